@@ -1,0 +1,32 @@
+#include "app/settingsstore.h"
+
+#include <QSettings>
+
+namespace {
+const QString kSection = QStringLiteral("User/");
+}
+
+SettingsStore::SettingsStore()
+    : m_settings(new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pelmark"),
+                               QStringLiteral("Pelmark")))
+{
+}
+
+SettingsStore::~SettingsStore()
+{
+    m_settings->sync();
+    delete m_settings;
+}
+
+QString SettingsStore::read(const QString& key, const QString& def) const
+{
+    return m_settings->value(kSection + key, def).toString();
+}
+
+void SettingsStore::write(const QString& key, const QString& value) { m_settings->setValue(kSection + key, value); }
+
+bool SettingsStore::contains(const QString& key) const { return m_settings->contains(kSection + key); }
+
+void SettingsStore::sync() { m_settings->sync(); }
+
+QString SettingsStore::fileName() const { return m_settings->fileName(); }

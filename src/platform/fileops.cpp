@@ -1,0 +1,114 @@
+#include "platform/fileops.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+QString Folder_FindEntry(const QString& folder, const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    const QDir dir(folder);
+    if (QFileInfo::exists(dir.filePath(name)))
+        return name;
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return {};
+}
+
+QString Folder_EntryPath(const QString& folder, const QString& name)
+{
+    const QString found = Folder_FindEntry(folder, name);
+    return QDir(folder).filePath(found.isEmpty() ? name : found);
+}
+
+bool File_CopyReplace(const QString& source, const QString& target, QString* error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = in.errorString();
+        return false;
+    }
+    const QString tmp = target + QStringLiteral(".pelmark-copy");
+    QFile::remove(tmp);
+    if (!in.copy(tmp)) {
+        if (error)
+            *error = in.errorString();
+        return false;
+    }
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(tmp);
+        return false;
+    }
+    return true;
+}
+
+bool File_CopyIfMissing(const QString& source, const QString& target)
+{
+    if (QFileInfo::exists(target))
+        return true;
+    return QFile::copy(source, target);
+}
+
+bool File_RenameNoReplace(const QString& from, const QString& to, QString* error)
+{
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    const bool caseOnly = QFileInfo(from).absolutePath() == QFileInfo(to).absolutePath() &&
+                          QFileInfo(from).fileName().compare(QFileInfo(to).fileName(), Qt::CaseInsensitive) == 0;
+    if (caseOnly && QFileInfo(from).fileName() != QFileInfo(to).fileName()) {
+        // A change of letter case only: go through a free temporary name, since
+        // on a case-blind file system both names are the same file.
+        if (!QFileInfo::exists(to) || QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) {
+            QString tmp;
+            for (int i = 0; i < 1000; ++i) {
+                tmp = from + QStringLiteral(".pelmark-rename-%1").arg(i);
+                if (!QFileInfo::exists(tmp))
+                    break;
+            }
+            const QByteArray t = QFile::encodeName(tmp);
+            if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) {
+                if (::renameat2(AT_FDCWD, t.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+                    return true;
+                const int saved = errno;
+                ::rename(t.constData(), a.constData());
+                if (error)
+                    *error = QString::fromLocal8Bit(std::strerror(saved));
+                return false;
+            }
+            if (error)
+                *error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+    }
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS) {
+        // File systems without the no-replace flag: link and unlink never replace.
+        if (::link(a.constData(), b.constData()) == 0) {
+            ::unlink(a.constData());
+            return true;
+        }
+    }
+    if (error)
+        *error = errno == EEXIST ? QStringLiteral("A file with that name already exists")
+                                 : QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+bool FileName_IsUnsafe(const QString& name)
+{
+    return name.isEmpty() || name.contains(u'/') || name.contains(QChar(0)) || name == QStringLiteral(".") ||
+           name == QStringLiteral("..");
+}

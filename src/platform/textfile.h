@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Slideshow files, templates and exports are Windows-1252 text with CR LF line
+// ends, so that a slideshow folder moves between Windows and Linux unchanged.
+// Every text file Pelmark reads or writes goes through these routines.
+
+// Windows-1252 bytes to text. Every byte maps to one character, so any file
+// survives a read and a write unchanged.
+QString TextFile_Decode(const QByteArray& bytes);
+// Text to Windows-1252 bytes; a character the code page cannot hold becomes a
+// numeric HTML entity such as "&#322;", never a question mark.
+QByteArray TextFile_Encode(const QString& text);
+
+// The whole file as text. False (and an error text) when it cannot be read.
+bool TextFile_Read(const QString& path, QString& text, QString* error = nullptr);
+// The file's lines. A line ends at CR LF (a lone CR or LF also ends a line, as
+// in files edited elsewhere); the line break after the last line does not make
+// an extra empty line. With trimBlanks, leading and trailing blanks go.
+bool TextFile_ReadLines(const QString& path, QStringList& lines, bool trimBlanks, QString* error = nullptr);
+QStringList TextFile_SplitLines(const QString& text);
+// Replaces the file with text followed by one CR LF. The file is written to a
+// temporary file first and renamed over the old one, so a failure midway leaves
+// the old file as it was.
+bool TextFile_Write(const QString& path, const QString& text, QString* error = nullptr);
+// Bytes as they are, replacing the file the same safe way.
+bool BinaryFile_Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);

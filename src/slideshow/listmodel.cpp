@@ -1,0 +1,137 @@
+#include "slideshow/listmodel.h"
+
+#include <algorithm>
+
+ListModel::ListModel(bool sorted, QObject* parent) : QAbstractListModel(parent), m_sorted(sorted) {}
+
+int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+
+QVariant ListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_items.at(index.row());
+    if (role == SelectedRole)
+        return m_selected.at(index.row());
+    return {};
+}
+
+int ListModel::sortedPosition(const QString& text) const
+{
+    const auto it = std::upper_bound(m_items.cbegin(), m_items.cend(), text, [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return int(it - m_items.cbegin());
+}
+
+int ListModel::addItem(const QString& text)
+{
+    const int at = m_sorted ? sortedPosition(text) : count();
+    insertItem(at, text);
+    return at;
+}
+
+void ListModel::insertItem(int index, const QString& text)
+{
+    index = std::clamp(index, 0, count());
+    beginInsertRows(QModelIndex(), index, index);
+    m_items.insert(index, text);
+    m_selected.insert(index, false);
+    endInsertRows();
+    if (m_listIndex >= index)
+        setListIndex(m_listIndex + 1);
+}
+
+void ListModel::removeItem(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    const bool wasSelected = m_selected.at(index);
+    beginRemoveRows(QModelIndex(), index, index);
+    m_items.removeAt(index);
+    m_selected.removeAt(index);
+    endRemoveRows();
+    if (m_listIndex == index)
+        setListIndex(-1);
+    else if (m_listIndex > index)
+        setListIndex(m_listIndex - 1);
+    if (wasSelected)
+        emit selectionChanged();
+}
+
+void ListModel::setItem(int index, const QString& text)
+{
+    if (index < 0 || index >= count())
+        return;
+    m_items[index] = text;
+    emit dataChanged(this->index(index), this->index(index), {Qt::DisplayRole});
+}
+
+void ListModel::setItems(const QStringList& items)
+{
+    beginResetModel();
+    m_items = items;
+    if (m_sorted)
+        std::stable_sort(m_items.begin(), m_items.end(),
+                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    m_selected = QList<bool>(m_items.size(), false);
+    m_listIndex = -1;
+    m_topIndex = 0;
+    endResetModel();
+    emit listIndexChanged(-1);
+    emit selectionChanged();
+}
+
+void ListModel::clear() { setItems({}); }
+
+void ListModel::setSelected(int i, bool selected)
+{
+    if (i < 0 || i >= count() || m_selected.at(i) == selected)
+        return;
+    m_selected[i] = selected;
+    emit dataChanged(index(i), index(i), {SelectedRole});
+    emit selectionChanged();
+}
+
+void ListModel::selectAll(bool selected)
+{
+    bool changed = false;
+    for (bool& s : m_selected) {
+        changed = changed || s != selected;
+        s = selected;
+    }
+    if (changed && count() > 0) {
+        emit dataChanged(index(0), index(count() - 1), {SelectedRole});
+        emit selectionChanged();
+    }
+}
+
+int ListModel::selectedCount() const { return int(std::count(m_selected.cbegin(), m_selected.cend(), true)); }
+
+QList<int> ListModel::selectedRows() const
+{
+    QList<int> rows;
+    for (int i = 0; i < count(); ++i)
+        if (m_selected.at(i))
+            rows.append(i);
+    return rows;
+}
+
+void ListModel::setListIndex(int i)
+{
+    if (i < -1 || i >= count())
+        i = -1;
+    if (i == m_listIndex)
+        return;
+    m_listIndex = i;
+    emit listIndexChanged(i);
+}
+
+void ListModel::setBackColor(const QString& colour)
+{
+    if (colour.compare(m_backColor, Qt::CaseInsensitive) == 0)
+        return;
+    m_backColor = colour;
+    emit backColorChanged(colour);
+}

@@ -1,0 +1,63 @@
+#include "fakeprompter.h"
+
+#include <QCoreApplication>
+
+Prompter::Answer FakePrompter::message(Icon icon, Buttons buttons, int defaultButton, const QString& title,
+                                       const QString& text)
+{
+    Answer answer = answers.isEmpty() ? defaultAnswer(buttons, defaultButton) : answers.dequeue();
+    messages.append({icon, buttons, defaultButton, title, text, answer});
+    return answer;
+}
+
+std::optional<QString> FakePrompter::input(const QString& prompt, const QString&, const QString& defaultText)
+{
+    inputPrompts.append(prompt);
+    if (inputs.isEmpty())
+        return defaultText;
+    return inputs.dequeue();
+}
+
+QString FakePrompter::openFile(const QString&, const QString&, const QString&)
+{
+    if (files.isEmpty())
+        return {};
+    const QStringList f = files.dequeue();
+    return f.isEmpty() ? QString() : f.first();
+}
+
+QStringList FakePrompter::openFiles(const QString&, const QString&, const QString&)
+{
+    return files.isEmpty() ? QStringList() : files.dequeue();
+}
+
+QString FakePrompter::saveFile(const QString& title, const QString& folder, const QString& filter)
+{
+    return openFile(title, folder, filter);
+}
+
+void FakePrompter::yield() { QCoreApplication::processEvents(); }
+
+void FakePrompter::wait(double seconds)
+{
+    waitedSeconds += seconds;
+    QCoreApplication::processEvents();
+}
+
+QStringList FakePrompter::titles() const
+{
+    QStringList t;
+    for (const Message& m : messages)
+        t.append(m.title);
+    return t;
+}
+
+void FakePrompter::clear()
+{
+    messages.clear();
+    inputPrompts.clear();
+    answers.clear();
+    inputs.clear();
+    files.clear();
+    waitedSeconds = 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/prompter.h"
+
+#include <QList>
+#include <QQueue>
+
+// The tests' prompter: records every message and answers from a queue. With
+// the queue empty a question gets its default button. Waits pass no real time:
+// they add to a clock the test can read.
+class FakePrompter final : public Prompter
+{
+public:
+    struct Message
+    {
+        Icon icon;
+        Buttons buttons;
+        int defaultButton;
+        QString title;
+        QString text;
+        Answer answer;
+    };
+
+    Answer message(Icon icon, Buttons buttons, int defaultButton, const QString& title,
+                   const QString& text) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    QString openFile(const QString& title, const QString& folder, const QString& filter) override;
+    QStringList openFiles(const QString& title, const QString& folder, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& path, const QString& filter) override;
+    void yield() override;
+    void wait(double seconds) override;
+
+    // Answers for the next questions, in order.
+    QQueue<Answer> answers;
+    // Answers for input boxes: a value, or nullopt for Cancel.
+    QQueue<std::optional<QString>> inputs;
+    // Results of the file dialogs.
+    QQueue<QStringList> files;
+
+    QList<Message> messages;
+    QStringList inputPrompts;
+    double waitedSeconds = 0;
+
+    QStringList titles() const;
+    void clear();
+};
