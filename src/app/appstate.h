@@ -5,10 +5,57 @@
 #include "slideshow/project.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Prompter;
+
+// A status line's text (a window's InfoLine). Operations set it; the window
+// that shows it listens.
+class StatusLine final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StatusLine)
+
+public:
+    StatusLine() = default;
+    QString text() const { return m_text; }
+    void setText(const QString& text)
+    {
+        m_text = text;
+        emit textChanged(text);
+    }
+
+signals:
+    void textChanged(const QString& text);
+
+private:
+    QString m_text;
+};
+
+// What the layout editor window (frmPHP) shows and the reading and updating of
+// the system files fill and read: its eight text boxes and protection state.
+struct LayoutEditorState
+{
+    QString txtReplace[8];
+    QString protectionColour = QStringLiteral("#000000"); // colour of txtReplace(7)
+    bool protectEnabled = true;    // menu "Protect PHP File"
+    bool unprotectEnabled = false; // menu "Unprotect PHP File"
+    QString SavedGradientImageJpg;
+    QString SavedGradientJpg;
+};
+
+// Things only a window can do, which operations ask for by name. Each window
+// sets its hooks when it exists; an unset hook is skipped.
+struct WindowHooks
+{
+    std::function<void()> refreshLayoutChoices; // the layout editor's lists from the layout state
+    std::function<void()> showLayoutEditor;
+    std::function<void()> setMenusAndControls;
+};
 
 // Everything that lives for the whole run and ties the windows together, in one
 // object created by main() and handed to every window and operation. Names are
@@ -81,6 +128,11 @@ public:
     QString AutoStopLeft;
     QString DisplayInterval;
     bool SlideshowProtected = false;
+
+    // --- Windows' state that operations read and write -------------------------
+    StatusLine InfoLine; // the main window's status line
+    LayoutEditorState frmPHP;
+    WindowHooks hooks;
 
     // --- The loaded slideshow ---------------------------------------------------
     SlideshowProject ss;
