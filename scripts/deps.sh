@@ -3,10 +3,10 @@
 # Usage: scripts/deps.sh [--test]   (--test adds what the test suite needs)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-multimedia-dev
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
           libcurl4-openssl-dev php-cli xdg-utils)
 if [ "${1:-}" = "--test" ]; then
-  packages+=(python3 python3-pyftpdlib xvfb xauth chromium)
+  packages+=(python3 python3-pyftpdlib xvfb xauth)
 fi
 
 missing=()
