@@ -2,6 +2,44 @@
 
 #include <algorithm>
 
+QString FoldedNameIndex::fold(const QString& text)
+{
+    QString folded;
+    folded.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            folded.append(QChar::fromUcs4(f));
+            ++i;
+        } else {
+            folded.append(c.toCaseFolded());
+        }
+    }
+    return folded;
+}
+
+void FoldedNameIndex::invalidate()
+{
+    m_first.clear();
+    m_built = false;
+}
+
+void FoldedNameIndex::reset(qsizetype expectedCount)
+{
+    m_first.clear();
+    m_first.reserve(expectedCount);
+    m_built = true;
+}
+
+void FoldedNameIndex::add(const QString& name, int index)
+{
+    const QString key = fold(name);
+    if (!m_first.contains(key))
+        m_first.insert(key, index);
+}
+
 ListModel::ListModel(bool sorted, QObject* parent) : QAbstractListModel(parent), m_sorted(sorted) {}
 
 int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
@@ -25,6 +63,23 @@ int ListModel::sortedPosition(const QString& text) const
     return int(it - m_items.cbegin());
 }
 
+int ListModel::indexOfCaseInsensitive(const QString& text) const
+{
+    if (!m_nameIndex.isBuilt()) {
+        m_nameIndex.reset(m_items.size());
+        for (int i = 0; i < count(); ++i)
+            m_nameIndex.add(m_items.at(i), i);
+    }
+    const int i = m_nameIndex.find(FoldedNameIndex::fold(text));
+    if (i < 0 || m_items.at(i).compare(text, Qt::CaseInsensitive) == 0)
+        return i;
+    // The folding disagreed with compare(): trust compare().
+    for (int j = 0; j < count(); ++j)
+        if (m_items.at(j).compare(text, Qt::CaseInsensitive) == 0)
+            return j;
+    return -1;
+}
+
 int ListModel::addItem(const QString& text)
 {
     const int at = m_sorted ? sortedPosition(text) : count();
@@ -35,6 +90,12 @@ int ListModel::addItem(const QString& text)
 void ListModel::insertItem(int index, const QString& text)
 {
     index = std::clamp(index, 0, count());
+    // Appending keeps every earlier position, so the index can simply grow;
+    // anything else shifts positions and the index is rebuilt when next needed.
+    if (index == count() && m_nameIndex.isBuilt())
+        m_nameIndex.add(text, index);
+    else
+        m_nameIndex.invalidate();
     beginInsertRows(QModelIndex(), index, index);
     m_items.insert(index, text);
     m_selected.insert(index, false);
@@ -48,6 +109,7 @@ void ListModel::removeItem(int index)
     if (index < 0 || index >= count())
         return;
     const bool wasSelected = m_selected.at(index);
+    m_nameIndex.invalidate();
     beginRemoveRows(QModelIndex(), index, index);
     m_items.removeAt(index);
     m_selected.removeAt(index);
@@ -65,12 +127,14 @@ void ListModel::setItem(int index, const QString& text)
     if (index < 0 || index >= count())
         return;
     m_items[index] = text;
+    m_nameIndex.invalidate();
     emit dataChanged(this->index(index), this->index(index), {Qt::DisplayRole});
 }
 
 void ListModel::setItems(const QStringList& items)
 {
     beginResetModel();
+    m_nameIndex.invalidate();
     m_items = items;
     if (m_sorted)
         std::stable_sort(m_items.begin(), m_items.end(),

@@ -1,0 +1,276 @@
+#include "slideshow/legendcodec.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+
+#include <QStringView>
+
+namespace {
+
+const QChar kBlank = u' ';
+const QChar kTab = u'\t';
+const QChar kCr = u'\r';
+const QChar kLf = u'\n';
+const QStringView kCrLf = u"\r\n";
+
+// One row of the entity table. The order of the rows is the order in which
+// the characters are replaced.
+struct EntityRow
+{
+    QStringView characters;
+    QStringView entity;
+    bool encoded;
+    bool decoded;
+};
+
+// Legends and page texts written by every earlier version use exactly these
+// entities, "&9742;" included, so the table must not change.
+const EntityRow kEntities[] = {
+    {u"\u00E6", u"&aelig;", true, true},      // æ
+    {u"\u00F8", u"&oslash;", true, true},     // ø
+    {u"\u00E5", u"&aring;", true, true},      // å
+    {u"\u00C6", u"&AElig;", true, true},      // Æ
+    {u"\u00D8", u"&Oslash;", true, true},     // Ø
+    {u"\u00C5", u"&Aring;", true, true},      // Å
+    {u"\u00A9", u"&copy;", true, true},       // ©
+    {u"\u00AE", u"&reg;", true, true},        // ®
+    {u"\u00B5", u"&micro;", true, true},      // µ
+    {u"\u20AC", u"&euro;", true, true},       // €
+    {u"\u00A3", u"&pound;", true, false},     // £
+    {u"\u2122", u"&trade;", true, false},     // ™
+    {u"|\u00A4|", u"&9742;", true, true},     // |¤|
+    {u"@", u"&#64;", false, true},            // decoded last
+};
+
+QStringView trimBlanks(QStringView s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s.at(begin) == kBlank)
+        ++begin;
+    while (end > begin && s.at(end - 1) == kBlank)
+        --end;
+    return s.sliced(begin, end - begin);
+}
+
+// s without the characters asked for, every run of blanks as one blank and no
+// blank at either end, in one pass. Deleting first and collapsing once gives
+// the same text as deleting and collapsing in turns.
+QString dropAndSingleBlanks(QStringView s, bool dropBreaks)
+{
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        if (c == kTab || (dropBreaks && (c == kCr || c == kLf)))
+            continue;
+        if (c == kBlank && (out.isEmpty() || out.back() == kBlank))
+            continue;
+        out.append(c);
+    }
+    if (!out.isEmpty() && out.back() == kBlank)
+        out.chop(1);
+    return out;
+}
+
+// The key a look-up compares: line breaks and runs of blanks cleaned away,
+// then every ">" removed (list entries may carry "> date" after the name).
+QString lookupKey(const QString& name)
+{
+    QString key = Text_Clean(name, false, false, false, true);
+    key.remove(u'>');
+    return key;
+}
+
+QString encodeEntities(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80 && c != u'|') { // the common case: plain ASCII
+            out.append(c);
+            continue;
+        }
+        const QStringView rest = QStringView(text).sliced(i);
+        const EntityRow* hit = nullptr;
+        for (const EntityRow& row : kEntities) {
+            if (row.encoded && rest.startsWith(row.characters)) {
+                hit = &row;
+                break;
+            }
+        }
+        if (hit) {
+            out.append(hit->entity);
+            i += hit->characters.size() - 1;
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString decodeEntities(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'&') {
+            out.append(c);
+            continue;
+        }
+        const QStringView rest = QStringView(text).sliced(i);
+        const EntityRow* hit = nullptr;
+        for (const EntityRow& row : kEntities) {
+            if (row.decoded && rest.startsWith(row.entity)) {
+                hit = &row;
+                break;
+            }
+        }
+        if (hit) {
+            out.append(hit->characters);
+            i += hit->entity.size() - 1;
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+int recordIndexOf(const AppState& app, const QString& key)
+{
+    const QList<ImageFileRecord>& records = app.ImageFileRecords;
+    ImageFileRecordsIndex& cache = app.ImageFileRecordsLookup;
+    const bool current = cache.names.isBuilt() && cache.builtFrom.size() == records.size()
+                         && cache.builtFrom.constData() == records.constData();
+    if (!current) {
+        cache.builtFrom = records;
+        cache.names.reset(records.size());
+        for (int i = 0; i < records.size(); ++i)
+            cache.names.add(records.at(i).FileName, i);
+    }
+    const int i = cache.names.find(FoldedNameIndex::fold(key));
+    if (i < 0 || records.at(i).FileName.compare(key, Qt::CaseInsensitive) == 0)
+        return i;
+    // The folding disagreed with compare(): trust compare().
+    for (int j = 0; j < records.size(); ++j)
+        if (records.at(j).FileName.compare(key, Qt::CaseInsensitive) == 0)
+            return j;
+    return -1;
+}
+
+} // namespace
+
+QString Text_Clean(const QString& text, bool stripLeadingBreaks, bool stripTrailingBreaks, bool removeTabs,
+                   bool removeAllBreaks)
+{
+    try {
+        // Views, not copies: the whole legend block of a large slideshow
+        // passes through here, and a leading run of breaks must not cost a
+        // copy per break.
+        QStringView s = trimBlanks(text);
+        if (stripLeadingBreaks)
+            while (s.startsWith(kCrLf))
+                s = trimBlanks(s.sliced(2));
+        if (stripTrailingBreaks)
+            while (s.endsWith(kCrLf))
+                s = trimBlanks(s.chopped(2));
+        if (removeTabs || removeAllBreaks)
+            return dropAndSingleBlanks(s, removeAllBreaks);
+        return s.toString();
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString Text_ConvertEntities(const QString& text, bool encode)
+{
+    if (text.isEmpty())
+        return QString();
+    try {
+        return encode ? encodeEntities(text) : decodeEntities(text);
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString Legend_ConvertBreaks(const QString& text, bool toStored)
+{
+    QString s = text;
+    if (toStored)
+        s.replace(kCrLf.toString(), QStringLiteral("<BR>"));
+    else
+        s.replace(QStringLiteral("<BR>"), kCrLf.toString(), Qt::CaseInsensitive);
+    s.replace(u'"', u'\'');
+    return s;
+}
+
+int Legend_CountLines(Prompter& prompter, const QString& legend)
+{
+    const qsizetype breaks = legend.count(kCrLf) + legend.count(QStringLiteral("<BR>"), Qt::CaseInsensitive);
+    const int lines = breaks == 0 ? 0 : int(breaks) + 1;
+    if (lines > 5)
+        prompter.message(Prompter::Icon::Information, Prompter::Buttons::Ok, 1, QStringLiteral(" TOO MANY LINES !"),
+                         QStringLiteral("Maximum number of lines in the legend is five!     "));
+    return lines;
+}
+
+QString Legend_Get(const AppState& app, const QString& fileName)
+{
+    const QString fallback = QStringLiteral("legend");
+    try {
+        // The records share the image file list's index.
+        const int i = ImageFileList_IndexOf(app, fileName);
+        if (i < 0 || i >= app.ImageFileRecords.size())
+            return fallback;
+        QString s = Text_Clean(app.ImageFileRecords.at(i).Legend, false, false, false, true);
+        s.replace(QStringLiteral("<br>"), QStringLiteral("<BR>"), Qt::CaseInsensitive);
+        return s;
+    } catch (...) {
+        return fallback;
+    }
+}
+
+int ImageFileList_IndexOf(const AppState& app, const QString& name)
+{
+    try {
+        return app.File1.indexOfCaseInsensitive(lookupKey(name));
+    } catch (...) {
+        return -1;
+    }
+}
+
+int JavaFileList_IndexOf(const AppState& app, const QString& name)
+{
+    try {
+        return app.List1.indexOfCaseInsensitive(lookupKey(name));
+    } catch (...) {
+        return -1;
+    }
+}
+
+int ImageFileRecords_IndexOf(const AppState& app, const QString& name)
+{
+    try {
+        return recordIndexOf(app, lookupKey(name));
+    } catch (...) {
+        return -1;
+    }
+}
+
+QString ListEntry_FileName(const QString& text)
+{
+    const qsizetype at = text.indexOf(u'>');
+    const QStringView part = at < 0 ? QStringView(text) : QStringView(text).first(at);
+    return trimBlanks(part).toString();
+}
+
+QString FileName_LowerExtension(const QString& name)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot < 0)
+        return name;
+    return name.first(dot) + u'.' + name.sliced(dot + 1).toLower();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "slideshow/listmodel.h"
+#include "slideshow/project.h"
+
+#include <QList>
+#include <QString>
+
+class AppState;
+class Prompter;
+
+// Legends and page texts travel in three forms: the edit form of the legend
+// text boxes (CR LF line breaks), the stored form kept in memory and in the
+// legend block ("<BR>" line breaks, single quotes for double quotes) and the
+// file form written to _jas.js and _jas.php (stored form with HTML entities).
+// These routines convert between them and find file names in the lists. None
+// of them raises: a failure gives an empty text, -1 or the default legend.
+
+// Trims blanks (spaces only; a TAB is not a blank) and, as asked: drops CR LF
+// pairs at the start or the end, deletes TABs (then runs of blanks become one
+// blank), deletes every CR, LF and TAB (then runs of blanks become one blank).
+// No blank takes the place of a deleted line break.
+QString Text_Clean(const QString& text, bool stripLeadingBreaks, bool stripTrailingBreaks, bool removeTabs,
+                   bool removeAllBreaks);
+
+// encode: the special characters of legends and page texts to their HTML
+// entities; otherwise the entities back to characters. "£" and "™" are only
+// ever encoded, "&#64;" only ever decoded. A pure function: it does not yield,
+// callers working through many legends yield between them.
+QString Text_ConvertEntities(const QString& text, bool encode);
+
+// toStored: CR LF becomes "<BR>"; otherwise "<BR>" in any case becomes CR LF.
+// Either way double quotes become single quotes, which the legend block's
+// quoting cannot hold.
+QString Legend_ConvertBreaks(const QString& text, bool toStored);
+
+// The number of lines of a legend in either form: 0 for a legend without a
+// break, else the breaks plus one. Above five it tells the user so (the
+// caller decides what to refuse) and returns the count all the same.
+int Legend_CountLines(Prompter& prompter, const QString& legend);
+
+// The stored legend of an image file, cleaned for the legend block; "legend"
+// when the file has no record.
+QString Legend_Get(const AppState& app, const QString& fileName);
+
+// The index of the first entry equal to name without regard to case, or -1.
+// The name is cleaned of line breaks and runs of blanks, and every ">" goes.
+int ImageFileList_IndexOf(const AppState& app, const QString& name);    // app.File1
+int JavaFileList_IndexOf(const AppState& app, const QString& name);     // app.List1
+int ImageFileRecords_IndexOf(const AppState& app, const QString& name); // by FileName
+
+// The file-name part of a list entry such as "name > date": the text before
+// the first ">", trimmed of blanks (the whole text trimmed when there is none).
+QString ListEntry_FileName(const QString& text);
+
+// The name with everything after its first "." in lower case
+// ("Photo.Final.JPG" gives "Photo.final.jpg"); a name without "." unchanged.
+QString FileName_LowerExtension(const QString& name);
+
+// The look-up index of ImageFileRecords, kept in AppState. The records are a
+// plain list that anyone may change, so the index keeps a shallow copy of the
+// list it was built from: any change to the records detaches them from that
+// copy, their data pointer no longer matches, and the index is rebuilt.
+struct ImageFileRecordsIndex
+{
+    QList<ImageFileRecord> builtFrom;
+    FoldedNameIndex names;
+};
