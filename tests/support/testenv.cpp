@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 TestEnv::TestEnv() : m_savedHome(qgetenv("HOME"))
@@ -17,6 +18,9 @@ TestEnv::TestEnv() : m_savedHome(qgetenv("HOME"))
     qputenv("XDG_DATA_HOME", QFile::encodeName(r + QStringLiteral("/home/.local/share")));
     qputenv("PELMARK_HOME", QFile::encodeName(r + QStringLiteral("/pelmark")));
     qputenv("PELMARK_DATA_DIR", QFile::encodeName(installedData()));
+    // Qt settles the settings file's folder when the first store opens in a
+    // program; point it again so each test gets its own empty store.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, r + QStringLiteral("/home/.config"));
 }
 
 TestEnv::~TestEnv() { qputenv("HOME", m_savedHome); }

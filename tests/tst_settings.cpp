@@ -1,0 +1,465 @@
+#include "app/appstate.h"
+#include "app/settings.h"
+#include "app/settingsstore.h"
+#include "fakeprompter.h"
+#include "testenv.h"
+
+#include <QHash>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storeLivesInTheTestFolder_data();
+    void storeLivesInTheTestFolder();
+    void firstRunDefaults();
+    void defaultsByName_data();
+    void defaultsByName();
+    void roundTrip();
+    void pathSaveLeavesServerKeysAlone();
+    void columnsZeroReadsAndSavesAsOne();
+    void bareName_data();
+    void bareName();
+    void gradientNamesReducedOnReadAndSave();
+    void corruptNumberKeepsReading_data();
+    void corruptNumberKeepsReading();
+    void readInt_data();
+    void readInt();
+    void autoStopLeft_data();
+    void autoStopLeft();
+    void autoStopLeftDefaultFollowsStoredLegend();
+    void preferencesStoreUntrimmed();
+    void thumbnailOrientationWrittenAtOnce();
+};
+
+namespace {
+
+// Qt keeps the settings folder it found when the first store opened, for the
+// whole process; each test's store must live in that test's own folder.
+void useOwnSettingsFolder()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+// What another run of the program would read: a store of its own.
+QString storedText(const QString& key)
+{
+    SettingsStore other;
+    return other.read(key, QStringLiteral("<missing>"));
+}
+
+void store(const QString& key, const QString& value)
+{
+    SettingsStore s;
+    s.write(key, value);
+    s.sync();
+}
+
+} // namespace
+
+void TestSettings::storeLivesInTheTestFolder_data()
+{
+    QTest::addColumn<int>("run");
+    QTest::newRow("first test folder") << 1;
+    QTest::newRow("second test folder") << 2;
+}
+
+void TestSettings::storeLivesInTheTestFolder()
+{
+    TestEnv env;
+    useOwnSettingsFolder();
+    SettingsStore s;
+    QVERIFY2(s.fileName().startsWith(env.root()), qPrintable(s.fileName()));
+    QVERIFY(!s.contains(QStringLiteral("OpenPathImg")));
+    s.write(QStringLiteral("OpenPathImg"), QStringLiteral("/left/by/an/earlier/test"));
+    s.sync();
+}
+
+void TestSettings::firstRunDefaults()
+{
+    TestEnv env;
+    useOwnSettingsFolder();
+    FakePrompter p;
+    AppState app(p);
+    PathSettings_Read(app);
+    LayoutSettings_Read(app);
+
+    const QString home = env.home();
+    QCOMPARE(app.OpenPathImg, home);
+    QCOMPARE(app.SavePathImg, home);
+    QCOMPARE(app.Iconpath, home);
+    QCOMPARE(app.OpenPathBatch, home);
+    QCOMPARE(app.SavePathBatch, home);
+    QCOMPARE(app.OpenScriptPath, home);
+    QCOMPARE(app.SaveScriptPath, home);
+    QCOMPARE(app.ApacheDocumentRoot, env.websitesFolder());
+    QCOMPARE(app.ApacheLocalServer, QStringLiteral("localhost:8080"));
+    QCOMPARE(app.ThumbnailOrientation, 1);
+
+    QCOMPARE(app.SelectedGradientIndex, 0);
+    QCOMPARE(app.ReverseGradientSetting, 0);
+    QCOMPARE(app.BackgroundGradientJpg, QStringLiteral("background_gradient.jpg"));
+    QCOMPARE(app.BackgroundGradientImageJpg, QStringLiteral("gradient.jpg"));
+    QCOMPARE(app.NumberOfColumns, 1);
+    QCOMPARE(app.MaximumImageHeight, QStringLiteral("780px"));
+    QCOMPARE(app.MaximumImageWidth, QStringLiteral("720px"));
+    QCOMPARE(app.TitleColorHexValue, QStringLiteral("#0000D2"));
+    QCOMPARE(app.DisplayTimePerSlideIndex, 1);
+    QCOMPARE(app.LegendColorHexValue, QStringLiteral("#505050"));
+    QCOMPARE(app.LegendFontSizeValue, QStringLiteral("10px"));
+    QCOMPARE(app.NavigationColorHexValue, QStringLiteral("#FFFF00"));
+    QCOMPARE(app.LegendWidthValue, QStringLiteral("710px"));
+    QCOMPARE(app.LegendLeftValue, QStringLiteral("172px"));
+    QCOMPARE(app.AutoStopLeft, QStringLiteral("912px"));
+
+    // Reading writes nothing.
+    QCOMPARE(storedText(QStringLiteral("OpenPathImg")), QStringLiteral("<missing>"));
+    QCOMPARE(storedText(QStringLiteral("AutoStopLeft")), QStringLiteral("<missing>"));
+}
+
+void TestSettings::defaultsByName_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("AutoStopLeft") << "AutoStopLeft" << "912px";
+    QTest::newRow("FileInfoFontSize") << "FileInfoFontSize" << "10";
+    QTest::newRow("AddToJavaScriptInsertType") << "AddToJavaScriptInsertType" << "0";
+    QTest::newRow("GlyphorIsRunning") << "GlyphorIsRunning" << "False";
+    QTest::newRow("GlyphorExit") << "GlyphorExit" << "";
+    QTest::newRow("ApacheLocalServer") << "ApacheLocalServer" << "localhost:8080";
+    QTest::newRow("unknown key") << "NoSuchKey" << "";
+}
+
+void TestSettings::defaultsByName()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    TestEnv env;
+    useOwnSettingsFolder();
+    QCOMPARE(Settings_Default(key), expected);
+    QCOMPARE(Settings_Default(QStringLiteral("SaveScriptPath")), env.home());
+}
+
+void TestSettings::roundTrip()
+{
+    TestEnv env;
+    useOwnSettingsFolder();
+    FakePrompter p;
+    {
+        AppState app(p);
+        app.OpenPathImg = QStringLiteral("/data/photos/2024");
+        app.SavePathImg = QStringLiteral("/data/lists/images.txt");
+        app.Iconpath = QString();
+        app.OpenPathBatch = QStringLiteral("/data/batch");
+        app.SavePathBatch = QStringLiteral("/data/lists/names.txt");
+        app.OpenScriptPath = QStringLiteral("/data/photos/2024 ");
+        app.SaveScriptPath = QStringLiteral("/data/legends/é €");
+        app.SelectedGradientIndex = 17;
+        app.ReverseGradientSetting = 1;
+        app.BackgroundGradientJpg = QStringLiteral("background_gradient_blue.jpg");
+        app.BackgroundGradientImageJpg = QStringLiteral("gradient_blue.jpg");
+        app.NumberOfColumns = 7;
+        app.MaximumImageHeight = QStringLiteral("600px");
+        app.MaximumImageWidth = QStringLiteral("800px");
+        app.TitleColorHexValue = QStringLiteral("#112233");
+        app.DisplayTimePerSlideIndex = 8;
+        app.LegendColorHexValue = QStringLiteral("#445566");
+        app.LegendFontSizeValue = QStringLiteral("14px");
+        app.NavigationColorHexValue = QStringLiteral("#778899");
+        app.LegendWidthValue = QStringLiteral("500px");
+        app.LegendLeftValue = QStringLiteral("100px");
+        app.AutoStopLeft = QStringLiteral("1px");
+        app.ThumbnailOrientation = 0;
+        PathSettings_Save(app);
+        Preferences_Store(app, QStringLiteral("/srv/www"), QStringLiteral("127.0.0.1:8081"));
+        // The saved position follows the legend; the working value is not touched.
+        QCOMPARE(app.AutoStopLeft, QStringLiteral("1px"));
+    }
+
+    AppState back(p);
+    PathSettings_Read(back);
+    LayoutSettings_Read(back);
+    QCOMPARE(back.OpenPathImg, QStringLiteral("/data/photos/2024"));
+    QCOMPARE(back.SavePathImg, QStringLiteral("/data/lists/images.txt"));
+    QCOMPARE(back.Iconpath, QString());
+    QCOMPARE(back.OpenPathBatch, QStringLiteral("/data/batch"));
+    QCOMPARE(back.SavePathBatch, QStringLiteral("/data/lists/names.txt"));
+    QCOMPARE(back.OpenScriptPath, QStringLiteral("/data/photos/2024 "));
+    QCOMPARE(back.SaveScriptPath, QStringLiteral("/data/legends/é €"));
+    QCOMPARE(back.ApacheDocumentRoot, QStringLiteral("/srv/www"));
+    QCOMPARE(back.ApacheLocalServer, QStringLiteral("127.0.0.1:8081"));
+    QCOMPARE(back.ThumbnailOrientation, 0);
+    QCOMPARE(back.SelectedGradientIndex, 17);
+    QCOMPARE(back.ReverseGradientSetting, 1);
+    QCOMPARE(back.BackgroundGradientJpg, QStringLiteral("background_gradient_blue.jpg"));
+    QCOMPARE(back.BackgroundGradientImageJpg, QStringLiteral("gradient_blue.jpg"));
+    QCOMPARE(back.NumberOfColumns, 7);
+    QCOMPARE(back.MaximumImageHeight, QStringLiteral("600px"));
+    QCOMPARE(back.MaximumImageWidth, QStringLiteral("800px"));
+    QCOMPARE(back.TitleColorHexValue, QStringLiteral("#112233"));
+    QCOMPARE(back.DisplayTimePerSlideIndex, 8);
+    QCOMPARE(back.LegendColorHexValue, QStringLiteral("#445566"));
+    QCOMPARE(back.LegendFontSizeValue, QStringLiteral("14px"));
+    QCOMPARE(back.NavigationColorHexValue, QStringLiteral("#778899"));
+    QCOMPARE(back.LegendWidthValue, QStringLiteral("500px"));
+    QCOMPARE(back.LegendLeftValue, QStringLiteral("100px"));
+    QCOMPARE(back.AutoStopLeft, QStringLiteral("630px"));
+
+    // Whole numbers are kept as decimal text.
+    QCOMPARE(storedText(QStringLiteral("SelectedGradientIndex")), QStringLiteral("17"));
+    QCOMPARE(storedText(QStringLiteral("ThumbnailOrientation")), QStringLiteral("0"));
+}
+
+void TestSettings::pathSaveLeavesServerKeysAlone()
+{
+    TestEnv env;
+    useOwnSettingsFolder();
+    FakePrompter p;
+    AppState app(p);
+    PathSettings_Read(app);
+    LayoutSettings_Read(app);
+    app.ApacheDocumentRoot = QStringLiteral("/changed");
+    app.ThumbnailOrientation = 0;
+    PathSettings_Save(app);
+    QCOMPARE(storedText(QStringLiteral("OpenPathImg")), env.home());
+    QCOMPARE(storedText(QStringLiteral("AutoStopLeft")), QStringLiteral("912px"));
+    QCOMPARE(storedText(QStringLiteral("ApacheDocumentRoot")), QStringLiteral("<missing>"));
+    QCOMPARE(storedText(QStringLiteral("ApacheLocalServer")), QStringLiteral("<missing>"));
+    QCOMPARE(storedText(QStringLiteral("ThumbnailOrientation")), QStringLiteral("<missing>"));
+}
+
+void TestSettings::columnsZeroReadsAndSavesAsOne()
+{
+    TestEnv env;
+    useOwnSettingsFolder();
+    store(QStringLiteral("NumberOfColumns"), QStringLiteral("0"));
+    FakePrompter p;
+    AppState app(p);
+    LayoutSettings_Read(app);
+    QCOMPARE(app.NumberOfColumns, 1);
+    LayoutSettings_Save(app);
+    QCOMPARE(storedText(QStringLiteral("NumberOfColumns")), QStringLiteral("1"));
+
+    app.NumberOfColumns = 0;
+    LayoutSettings_Save(app);
+    QCOMPARE(app.NumberOfColumns, 1);
+    QCOMPARE(storedText(QStringLiteral("NumberOfColumns")), QStringLiteral("1"));
+}
+
+void TestSettings::bareName_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString blue = QStringLiteral("background_gradient_blue.jpg");
+    QTest::newRow("windows full path") << "C:\\Program Files\\Pelmark\\css\\background_gradient_blue.jpg" << blue;
+    QTest::newRow("windows path ends in backslash") << "C:\\Program Files\\Pelmark\\css\\" << "";
+    QTest::newRow("windows path trimmed") << "C:\\css\\  gradient.jpg  " << "gradient.jpg";
+    QTest::newRow("backslash without drive") << "css\\gradient.jpg" << "";
+    QTest::newRow("drive without backslash") << "c:gradient.jpg" << "";
+    QTest::newRow("linux full path") << "/home/ann/.local/share/Pelmark/css/background_gradient_blue.jpg" << blue;
+    QTest::newRow("linux path ends in slash") << "/home/ann/css/" << "";
+    QTest::newRow("relative slash path") << "css/gradient.jpg" << "gradient.jpg";
+    QTest::newRow("plain name") << "gradient.jpg" << "gradient.jpg";
+    QTest::newRow("plain name without dot") << "gradient" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("parent folder") << ".." << "";
+    QTest::newRow("path to parent folder") << "/home/ann/.." << "";
+    QTest::newRow("windows path to parent folder") << "C:\\css\\.." << "";
+}
+
+void TestSettings::bareName()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(FileName_Bare(text), expected);
+}
+
+void TestSettings::gradientNamesReducedOnReadAndSave()
+{
+    TestEnv env;
+    useOwnSettingsFolder();
+    store(QStringLiteral("BackgroundGradientJpg"),
+          QStringLiteral("C:\\Program Files\\Pelmark\\css\\background_gradient_blue.jpg"));
+    store(QStringLiteral("BackgroundGradientImageJpg"), QStringLiteral("C:\\Program Files\\Pelmark\\css\\"));
+    FakePrompter p;
+    AppState app(p);
+    LayoutSettings_Read(app);
+    QCOMPARE(app.BackgroundGradientJpg, QStringLiteral("background_gradient_blue.jpg"));
+    QCOMPARE(app.BackgroundGradientImageJpg, QString());
+
+    app.BackgroundGradientJpg = env.root() + QStringLiteral("/css/background_gradient_red.jpg");
+    app.BackgroundGradientImageJpg = QStringLiteral("gradient_red.jpg");
+    LayoutSettings_Save(app);
+    QCOMPARE(app.BackgroundGradientJpg, QStringLiteral("background_gradient_red.jpg"));
+    QCOMPARE(storedText(QStringLiteral("BackgroundGradientJpg")), QStringLiteral("background_gradient_red.jpg"));
+    QCOMPARE(storedText(QStringLiteral("BackgroundGradientImageJpg")), QStringLiteral("gradient_red.jpg"));
+}
+
+void TestSettings::corruptNumberKeepsReading_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("bad");
+    QTest::newRow("gradient index letters") << "SelectedGradientIndex" << "abc";
+    QTest::newRow("reverse empty") << "ReverseGradientSetting" << "";
+    QTest::newRow("columns with unit") << "NumberOfColumns" << "3px";
+    QTest::newRow("interval index decimal comma") << "DisplayTimePerSlideIndex" << "1,5";
+    QTest::newRow("orientation word") << "ThumbnailOrientation" << "True";
+}
+
+void TestSettings::corruptNumberKeepsReading()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, bad);
+    TestEnv env;
+    useOwnSettingsFolder();
+    // Every other key holds a value of its own, so a reading that stops early shows.
+    store(QStringLiteral("SelectedGradientIndex"), QStringLiteral("5"));
+    store(QStringLiteral("ReverseGradientSetting"), QStringLiteral("1"));
+    store(QStringLiteral("BackgroundGradientJpg"), QStringLiteral("background_gradient_red.jpg"));
+    store(QStringLiteral("BackgroundGradientImageJpg"), QStringLiteral("gradient_red.jpg"));
+    store(QStringLiteral("NumberOfColumns"), QStringLiteral("4"));
+    store(QStringLiteral("MaximumImageHeight"), QStringLiteral("500px"));
+    store(QStringLiteral("MaximumImageWidth"), QStringLiteral("640px"));
+    store(QStringLiteral("TitleColorHexValue"), QStringLiteral("#010203"));
+    store(QStringLiteral("DisplayTimePerSlideIndex"), QStringLiteral("6"));
+    store(QStringLiteral("LegendColorHexValue"), QStringLiteral("#040506"));
+    store(QStringLiteral("LegendFontSizeValue"), QStringLiteral("12px"));
+    store(QStringLiteral("NavigationColorHexValue"), QStringLiteral("#070809"));
+    store(QStringLiteral("LegendWidthValue"), QStringLiteral("600px"));
+    store(QStringLiteral("LegendLeftValue"), QStringLiteral("150px"));
+    store(QStringLiteral("ApacheLocalServer"), QStringLiteral("localhost:9090"));
+    store(key, bad);
+
+    FakePrompter p;
+    AppState app(p);
+    PathSettings_Read(app);
+    LayoutSettings_Read(app);
+
+    const int defaultOf = Settings_Default(key).toInt();
+    const QHash<QString, int> numbers{{QStringLiteral("SelectedGradientIndex"), app.SelectedGradientIndex},
+                                      {QStringLiteral("ReverseGradientSetting"), app.ReverseGradientSetting},
+                                      {QStringLiteral("NumberOfColumns"), app.NumberOfColumns},
+                                      {QStringLiteral("DisplayTimePerSlideIndex"), app.DisplayTimePerSlideIndex},
+                                      {QStringLiteral("ThumbnailOrientation"), app.ThumbnailOrientation}};
+    QCOMPARE(numbers.value(key), defaultOf);
+    if (key != QLatin1String("SelectedGradientIndex"))
+        QCOMPARE(app.SelectedGradientIndex, 5);
+    if (key != QLatin1String("DisplayTimePerSlideIndex"))
+        QCOMPARE(app.DisplayTimePerSlideIndex, 6);
+    QCOMPARE(app.ApacheLocalServer, QStringLiteral("localhost:9090"));
+    QCOMPARE(app.BackgroundGradientJpg, QStringLiteral("background_gradient_red.jpg"));
+    QCOMPARE(app.BackgroundGradientImageJpg, QStringLiteral("gradient_red.jpg"));
+    QCOMPARE(app.MaximumImageHeight, QStringLiteral("500px"));
+    QCOMPARE(app.MaximumImageWidth, QStringLiteral("640px"));
+    QCOMPARE(app.TitleColorHexValue, QStringLiteral("#010203"));
+    QCOMPARE(app.LegendColorHexValue, QStringLiteral("#040506"));
+    QCOMPARE(app.LegendFontSizeValue, QStringLiteral("12px"));
+    QCOMPARE(app.NavigationColorHexValue, QStringLiteral("#070809"));
+    QCOMPARE(app.LegendWidthValue, QStringLiteral("600px"));
+    QCOMPARE(app.LegendLeftValue, QStringLiteral("150px"));
+    QCOMPARE(app.AutoStopLeft, QStringLiteral("780px"));
+}
+
+void TestSettings::readInt_data()
+{
+    QTest::addColumn<QString>("stored"); // a null text: the key is missing
+    QTest::addColumn<int>("expected");
+    QTest::newRow("missing") << QString() << 10;
+    QTest::newRow("number") << "12" << 12;
+    QTest::newRow("blanks around") << " 14 " << 14;
+    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("empty") << "" << 10;
+    QTest::newRow("with unit") << "12px" << 10;
+    QTest::newRow("too large") << "99999999999" << 10;
+}
+
+void TestSettings::readInt()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    TestEnv env;
+    useOwnSettingsFolder();
+    if (!stored.isNull())
+        store(QStringLiteral("FileInfoFontSize"), stored);
+    FakePrompter p;
+    AppState app(p);
+    QCOMPARE(Settings_ReadInt(app, QStringLiteral("FileInfoFontSize"), 10), expected);
+}
+
+void TestSettings::autoStopLeft_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("defaults") << "172px" << "710px" << "912px";
+    QTest::newRow("no unit") << "100" << "200" << "330px";
+    QTest::newRow("empty width") << "100px" << "" << "130px";
+    QTest::newRow("fraction") << "10.5px" << "20px" << "60.5px";
+    QTest::newRow("not a number") << "abc" << "710px" << "740px";
+}
+
+void TestSettings::autoStopLeft()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, width);
+    QFETCH(QString, expected);
+    QCOMPARE(AutoStopLeft_Compute(left, width), expected);
+}
+
+void TestSettings::autoStopLeftDefaultFollowsStoredLegend()
+{
+    TestEnv env;
+    useOwnSettingsFolder();
+    store(QStringLiteral("LegendLeftValue"), QStringLiteral("200px"));
+    FakePrompter p;
+    AppState app(p);
+    LayoutSettings_Read(app);
+    QCOMPARE(app.AutoStopLeft, QStringLiteral("940px"));
+
+    // A stored position wins over the computed default.
+    store(QStringLiteral("AutoStopLeft"), QStringLiteral("1000px"));
+    AppState again(p);
+    LayoutSettings_Read(again);
+    QCOMPARE(again.AutoStopLeft, QStringLiteral("1000px"));
+}
+
+void TestSettings::preferencesStoreUntrimmed()
+{
+    TestEnv env;
+    useOwnSettingsFolder();
+    FakePrompter p;
+    AppState app(p);
+    app.FileInfoFontSize = 13;
+    app.ThumbnailOrientation = 0;
+    Preferences_Store(app, QStringLiteral("  /srv/my www  "), QStringLiteral(" localhost:81 "));
+    QCOMPARE(app.ApacheDocumentRoot, QStringLiteral("  /srv/my www  "));
+    QCOMPARE(app.ApacheLocalServer, QStringLiteral(" localhost:81 "));
+    QCOMPARE(storedText(QStringLiteral("ApacheDocumentRoot")), QStringLiteral("  /srv/my www  "));
+    QCOMPARE(storedText(QStringLiteral("ApacheLocalServer")), QStringLiteral(" localhost:81 "));
+    QCOMPARE(storedText(QStringLiteral("FileInfoFontSize")), QStringLiteral("13"));
+    QCOMPARE(storedText(QStringLiteral("ThumbnailOrientation")), QStringLiteral("0"));
+    // Nothing else is written.
+    QCOMPARE(storedText(QStringLiteral("OpenPathImg")), QStringLiteral("<missing>"));
+}
+
+void TestSettings::thumbnailOrientationWrittenAtOnce()
+{
+    TestEnv env;
+    useOwnSettingsFolder();
+    FakePrompter p;
+    AppState app(p);
+    ThumbnailOrientation_Set(app, false);
+    QCOMPARE(app.ThumbnailOrientation, 0);
+    QCOMPARE(storedText(QStringLiteral("ThumbnailOrientation")), QStringLiteral("0"));
+    ThumbnailOrientation_Set(app, true);
+    QCOMPARE(app.ThumbnailOrientation, 1);
+    QCOMPARE(storedText(QStringLiteral("ThumbnailOrientation")), QStringLiteral("1"));
+}
+
+QTEST_APPLESS_MAIN(TestSettings)
+#include "tst_settings.moc"
