@@ -4,9 +4,12 @@
 //
 // Usage: pelmark-makeimages OUTPUT_FOLDER   (writes OUTPUT_FOLDER/css and OUTPUT_FOLDER/demo)
 
+#include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -30,8 +33,10 @@ struct Gradient
 
 // The colour each gradient is named for sits at the top and fades towards
 // the bottom; the reverse variant turns it upside down.
+// clang-format off
 const Gradient kGradients[] = {
-    {"", QColor("#3A4A5C"), QColor("#0E1116")},
+    // The default stays light, so the page's dark default texts read well on it.
+    {"", QColor("#EEF2F6"), QColor("#8C9BAD")},
     {"_blue", QColor("#1E5AA8"), QColor("#061A3A")},
     {"_green", QColor("#2E7D32"), QColor("#0B2A0D")},
     {"_green_light", QColor("#9CCC65"), QColor("#3E6B1F")},
@@ -42,11 +47,13 @@ const Gradient kGradients[] = {
     {"_red", QColor("#C62828"), QColor("#3A0808")},
     {"_white", QColor("#FFFFFF"), QColor("#C8C8C8")},
 };
+// clang-format on
 
 // The soft variant keeps the hue but narrows the contrast.
 QColor soften(const QColor& c, const QColor& towards)
 {
-    return QColor((c.red() + towards.red()) / 2, (c.green() + towards.green()) / 2, (c.blue() + towards.blue()) / 2);
+    return QColor((c.red() + towards.red()) / 2, (c.green() + towards.green()) / 2,
+                  (c.blue() + towards.blue()) / 2);
 }
 
 bool writeGradient(const QString& path, QSize size, QColor top, QColor bottom)
@@ -68,7 +75,8 @@ bool writeSolid(const QString& path, QSize size, QColor c)
     return img.save(path, "JPG", 92);
 }
 
-bool writePair(const QString& css, const QString& background, const QString& preview, QColor top, QColor bottom)
+bool writePair(const QString& css, const QString& background, const QString& preview, QColor top,
+               QColor bottom)
 {
     return writeGradient(css + u'/' + background, QSize(16, 1200), top, bottom) &&
            writeGradient(css + u'/' + preview, QSize(160, 120), top, bottom);
@@ -80,10 +88,13 @@ bool makeGradients(const QString& css)
     for (const Gradient& g : kGradients) {
         const QString s = QString::fromLatin1(g.suffix);
         const QColor softTop = soften(g.top, g.bottom);
-        ok = writePair(css, "background_gradient" + s + ".jpg", "gradient" + s + ".jpg", g.top, g.bottom) && ok;
-        ok = writePair(css, "backgroundR_gradient" + s + ".jpg", "gradientR" + s + ".jpg", g.bottom, g.top) && ok;
+        ok = writePair(css, "background_gradient" + s + ".jpg", "gradient" + s + ".jpg", g.top, g.bottom) &&
+             ok;
+        ok = writePair(css, "backgroundR_gradient" + s + ".jpg", "gradientR" + s + ".jpg", g.bottom, g.top) &&
+             ok;
         if (!s.isEmpty()) {
-            ok = writePair(css, "background_gradient" + s + "_a.jpg", "gradient" + s + "_a.jpg", softTop, g.bottom) &&
+            ok = writePair(css, "background_gradient" + s + "_a.jpg", "gradient" + s + "_a.jpg", softTop,
+                           g.bottom) &&
                  ok;
             ok = writePair(css, "backgroundR_gradient" + s + "_a.jpg", "gradientR" + s + "_a.jpg", g.bottom,
                            softTop) &&
@@ -129,20 +140,47 @@ bool makeDemoPhoto(const QString& path, QColor sky, QColor sun, QColor hills, in
     return img.save(path, "JPG", 88);
 }
 
+// An icon file holding one PNG picture, which every browser reads. Written by
+// hand so that the build does not depend on an ICO image plugin being present.
+bool writeIco(const QString& path, const QImage& icon)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !icon.save(&buffer, "PNG"))
+        return false;
+    QByteArray ico;
+    {
+        QDataStream out(&ico, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint16(0) << quint16(1) << quint16(1); // header: one picture
+        out << quint8(icon.width()) << quint8(icon.height()) << quint8(0) << quint8(0);
+        out << quint16(1) << quint16(32) << quint32(png.size()) << quint32(6 + 16); // its entry
+    }
+    ico.append(png);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(ico) == ico.size();
+}
+
 bool makeDemo(const QString& demo)
 {
-    bool ok = makeDemoPhoto(demo + "/spring_meadow.jpg", QColor("#87CEEB"), QColor("#FFF59D"), QColor("#7CB342"), 0);
-    ok = makeDemoPhoto(demo + "/summer_hills.jpg", QColor("#4FC3F7"), QColor("#FFEB3B"), QColor("#558B2F"), 1) && ok;
-    ok = makeDemoPhoto(demo + "/autumn_valley.jpg", QColor("#FFB74D"), QColor("#FF7043"), QColor("#8D6E63"), 2) && ok;
-    ok = makeDemoPhoto(demo + "/winter_dusk.jpg", QColor("#5C6BC0"), QColor("#FFCCBC"), QColor("#ECEFF1"), 3) && ok;
+    bool ok = makeDemoPhoto(demo + "/spring_meadow.jpg", QColor("#87CEEB"), QColor("#FFF59D"),
+                            QColor("#7CB342"), 0);
+    ok = makeDemoPhoto(demo + "/summer_hills.jpg", QColor("#4FC3F7"), QColor("#FFEB3B"), QColor("#558B2F"),
+                       1) &&
+         ok;
+    ok = makeDemoPhoto(demo + "/autumn_valley.jpg", QColor("#FFB74D"), QColor("#FF7043"), QColor("#8D6E63"),
+                       2) &&
+         ok;
+    ok = makeDemoPhoto(demo + "/winter_dusk.jpg", QColor("#5C6BC0"), QColor("#FFCCBC"), QColor("#ECEFF1"),
+                       3) &&
+         ok;
     // The website's favicon: a small framed picture.
     QImage icon(QSize(32, 32), QImage::Format_ARGB32);
     icon.fill(QColor("#1E5AA8"));
     QPainter p(&icon);
     p.fillRect(QRect(6, 6, 20, 20), QColor("#FFF59D"));
     p.end();
-    ok = icon.save(demo + "/favicon.ico", "ICO") || icon.save(demo + "/favicon.png", "PNG");
-    return ok;
+    return writeIco(demo + "/favicon.ico", icon) && ok;
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The program folder and the first start.
+//
+// The program folder (Paths_ProgramFolder) holds the templates the user may
+// adapt: css/ with the page, script and style-sheet templates and the gradient
+// pictures, demo/ with the demo photos, and the plain FTP settings sample. It is
+// filled from the data installed with the program, file by file, and a file
+// the user already has is never touched.
+
+// Copies every file of Paths_InstalledDataFolder() that is missing from the
+// program folder, under the same relative path, creating folders on the way.
+// An existing file is never replaced; a deleted one comes back. The plain FTP
+// settings sample is not brought back beside an enciphered settings file, where
+// it would be read in place of the user's own settings. False, with the
+// reasons in *error, when a file or folder could not be made; every file that
+// could be copied is copied all the same.
+bool ProgramFolder_Prepare(QString* error = nullptr);
+
+// The demo slideshow folder: the websites folder + "/demo-website/slideshow/demo".
+QString DemoSlideshow_Path();
+
+// On the first start only, that is while the websites folder does not exist:
+// creates it with one demo website (its _shared/favicon.ico) holding one demo
+// slideshow made from the program folder's templates, in the shape a save
+// writes, so that opening it needs no repair. The website is put together in
+// a scratch folder and moved into place in one step, so a failure leaves no
+// websites folder behind and the next start tries again. True when the folder
+// existed already or was created; false, with the reason in *error, otherwise.
+bool DemoWebsite_CreateIfMissing(QString* error = nullptr);
