@@ -1,0 +1,234 @@
+#include "slideshow/readsystemfiles.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "platform/textfile.h"
+#include "slideshow/legendcodec.h"
+#include "slideshow/open.h"
+#include "slideshow/repair.h"
+#include "slideshow/updatesystemfiles.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The text after the first start marker up to the first end marker behind it.
+// False when either marker is missing: the caller then stops reading, because
+// a value taken from a damaged line would be wrong in every later save.
+bool Text_Between(const QString& text, const QString& start, const QString& end, QString& value)
+{
+    const int s = text.indexOf(start);
+    if (s < 0)
+        return false;
+    const int from = s + int(start.size());
+    const int e = text.indexOf(end, from);
+    if (e < 0)
+        return false;
+    value = text.mid(from, e - from);
+    return true;
+}
+
+// A style-sheet value: from position from up to the next ";", trimmed.
+bool CssValue_Get(const QString& line, int from, QString& value)
+{
+    if (from < 0 || from > line.size())
+        return false;
+    const int e = line.indexOf(u';', from);
+    if (e < 0)
+        return false;
+    value = line.mid(from, e - from).trimmed();
+    return true;
+}
+
+// The value after the first ":" of a marked line.
+bool CssValue_AfterColon(const QString& line, QString& value)
+{
+    const int c = line.indexOf(u':');
+    return c >= 0 && CssValue_Get(line, c + 1, value);
+}
+
+// Reads the marked lines of the style sheet into the layout state. False at the
+// first marked line whose value cannot be read; values read before it stay.
+bool ColumnCssValues_Read(AppState& app, const QString& cssText)
+{
+    QString work = cssText;
+    work.replace(u'\t', u' ');
+    work = Text_Clean(work, true, true, false, false);
+    const QStringList lines = work.split(kCrLf);
+    for (const QString& line : lines) {
+        QString value;
+        if (line.contains(QLatin1String("NavigationColorHexValue_G"))) {
+            const int p = line.indexOf(QLatin1String("color:"));
+            // One separator character stands between "color:" and the value.
+            if (p < 0 || !CssValue_Get(line, p + 7, value))
+                return false;
+            app.NavigationColorHexValue = value;
+        } else if (line.contains(QLatin1String("MaximumImageHeight_G"))) {
+            if (!CssValue_AfterColon(line, value))
+                return false;
+            app.MaximumImageHeight = value;
+        } else if (line.contains(QLatin1String("TitleColorHexValue_G"))) {
+            if (!CssValue_AfterColon(line, value))
+                return false;
+            app.TitleColorHexValue = value;
+        } else if (line.contains(QLatin1String("LegendLeftValue_G"))) {
+            if (!CssValue_AfterColon(line, value))
+                return false;
+            app.LegendLeftValue = value;
+        } else if (line.contains(QLatin1String("LegendWidthValue_G"))) {
+            if (!CssValue_AfterColon(line, value))
+                return false;
+            app.LegendWidthValue = value;
+        } else if (line.contains(QLatin1String("LegendFontSizeValue_G"))) {
+            if (!CssValue_AfterColon(line, value))
+                return false;
+            app.LegendFontSizeValue = value;
+        } else if (line.contains(QLatin1String("LegendColorHexValue_G"))) {
+            if (!CssValue_AfterColon(line, value))
+                return false;
+            app.LegendColorHexValue = value;
+        }
+    }
+    return true;
+}
+
+// Shows the protection state as the layout editor's protection commands do,
+// without adding or removing any include.
+void Protection_Show(AppState& app, bool isProtected)
+{
+    app.SlideshowProtected = isProtected;
+    if (isProtected) {
+        app.frmPHP.txtReplace[7] = QStringLiteral(" Slideshow is protected (DoubleClick to change)");
+        app.frmPHP.protectionColour = QStringLiteral("#960000");
+        app.frmPHP.protectEnabled = false;
+        app.frmPHP.unprotectEnabled = true;
+    } else {
+        app.frmPHP.txtReplace[7] = QStringLiteral(" Slideshow is not protected (DoubleClick to change)");
+        app.frmPHP.protectionColour = QStringLiteral("#000000");
+        app.frmPHP.protectEnabled = true;
+        app.frmPHP.unprotectEnabled = false;
+    }
+}
+
+// The reading proper; false when a step fails (the later steps are skipped).
+bool SystemFiles_ReadSteps(AppState& app)
+{
+    SlideshowProject& ss = app.ss;
+    ss.PHPtext = Text_Clean(ss.PHPtext, true, true, false, false);
+
+    if (app.SystemFilesCheckPending) {
+        ss.PHPtext = SystemFiles_Repair(app, ss.PHPtext);
+        if (app.ProgramEnding)
+            return false;
+    }
+    app.prompter.yield();
+
+    const QString tagged = TaggedText_Build(ss.PHPtext);
+
+    Protection_Show(app, TaggedLine_Get(tagged, 1, true).contains(QLatin1String("login.txt")));
+    // The page as cleaned and repaired goes back to disk; a failed write is
+    // not worth stopping for, the next save writes it again.
+    TextFile_Write(ss.phpFile, ss.PHPtext);
+
+    QString title;
+    if (!Text_Between(TaggedLine_Get(tagged, 6, true), QStringLiteral("<title>"), QStringLiteral("</title>"), title))
+        return false;
+    app.frmPHP.txtReplace[0] = u' ' + title;
+
+    QString cssName;
+    if (!Text_Between(TaggedLine_Get(tagged, 9, true), QStringLiteral("_layout/"), QStringLiteral("\")"), cssName))
+        return false;
+    app.frmPHP.txtReplace[3] = u' ' + cssName;
+    if (cssName.size() < 5 || !cssName.at(4).isDigit())
+        return false;
+    const int columns = cssName.at(4).digitValue();
+    if (columns != app.NumberOfColumns) {
+        // The repair may have put the default page in place, which links
+        // another style sheet than the one read on opening; writing the old
+        // sheet's text under the new number would give it the wrong layout.
+        app.NumberOfColumns = columns;
+        ss.CSStext = ColumnCss_Read(app, columns);
+    }
+
+    QString gradient;
+    if (!Text_Between(TaggedLine_Get(tagged, 17, true), QStringLiteral("Img="), QStringLiteral("-->"), gradient))
+        return false;
+    app.BackgroundGradientImageJpg = gradient.trimmed();
+    if (!Text_Between(TaggedLine_Get(tagged, 18, true), QStringLiteral("Bgr="), QStringLiteral("-->"), gradient))
+        return false;
+    app.BackgroundGradientJpg = gradient.trimmed();
+
+    app.frmPHP.txtReplace[1] = u' ' + TaggedLine_Get(tagged, 22, true);
+    app.frmPHP.txtReplace[2] = u' ' + TaggedLine_Get(tagged, 25, true);
+    app.frmPHP.txtReplace[4] = QStringLiteral(" _jas.js");
+    app.frmPHP.txtReplace[5] = QStringLiteral(" _layout");
+    app.frmPHP.txtReplace[6] = QStringLiteral(" UTF-8");
+
+    ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
+    if (!ColumnCssValues_Read(app, ss.CSStext))
+        return false;
+    ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext);
+
+    if (app.LayoutChoicesRefreshPending) {
+        if (app.hooks.refreshLayoutChoices)
+            app.hooks.refreshLayoutChoices();
+        app.frmPHP.SavedGradientImageJpg = app.BackgroundGradientImageJpg;
+        app.frmPHP.SavedGradientJpg = app.BackgroundGradientJpg;
+        app.LayoutChoicesRefreshPending = false;
+    }
+    if (app.LayoutEditorShowPending) {
+        app.LayoutEditorShowPending = false;
+        if (app.hooks.showLayoutEditor)
+            app.hooks.showLayoutEditor();
+    }
+    return true;
+}
+
+} // namespace
+
+QString TaggedText_Build(const QString& phpText)
+{
+    const QStringList lines = phpText.split(kCrLf);
+    QString tagged;
+    tagged.reserve(phpText.size() + lines.size() * 7);
+    int n = 0;
+    for (const QString& line : lines) {
+        ++n;
+        tagged += u'[';
+        tagged += QString::number(n).rightJustified(3, u'0');
+        tagged += u']';
+        tagged += Text_Clean(line, false, false, false, false);
+        tagged += kCrLf;
+    }
+    return Text_Clean(tagged, true, true, false, false);
+}
+
+QString TaggedLine_Get(const QString& tagged, int n, bool decode)
+{
+    if (!tagged.startsWith(QLatin1String("[0")) || n < 0)
+        return {};
+    const QString tag = u'[' + QString::number(n).rightJustified(3, u'0') + u']';
+    const int t = tagged.indexOf(tag);
+    if (t < 0)
+        return {};
+    const int from = t + int(tag.size());
+    int end = tagged.indexOf(kCrLf, from);
+    if (end < 0)
+        end = int(tagged.size());
+    const QString line = tagged.mid(from, end - from);
+    return decode ? Text_ConvertEntities(line, false) : line;
+}
+
+void SystemFiles_Read(AppState& app)
+{
+    app.ReadingSystemFiles = true;
+    app.InfoLine.setText(QStringLiteral(" Reading system files..."));
+    const bool done = SystemFiles_ReadSteps(app);
+    app.ReadingSystemFiles = false;
+    if (!done)
+        return;
+    app.SlideshowChanged = true;
+    app.InfoLine.setText(QStringLiteral(" System files successfully read..."));
+}

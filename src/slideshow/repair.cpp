@@ -1,0 +1,249 @@
+#include "slideshow/repair.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "platform/fileops.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "preview/showfile.h"
+#include "slideshow/legendcodec.h"
+#include "slideshow/open.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kPageCorrected = QStringLiteral(" PHP FILE CORRECTED ! ");
+const QString kViewportLine =
+    QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+const QString kFaviconLine =
+    QStringLiteral("<link rel=\"icon\" href=\"../../_shared/favicon.ico\" type=\"image/ico\">");
+// Old page layouts lack some lines; more than this many is not one of ours.
+constexpr int kPageLines = 43;
+// Style sheets within this many bytes of their template count as current.
+constexpr qint64 kCssTolerance = 10;
+
+QString CssName(int n) { return QStringLiteral("jas_%1-col.css").arg(n); }
+
+void Repaired_Mark(AppState& app)
+{
+    app.List1.setBackColor(QStringLiteral("#FFCACA"));
+    app.LayoutEditorShowPending = true;
+}
+
+// page with lines inserted after the line that holds afterMarker, the page
+// going on from backUp characters before beforeMarker; the text between is
+// dropped. False when a marker is missing or they stand the wrong way round:
+// such a page is left for the line count to judge.
+bool Lines_Insert(QString& page, const QString& afterMarker, const QString& lines, const QString& beforeMarker,
+                  int backUp)
+{
+    const int a = page.indexOf(afterMarker);
+    const int b = page.indexOf(beforeMarker);
+    if (a < 0 || b < backUp)
+        return false;
+    const int headEnd = std::min(int(page.size()), a + int(afterMarker.size()) + 2);
+    if (b < headEnd)
+        return false;
+    page = Text_Clean(page.left(headEnd) + lines + page.mid(b - backUp), true, true, false, false);
+    return true;
+}
+
+void StyleSheets_Repair(AppState& app)
+{
+    const QString templates = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/");
+    if (!ColumnCssFiles_NeedRepair(app.ss.LayoutFolder, templates))
+        return;
+    Repaired_Mark(app);
+    for (int n = 1; n <= 7; ++n)
+        File_CopyReplace(templates + CssName(n), Folder_EntryPath(app.ss.LayoutFolder, CssName(n)));
+    app.ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
+    app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
+                        QStringLiteral("One or more of the css files are missing or corrupt.") + kCrLf + kCrLf +
+                            QStringLiteral(" - Updating all seven css files...") + kCrLf + kCrLf +
+                            QStringLiteral("After updating the current, corrupt css files some editing "
+                                           "of the slideshow layout may be necessary."));
+}
+
+void Viewport_Repair(AppState& app, QString& page)
+{
+    if (page.contains(kViewportLine))
+        return;
+    if (!Lines_Insert(page, QStringLiteral("<head>"), kViewportLine + kCrLf, QStringLiteral("<meta http-equiv="), 0))
+        return;
+    Repaired_Mark(app);
+    app.prompter.inform(Prompter::Icon::Information, kPageCorrected,
+                        QStringLiteral(" - Adding ViewPort line to _jas.php file."));
+}
+
+void Favicon_Repair(AppState& app, QString& page)
+{
+    if (page.contains(kFaviconLine))
+        return;
+    if (!Lines_Insert(page, QStringLiteral("<![endif]-->"), kFaviconLine + kCrLf, QStringLiteral("</head>"), 0))
+        return;
+    Repaired_Mark(app);
+    app.prompter.inform(Prompter::Icon::Information, kPageCorrected,
+                        QStringLiteral(" - Adding favicon line to _jas.php file."));
+}
+
+void Gradients_Repair(AppState& app, QString& page)
+{
+    page.replace(QLatin1String("<!--Grd="), QLatin1String("<!--Bgr="));
+    if (page.contains(QLatin1String("<!--Img=")) && page.contains(QLatin1String("<!--Bgr=")))
+        return;
+    const QString lines = QStringLiteral("<!--Img=gradient.jpg-->") + kCrLf +
+                          QStringLiteral("<!--Bgr=background_gradient.jpg-->");
+    // The page goes on with the line break in front of the wrapper line.
+    if (!Lines_Insert(page, QStringLiteral(":Verdana\">"), lines, QStringLiteral("<div id=\"wrapper\">"), 2))
+        return;
+    Repaired_Mark(app);
+    app.prompter.inform(Prompter::Icon::Information, kPageCorrected,
+                        QStringLiteral(" - Adding gradient information to _jas.php file."));
+}
+
+void Charset_Repair(AppState& app, QString& page)
+{
+    if (page.left(2000).toLower().contains(QLatin1String("charset=utf")))
+        return;
+    const QString key = QStringLiteral("charset=");
+    const int p = page.indexOf(key);
+    if (p < 0)
+        return;
+    const int close = page.indexOf(u'>', p + int(key.size()) - 1);
+    if (close < 0)
+        return;
+    page = page.left(p + int(key.size())) + QStringLiteral("UTF-8\"") + page.mid(close);
+    Repaired_Mark(app);
+    app.prompter.inform(Prompter::Icon::Information, kPageCorrected,
+                        QStringLiteral(" - Changing charset to UT-8 in _jas.php file."));
+}
+
+QString JavaScript_Errors(const SlideshowProject& ss)
+{
+    QString errors;
+    if (ss.jsText.isEmpty())
+        errors += QStringLiteral("The entire Javascript is missing.") + kCrLf;
+    if (ss.jsLeftBlock.isEmpty())
+        errors += QStringLiteral("The Left Javascript block is empty.") + kCrLf;
+    if (ss.RightBlock.isEmpty())
+        errors += QStringLiteral("The Right Javascript block is empty.") + kCrLf;
+    if (ss.jsLegendBlock.isEmpty())
+        errors += QStringLiteral("The Image Legend block is empty.");
+    return errors;
+}
+
+void PageLength_Check(AppState& app, QString& page)
+{
+    if (page.split(kCrLf).size() == kPageLines) {
+        // Red stays once anything was repaired: the analysing message tells
+        // the user that red means an auto-repair was made.
+        if (!app.LayoutEditorShowPending)
+            app.List1.setBackColor(QStringLiteral("#E8FFD9"));
+        const QString gap(9, u' ');
+        app.prompter.inform(
+            Prompter::Icon::Warning, QStringLiteral(" SYSTEM FILES OK !"),
+            QStringLiteral("The following System Files used to format and run the slideshow :") + kCrLf + kCrLf +
+                kCrLf + gap + QStringLiteral("[ _jas.php ]") + gap + QStringLiteral("[ _jas.js ]") + gap +
+                QStringLiteral("[ jas_(1-6)-col.css ]") + kCrLf + kCrLf + kCrLf +
+                QStringLiteral("were analysed / updated and appear to be valid."));
+        return;
+    }
+    Repaired_Mark(app);
+    app.prompter.inform(
+        Prompter::Icon::Warning, QStringLiteral(" USING DEFAULT SYSTEM FILES !"),
+        QStringLiteral("The system files are invalid and cannot be repaired. Using default system files instead.") +
+            kCrLf + kCrLf + QStringLiteral(" - Replacing the original _jas.php file with a default _jas.php") + kCrLf +
+            QStringLiteral(" - Keeping the original _jas.js file..."));
+    QStringList lines;
+    const QString path = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/jasphp_template.txt");
+    if (!TextFile_ReadLines(path, lines, false))
+        return;
+    page = Text_Clean(lines.join(kCrLf) + kCrLf, true, true, false, false);
+    // Shown, not only cleaned up after: the user is told the page was replaced
+    // and should see what replaced it.
+    ShowFile_NotePadPlus(app, QString(), page, QStringLiteral("html"), false, QString());
+    app.prompter.yield();
+}
+
+void Program_EndFatally(AppState& app, const QString& errors)
+{
+    app.List1.setBackColor(QStringLiteral("#FFCACA"));
+    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FATAL ERROR(S): INVALID JAVASCRIPT !"),
+                        QStringLiteral("The following errors were detected:") + kCrLf + kCrLf + errors + kCrLf +
+                            kCrLf +
+                            QStringLiteral("The Debug options of the slideshow program may help you identify the "
+                                           "possible cause(s) of the javascript failure..."));
+    Repaired_Mark(app);
+    app.prompter.inform(
+        Prompter::Icon::Critical, QStringLiteral(" FATAL ERRORS - UNABLE TO REPAIR !"),
+        QStringLiteral("Unable to repair the slideshow! Please create a new slideshow:") + kCrLf + kCrLf +
+            QStringLiteral("Terminating the slidshow program now...") + kCrLf + kCrLf +
+            QStringLiteral("How to retrieve images from the corrupt slideshow:") + kCrLf +
+            QStringLiteral("1. Start the slideshow program again...") + kCrLf +
+            QStringLiteral("2. Create a NEW slideshow with a NEW name...") + kCrLf +
+            QStringLiteral("3. Retrieve the images from the old, corrupt slideshow") + kCrLf +
+            QStringLiteral("4. Format the layout and write new legends...") + kCrLf +
+            QStringLiteral("5. Delete the old slideshow and change the old link to your slideshow in the html "
+                           "code..."));
+    app.SlideshowChanged = false;
+    app.ProgramEnding = true;
+    if (app.hooks.closeMainWindow)
+        app.hooks.closeMainWindow();
+}
+
+} // namespace
+
+bool ColumnCssFiles_NeedRepair(const QString& layoutFolder, const QString& templateFolder)
+{
+    for (int n = 7; n >= 1; --n) {
+        const QFileInfo sheet(Folder_EntryPath(layoutFolder, CssName(n)));
+        const QFileInfo original(Folder_EntryPath(templateFolder, CssName(n)));
+        // Without the template there is nothing to compare with or copy.
+        if (!original.isFile())
+            return false;
+        if (!sheet.isFile() || std::llabs(sheet.size() - original.size()) > kCssTolerance)
+            return true;
+    }
+    return false;
+}
+
+QString SystemFiles_Repair(AppState& app, const QString& phpText)
+{
+    app.SlideshowChanged = true;
+    app.InfoLine.setText(QStringLiteral(" Attempting to repair corrupt/outdated system files..."));
+    app.List1.setBackColor(QStringLiteral("#E8FFD9"));
+    app.LayoutEditorShowPending = false;
+
+    QString page = Text_Clean(phpText, true, true, false, false);
+    page.replace(u'\t', u' ');
+
+    app.prompter.inform(
+        Prompter::Icon::Information, QStringLiteral(" ANALYSING SYSTEM FILES ! "),
+        QStringLiteral("Analysing / Updating slideshow system files...") + kCrLf + kCrLf +
+            QStringLiteral("In most cases old slideshows are updated automatically. The background "
+                           "color turns red when an auto-repair has been performed. ") +
+            kCrLf + kCrLf +
+            QStringLiteral("You may have to edit the layout of the updated slideshow if the system files "
+                           "have been auto-corrected."));
+
+    StyleSheets_Repair(app);
+    Viewport_Repair(app, page);
+    Favicon_Repair(app, page);
+    Gradients_Repair(app, page);
+    Charset_Repair(app, page);
+
+    const QString errors = JavaScript_Errors(app.ss);
+    if (!errors.isEmpty()) {
+        Program_EndFatally(app, errors);
+        return page;
+    }
+    PageLength_Check(app, page);
+    app.SystemFilesCheckPending = false;
+    return page;
+}
