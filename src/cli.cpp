@@ -1,39 +1,167 @@
 // pelmark-cli: Pelmark's headless front end.
 
+#include "app/appstate.h"
 #include "app/consoleprompter.h"
 #include "app/helpers.h"
+#include "app/programfolder.h"
+#include "app/settings.h"
+#include "platform/fileops.h"
+#include "platform/paths.h"
+#include "slideshow/open.h"
+#include "slideshow/save.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
 
 namespace {
 
-const char* kUsage = "Usage: pelmark-cli [--help] [--version]\n"
+const char* kUsage = "Usage: pelmark-cli [--yes | --no] COMMAND [FOLDER]\n"
                      "\n"
                      "Pelmark's headless front end: checks, repairs and saves slideshows from a script.\n"
                      "\n"
+                     "Commands:\n"
+                     "  open FOLDER   open the slideshow in FOLDER (its system files are checked and\n"
+                     "                repaired as the program does) and report what was found\n"
+                     "  save FOLDER   open the slideshow in FOLDER, then save it again\n"
+                     "  demo-path     print the folder of the demo slideshow (made on first use)\n"
+                     "\n"
                      "Options:\n"
+                     "  --yes        answer Yes (or OK) to every question\n"
+                     "  --no         answer No (or Cancel) to every question\n"
+                     "               (without either, each question takes its default button)\n"
                      "  --help       show this text\n"
-                     "  --version    show the version\n";
+                     "  --version    show the version\n"
+                     "\n"
+                     "Exit status: 0 on success, 1 when the command failed, 2 for a wrong command line.\n";
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+int Usage_Error(const QString& message)
+{
+    std::fprintf(stderr, "pelmark-cli: %s\n\n%s", qPrintable(message), kUsage);
+    return kExitUsage;
+}
+
+int Command_Failed(const QString& message)
+{
+    std::fprintf(stderr, "pelmark-cli: %s\n", qPrintable(message));
+    return kExitFailed;
+}
+
+void ProgramFolder_PrepareOrWarn()
+{
+    QString error;
+    if (!ProgramFolder_Prepare(&error))
+        std::fprintf(stderr, "pelmark-cli: warning: the program folder %s could not be filled: %s\n",
+                     qPrintable(Paths_ProgramFolder()), qPrintable(error));
+}
+
+int Command_DemoPath()
+{
+    ProgramFolder_PrepareOrWarn();
+    QString error;
+    if (!DemoWebsite_CreateIfMissing(&error))
+        return Command_Failed(QStringLiteral("the demo website could not be made: ") + error);
+    std::printf("%s\n", qPrintable(DemoSlideshow_Path()));
+    return 0;
+}
+
+// Opens the slideshow of folder as the main window's import command does and,
+// when asked, saves it again; prints a short report.
+int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Policy policy)
+{
+    const QString folder = QDir::cleanPath(QDir(folderArg).absolutePath());
+    if (!QFileInfo(folder).isDir())
+        return Command_Failed(QStringLiteral("no such folder: ") + folderArg);
+    if (Folder_FindEntry(folder, QStringLiteral("_jas.js")).isEmpty())
+        return Command_Failed(QStringLiteral("no _jas.js in ") + folder + QStringLiteral(": not a slideshow folder"));
+    ProgramFolder_PrepareOrWarn();
+
+    ConsolePrompter prompter(policy);
+    AppState app(prompter);
+    PathSettings_Read(app);
+    LayoutSettings_Read(app);
+    app.FileInfoFontSize = Settings_ReadInt(app, QStringLiteral("FileInfoFontSize"), 10);
+
+    // The windows the import would open or close are not here; the report
+    // tells what they would have shown.
+    bool repaired = false;
+    app.hooks.showLayoutEditor = [&repaired] { repaired = true; };
+    app.hooks.closeMainWindow = [&app] { app.ProgramEnding = true; };
+
+    app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    app.File1.setPath(folder);
+    app.ImageFileRecords = {ImageFileRecord()};
+
+    const bool opened = SlideShowProject_Open(app) && !app.ProgramEnding;
+    const bool loaded = opened && JavaFileList_Load(app);
+    const bool saved = loaded && save && SlideShowProject_Save(app);
+
+    std::printf("\nSlideshow: %s\n", qPrintable(folder));
+    std::printf("Images in the folder: %d\n", int(app.File1.count()));
+    std::printf("Images in the slideshow: %d\n", int(app.List1.count()));
+    std::printf("Repairs made: %s\n", repaired ? "yes (please check the layout)" : "none");
+    if (!opened)
+        return Command_Failed(QStringLiteral("the slideshow could not be opened (see the messages above)"));
+    if (!loaded)
+        return Command_Failed(QStringLiteral("the folder holds no image files (*.jpg, *.gif, *.bmp)"));
+    if (save && !saved)
+        return Command_Failed(QStringLiteral("the slideshow was not saved:") + app.InfoLine.text());
+    std::printf("Result: %s\n", save ? "opened and saved" : "opened");
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Pelmark"));
     QCoreApplication::setApplicationName(QStringLiteral("Pelmark"));
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    if (args.isEmpty())
+        return Usage_Error(QStringLiteral("no command given"));
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         std::fputs(kUsage, stdout);
-        return args.isEmpty() ? 2 : 0;
+        return 0;
     }
     if (args.contains(QStringLiteral("--version"))) {
         std::printf("pelmark-cli %s\n", qPrintable(Version_Text()));
         return 0;
     }
-    std::fprintf(stderr, "pelmark-cli: unknown command '%s'\n\n%s", qPrintable(args.first()), kUsage);
-    return 2;
+
+    ConsolePrompter::Policy policy = ConsolePrompter::Policy::DefaultButton;
+    QStringList words;
+    for (const QString& arg : args) {
+        if (arg == QStringLiteral("--yes"))
+            policy = ConsolePrompter::Policy::Yes;
+        else if (arg == QStringLiteral("--no"))
+            policy = ConsolePrompter::Policy::No;
+        else if (arg.startsWith(QStringLiteral("--")))
+            return Usage_Error(QStringLiteral("unknown option '%1'").arg(arg));
+        else
+            words.append(arg);
+    }
+    if (args.contains(QStringLiteral("--yes")) && args.contains(QStringLiteral("--no")))
+        return Usage_Error(QStringLiteral("--yes and --no cannot be given together"));
+    if (words.isEmpty())
+        return Usage_Error(QStringLiteral("no command given"));
+
+    const QString command = words.takeFirst();
+    if (command == QStringLiteral("demo-path")) {
+        if (!words.isEmpty())
+            return Usage_Error(QStringLiteral("demo-path takes no folder"));
+        return Command_DemoPath();
+    }
+    if (command == QStringLiteral("open") || command == QStringLiteral("save")) {
+        if (words.size() != 1)
+            return Usage_Error(QStringLiteral("%1 needs exactly one FOLDER").arg(command));
+        return Command_OpenSave(words.first(), command == QStringLiteral("save"), policy);
+    }
+    return Usage_Error(QStringLiteral("unknown command '%1'").arg(command));
 }

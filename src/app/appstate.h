@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/settingsstore.h"
+#include "layout/layoutpreview.h"
+#include "preview/localserver.h"
+#include "slideshow/legendcodec.h"
 #include "slideshow/listmodel.h"
 #include "slideshow/project.h"
 
@@ -8,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -48,6 +52,24 @@ struct LayoutEditorState
     QString SavedGradientJpg;
 };
 
+// What the main window shows besides its lists, set by the navigation and
+// the slideshow operations so that they run (and are tested) without the
+// window. The window shows it again whenever hooks.mainWindowChanged runs.
+struct MainWindowState
+{
+    QString Label1 = QStringLiteral("Java Source File List :"); // caption over the Java file list
+    QString lblIcon;             // "favicon on tab" while the website has a favicon
+    bool faviconVisible = false; // the image Favicon shows the picture of Iconpath
+    // Tooltip of cmdValidateTitles(1).
+    QString validateTitlesTooltip = QStringLiteral(" Edit file names (disabled if JavaScript is loaded) ");
+    bool importEnabled = true;      // "Import Data From Javascript..." in the Slideshow menu
+    bool popupImportEnabled = true; // the same entry of the Java list pop-up menu
+    QString legendBackColor = QStringLiteral("#F0F0F0"); // the legend box txtJaSLegend
+    QString legendText;                                  // what the legend box holds
+    QString sortCaption = QStringLiteral("Sort List");   // cmdList1Function(2), part of the sort state
+    QString sortTooltip = QStringLiteral(" Sort List ");
+};
+
 // Things only a window can do, which operations ask for by name. Each window
 // sets its hooks when it exists; an unset hook is skipped.
 struct WindowHooks
@@ -55,6 +77,22 @@ struct WindowHooks
     std::function<void()> refreshLayoutChoices; // the layout editor's lists from the layout state
     std::function<void()> showLayoutEditor;
     std::function<void()> setMenusAndControls;
+    std::function<void()> closeMainWindow; // ends the program (after a fatal error)
+    // The main window's folder list moves to a folder and is refreshed (the
+    // folder change of the navigator); unset, only File1 follows the folder.
+    std::function<void(const QString&)> showFolder;
+    // Enables or disables the main window's "Correct Illegal File Names" and
+    // "Change File Name" buttons.
+    std::function<void(bool)> enableValidateTitles;
+    std::function<void()> closeNewSlideshowWindow; // set by frmNew while it is open
+    // Opens an address in the default browser (the preview); unset, the
+    // address is only shown in the main window's status line.
+    std::function<void(const QUrl&)> openAddress;
+    // The main window shows MainWindowState (AppState::frmMain) again.
+    std::function<void()> mainWindowChanged;
+    // A folder change closes the layout editor, the Preferences and the
+    // upload window where they are open.
+    std::function<void()> closeFolderWindows;
 };
 
 // Everything that lives for the whole run and ties the windows together, in one
@@ -89,12 +127,14 @@ public:
     bool NoImageFiles = false;
     bool RebuildJavaFileList = false;
     bool NewSlideshowWindowOpen = false;
+    bool NewSlideshowLocationChecked = false; // the standard-location warning is given once a run
     bool ThumbnailsShown = false;
     bool ThumbnailsOfJavaList = false;
     bool ReadingSystemFiles = false;
     bool SystemFilesCheckPending = false;
     bool LayoutChoicesRefreshPending = false;
     bool LayoutEditorShowPending = false;
+    bool ProgramEnding = false; // a fatal error asked the main window to close
     bool UploadBlocked = false;
     int UploadCounter = 0;
 
@@ -132,11 +172,18 @@ public:
     // --- Windows' state that operations read and write -------------------------
     StatusLine InfoLine; // the main window's status line
     LayoutEditorState frmPHP;
+    MainWindowState frmMain; // the main window's captions, tooltips and enabled entries
+    LayoutPreview layoutPreview; // the layout editor's lists and the preview both windows draw
     WindowHooks hooks;
+    // The preview's own PHP server, when Pelmark had to start one; it stops
+    // when the program ends.
+    LocalWebServer webServer;
 
     // --- The loaded slideshow ---------------------------------------------------
     SlideshowProject ss;
     QList<ImageFileRecord> ImageFileRecords{ImageFileRecord()};
+    // The look-up index of ImageFileRecords_IndexOf, rebuilt whenever the records change.
+    mutable ImageFileRecordsIndex ImageFileRecordsLookup;
 
     // --- The main window's lists (shown by the window, owned here) --------------
     ImageFileList File1;

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/appstate.h"
+
+#include <QChar>
+#include <QString>
+
+// Making a new slideshow in three steps: a folder with the system files copied
+// from the program's templates, the images, and the JavaScript. The window
+// frmNew shows a NewSlideshowState and forwards its events to these routines.
+
+// What the new-slideshow window shows and remembers while it is open.
+struct NewSlideshowState
+{
+    Q_DISABLE_COPY_MOVE(NewSlideshowState)
+
+    NewSlideshowState() = default;
+
+    QString ParentFolder;   // the main window's folder + "/", where the slideshow is made
+    QString WebsiteID;      // the first folder below the websites folder, or empty
+    QString SlideshowTitle; // the title typed (trimmed), or its corrected form
+    QString TargetFolder;   // ParentFolder + SlideshowTitle + "/"; empty while the title is in use
+    bool TitleInUse = false;
+
+    // The controls' contents.
+    QString txtSubFolder;
+    QString lblFolderPath0 = QStringLiteral("Slideshow Folder for Website with ID =");
+    QString lblSlideshowFolder0 = QStringLiteral("Path...");
+    QString lblSlideshowFolder1 = QStringLiteral("?");
+    QString lblSlideshowFolder1Colour = QStringLiteral("#0000C0");
+    bool createFolderEnabled = true;      // cmdAction(0)
+    bool importImagesEnabled = false;     // cmdAction(1)
+    bool createJavaScriptEnabled = false; // cmdAction(2)
+    // Once the folder exists its name is fixed: a changed title would send the
+    // images and the JavaScript somewhere else.
+    bool titleLocked = false;
+    bool closeRequested = false; // the work is done: the window closes
+    StatusLine InfoLine;
+};
+
+// The Slideshow menu's "Create New Slideshow...": checks that the main
+// window's current folder is a sensible parent for a new slideshow. Inside an
+// existing slideshow it says so and moves the folder list up; outside a folder
+// named "slideshow" it asks. True when the new-slideshow window may open.
+bool NewSlideshow_CheckFolder(AppState& app);
+
+// The first time in a run the window is made: warns when the current folder
+// is not below the websites folder. The window opens either way.
+void NewSlideshow_CheckLocation(AppState& app);
+
+// The website a folder belongs to: the first folder below the websites
+// folder, or empty for a folder outside it.
+QString NewSlideshow_WebsiteID(const QString& folder);
+
+// The window opens: the parent folder is the main window's current folder.
+void NewSlideshow_Load(AppState& app, NewSlideshowState& state);
+
+// A character typed into the title. False (and a status text) for one that
+// has no place in a folder name on a web server; the window drops it.
+bool NewSlideshow_TitleKeyPress(NewSlideshowState& state, QChar c);
+
+// The title changed: shows the new folder's path, or that the title is in use.
+void NewSlideshow_TitleCheck(AppState& app, NewSlideshowState& state, const QString& text);
+
+// "Create Folder": a title with illegal characters is corrected first and the
+// user asked to press again; then the folder and its _layout folder are made
+// and the templates copied in. True when the folder was created.
+bool NewSlideshow_CreateFolder(AppState& app, NewSlideshowState& state);
+
+// "Import Images": copies the files the user picks into the new folder and
+// corrects their names. True when files were imported.
+bool NewSlideshow_ImportImages(AppState& app, NewSlideshowState& state);
+
+// "Create JavaScript": fills in the page's placeholders, writes _jas.js with
+// every image of the folder and loads the new slideshow. True when done; the
+// window then closes.
+bool NewSlideshow_CreateJavaScript(AppState& app, NewSlideshowState& state);
+
+// The window closes, by whatever path.
+void NewSlideshow_Closed(AppState& app);
+
+// The Java file list built afresh from every image of the image file list, in
+// its order, each with the legend "legend.", and the slideshow marked loaded
+// (the image list's "Add Selected Files(s) To JavaScript..." while
+// RebuildJavaFileList is set).
+void JavaFileList_RebuildFromImageFiles(AppState& app);
+
+// The main window's folder list moves to folder (the navigator's folder change).
+void MainFolder_Show(AppState& app, const QString& folder);

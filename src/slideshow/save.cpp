@@ -1,0 +1,254 @@
+#include "slideshow/save.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "platform/fileops.h"
+#include "platform/textfile.h"
+#include "slideshow/legendcodec.h"
+#include "slideshow/open.h"
+#include "slideshow/updatesystemfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QStringList>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kIntervalKey = QStringLiteral("timeForSlideInSlideshow : ");
+const QString kNotSaved = QStringLiteral(" Error! The slideshow project was not saved...");
+// Entries between two looks at the event loop while the block is built: often
+// enough to keep the window alive, rarely enough to cost nothing.
+constexpr int kYieldEvery = 256;
+
+// The files of one folder, listed once, for look-ups by name without regard
+// to case (the exact name first), so that a block of thousands of images does
+// not read the folder once per image.
+class FolderListing
+{
+public:
+    explicit FolderListing(const QString& folder)
+    {
+        const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo& info : infos) {
+            m_exact.insert(info.fileName(), info);
+            const QString folded = info.fileName().toCaseFolded();
+            if (!m_folded.contains(folded))
+                m_folded.insert(folded, info);
+        }
+    }
+
+    const QFileInfo* find(const QString& name) const
+    {
+        auto it = m_exact.constFind(name);
+        if (it != m_exact.constEnd())
+            return &it.value();
+        it = m_folded.constFind(name.toCaseFolded());
+        return it != m_folded.constEnd() ? &it.value() : nullptr;
+    }
+
+private:
+    QHash<QString, QFileInfo> m_exact;
+    QHash<QString, QFileInfo> m_folded;
+};
+
+// A template of the program folder's css folder, lines followed by CR LF and
+// cleaned of line breaks at both ends.
+bool Template_ReadBlock(const AppState& app, const QString& name, QString& block, QString* error)
+{
+    QStringList lines;
+    const QString path = Folder_EntryPath(app.ProgramFolder + QStringLiteral("/css"), name);
+    if (!TextFile_ReadLines(path, lines, false)) {
+        if (error)
+            *error = QStringLiteral("Error: Unable to find ") + name;
+        return false;
+    }
+    QString text;
+    for (const QString& line : lines)
+        text += line + kCrLf;
+    block = Text_Clean(text, true, true, false, false);
+    return true;
+}
+
+// An interval nobody chose yet is two seconds, the second row of the list.
+void DisplayInterval_Default(AppState& app)
+{
+    if (app.DisplayInterval.isEmpty()) {
+        app.DisplayInterval = QStringLiteral("2000");
+        app.DisplayTimePerSlideIndex = 1;
+    }
+}
+
+// The JavaScript file's text: the three blocks, replay on, the interval set,
+// special characters as entities.
+QString JavaScript_Compose(AppState& app)
+{
+    DisplayInterval_Default(app);
+    QString text = app.ss.jsLeftBlock + kCrLf + app.ss.jsLegendBlock + kCrLf + app.ss.RightBlock;
+    text = JavaScript_ActivateReplay(text);
+    text = JavaScript_SetDisplayInterval(app, text);
+    return Text_ConvertEntities(text, true);
+}
+
+QString SaveCheck_Text(const AppState& app)
+{
+    const SlideshowProject& ss = app.ss;
+    return QStringLiteral("FATAL ERROR: One or more of the slideshow data files:") + kCrLf + kCrLf +
+           QStringLiteral("1. ss.jsLeftBlock = ") + QString::number(ss.jsLeftBlock.size()) + kCrLf +
+           QStringLiteral("2. ss.jsLegendBlock = ") + QString::number(ss.jsLegendBlock.size()) + kCrLf +
+           QStringLiteral("3. ss.RightBlock = ") + QString::number(ss.RightBlock.size()) + kCrLf +
+           QStringLiteral("4. ss.PHPtext php file = ") + QString::number(ss.PHPtext.size()) + kCrLf +
+           QStringLiteral("5. ss.CSStext css file = ") + QString::number(ss.CSStext.size()) + kCrLf +
+           QStringLiteral("6. Java File List = ") + QString::number(app.List1.count()) + QStringLiteral(" files") +
+           kCrLf + QStringLiteral("are missing or empty") + kCrLf + kCrLf +
+           QStringLiteral("The slideshow cannot be saved when system files are missing ") +
+           QStringLiteral("or no files are included in the Java File list.") + kCrLf + kCrLf +
+           QStringLiteral("Before you try to save the slideshow again please check the content of the ") +
+           QStringLiteral("_jas.js, _jas.php and the jas_N-col.css files with the") +
+           QStringLiteral("Debug tools found under the Debug menu.");
+}
+
+bool Save_Fail(AppState& app)
+{
+    app.InfoLine.setText(kNotSaved);
+    app.SlideshowChanged = true;
+    return false;
+}
+
+} // namespace
+
+QString FileDate_Text(const QDateTime& modified)
+{
+    const QLocale locale = QLocale::system();
+    return locale.toString(modified, locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
+                                         locale.timeFormat(QLocale::LongFormat));
+}
+
+QString LegendBlock_Build(AppState& app)
+{
+    const FolderListing folder(app.File1.path());
+    const QString fontSize = QString::number(app.FileInfoFontSize);
+    const QChar q = QLatin1Char('"');
+    QString block;
+    const QStringList entries = app.List1.items();
+    const qsizetype last = entries.size() - 1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i % kYieldEvery == kYieldEvery - 1)
+            app.prompter.yield();
+        const QString name = FileName_LowerExtension(entries.at(i));
+        const QFileInfo* file = folder.find(name);
+        if (!file)
+            continue;
+        // Each entry carries its own separator, so a missing last file leaves
+        // the block ending in "," and a line break; JavaScript accepts the
+        // trailing comma and slideshows written so far look exactly like this.
+        const QString closing = i == last ? QStringLiteral("]") : QStringLiteral("],") + kCrLf;
+        block += QStringLiteral("[") + q + name + q + QLatin1Char(',') + q + Legend_Get(app, name) +
+                 QStringLiteral("<br><font style='font-size:") + fontSize +
+                 QStringLiteral("px'><i>FileInfo: </i><b>") + name.toUpper() + QStringLiteral("</b><i>, ") +
+                 FileDate_Text(file->lastModified()) + QStringLiteral("</i></font>") + q + QStringLiteral(", ") + q +
+                 q + closing;
+    }
+    return block;
+}
+
+QString JavaScript_ActivateReplay(const QString& js)
+{
+    static const QString active = QStringLiteral("this.stopSlideshow();");
+    if (js.contains(QStringLiteral("//") + active))
+        return js;
+    const qsizetype p = js.indexOf(active, 0, Qt::CaseInsensitive);
+    if (p < 0)
+        return js;
+    QString out = js;
+    out.replace(p, active.size(), QStringLiteral("//this.stopSlideshow();//Disable replay"));
+    return out;
+}
+
+QString JavaScript_SetDisplayInterval(const AppState& app, const QString& js)
+{
+    const QString interval = app.DisplayInterval.isEmpty() ? QStringLiteral("2000") : app.DisplayInterval;
+    const qsizetype p = js.indexOf(kIntervalKey);
+    if (p < 0)
+        return js;
+    const QString old = js.mid(p + kIntervalKey.size(), 4);
+    QString out = js;
+    out.replace(kIntervalKey + old, kIntervalKey + interval);
+    return out;
+}
+
+bool JavaScript_Write(AppState& app, QString* error)
+{
+    if (app.ss.jsFile.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No slideshow is loaded.");
+        return false;
+    }
+    QString left;
+    QString right;
+    if (!Template_ReadBlock(app, QStringLiteral("js_left.txt"), left, error))
+        return false;
+    app.prompter.yield();
+    if (!Template_ReadBlock(app, QStringLiteral("js_right.txt"), right, error))
+        return false;
+    app.prompter.yield();
+    app.ss.jsLeftBlock = left;
+    app.ss.RightBlock = right;
+    app.ss.jsLegendBlock = LegendBlock_Build(app);
+    QString writeError;
+    if (!TextFile_Write(app.ss.jsFile, JavaScript_Compose(app), &writeError)) {
+        if (error)
+            *error = app.ss.jsFile + QStringLiteral(": ") + writeError;
+        return false;
+    }
+    app.prompter.yield();
+    return true;
+}
+
+bool SlideShowProject_Save(AppState& app)
+{
+    SlideshowProject& ss = app.ss;
+    ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
+    if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() || ss.PHPtext.isEmpty() ||
+        ss.CSStext.isEmpty() || app.NumberOfColumns == 0 || app.List1.count() == 0) {
+        // Nothing is written over a project that lacks one of its parts; the
+        // unsaved work stays in memory and marked unsaved, so nothing is lost.
+        app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
+                             QStringLiteral(" FATAL ERROR !"), SaveCheck_Text(app));
+        return Save_Fail(app);
+    }
+
+    app.SlideshowChanged = true;
+    ss.jsLegendBlock = LegendBlock_Build(app);
+    if (ss.jsLegendBlock.isEmpty()) {
+        app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
+                             QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
+                             QStringLiteral("WARNING: The Java legend text block is empty!     ") + kCrLf + kCrLf +
+                                 QStringLiteral("Unable to save a slideshow without content.     "));
+        return Save_Fail(app);
+    }
+
+    if (!TextFile_Write(ss.jsFile, JavaScript_Compose(app)))
+        return Save_Fail(app);
+    app.prompter.yield();
+    if (!TextFile_Write(ss.phpFile, Text_ConvertEntities(ss.PHPtext, true)))
+        return Save_Fail(app);
+    app.prompter.yield();
+    // As read, the sheet ends with a line break, and the write adds one: without
+    // the clean-up every save would lengthen the file by a blank line until the
+    // next opening takes it for damaged and puts the default sheets back.
+    ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
+    if (!ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext))
+        return Save_Fail(app);
+    const QString css = app.ProgramFolder + QStringLiteral("/css");
+    for (const QString& name : {QStringLiteral("index.htm"), QStringLiteral("index.php")}) {
+        if (!File_CopyReplace(Folder_EntryPath(css, name), Folder_EntryPath(ss.SlideshowFolder, name)))
+            return Save_Fail(app);
+    }
+
+    app.SlideshowChanged = false;
+    app.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class AppState;
+
+// Writing the loaded slideshow back to its folder, at three depths: the legend
+// block alone, the JavaScript file alone, and the whole project.
+
+// The legend block from the Java file list, in list order: one entry per image
+// whose file is in the folder, each with its legend and FileInfo suffix,
+// entries separated by "," CR LF. Images missing from the folder are left out.
+QString LegendBlock_Build(AppState& app);
+
+// Writes _jas.js from the templates and a rebuilt legend block. False (with the
+// reason in *error when given) when a template cannot be read or the file
+// cannot be written; SlideshowChanged is left alone either way.
+bool JavaScript_Write(AppState& app, QString* error = nullptr);
+
+// Checks the whole project, then writes _jas.js, _jas.php, the column style
+// sheet and the index pages. True when everything was written; the outcome is
+// also shown in the main window's status line.
+bool SlideShowProject_Save(AppState& app);
+
+// js with the display interval after "timeForSlideInSlideshow : " set to
+// DisplayInterval ("2000" when that is empty).
+QString JavaScript_SetDisplayInterval(const AppState& app, const QString& js);
+
+// js with its first "this.stopSlideshow();" commented out, so the slideshow
+// starts over after the last image; unchanged when that is done already.
+QString JavaScript_ActivateReplay(const QString& js);
+
+// A file's date and time as legends show it: the user's short date format, a
+// blank, and the long time format.
+QString FileDate_Text(const QDateTime& modified);

@@ -1,0 +1,215 @@
+#include "slideshow/updatesystemfiles.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "app/settings.h"
+#include "platform/fileops.h"
+#include "platform/textfile.h"
+#include "slideshow/legendcodec.h"
+#include "slideshow/readsystemfiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <optional>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString Tag_Of(int n) { return QStringLiteral("[%1]").arg(n, 3, 10, QLatin1Char('0')); }
+
+// Where the tag stands at the start of a line of tagged; -1 when it does not.
+// A tag is only a tag at a line start: a page line may quote "[006]" itself.
+qsizetype Tag_Find(const QString& tagged, const QString& tag)
+{
+    if (tagged.startsWith(tag))
+        return 0;
+    const qsizetype p = tagged.indexOf(QLatin1Char('\n') + tag);
+    return p < 0 ? -1 : p + 1;
+}
+
+QString ColumnCss_Name(int columns) { return QStringLiteral("jas_%1-col.css").arg(columns); }
+
+// The number in a size such as "172px"; nullopt when there is none.
+std::optional<int> Pixels_Value(const QString& value)
+{
+    QString s = value.trimmed();
+    if (s.endsWith(QStringLiteral("px"), Qt::CaseInsensitive))
+        s.chop(2);
+    bool ok = false;
+    const int n = s.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// A marked style-sheet line with its value in the common column: 11 TABs, the
+// line's text up to the property and the character after it without TABs, the
+// TAB run, the value, and the line's tail from its marker on. nullopt when the
+// property or the tail is missing, which stops the update.
+std::optional<QString> CssLine_Indent(const QString& line, const QString& property, int tabs,
+                                      const QString& value, const QString& tail)
+{
+    const qsizetype p = line.indexOf(property);
+    const qsizetype t = line.indexOf(tail);
+    if (p < 0 || t < 0)
+        return std::nullopt;
+    QString head = line.left(p + property.size() + 1);
+    head.remove(QLatin1Char('\t'));
+    return QString(11, QLatin1Char('\t')) + head + QString(tabs, QLatin1Char('\t')) + value + line.mid(t);
+}
+
+// One style-sheet line rewritten by the first rule that applies; nullopt on a
+// marked line that cannot be rebuilt.
+std::optional<QString> CssLine_Rewrite(AppState& app, const QString& line)
+{
+    const auto has = [&line](const char* word) { return line.contains(QLatin1String(word)); };
+    if (has("NavigationColorHexValue_G")) {
+        const qsizetype c = line.indexOf(QStringLiteral("color:"));
+        const qsizetype t = line.indexOf(QStringLiteral(";}/*Navigation"));
+        if (c < 0 || t < 0)
+            return std::nullopt;
+        return line.left(c + 7) + app.NavigationColorHexValue + line.mid(t);
+    }
+    if (has("MaximumImageHeight_G") && has("COPYRIGHT"))
+        return CssLine_Indent(line, QStringLiteral("top:"), 4, app.MaximumImageHeight, QStringLiteral(";/*Maximum"));
+    if (has("TitleColorHexValue_G") && has("COPYRIGHT"))
+        return CssLine_Indent(line, QStringLiteral("color:"), 4, app.TitleColorHexValue,
+                              QStringLiteral(";/*TitleColor"));
+    if (has("LegendWidthValue_G"))
+        return CssLine_Indent(line, QStringLiteral("width:"), 4, app.LegendWidthValue,
+                              QStringLiteral(";/*LegendWidth"));
+    if (has("LegendFontSizeValue_G"))
+        return CssLine_Indent(line, QStringLiteral("font-size:"), 3, app.LegendFontSizeValue,
+                              QStringLiteral(";/*LegendFont"));
+    if (has("LegendColorHexValue_G"))
+        return CssLine_Indent(line, QStringLiteral("color:"), 4, app.LegendColorHexValue,
+                              QStringLiteral(";/*LegendColor"));
+    if (has("MaximumImageHeight_G") && has("SUBTITLE"))
+        return CssLine_Indent(line, QStringLiteral("top:"), 4, app.MaximumImageHeight, QStringLiteral(";/*Maximum"));
+    if (has("TitleColorHexValue_G") && has("SUBTITLE"))
+        return CssLine_Indent(line, QStringLiteral("color:"), 4, app.TitleColorHexValue,
+                              QStringLiteral(";}/*TitleColor"));
+    if (has("AutoStopLeft_G") && (has("AUTOSTOP") || has("COPYRIGHT"))) {
+        // The Auto/Stop buttons sit right of the legend, whatever its width.
+        const auto left = Pixels_Value(app.LegendLeftValue);
+        const auto width = Pixels_Value(app.LegendWidthValue);
+        if (!left || !width)
+            return std::nullopt;
+        app.AutoStopLeft = QString::number(*left + *width + 30) + QStringLiteral("px");
+        return CssLine_Indent(line, QStringLiteral("left:"), 4, app.AutoStopLeft, QStringLiteral(";/*AutoStopLeft"));
+    }
+    return line;
+}
+
+// Only lines that carry a tag are page lines; the blank lines between them are
+// the surplus breaks of the replacements.
+QString TaggedText_Untag(const QString& tagged)
+{
+    static const QRegularExpression tagRx(QStringLiteral("^\\[\\d{3,}\\]"));
+    QString page;
+    const QStringList lines = tagged.split(kCrLf);
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch m = tagRx.match(line);
+        if (m.hasMatch())
+            page += line.mid(m.capturedLength()) + kCrLf;
+    }
+    return page;
+}
+
+} // namespace
+
+bool ColumnCss_Write(AppState& app, int columns, const QString& text)
+{
+    if (text.isEmpty() || app.ss.LayoutFolder.isEmpty())
+        return false;
+    const QString path = Folder_EntryPath(app.ss.LayoutFolder, ColumnCss_Name(columns));
+    // A read-only style sheet (copied from a CD, say) is replaced all the same.
+    if (QFileInfo::exists(path))
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    if (!TextFile_Write(path, text))
+        return false;
+    app.prompter.yield();
+    return true;
+}
+
+QString TaggedLine_Replace(const QString& tagged, int n, const QString& line, bool encode)
+{
+    const qsizetype start = Tag_Find(tagged, Tag_Of(n));
+    if (start < 0)
+        return {};
+    // The last line of a page has no next tag: it runs to the end of the text.
+    const qsizetype next = Tag_Find(tagged, Tag_Of(n + 1));
+    const QString rest = next > start ? tagged.mid(next) : QString();
+    return tagged.left(start) + (encode ? Text_ConvertEntities(line, true) : line) + rest + kCrLf + kCrLf;
+}
+
+void SystemFiles_Update(AppState& app)
+{
+    app.InfoLine.setText(QStringLiteral(" Updating system files..."));
+    app.ss.PHPtext = Text_Clean(app.ss.PHPtext, true, true, false, false);
+    QString tagged = Text_Clean(TaggedText_Build(app.ss.PHPtext), true, true, false, false);
+
+    // Each replacement needs its line; a page that lacks one keeps its text
+    // rather than losing every line of it.
+    const auto write = [&tagged](int n, const QString& text) {
+        const QString replaced = TaggedLine_Replace(tagged, n, Tag_Of(n) + text + kCrLf, true);
+        if (replaced.isEmpty())
+            return false;
+        tagged = replaced;
+        return true;
+    };
+    const QChar q = QLatin1Char('"');
+
+    const QString first = TaggedLine_Get(tagged, 1, true);
+    if (app.SlideshowProtected && !first.contains(QStringLiteral("login.txt"))) {
+        if (!write(1, QStringLiteral("<?php include(") + q + QStringLiteral("login.txt") + q + QStringLiteral("); ?>") +
+                          first))
+            return;
+    }
+    if (!write(6, QStringLiteral("<title>") + app.frmPHP.txtReplace[0].trimmed() + QStringLiteral("</title>")))
+        return;
+    if (!write(9, QStringLiteral("@import url(") + q + QStringLiteral("_layout/") + ColumnCss_Name(app.NumberOfColumns) +
+                      q + QStringLiteral(")")))
+        return;
+    if (!write(14, TaggedLine_Get(tagged, 14, true)))
+        return;
+    if (!write(17, QStringLiteral("<!--Img=") + app.BackgroundGradientImageJpg + QStringLiteral("-->")))
+        return;
+    if (!write(18, QStringLiteral("<!--Bgr=") + app.BackgroundGradientJpg + QStringLiteral("-->")))
+        return;
+    if (!write(22, app.frmPHP.txtReplace[1].trimmed()))
+        return;
+    if (!write(25, app.frmPHP.txtReplace[2].trimmed()))
+        return;
+
+    tagged = Text_Clean(tagged, true, true, false, false);
+    app.ss.PHPtext = Text_Clean(TaggedText_Untag(tagged), true, true, false, false);
+
+    QStringList cssLines;
+    const QString cssPath = Folder_EntryPath(app.ss.LayoutFolder, ColumnCss_Name(app.NumberOfColumns));
+    if (app.ss.LayoutFolder.isEmpty() || !TextFile_ReadLines(cssPath, cssLines, false))
+        return;
+    QString css;
+    for (const QString& line : cssLines)
+        css += line + kCrLf;
+    app.prompter.yield();
+    app.ss.CSStext = Text_Clean(css, true, true, false, false);
+
+    QString rewritten;
+    const QStringList lines = app.ss.CSStext.split(kCrLf);
+    for (const QString& line : lines) {
+        const auto out = CssLine_Rewrite(app, line);
+        if (!out)
+            return;
+        rewritten += *out + kCrLf;
+    }
+    app.ss.CSStext = Text_Clean(rewritten, true, true, false, false);
+    if (!ColumnCss_Write(app, app.NumberOfColumns, app.ss.CSStext))
+        return;
+
+    LayoutSettings_Save(app);
+    app.InfoLine.setText(QStringLiteral(" System files successfully updated..."));
+    app.SlideshowChanged = true;
+}

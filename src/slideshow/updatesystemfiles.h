@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class AppState;
+
+// Carrying the layout state back into the slideshow's page text and its column
+// style sheet. The page is addressed by numbered lines ("[006]<title>...") and
+// the style sheet by marker words on the lines.
+
+// Writes text (followed by CR LF) over LayoutFolder + "jas_N-col.css", replacing
+// a read-only file too. False for an empty text, when no slideshow folder is
+// known, or when the write fails.
+bool ColumnCss_Write(AppState& app, int columns, const QString& text);
+
+// tagged with its line n replaced by line (which carries its own tag and ends
+// with CR LF), entity-encoded when encode is set; two surplus CR LF are added
+// at the end for a later clean-up to remove. Empty when tagged has no line n.
+QString TaggedLine_Replace(const QString& tagged, int n, const QString& line, bool encode);
+
+// Rewrites PHPtext (title, subtitle, copyright, column sheet link, gradients,
+// login include) and the column style sheet file from the layout state, then
+// stores the layout settings. Any failure stops the update where it happened
+// and leaves the page text as it was.
+void SystemFiles_Update(AppState& app);
