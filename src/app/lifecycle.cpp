@@ -1,0 +1,173 @@
+#include "app/lifecycle.h"
+
+#include "app/appstate.h"
+#include "app/helpers.h"
+#include "app/prompter.h"
+#include "app/settings.h"
+#include "platform/fileops.h"
+#include "preview/showfile.h"
+#include "slideshow/save.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kFadeStep = 12.8;
+
+// Runs one step of a sequence in which a failing step is skipped and the
+// next one still runs.
+template <typename Step>
+void attempt(Step&& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+SplashFadeStep SplashFade_Tick(int& opacity)
+{
+    const double sum = opacity + kFadeStep;
+    if (sum >= 256.0) {
+        opacity = 0;
+        return {255, true};
+    }
+    opacity = int(std::lround(sum));
+    return {opacity, false};
+}
+
+QString MainWindow_Caption() { return QStringLiteral("Pelmark   version ") + Version_Text(); }
+
+QString BatchHelp_Text()
+{
+    return QStringLiteral("ADD: numeric counter [# + start value]\r\n\r\nREMOVE: fixed number characters [?'s]");
+}
+
+void MainWindow_Load(AppState& app, const MainWindowLoadView& view)
+{
+    app.MainWindowLoading = true;
+    if (view.setSizeAndCaption)
+        attempt(view.setSizeAndCaption);
+
+    app.ImageMode = true;
+    app.FailedPasswordCount = 0;
+    app.UploadPasswordAccepted = false;
+    app.RememberedFtpPassword.clear();
+
+    attempt([&] { PathSettings_Read(app); });
+    attempt([&] { LayoutSettings_Read(app); });
+
+    if (view.showFolderLists)
+        attempt(view.showFolderLists);
+    if (view.setDateAndTime)
+        attempt(view.setDateAndTime);
+
+    attempt([&] { app.FileInfoFontSize = Settings_ReadInt(app, QStringLiteral("FileInfoFontSize"), 10); });
+
+    app.UndoHistory = {QStringList()};
+    if (view.selectModifyFromLeft)
+        attempt(view.selectModifyFromLeft);
+    app.BatchRenamed = false;
+
+    attempt([&] {
+        if (!FileOrFolder_Exists(app.OpenPathImg))
+            app.OpenPathImg = app.ProgramFolder;
+    });
+    if (view.setDrive)
+        attempt([&] { view.setDrive(app.OpenPathImg); });
+
+    // A remembered path that names a file is not opened: the folder list then
+    // keeps its default, the program folder, and the file list follows it.
+    attempt([&] {
+        app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+        if (QFileInfo(app.OpenPathImg).isDir()) {
+            if (view.setFolder)
+                view.setFolder(app.OpenPathImg);
+            app.File1.setPath(app.OpenPathImg);
+        } else {
+            app.File1.setPath(app.ProgramFolder);
+        }
+    });
+    attempt([&] { app.prompter.yield(); });
+
+    app.ImageFileRecords = QList<ImageFileRecord>(app.File1.count() + 1);
+
+    if (view.showImagePanel)
+        attempt(view.showImagePanel);
+    TmpFolder_Create(); // its failure only means there is no scratch folder yet
+    if (view.setBatchHelp)
+        attempt([&] { view.setBatchHelp(BatchHelp_Text()); });
+    if (view.switchMode)
+        attempt(view.switchMode);
+    if (view.setMenusAndControls)
+        attempt([&] { view.setMenusAndControls(false); });
+
+    app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(app.File1.count())
+                         + QStringLiteral(" Files"));
+    app.SlideshowChanged = false;
+    app.MainWindowLoading = false;
+}
+
+void PreviewFiles_Delete(const QString& slideshowFolder)
+{
+    // An empty folder field means no slideshow was loaded; it must not be
+    // read as the current directory.
+    if (slideshowFolder.isEmpty() || !QFileInfo(slideshowFolder).isDir())
+        return;
+    for (const QString& name : {QStringLiteral("_tmp_url.htm"), QStringLiteral("_tmp_url.php")}) {
+        const QString found = Folder_FindEntry(slideshowFolder, name);
+        if (!found.isEmpty())
+            QFile::remove(QDir(slideshowFolder).filePath(found));
+    }
+}
+
+bool MainWindow_QueryUnload(AppState& app, const std::function<void()>& unloadOtherWindows)
+{
+    try {
+        if (!app.ImageMode) {
+            app.settings.write(QStringLiteral("OpenPathBatch"), app.OpenPathBatch);
+            app.settings.write(QStringLiteral("SavePathBatch"), app.SavePathBatch);
+            app.settings.sync();
+        }
+
+        if (app.ImageMode && app.SlideshowChanged) {
+            const Prompter::Answer answer = app.prompter.message(
+                Prompter::Icon::Information, Prompter::Buttons::YesNo, 1, QStringLiteral(" CHANGES NOT SAVED !"),
+                QStringLiteral("The modifications to this slideshow have not been saved!     \r\n\r\n"
+                               "Do you want to save them now?"));
+            if (answer == Prompter::Answer::Yes) {
+                // The user asked for the changes to be kept: when the save
+                // fails, closing now would throw them away, so the program
+                // stays open and the user can try again or answer No.
+                if (!SlideShowProject_Save(app))
+                    return false;
+                PathSettings_Save(app);
+                app.settings.sync();
+            }
+        }
+
+        if (app.BatchRenamed) {
+            const Prompter::Answer answer = app.prompter.message(
+                Prompter::Icon::Warning, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
+                QStringLiteral("If you close the program now, you will NOT be able to use      \r\n"
+                               "the undo function to cancel the changes later."));
+            if (answer == Prompter::Answer::Cancel)
+                return false;
+        }
+
+        TmpFolder_Remove();
+        if (unloadOtherWindows)
+            unloadOtherWindows();
+        PreviewFiles_Delete(app.ss.SlideshowFolder);
+        ShowFile_NotePadPlus(app, QString(), QString(), QString(), true, QString());
+    } catch (...) {
+        // A failing clean-up step must not keep the program from closing.
+    }
+    return true;
+}

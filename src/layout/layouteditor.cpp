@@ -1,0 +1,574 @@
+#include "layout/layouteditor.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "app/settings.h"
+#include "layout/layoutpreview.h"
+#include "platform/fileops.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "slideshow/legendcodec.h"
+#include "slideshow/readsystemfiles.h"
+#include "slideshow/updatesystemfiles.h"
+
+#include <utility>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kReverseColour = QStringLiteral("#960000");
+const QString kNormalColour = QStringLiteral("#0D5C10");
+
+// The include a protected page begins with. Pelmark puts the first form in
+// front of the page; pages made elsewhere (and the update of the system files)
+// use the second, and switching protection off must remove either.
+const QString kLoginInclude = QStringLiteral("<?php include(\"../login.txt\"); ?>");
+const QString kLoginIncludeLocal = QStringLiteral("<?php include(\"login.txt\"); ?>");
+
+QString CssFolder(const AppState& app)
+{
+    return Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/");
+}
+
+// The preview picture named by a gradient setting, found in the program
+// folder's css/ whatever its letter case. A name from a slideshow page never
+// leaves that folder: only its last part counts.
+void Preview_SetGradient(AppState& app, const QString& name)
+{
+    const QString bare = FileName_Bare(name);
+    app.layoutPreview.look.gradientImage =
+        bare.isEmpty() ? QString() : Folder_EntryPath(CssFolder(app), bare);
+}
+
+void Preview_SetDirectionLabel(AppState& app, int direction)
+{
+    LayoutPreviewLook& look = app.layoutPreview.look;
+    look.reverseText = direction == 1 ? QStringLiteral("Reverse") : QStringLiteral("Normal");
+    look.reverseColour = direction == 1 ? kReverseColour : kNormalColour;
+}
+
+const LayoutRow* Row_At(LayoutList list, int row)
+{
+    const auto rows = LayoutList_Rows(list);
+    if (row < 0 || row >= int(rows.size()))
+        return nullptr;
+    return &rows[size_t(row)];
+}
+
+// The look a row gives the preview. fromValue: the row was found from a stored
+// value rather than chosen (the subtitle then stands a little higher).
+void Preview_ApplyRow(LayoutPreviewLook& look, LayoutList list, const LayoutRow& row, bool fromValue)
+{
+    switch (list) {
+    case LayoutList::NumColumns:
+        look.columnsText = QString(row.preview, u'|');
+        break;
+    case LayoutList::MaximumImgHeight:
+        look.subTitleTop = fromValue ? row.previewFromValue : row.preview;
+        break;
+    case LayoutList::MaximumImgWidth:
+    case LayoutList::LegendWidth:
+        look.legendWidth = row.preview;
+        break;
+    case LayoutList::LegendFontSize:
+        look.legendFontPoints = row.preview;
+        break;
+    case LayoutList::LegendColor:
+        look.legendColour = QString::fromLatin1(row.previewColour);
+        break;
+    case LayoutList::TitleColor:
+        look.subTitleColour = QString::fromLatin1(row.previewColour);
+        break;
+    case LayoutList::NavigationColor:
+        look.autoColour = QString::fromLatin1(row.previewColour);
+        break;
+    case LayoutList::DisplayTimePerSlide:
+        look.timeText = QString::fromLatin1(row.text) + QStringLiteral("sec");
+        break;
+    case LayoutList::BackgroundGradient:
+        break;
+    }
+}
+
+// The lists whose row sets one text of the layout state, stored under the key
+// of the same name.
+struct TextChoice
+{
+    LayoutList list;
+    const char* key;
+    QString AppState::*value;
+};
+
+const TextChoice kTextChoices[] = {
+    {LayoutList::MaximumImgHeight, "MaximumImageHeight", &AppState::MaximumImageHeight},
+    {LayoutList::LegendWidth, "LegendWidthValue", &AppState::LegendWidthValue},
+    {LayoutList::LegendFontSize, "LegendFontSizeValue", &AppState::LegendFontSizeValue},
+    {LayoutList::LegendColor, "LegendColorHexValue", &AppState::LegendColorHexValue},
+    {LayoutList::TitleColor, "TitleColorHexValue", &AppState::TitleColorHexValue},
+    {LayoutList::NavigationColor, "NavigationColorHexValue", &AppState::NavigationColorHexValue},
+};
+
+// How ComboBoxes_Update finds a list's row from a text of the layout state, in
+// the order it visits them. An empty value first becomes emptyValue (when
+// given); a value in no row shows fallbackRow (-1: the list stays as it is).
+// Empty colours become the settings' defaults, which is what the page had
+// before the value went missing.
+struct ShowRule
+{
+    LayoutList list;
+    QString AppState::*value;
+    const char* emptyValue;
+    int fallbackRow;
+};
+
+const ShowRule kShowRules[] = {
+    {LayoutList::TitleColor, &AppState::TitleColorHexValue, "#0000D2", 1},
+    {LayoutList::LegendColor, &AppState::LegendColorHexValue, "#505050", 1},
+    {LayoutList::LegendFontSize, &AppState::LegendFontSizeValue, "12px", 3},
+    {LayoutList::LegendWidth, &AppState::LegendWidthValue, "720px", 1},
+    {LayoutList::MaximumImgWidth, &AppState::MaximumImageWidth, "720px", 1},
+    {LayoutList::NavigationColor, &AppState::NavigationColorHexValue, "#FFFF00", 0},
+    {LayoutList::MaximumImgHeight, &AppState::MaximumImageHeight, nullptr, -1},
+};
+
+int Row_Find(LayoutList list, const QString& value)
+{
+    const auto rows = LayoutList_Rows(list);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (value.compare(QLatin1String(rows[i].value), Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+void List_Show(AppState& app, LayoutList list, int row)
+{
+    app.layoutPreview.selected[LayoutList_Index(list)] = row;
+}
+
+void Protection_ShowState(AppState& app, bool isProtected)
+{
+    LayoutEditorState& editor = app.frmPHP;
+    editor.txtReplace[7] = isProtected
+                               ? QStringLiteral(" Slideshow is protected (DoubleClick to change)")
+                               : QStringLiteral(" Slideshow is not protected (DoubleClick to change)");
+    editor.protectionColour = isProtected ? kReverseColour : QStringLiteral("#000000");
+    editor.protectEnabled = !isProtected;
+    editor.unprotectEnabled = isProtected;
+}
+
+// The page goes to disk at once. A page that could not be written is still
+// changed in memory; the project is marked changed so the next save (or the
+// question at closing) carries the change instead of losing it unseen.
+void PHPFile_Write(AppState& app)
+{
+    if (!TextFile_Write(app.ss.phpFile, app.ss.PHPtext))
+        app.SlideshowChanged = true;
+}
+
+void GradientKeys_Store(AppState& app)
+{
+    Settings_WriteInt(app, QStringLiteral("SelectedGradientIndex"), app.SelectedGradientIndex);
+    app.settings.write(QStringLiteral("BackgroundGradientJpg"), app.BackgroundGradientJpg);
+    app.settings.write(QStringLiteral("BackgroundGradientImageJpg"), app.BackgroundGradientImageJpg);
+}
+
+// A choice list's row applied: its value into the layout state, its look into
+// the preview, its key into the settings.
+void Choice_Apply(AppState& app, LayoutList list, int rowIndex)
+{
+    const LayoutRow* row = Row_At(list, rowIndex);
+    if (!row)
+        return;
+    LayoutPreviewLook& look = app.layoutPreview.look;
+    const QString value = QString::fromLatin1(row->value);
+
+    switch (list) {
+    case LayoutList::NumColumns:
+        app.NumberOfColumns = value.toInt();
+        app.frmPHP.txtReplace[3] = QStringLiteral(" jas_") + value + QStringLiteral("-col.css");
+        Settings_WriteInt(app, QStringLiteral("NumberOfColumns"), app.NumberOfColumns);
+        break;
+    case LayoutList::MaximumImgWidth:
+        // The legend is as wide as the largest image: the legend list follows.
+        app.MaximumImageWidth = value;
+        app.LegendWidthValue = value;
+        List_Show(app, LayoutList::LegendWidth, rowIndex);
+        Choice_Apply(app, LayoutList::LegendWidth, rowIndex);
+        app.settings.write(QStringLiteral("MaximumImageWidth"), app.MaximumImageWidth);
+        break;
+    case LayoutList::DisplayTimePerSlide:
+        app.DisplayTimePerSlideIndex = rowIndex;
+        app.DisplayInterval = value;
+        Settings_WriteInt(app, QStringLiteral("DisplayTimePerSlideIndex"), app.DisplayTimePerSlideIndex);
+        break;
+    case LayoutList::LegendFontSize:
+        look.legendHeight = 280;
+        [[fallthrough]];
+    default:
+        for (const TextChoice& c : kTextChoices) {
+            if (c.list == list) {
+                app.*c.value = value;
+                app.settings.write(QString::fromLatin1(c.key), value);
+            }
+        }
+        break;
+    }
+    Preview_ApplyRow(look, list, *row, false);
+}
+
+} // namespace
+
+// --- The lists ------------------------------------------------------------------
+
+void ComboBoxes_Fill(AppState& app)
+{
+    LayoutPreview& model = app.layoutPreview;
+    for (int i = 0; i < kChoiceListCount; ++i) {
+        const LayoutList list = LayoutList_At(i);
+        model.rows[i] = LayoutList_Texts(list);
+        model.selected[i] = LayoutList_StartRow(list);
+    }
+    model.notify();
+}
+
+void Gradients_Load(AppState& app, bool checkFiles)
+{
+    LayoutPreview& model = app.layoutPreview;
+    const int g = LayoutList_Index(LayoutList::BackgroundGradient);
+    model.Gradients = Gradients_Build(CssFolder(app));
+    model.rows[g] = LayoutList_Texts(LayoutList::BackgroundGradient);
+
+    // A stored index out of range (a hand-edited setting) shows the default.
+    const int index = GradientEntry_At(app.SelectedGradientIndex) ? app.SelectedGradientIndex : 0;
+    LayoutList_Choose(app, LayoutList::BackgroundGradient, index);
+
+    if (!checkFiles)
+        return;
+    for (const GradientFiles& files : std::as_const(model.Gradients)) {
+        for (const QString& path : GradientFiles_CheckOrder(files)) {
+            const int slash = int(path.lastIndexOf(u'/'));
+            if (!Folder_FindEntry(path.left(slash + 1), path.mid(slash + 1)).isEmpty())
+                continue;
+            app.prompter.message(Prompter::Icon::None, Prompter::Buttons::Ok, 1, QStringLiteral("Pelmark"),
+                                 path);
+            app.prompter.inform(
+                Prompter::Icon::Critical, QStringLiteral(" ERROR LOADING BACKGROUNT FILES !"),
+                QStringLiteral("One or more image files for slideshow background are missning!"));
+            return;
+        }
+    }
+}
+
+void ComboBoxes_Update(AppState& app)
+{
+    LayoutPreviewLook& look = app.layoutPreview.look;
+
+    if (const LayoutRow* row = Row_At(LayoutList::NumColumns, app.NumberOfColumns - 1)) {
+        List_Show(app, LayoutList::NumColumns, app.NumberOfColumns - 1);
+        Preview_ApplyRow(look, LayoutList::NumColumns, *row, true);
+    }
+
+    for (const ShowRule& rule : kShowRules) {
+        QString& value = app.*rule.value;
+        if (value.isEmpty() && rule.emptyValue)
+            value = QString::fromLatin1(rule.emptyValue);
+        int rowIndex = Row_Find(rule.list, value);
+        if (rowIndex < 0)
+            rowIndex = rule.fallbackRow;
+        if (const LayoutRow* row = Row_At(rule.list, rowIndex)) {
+            List_Show(app, rule.list, rowIndex);
+            Preview_ApplyRow(look, rule.list, *row, true);
+        }
+    }
+
+    // The interval comes from the JavaScript in whole seconds; anything else
+    // leaves the list as it is.
+    bool ok = false;
+    const int ms = app.DisplayInterval.trimmed().toInt(&ok);
+    if (ok && ms % 1000 == 0) {
+        if (const LayoutRow* row = Row_At(LayoutList::DisplayTimePerSlide, ms / 1000 - 1)) {
+            List_Show(app, LayoutList::DisplayTimePerSlide, ms / 1000 - 1);
+            app.DisplayTimePerSlideIndex = ms / 1000 - 1;
+            Preview_ApplyRow(look, LayoutList::DisplayTimePerSlide, *row, true);
+        }
+    }
+
+    LayoutEditorState& editor = app.frmPHP;
+    editor.txtReplace[7] = app.SlideshowProtected
+                               ? QStringLiteral(" Slideshow is PROTECTED (DoubleClick to change)")
+                               : QStringLiteral(" Slideshow is NOT PROTECTED (DoubleClick to change)");
+    editor.protectionColour = app.SlideshowProtected ? QStringLiteral("#FF8B8B") : QStringLiteral("#154280");
+    editor.protectEnabled = !app.SlideshowProtected;
+    editor.unprotectEnabled = app.SlideshowProtected;
+
+    app.layoutPreview.notify();
+}
+
+int Gradient_Lookup(AppState& app)
+{
+    QString name = app.BackgroundGradientImageJpg;
+    // Reverse pictures carry "R_" ("gradientR_blue.jpg"); the default's own
+    // reverse picture "gradientR.jpg" has none and reads as the normal default.
+    if (name.contains(QLatin1String("R_"))) {
+        app.ReverseGradientSetting = 1;
+        name.replace(QLatin1String("R_"), QLatin1String("_"));
+    } else {
+        app.ReverseGradientSetting = 0;
+    }
+    Preview_SetDirectionLabel(app, app.ReverseGradientSetting);
+
+    const int found = GradientEntry_IndexOfPreview(name);
+    const int index = found < 0 ? 0 : found;
+    app.SelectedGradientIndex = index;
+    Settings_WriteInt(app, QStringLiteral("SelectedGradientIndex"), app.SelectedGradientIndex);
+    Settings_WriteInt(app, QStringLiteral("ReverseGradientSetting"), app.ReverseGradientSetting);
+    LayoutList_Choose(app, LayoutList::BackgroundGradient, index);
+    return index;
+}
+
+void LayoutChoices_Refresh(AppState& app)
+{
+    ComboBoxes_Update(app);
+    // The lookup selects the gradient found, which runs the gradient choice.
+    Gradient_Lookup(app);
+}
+
+// --- Choices --------------------------------------------------------------------
+
+void LayoutList_Choose(AppState& app, LayoutList list, int row)
+{
+    LayoutPreview& model = app.layoutPreview;
+    const int i = LayoutList_Index(list);
+    if (row < 0 || row >= model.rows[i].size())
+        return;
+    model.selected[i] = row;
+    if (list == LayoutList::BackgroundGradient) {
+        BackgroundGradient_Choose(app);
+        return;
+    }
+    if (!model.EditorLoading)
+        Choice_Apply(app, list, row);
+    model.notify();
+}
+
+void BackgroundGradient_Choose(AppState& app)
+{
+    LayoutPreview& model = app.layoutPreview;
+
+    // A slideshow just opened still has its own gradient to show: only its
+    // picture is shown until its choices are refreshed.
+    if (app.LayoutChoicesRefreshPending && !app.NewSlideshowWindowOpen) {
+        Preview_SetGradient(app, app.BackgroundGradientImageJpg);
+        model.notify();
+        return;
+    }
+    model.infoText = LayoutEditor_GradientStatus(app);
+
+    const int index = model.selectedRow(LayoutList::BackgroundGradient);
+    const GradientEntry* entry = GradientEntry_At(index);
+    if (!entry) {
+        model.notify();
+        return;
+    }
+    if (model.Gradients.size() != kGradientRowCount)
+        model.Gradients = Gradients_Build(CssFolder(app));
+
+    QString background;
+    QString preview;
+    GradientEntry_Files(model.Gradients.at(entry->row), entry->soft, app.ReverseGradientSetting, background,
+                        preview);
+    app.BackgroundGradientJpg = FileName_Bare(background);
+    app.BackgroundGradientImageJpg = FileName_Bare(preview);
+    app.SelectedGradientIndex = index;
+    GradientKeys_Store(app);
+
+    Preview_SetGradient(app, app.BackgroundGradientImageJpg);
+    model.infoText = LayoutEditor_GradientStatus(app);
+    model.notify();
+}
+
+void GradientDirection_Toggle(AppState& app)
+{
+    LayoutPreview& model = app.layoutPreview;
+    if (model.look.reverseText.compare(QLatin1String("Normal"), Qt::CaseInsensitive) == 0) {
+        app.ReverseGradientSetting = 1;
+        model.infoText =
+            QStringLiteral(" Sets Background Color Gradient of the slideshow. Click 'Reverse' to change "
+                           "to 'Normal'.");
+    } else {
+        app.ReverseGradientSetting = 0;
+        model.infoText =
+            QStringLiteral(" Sets Background Color Gradient of the slideshow. Click 'Normal' to change "
+                           "to 'Reverse'.");
+    }
+    Preview_SetDirectionLabel(app, app.ReverseGradientSetting);
+    // The choice names the new picture in the status line, unless a just-opened
+    // slideshow keeps it from choosing: then the hint stays.
+    BackgroundGradient_Choose(app);
+}
+
+QString Copyright_Toggle(const QString& text)
+{
+    const QString sign(QChar(0x00A9));
+    QString result = text;
+    // A sign the page template once wrapped in its own font tag goes with its tag.
+    const QString wrapped = QStringLiteral("<font face=\"Arial\">") + sign + QStringLiteral("</font> ") +
+                            QChar(0x00A7) + QStringLiteral("CopyrightInfo") + QChar(0x00A7);
+    const qsizetype at = result.indexOf(wrapped, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        result.replace(at, wrapped.size(), QChar(0x00A7) + QStringLiteral("CopyrightInfo") + QChar(0x00A7));
+
+    if (result.contains(sign)) {
+        result.remove(sign);
+        return u' ' + result.trimmed();
+    }
+    qsizetype lead = 0;
+    while (lead < result.size() && result.at(lead) == u' ')
+        ++lead;
+    return QStringLiteral(" ") + sign + u' ' + result.mid(lead);
+}
+
+void CopyrightSign_Click(AppState& app)
+{
+    app.frmPHP.txtReplace[2] = Copyright_Toggle(app.frmPHP.txtReplace[2]);
+    app.layoutPreview.notify();
+}
+
+// --- Protection -----------------------------------------------------------------
+
+void Protection_DoubleClick(AppState& app)
+{
+    if (app.SlideshowProtected) {
+        PHPFile_Unprotect(app);
+        return;
+    }
+    const QString text =
+        QStringLiteral("Protect access to this slideshow with a password?") + kCrLf + kCrLf +
+        QStringLiteral("Please note that this requires additional editing the") + kCrLf +
+        QStringLiteral("html code of the slideshow after this option is selected.") + kCrLf + kCrLf +
+        QStringLiteral("See the 'login.php', 'login.txt' and the 'protected.php' files in ") + kCrLf +
+        QStringLiteral("the 'protect' folder of the slideshow for additional information.");
+    const Prompter::Answer answer =
+        app.prompter.message(Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1,
+                             QStringLiteral(" ACTIVATE PASSWORD PROTECTION !"), text);
+    if (answer == Prompter::Answer::Ok)
+        PHPFile_Protect(app);
+}
+
+void PHPFile_Protect(AppState& app)
+{
+    // In front of the first line, on the same line: the page keeps its 43 lines.
+    app.ss.PHPtext = kLoginInclude + app.ss.PHPtext;
+    app.SlideshowProtected = true;
+    Protection_ShowState(app, true);
+    app.layoutPreview.notify();
+    PHPFile_Write(app);
+}
+
+void PHPFile_Unprotect(AppState& app)
+{
+    app.ss.PHPtext.remove(kLoginInclude, Qt::CaseInsensitive);
+    app.ss.PHPtext.remove(kLoginIncludeLocal, Qt::CaseInsensitive);
+    app.SlideshowProtected = false;
+    Protection_ShowState(app, false);
+    app.layoutPreview.notify();
+    PHPFile_Write(app);
+}
+
+// --- The editor's life ------------------------------------------------------------
+
+void LayoutEditor_Load(AppState& app)
+{
+    LayoutPreview& model = app.layoutPreview;
+    model.EditorLoading = true;
+    ComboBoxes_Fill(app);
+    Gradients_Load(app, true);
+    Gradient_Lookup(app);
+
+    if (const LayoutRow* row = Row_At(LayoutList::DisplayTimePerSlide, app.DisplayTimePerSlideIndex)) {
+        List_Show(app, LayoutList::DisplayTimePerSlide, app.DisplayTimePerSlideIndex);
+        Preview_ApplyRow(model.look, LayoutList::DisplayTimePerSlide, *row, false);
+    }
+    Settings_WriteInt(app, QStringLiteral("SelectedGradientIndex"), app.SelectedGradientIndex);
+    Settings_WriteInt(app, QStringLiteral("ReverseGradientSetting"), app.ReverseGradientSetting);
+    Preview_SetGradient(app, app.BackgroundGradientImageJpg);
+
+    // The text boxes show the page as it stands (typing the editor was left
+    // with by Exit is dropped). The layout choices are not read again: they
+    // are the working state, which keeps every choice made before.
+    if (!app.ReadingSystemFiles && !app.ss.PHPtext.isEmpty()) {
+        const QString tagged = TaggedText_Build(Text_Clean(app.ss.PHPtext, true, true, false, false));
+        const QString titleLine = TaggedLine_Get(tagged, 6, true);
+        const qsizetype open = titleLine.indexOf(QLatin1String("<title>"));
+        const qsizetype close = titleLine.indexOf(QLatin1String("</title>"), open + 7);
+        if (open >= 0 && close >= 0)
+            app.frmPHP.txtReplace[0] = u' ' + titleLine.mid(open + 7, close - open - 7);
+        app.frmPHP.txtReplace[1] = u' ' + TaggedLine_Get(tagged, 22, true);
+        app.frmPHP.txtReplace[2] = u' ' + TaggedLine_Get(tagged, 25, true);
+        app.frmPHP.txtReplace[3] =
+            QStringLiteral(" jas_") + QString::number(app.NumberOfColumns) + QStringLiteral("-col.css");
+        app.frmPHP.txtReplace[4] = QStringLiteral(" _jas.js");
+        app.frmPHP.txtReplace[5] = QStringLiteral(" _layout");
+        app.frmPHP.txtReplace[6] = QStringLiteral(" UTF-8");
+    }
+
+    ComboBoxes_Update(app);
+
+    app.SelectedGradientIndex = model.selectedRow(LayoutList::BackgroundGradient);
+    app.BackgroundGradientJpg = FileName_Bare(app.BackgroundGradientJpg);
+    app.BackgroundGradientImageJpg = FileName_Bare(app.BackgroundGradientImageJpg);
+    GradientKeys_Store(app);
+
+    app.frmPHP.SavedGradientImageJpg = app.BackgroundGradientImageJpg;
+    app.frmPHP.SavedGradientJpg = app.BackgroundGradientJpg;
+    model.SavedGradientIndex = app.SelectedGradientIndex;
+    model.SavedReverseGradientSetting = app.ReverseGradientSetting;
+
+    model.infoText = LayoutEditor_GradientStatus(app);
+    model.EditorLoading = false;
+    model.notify();
+}
+
+void LayoutEditor_Activate(AppState& app)
+{
+    app.layoutPreview.infoText = LayoutEditor_GradientStatus(app);
+    app.layoutPreview.notify();
+}
+
+void LayoutEditor_SaveAndClose(AppState& app)
+{
+    LayoutSettings_Save(app);
+    SystemFiles_Update(app);
+    app.SlideshowChanged = true;
+}
+
+void LayoutEditor_Exit(AppState& app)
+{
+    LayoutPreview& model = app.layoutPreview;
+    app.BackgroundGradientImageJpg = app.frmPHP.SavedGradientImageJpg;
+    app.BackgroundGradientJpg = app.frmPHP.SavedGradientJpg;
+    app.SelectedGradientIndex = model.SavedGradientIndex;
+    // The direction goes back too: left reversed, the next opening would
+    // choose the reversed pictures again and undo the Exit.
+    app.ReverseGradientSetting = model.SavedReverseGradientSetting;
+    GradientKeys_Store(app);
+    Settings_WriteInt(app, QStringLiteral("ReverseGradientSetting"), app.ReverseGradientSetting);
+
+    if (GradientEntry_At(app.SelectedGradientIndex))
+        List_Show(app, LayoutList::BackgroundGradient, app.SelectedGradientIndex);
+    Preview_SetDirectionLabel(app, app.ReverseGradientSetting);
+    Preview_SetGradient(app, app.BackgroundGradientImageJpg);
+    model.notify();
+}
+
+QString LayoutEditor_GradientStatus(const AppState& app)
+{
+    return QStringLiteral("  Background gradient file = ") + app.BackgroundGradientImageJpg;
+}
+
+QString LayoutEditor_GradientPageAddress(const AppState& app)
+{
+    return app.settings.read(QStringLiteral("GradientPageAddress"),
+                             CssFolder(app) + QStringLiteral("gradients.htm"));
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "layout/layouttables.h"
+
+#include <QString>
+
+class AppState;
+
+// The layout editor's work, callable without its window. The lists' rows, the
+// rows shown and the preview look live in app.layoutPreview; the values they
+// set are the layout state of AppState, stored in the settings as they change.
+
+// --- The lists ------------------------------------------------------------------
+
+// Puts every row back into the nine choice lists and shows each list's start
+// row. Filling is no choice: the layout state is left alone.
+void ComboBoxes_Fill(AppState& app);
+// Builds the gradients table from the program folder's css/ and shows the
+// entry SelectedGradientIndex (which runs the gradient choice). With
+// checkFiles, the first gradient picture that is missing is named to the user.
+void Gradients_Load(AppState& app, bool checkFiles);
+// Shows in every list the row that matches the layout state (letter case
+// ignored) and sets the preview from it, without storing anything; also shows
+// the protection state. Values found in no row show a fallback row and stay
+// as they are; an empty colour or size becomes its usual default.
+void ComboBoxes_Update(AppState& app);
+// The gradient entry and direction of the preview picture
+// BackgroundGradientImageJpg ("gradientR_blue_a.jpg" is entry 2 reversed; an
+// unknown name is entry 0): stored in SelectedGradientIndex and
+// ReverseGradientSetting and selected, which runs the gradient choice.
+int Gradient_Lookup(AppState& app);
+// What a just-opened slideshow needs once its system files are read: the lists
+// and the preview from the layout state, the gradient found from its picture.
+void LayoutChoices_Refresh(AppState& app);
+
+// --- Choices --------------------------------------------------------------------
+
+// The user picks row (0-based) of list. A choice list applies the row's value
+// and preview and stores its key (nothing while the editor loads); the
+// gradient list runs the gradient choice.
+void LayoutList_Choose(AppState& app, LayoutList list, int row);
+// The gradient choice for the entry the gradient list shows: its background and
+// preview picture in the direction ReverseGradientSetting, stored at once.
+void BackgroundGradient_Choose(AppState& app);
+// Switches the gradient between "Normal" and "Reverse" and chooses again.
+void GradientDirection_Toggle(AppState& app);
+
+// The copyright line with the sign "©" added in front, or removed when it has one.
+QString Copyright_Toggle(const QString& text);
+// The copyright sign clicked: toggles it on the editor's copyright line.
+void CopyrightSign_Click(AppState& app);
+
+// --- Protection -----------------------------------------------------------------
+
+// The protection box double-clicked: unprotects a protected page, or asks and
+// protects an unprotected one.
+void Protection_DoubleClick(AppState& app);
+// Puts the login include in front of the page and writes _jas.php at once.
+void PHPFile_Protect(AppState& app);
+// Removes every login include from the page and writes _jas.php at once.
+void PHPFile_Unprotect(AppState& app);
+
+// --- The editor's life ------------------------------------------------------------
+
+// Everything the editor does when it opens: lists, gradients, text boxes from
+// the page, the rows of the layout state, the gradient copies Exit returns to.
+void LayoutEditor_Load(AppState& app);
+// The editor became the active window: its status line names the gradient.
+void LayoutEditor_Activate(AppState& app);
+// "Save && Close": stores the layout, carries it into the page text and the
+// column style sheet, and marks the project changed so the next save writes
+// the page. The window closes afterwards.
+void LayoutEditor_SaveAndClose(AppState& app);
+// "Exit": the gradient returns to its state at opening (stored again); every
+// other choice stays. The window closes afterwards.
+void LayoutEditor_Exit(AppState& app);
+
+// The editor's usual status text: "  Background gradient file = " and the picture.
+QString LayoutEditor_GradientStatus(const AppState& app);
+// The page that shows every background ("VIEW ALL"): the settings key
+// GradientPageAddress, by default the program folder's css/gradients.htm.
+QString LayoutEditor_GradientPageAddress(const AppState& app);
