@@ -1,0 +1,81 @@
+#include "preview/frmWeb.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "preview/preview.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace {
+
+// Window geometry is kept in twips, as the window was drawn; 15 twips are a pixel.
+constexpr int tw(int twips)
+{
+    return twips / 15;
+}
+
+} // namespace
+
+frmWeb::frmWeb(AppState& app, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
+      m_app(app), m_WebBrowser(new QTextBrowser(this))
+{
+    setObjectName(QStringLiteral("frmWeb"));
+    setWindowTitle(QStringLiteral("  WebBrowser"));
+    setAutoFillBackground(true);
+    QPalette look = palette();
+    look.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    setPalette(look);
+    resize(tw(6195), tw(2535));
+
+    m_WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+    m_WebBrowser->setGeometry(tw(60), tw(60), tw(6075), tw(2400));
+    // Pages of the web go to the user's browser; local pages stay here.
+    m_WebBrowser->setOpenExternalLinks(true);
+    m_WebBrowser->setOpenLinks(true);
+}
+
+void frmWeb::showPage(const QString& caption, const QString& filePath, const QRect& geometry)
+{
+    setWindowTitle(caption);
+    if (geometry.isValid()) {
+        setGeometry(geometry);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    m_WebBrowser->move(tw(60), tw(60));
+    m_WebBrowser->resize(BrowserControl_Size(size()));
+    m_WebBrowser->setSource(QUrl::fromLocalFile(filePath));
+    show();
+    raise();
+}
+
+void frmWeb::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!isVisible())
+        return;
+    m_WebBrowser->resize(BrowserControl_Size(event->size()));
+    m_app.prompter.yield();
+    m_app.prompter.yield();
+}
+
+void frmWeb::closeEvent(QCloseEvent* event)
+{
+    WebBrowser_Unload(m_app);
+    QWidget::closeEvent(event);
+}
+
+void Browser_InstallHooks(AppState& app)
+{
+    app.hooks.openAddress = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+}

@@ -1,0 +1,219 @@
+#include "preview/preview.h"
+
+#include "app/appstate.h"
+#include "app/helpers.h"
+#include "app/prompter.h"
+#include "app/settings.h"
+#include "layout/layouteditor.h"
+#include "platform/fileops.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "slideshow/legendcodec.h"
+#include "slideshow/save.h"
+#include "slideshow/updatesystemfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kPreviewPage = QStringLiteral("_tmp_url.php");
+
+void Preview_Error(AppState& app, const QString& title, const QString& text)
+{
+    app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::Ok, 1, title, text);
+}
+
+// The page without the protection code in front of the document: the test
+// run must not ask for the login, and the login file is not on this machine.
+QString Page_WithoutProtection(const QString& page)
+{
+    const qsizetype start = page.indexOf(QStringLiteral("<!DOCTYPE html"), 0, Qt::CaseInsensitive);
+    return start < 0 ? page : page.mid(start);
+}
+
+// Copies the chosen gradient picture from the program folder over the
+// slideshow's own background. Only a bare file name is taken, so a name read
+// from a page can never fetch a file from elsewhere into the slideshow.
+void Gradient_Copy(AppState& app, const QString& gradientJpg)
+{
+    const QString name = FileName_Bare(gradientJpg);
+    if (name.isEmpty() || app.ss.LayoutFolder.isEmpty())
+        return;
+    const QString css = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/");
+    const QString source = Folder_EntryPath(css, name);
+    if (!QFileInfo(source).isFile())
+        return;
+    const QString target = Folder_EntryPath(app.ss.LayoutFolder, QStringLiteral("background_gradient.jpg"));
+    File_CopyReplace(source, target);
+}
+
+// Makes sure a server answers at ApacheLocalServer; false after a message
+// when none can.
+bool Server_Ready(AppState& app)
+{
+    QString detail;
+    switch (app.webServer.ensure(app.ApacheLocalServer, app.ApacheDocumentRoot, &detail)) {
+    case LocalWebServer::Outcome::Answering:
+    case LocalWebServer::Outcome::Started:
+    case LocalWebServer::Outcome::NotLocal: // the browser tells what is wrong with that address
+        return true;
+    case LocalWebServer::Outcome::PhpMissing:
+        Preview_Error(app, QStringLiteral(" LOCAL WEB SERVER NOT FOUND !"),
+                      QStringLiteral("No web server answers at ") + app.ApacheLocalServer +
+                          QStringLiteral(", and PHP is not installed     ") + kCrLf +
+                          QStringLiteral("to start one for the preview.     ") + kCrLf + kCrLf +
+                          QStringLiteral("Please install the Debian package php-cli     ") + kCrLf +
+                          QStringLiteral("(sudo apt install php-cli) and try again.     "));
+        return false;
+    case LocalWebServer::Outcome::Failed:
+        Preview_Error(app, QStringLiteral(" LOCAL WEB SERVER ERROR !"),
+                      QStringLiteral("The local web server for the preview could not be started.     ") +
+                          kCrLf + kCrLf + detail);
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+
+QString DocumentRoot_RelativePath(const QString& documentRoot, const QString& path)
+{
+    const QString root = QDir::cleanPath(documentRoot.trimmed());
+    if (root.isEmpty() || root == QStringLiteral("."))
+        return QString();
+    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+    if (path.startsWith(prefix))
+        return path.mid(prefix.size());
+    // The same folder reached through a link.
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    const QString canonicalFolder = QFileInfo(QFileInfo(path).path()).canonicalFilePath();
+    if (canonicalRoot.isEmpty() || canonicalFolder.isEmpty())
+        return QString();
+    const QString canonicalPath = canonicalFolder + u'/' + QFileInfo(path).fileName();
+    const QString canonicalPrefix = canonicalRoot.endsWith(u'/') ? canonicalRoot : canonicalRoot + u'/';
+    return canonicalPath.startsWith(canonicalPrefix) ? canonicalPath.mid(canonicalPrefix.size()) : QString();
+}
+
+QString PreviewAddress_Build(const QString& documentRoot, const QString& localServer,
+                             const QString& slideshowFolder)
+{
+    const QString rest = DocumentRoot_RelativePath(documentRoot, Paths_WithSlash(slideshowFolder) + kPreviewPage);
+    if (rest.isNull())
+        return QString();
+    QString address = localServer.trimmed() + u'/' + rest;
+    address.replace(u'\\', u'/');
+    address.replace(QStringLiteral("//"), QStringLiteral("/"));
+    return QStringLiteral("http://") + address;
+}
+
+QUrl PreviewAddress_Url(const QString& address)
+{
+    QString rest = address;
+    if (rest.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        rest = rest.mid(7);
+    const qsizetype slash = rest.indexOf(u'/');
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setAuthority(slash < 0 ? rest : rest.left(slash));
+    url.setPath(slash < 0 ? QStringLiteral("/") : rest.mid(slash), QUrl::DecodedMode);
+    return url;
+}
+
+bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& gradientJpg)
+{
+    SlideshowProject& ss = app.ss;
+
+    QString suffix = QStringLiteral(" - Not protected");
+    if (app.SlideshowProtected) {
+        app.prompter.message(Prompter::Icon::Information, Prompter::Buttons::Ok, 1,
+                             QStringLiteral(" PROTECTION SETTING IGNORED!"),
+                             QStringLiteral("Please note that the Protected setting is ignored     ") + kCrLf +
+                                 QStringLiteral("during test-running this slideshow."));
+        suffix = QStringLiteral(" - Protection disabled");
+    }
+
+    if (ss.phpFile.isEmpty() || !QFileInfo(ss.phpFile).isFile()) {
+        app.InfoLine.setText(QStringLiteral(" An unidentified error occurred..."));
+        return false;
+    }
+
+    // A preview of data that could not be written would show the old slideshow
+    // as if it were the current one: such a failure ends the preview.
+    QString error;
+    if (!JavaScript_Write(app, &error)) {
+        Preview_Error(app, QStringLiteral(" PREVIEW ERROR !"),
+                      QStringLiteral("Unable to write the JavaScript file of the slideshow.     ") + kCrLf +
+                          kCrLf + error);
+        return false;
+    }
+
+    app.InfoLine.setText(QStringLiteral(" Test-Running: ") + QStringLiteral(" PHP file as source - ") +
+                         QStringLiteral("Local System Files") + suffix);
+
+    QString page = Text_ConvertEntities(ss.PHPtext, true);
+    if (app.SlideshowProtected)
+        page = Page_WithoutProtection(page);
+    const QString pagePath = Paths_WithSlash(ss.SlideshowFolder) + kPreviewPage;
+    if (!TextFile_Write(pagePath, page, &error)) {
+        Preview_Error(app, QStringLiteral(" PREVIEW ERROR !"),
+                      QStringLiteral("Unable to write the preview page     ") + kCrLf + kCrLf + pagePath +
+                          kCrLf + kCrLf + error);
+        return false;
+    }
+
+    Gradient_Copy(app, useGivenGradient ? gradientJpg : app.BackgroundGradientJpg);
+
+    const QString address = PreviewAddress_Build(app.ApacheDocumentRoot, app.ApacheLocalServer, ss.SlideshowFolder);
+    if (address.isEmpty()) {
+        Preview_Error(app, QStringLiteral(" PREVIEW NOT POSSIBLE !"),
+                      QStringLiteral("The local web server cannot show this slideshow, because its folder     ") +
+                          kCrLf + kCrLf + ss.SlideshowFolder + kCrLf + kCrLf +
+                          QStringLiteral("is not inside the server's document root     ") + kCrLf + kCrLf +
+                          app.ApacheDocumentRoot + kCrLf + kCrLf +
+                          QStringLiteral("Please set the document root in the Preferences.     "));
+        return false;
+    }
+    if (!Server_Ready(app))
+        return false;
+
+    if (app.hooks.openAddress)
+        app.hooks.openAddress(PreviewAddress_Url(address));
+    else
+        app.InfoLine.setText(QStringLiteral(" Open in your browser: ") + address);
+    Wait_Seconds(app.prompter, 3);
+    app.prompter.yield();
+    return true;
+}
+
+bool SlideshowPreview_Click(AppState& app)
+{
+    if (app.List1.count() == 0) {
+        app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::Ok, 1,
+                             QStringLiteral(" JavaScript not loaded"), QStringLiteral("JavaScript is not loaded!"));
+        return false;
+    }
+    app.ss.jsLegendBlock = LegendBlock_Build(app);
+    app.prompter.yield();
+    SystemFiles_Update(app);
+    BackgroundGradient_Choose(app);
+    // The save tells its own failure; previewing then would show the files
+    // as they were before, not the project on the screen.
+    if (!SlideShowProject_Save(app))
+        return false;
+    return Slideshow_Preview(app, false, app.BackgroundGradientJpg);
+}
+
+QSize BrowserControl_Size(const QSize& window)
+{
+    // 240 and 540 twips: the control keeps its margins inside the window.
+    return {qMax(0, window.width() - 16), qMax(0, window.height() - 36)};
+}
+
+void WebBrowser_Unload(AppState& app)
+{
+    app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(app.List1.count()) +
+                         QStringLiteral(" Files"));
+}
