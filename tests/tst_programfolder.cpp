@@ -125,7 +125,6 @@ void TestProgramFolder::blockedFolderDoesNotStopTheOtherCopies()
     QCOMPARE(readBytes(programFile(env, QStringLiteral("css"))), QByteArray("in the way"));
     for (const QString& photo : kPhotos)
         QVERIFY(QFileInfo::exists(programFile(env, QStringLiteral("demo/") + photo)));
-    QVERIFY(QFileInfo::exists(programFile(env, QStringLiteral("css/ftp_data.txt"))));
 }
 
 void TestProgramFolder::missingInstalledDataIsReported()

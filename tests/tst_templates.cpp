@@ -191,7 +191,7 @@ void TestTemplates::textFilesAreCrLfWindows1252_data()
     // reading them line by line give the same block.
     QTest::newRow("js_left.txt") << cssPath(QStringLiteral("js_left.txt")) << false;
     QTest::newRow("js_right.txt") << cssPath(QStringLiteral("js_right.txt")) << false;
-    QTest::newRow("ftp_data.txt") << TestEnv::installedData() + QStringLiteral("/ftp_data.txt") << true;
+    QTest::newRow("ftp_data.txt") << TestEnv::installedData() + QStringLiteral("/css/ftp_data.txt") << true;
 }
 
 void TestTemplates::textFilesAreCrLfWindows1252()
@@ -553,7 +553,7 @@ void TestTemplates::gradientPictures()
 
 void TestTemplates::ftpSampleHoldsExampleRecordsOnly()
 {
-    QString text = TextFile_Decode(readBytes(TestEnv::installedData() + QStringLiteral("/ftp_data.txt")));
+    QString text = TextFile_Decode(readBytes(TestEnv::installedData() + QStringLiteral("/css/ftp_data.txt")));
     const QString separator = QStringLiteral("\\\\");
     const QString terminator = QString(2, QChar(0x00A7));
     QVERIFY(text.contains(separator));

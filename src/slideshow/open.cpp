@@ -5,12 +5,12 @@
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/readsystemfiles.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -77,35 +77,6 @@ QString Legend_FromEntryText(const QString& text)
     return legend;
 }
 
-// Selects the image files that are not in the slideshow, sets the records'
-// InJavaScript flags and shows the counts.
-void FileLists_Show(AppState& app)
-{
-    app.prompter.yield();
-    app.List1.selectAll(false);
-    QSet<QString> inJava;
-    inJava.reserve(app.List1.count());
-    for (const QString& name : app.List1.items())
-        inJava.insert(name.toCaseFolded());
-    const int n = app.File1.count();
-    if (app.ImageFileRecords.size() < n)
-        app.ImageFileRecords.resize(n);
-    int notIncluded = 0;
-    for (int i = n - 1; i >= 0; --i) {
-        const bool included = inJava.contains(app.File1.item(i).toCaseFolded());
-        app.File1.setSelected(i, !included);
-        app.ImageFileRecords[i].InJavaScript = included;
-        if (!included)
-            ++notIncluded;
-    }
-    app.File1.setTopIndex(0);
-    app.List1.setTopIndex(0);
-    app.InfoLine.setText(QStringLiteral(" IMAGE FILES: Total = %1    In JavaScript = %2  Not Included = %3")
-                             .arg(n)
-                             .arg(app.List1.count())
-                             .arg(notIncluded));
-}
-
 } // namespace
 
 QString JavaScript_GetDisplayInterval(const QString& jsText)
@@ -162,24 +133,6 @@ QString DummyLegendBlock_Build(const AppState& app)
     for (const QString& name : app.File1.items())
         block += QStringLiteral("[\"") + name + QStringLiteral("\",\"legend...\"]") + kCrLf;
     return block;
-}
-
-bool FileTitle_IsInvalid(Prompter& prompter, const QString& title)
-{
-    const QString s = Text_Clean(title, false, false, false, false);
-    static const QString forbidden = QStringLiteral("{}()<>/\\|?#%&*,\"");
-    bool invalid = s.isEmpty() || s == kCrLf;
-    for (const QChar c : s) {
-        if (invalid)
-            break;
-        invalid = forbidden.contains(c);
-    }
-    if (invalid)
-        prompter.inform(Prompter::Icon::Critical, QStringLiteral(" INVALID FILE TITLE !"),
-                        QStringLiteral("The file title of image file:   ") + s + QStringLiteral("    contains     ") +
-                            kCrLf + QStringLiteral("one or more invalid characters and will not be included     ") +
-                            kCrLf + QStringLiteral("in the project.     "));
-    return invalid;
 }
 
 bool LegendEntry_Parse(Prompter& prompter, const QString& rawLine, LegendEntry& entry)
@@ -332,7 +285,7 @@ bool JavaFileList_Load(AppState& app)
     }
     app.ImageFileRecords = records;
 
-    FileLists_Show(app);
+    FileLists_Compare(app);
     app.File1.setBackColor(QStringLiteral("#FFFFE5"));
     app.List1.setBackColor(QStringLiteral("#CFE2F9"));
     return true;

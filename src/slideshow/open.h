@@ -1,5 +1,7 @@
 #pragma once
 
+#include "slideshow/javalist.h"
+
 #include <QString>
 
 class AppState;
@@ -41,7 +43,3 @@ struct LegendEntry
 // An entry whose file name holds a character a web page cannot carry is
 // refused with its message.
 bool LegendEntry_Parse(Prompter& prompter, const QString& line, LegendEntry& entry);
-
-// True, after its message, when a file title is empty or holds one of the
-// characters {}()<>/\|?#%&*," that cannot stand in a slideshow.
-bool FileTitle_IsInvalid(Prompter& prompter, const QString& title);

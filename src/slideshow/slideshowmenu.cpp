@@ -1,0 +1,124 @@
+#include "slideshow/slideshowmenu.h"
+
+#include "app/appstate.h"
+#include "app/navigation.h"
+#include "app/prompter.h"
+#include "slideshow/open.h"
+
+#include <exception>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTab = QStringLiteral("\t");
+const QString kIdleColour = QStringLiteral("#FFFFE5");
+const QString kLoadedColour = QStringLiteral("#CFE2F9");
+// A formatted file list was saved: still the loaded slideshow.
+const QString kListSavedColour = QStringLiteral("#DAFCA5");
+const QString kErasedColour = QStringLiteral("#FFFFC0");
+const QString kLegendBoxIdle = QStringLiteral("#F0F0F0");
+
+void ImportFailure_Show(AppState& app)
+{
+    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR!"),
+                        QStringLiteral("Error in SlideshowItem_Click ") + QStringLiteral("Index = ") +
+                            QStringLiteral("0"));
+}
+
+void JavaLists_Clear(AppState& app)
+{
+    app.List1.clear();
+    app.lstDummy.clear();
+    app.lstDummySort.clear();
+    app.lstDummyUndoSort.clear();
+}
+
+void Import_Run(AppState& app)
+{
+    const QString colour = app.List1.backColor();
+    if (colour.compare(kLoadedColour, Qt::CaseInsensitive) == 0 ||
+        colour.compare(kListSavedColour, Qt::CaseInsensitive) == 0) {
+        const Prompter::Answer answer = app.prompter.message(
+            Prompter::Icon::Warning, Prompter::Buttons::YesNoCancel, 1, QStringLiteral(" WARNING !"),
+            QStringLiteral("If you import the legends from the JavaScript at this point,     ") + kCrLf +
+                QStringLiteral("all the changes you have made to the legends so far will be     ") + kCrLf +
+                QStringLiteral("irreversibly lost!     ") + kCrLf + kCrLf + QStringLiteral("Yes:") + kTab +
+                QStringLiteral("Import original JavaScript data.     ") + kCrLf + kCrLf + QStringLiteral("No:") +
+                kTab + QStringLiteral("Erase current JavaScript data.     ") + kCrLf + kCrLf +
+                QStringLiteral("Cancel:") + kTab +
+                QStringLiteral("Exit without importing original JavaScript data.     "));
+        if (answer == Prompter::Answer::No)
+            SlideshowMenu_Erase(app);
+        if (answer != Prompter::Answer::Yes)
+            return;
+    }
+
+    app.File1.setBackColor(kIdleColour);
+    app.List1.setBackColor(kIdleColour);
+    app.frmMain.legendBackColor = kLegendBoxIdle;
+    JavaLists_Clear(app);
+    MenusAndControls_Set(app);
+    app.ImageFileRecords = {ImageFileRecord()};
+
+    const bool opened = SlideShowProject_Open(app);
+    if (opened && JavaFileList_Load(app)) {
+        app.frmMain.validateTitlesTooltip =
+            QStringLiteral(" Renaming files is not possible AFTER the JavaScript is loaded ");
+        MenusAndControls_Set(app);
+        app.frmMain.importEnabled = false;
+        app.frmMain.popupImportEnabled = false;
+        MainWindow_Changed(app);
+        return;
+    }
+    // A failed import leaves the window unloaded, whatever colour the
+    // analysis of the system files gave the list on the way.
+    app.List1.setBackColor(kIdleColour);
+    if (opened) {
+        MenusAndControls_Set(app);
+        app.InfoLine.setText(QStringLiteral(" Error! - Opening system files failed..."));
+    }
+    // After a fatal error the program is closing; one message was enough.
+    if (!app.ProgramEnding)
+        ImportFailure_Show(app);
+}
+
+} // namespace
+
+void SlideshowMenu_Import(AppState& app)
+{
+    try {
+        Import_Run(app);
+    } catch (const std::exception&) {
+        ImportFailure_Show(app);
+    }
+}
+
+bool SlideshowMenu_Erase(AppState& app)
+{
+    if (app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
+                             QStringLiteral("SERIOUS WARNING !!!") + kCrLf + kCrLf +
+                                 QStringLiteral("If you save the slideshow now, ALL LEGENDS WILL BE IRREVERSIBLY "
+                                                "LOST!     ") +
+                                 kCrLf + kCrLf + QStringLiteral("OK:") + kTab +
+                                 QStringLiteral("Delete ALL JavaScript data now.     ") + kCrLf + kCrLf +
+                                 QStringLiteral("Cancel:") + kTab +
+                                 QStringLiteral("Exit operation without deleting JavaScript data.     ")) !=
+        Prompter::Answer::Ok)
+        return false;
+    if (app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::YesNo, 1, QStringLiteral(" WARNING !"),
+                             QStringLiteral("Are you really sure you know what you are doing?     ") + kCrLf + kCrLf +
+                                 QStringLiteral("Yes:") + kTab + QStringLiteral("Delete ALL JavaScript data now.     ") +
+                                 kCrLf + kCrLf + QStringLiteral("No:") + kTab +
+                                 QStringLiteral("Exit operation without deleting JavaScript data.     ")) !=
+        Prompter::Answer::Yes)
+        return false;
+
+    app.ImageFileRecords = {ImageFileRecord()};
+    JavaLists_Clear(app);
+    app.List1.setBackColor(kErasedColour);
+    // The thumbnails and the single image window close with the thumbnail
+    // grid's own clean-up.
+    app.ThumbnailsShown = false;
+    MainWindow_Changed(app);
+    return true;
+}
