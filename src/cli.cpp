@@ -5,6 +5,7 @@
 #include "app/helpers.h"
 #include "app/programfolder.h"
 #include "app/settings.h"
+#include "layout/layouteditor.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "slideshow/open.h"
@@ -93,6 +94,9 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     bool repaired = false;
     app.hooks.showLayoutEditor = [&repaired] { repaired = true; };
     app.hooks.closeMainWindow = [&app] { app.ProgramEnding = true; };
+    // The layout choices are logic, not window: the import refreshes them here
+    // too, so the stored gradient and layout settings follow the slideshow.
+    app.hooks.refreshLayoutChoices = [&app] { LayoutChoices_Refresh(app); };
 
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(folder);
