@@ -3,6 +3,7 @@
 #include "app/helpers.h"
 #include "fakeprompter.h"
 #include "platform/paths.h"
+#include "slideshowfixture.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -12,12 +13,15 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -30,7 +34,10 @@ void isolateSettings()
 }
 
 // Runs the deletions a closed window asked for.
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 int windowsNamed(const QString& name)
 {
@@ -52,6 +59,20 @@ struct World
     {
         isolateSettings();
         app = std::make_unique<AppState>(prompter);
+    }
+    // A slideshow folder the window starts in, and a folder for batch work.
+    QString slideshow;
+    QString batch;
+    void prepareSlideshow()
+    {
+        SlideshowFixture::installTemplates(env.programFolder());
+        app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
+        slideshow = QDir::cleanPath(
+            SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site/slideshow/show")));
+        batch = env.makeFolder(QStringLiteral("papers"));
+        env.writeFile(QStringLiteral("papers/letter.txt"), "l");
+        app->settings.write(QStringLiteral("OpenPathImg"), slideshow);
+        app->settings.write(QStringLiteral("OpenPathBatch"), batch);
     }
     // The windows go before the state they show.
     ~World()
@@ -75,7 +96,7 @@ class TestFrmMain : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void cleanup();
     void loadShowsCaptionSizeAndStartState();
     void loadShowsTheRememberedFolder();
@@ -85,9 +106,45 @@ private slots:
     void closeFollowsTheAnswers();
     void exitAsksLikeTheCloseBox();
     void preferencesOpenAndCloseWithTheProgram();
+    void slideshowCommandsFollowTheImport();
+    void modeButtonGoesToBatchAndBack();
+    void buttonRowMovesAndSorts();
+    void layoutPreviewOpensTheEditorOnlyWhenLoaded();
+    void popupMenusOpenOnARightClick();
+    void validateTitlesButtons();
+    void createNewSlideshowOpensOneWindow();
+    void aboutWindowClosesOnAClick();
 };
 
-void TestFrmMain::cleanup() { QCOMPARE(windowsNamed(QStringLiteral("frmMain")), 0); }
+namespace {
+
+template <typename T = QWidget> T* child(const QWidget* w, const char* name)
+{
+    T* found = w->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qWarning("no child %s", name);
+    return found;
+}
+
+bool actionEnabled(const QWidget* w, const char* name)
+{
+    return child<QAction>(w, name)->isEnabled();
+}
+bool menuEnabled(const QWidget* w, const char* name)
+{
+    return child<QMenu>(w, name)->menuAction()->isEnabled();
+}
+bool menuVisible(const QWidget* w, const char* name)
+{
+    return child<QMenu>(w, name)->menuAction()->isVisible();
+}
+
+} // namespace
+
+void TestFrmMain::cleanup()
+{
+    QCOMPARE(windowsNamed(QStringLiteral("frmMain")), 0);
+}
 
 void TestFrmMain::loadShowsCaptionSizeAndStartState()
 {
@@ -104,17 +161,20 @@ void TestFrmMain::loadShowsCaptionSizeAndStartState()
         QVERIFY2(w->findChild<QWidget*>(QLatin1String(name))->isVisible(), name);
     QVERIFY(!w->findChild<QWidget*>(QStringLiteral("panelDateTime"))->isVisible());
     QVERIFY(!w->findChild<QWidget*>(QStringLiteral("panelBatch"))->isVisible());
-    QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("cmdImageMode"))->text(), QStringLiteral("Batch Mode On"));
+    QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("cmdImageMode"))->text(),
+             QStringLiteral("Batch Mode On"));
     QVERIFY(w->findChild<QRadioButton*>(QStringLiteral("optFront(0)"))->isChecked());
     QVERIFY(!w->findChild<QRadioButton*>(QStringLiteral("optFront(1)"))->isChecked());
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblHelp"))->text(),
-             QStringLiteral("ADD: numeric counter [# + start value]\r\n\r\nREMOVE: fixed number characters [?'s]"));
+             QStringLiteral(
+                 "ADD: numeric counter [# + start value]\r\n\r\nREMOVE: fixed number characters [?'s]"));
     QVERIFY(!w->findChild<QLineEdit*>(QStringLiteral("txtNewDate"))->text().isEmpty());
     QVERIFY(!w->findChild<QLineEdit*>(QStringLiteral("txtNewTime"))->text().isEmpty());
     // No remembered folder: the default one, the home folder, and its one picture.
     QCOMPARE(w->folder(), world.env.home());
     QCOMPARE(w->findChild<QListView*>(QStringLiteral("File1"))->model()->rowCount(), 1);
-    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("InfoLine"))->text(), QStringLiteral(" Folder contains 1 Files"));
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("InfoLine"))->text(),
+             QStringLiteral(" Folder contains 1 Files"));
     QCOMPARE(world.app->ImageFileRecords.size(), 2);
 }
 
@@ -129,10 +189,12 @@ void TestFrmMain::loadShowsTheRememberedFolder()
     auto* w = new frmMain(*world.app);
 
     QCOMPARE(w->folder(), pics);
+    // A folder this deep is checked: its capital image extension was lowered, once.
+    QCOMPARE(world.prompter.titles(), QStringList{QStringLiteral(" FILE EXTENSIONS CHANGED!")});
     const auto* dir = w->findChild<QListWidget*>(QStringLiteral("Dir1"));
     QCOMPARE(dir->currentItem()->data(Qt::UserRole).toString(), pics);
     QCOMPARE(dir->item(dir->count() - 1)->data(Qt::UserRole).toString(), pics + QStringLiteral("/inner"));
-    QCOMPARE(world.app->File1.items(), QStringList{QStringLiteral("x.JPG")});
+    QCOMPARE(world.app->File1.items(), QStringList{QStringLiteral("x.jpg")});
 }
 
 void TestFrmMain::folderDoubleClickMovesIn()
@@ -252,6 +314,11 @@ void TestFrmMain::preferencesOpenAndCloseWithTheProgram()
     w->show();
     auto* preferences = w->findChild<QAction*>(QStringLiteral("m_preferences"));
     QVERIFY(preferences);
+    // Without a slideshow the menu title is disabled.
+    QVERIFY(!preferences->isEnabled());
+    world.app->List1.setBackColor(QStringLiteral("#CFE2F9"));
+    world.app->hooks.setMenusAndControls();
+    QVERIFY(preferences->isEnabled());
     preferences->trigger();
     QPointer<QWidget> pref = w->findChild<QWidget*>(QStringLiteral("frmPref"));
     QVERIFY(pref);
@@ -273,6 +340,275 @@ void TestFrmMain::preferencesOpenAndCloseWithTheProgram()
     // Closing the Preferences window stored its texts.
     QVERIFY(world.app->settings.contains(QStringLiteral("ApacheLocalServer")));
     QCOMPARE(windowsNamed(QStringLiteral("frmMain")), 0);
+}
+
+void TestFrmMain::slideshowCommandsFollowTheImport()
+{
+    World world;
+    world.prepareSlideshow();
+    auto* w = new frmMain(*world.app);
+    w->show();
+    QCOMPARE(w->folder(), world.slideshow);
+
+    // Nothing loaded: only what needs no slideshow.
+    QVERIFY(!menuEnabled(w, "m_save"));
+    QVERIFY(menuEnabled(w, "m_slideshow"));
+    QVERIFY(!actionEnabled(w, "m_preferences"));
+    QVERIFY(actionEnabled(w, "SlideshowItem(0)"));
+    QVERIFY(actionEnabled(w, "SlideshowItem(2)"));
+    QVERIFY(!actionEnabled(w, "SlideshowItem(4)"));
+    QVERIFY(!actionEnabled(w, "SlideshowItem(6)"));
+    QVERIFY(actionEnabled(w, "PopUpJavaItem(2)"));
+    QVERIFY(!actionEnabled(w, "PopUpJavaItem(9)"));
+    QVERIFY(!actionEnabled(w, "PopUpFile1Item(11)"));
+    QVERIFY(child(w, "cmdList1Actions(5)")->isEnabled());
+    QVERIFY(!child(w, "cmdList1Actions(4)")->isEnabled());
+    QVERIFY(!child(w, "cmdList1Actions(1)")->isEnabled());
+    QVERIFY(!child(w, "cmdFile1Actions(2)")->isEnabled());
+    QVERIFY(!child(w, "cmdList1Function(0)")->isEnabled());
+    QVERIFY(!child(w, "txtJaSLegend")->isEnabled());
+    QVERIFY(child(w, "ImgGradient_main")->isEnabled());
+    // Visible but not usable until a new slideshow imports its images.
+    QVERIFY(child(w, "cmdValidateTitles(0)")->isVisible());
+    QVERIFY(!child(w, "cmdValidateTitles(0)")->isEnabled());
+    QCOMPARE(child<QLabel>(w, "Label(1)")->text(), QStringLiteral("Java Source File List :"));
+
+    child<QAction>(w, "SlideshowItem(0)")->trigger();
+    QCOMPARE(world.app->List1.items(), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+    QCOMPARE(w->findChild<QListView*>(QStringLiteral("List1"))->model()->rowCount(), 3);
+    QVERIFY(menuEnabled(w, "m_save"));
+    QVERIFY(actionEnabled(w, "m_preferences"));
+    QVERIFY(actionEnabled(w, "SlideshowItem(4)"));
+    QVERIFY(actionEnabled(w, "SlideshowItem(6)"));
+    QVERIFY(actionEnabled(w, "PopUpJavaItem(9)"));
+    QVERIFY(actionEnabled(w, "PopUpJavaItem(14)"));
+    QVERIFY(actionEnabled(w, "PopUpFile1Item(11)"));
+    for (const char* name :
+         {"cmdList1Actions(1)", "cmdList1Actions(4)", "cmdList1Actions(5)", "cmdFile1Actions(2)",
+          "cmdList1Function(0)", "cmdList1Function(3)", "txtJaSLegend"})
+        QVERIFY2(child(w, name)->isEnabled(), name);
+    // A successful import is not repeated by accident.
+    QVERIFY(!actionEnabled(w, "SlideshowItem(0)"));
+    QVERIFY(!actionEnabled(w, "PopUpJavaItem(2)"));
+    QCOMPARE(child<QListView>(w, "List1")->palette().color(QPalette::Base),
+             QColor(QStringLiteral("#CFE2F9")));
+
+    // Moving to another folder forgets the slideshow again.
+    auto* dir = child<QListWidget>(w, "Dir1");
+    for (int i = 0; i < dir->count(); ++i)
+        if (dir->item(i)->data(Qt::UserRole).toString() == world.slideshow + QStringLiteral("/_layout"))
+            emit dir->itemDoubleClicked(dir->item(i));
+    QCOMPARE(w->folder(), world.slideshow + QStringLiteral("/_layout"));
+    QCOMPARE(world.app->List1.count(), 0);
+    QVERIFY(!menuEnabled(w, "m_save"));
+    QVERIFY(!child(w, "cmdList1Actions(4)")->isEnabled());
+    QVERIFY(actionEnabled(w, "SlideshowItem(0)"));
+}
+
+void TestFrmMain::modeButtonGoesToBatchAndBack()
+{
+    World world;
+    world.prepareSlideshow();
+    auto* w = new frmMain(*world.app);
+    w->show();
+    child<QAction>(w, "SlideshowItem(0)")->trigger();
+    const QStringList slides = world.app->List1.items();
+    auto* mode = child<QPushButton>(w, "cmdImageMode");
+    QCOMPARE(mode->text(), QStringLiteral("Batch Mode On"));
+
+    mode->click();
+    QVERIFY(!world.app->ImageMode);
+    QCOMPARE(mode->text(), QStringLiteral("Image Mode On"));
+    QCOMPARE(w->folder(), world.batch);
+    QCOMPARE(world.app->File1.items(), QStringList{QStringLiteral("letter.txt")});
+    QCOMPARE(child<QLabel>(w, "Label(0)")->text(), QStringLiteral("File List"));
+    QCOMPARE(child<QLabel>(w, "InfoLine")->text(), QStringLiteral(" Folder contains 1 Files"));
+    QCOMPARE(child(w, "File1")->geometry(), QRect(6135 / 15, 405 / 15, 7000 / 15, 6540 / 15));
+    QCOMPARE(child(w, "Dir1")->height(), 2790 / 15);
+    for (const char* name : {"List1", "txtJaSLegend", "Label(1)", "panelImg", "panelBatch",
+                             "cmdList1Function(0)", "cmdValidateTitles(0)", "cmdValidateTitles(1)"})
+        QVERIFY2(!child(w, name)->isVisible(), name);
+    QVERIFY(child(w, "panelDateTime")->isVisible());
+    QVERIFY(menuVisible(w, "m_file"));
+    for (const char* name : {"m_save", "m_slideshow", "m_help"})
+        QVERIFY2(!menuVisible(w, name), name);
+    QVERIFY(!child<QAction>(w, "m_preferences")->isVisible());
+
+    mode->click();
+    QVERIFY(world.app->ImageMode);
+    QCOMPARE(mode->text(), QStringLiteral("Batch Mode On"));
+    QCOMPARE(w->folder(), world.slideshow);
+    QCOMPARE(world.app->List1.items(), slides);
+    QCOMPARE(child<QLabel>(w, "Label(0)")->text(), QStringLiteral("Image Source File List :"));
+    QCOMPARE(child<QLabel>(w, "Label(1)")->text(), QStringLiteral("Java Source File List :"));
+    QCOMPARE(child<QLabel>(w, "InfoLine")->text(),
+             QStringLiteral(" Folder contains 3 JPG, GIF or BMP Files"));
+    QCOMPARE(child(w, "File1")->geometry(), QRect(6135 / 15, 405 / 15, 3480 / 15, 5295 / 15));
+    QCOMPARE(child(w, "Dir1")->height(), 3240 / 15);
+    for (const char* name :
+         {"List1", "txtJaSLegend", "Label(1)", "panelImg", "cmdList1Function(0)", "cmdValidateTitles(0)"})
+        QVERIFY2(child(w, name)->isVisible(), name);
+    QVERIFY(!child(w, "panelDateTime")->isVisible());
+    QVERIFY(!child(w, "cmdValidateTitles(0)")->isEnabled());
+    for (const char* name : {"m_save", "m_slideshow", "m_help"})
+        QVERIFY2(menuVisible(w, name) && menuEnabled(w, name), name);
+    QVERIFY(child(w, "cmdList1Actions(4)")->isEnabled());
+    QVERIFY(actionEnabled(w, "SlideshowItem(4)"));
+}
+
+void TestFrmMain::buttonRowMovesAndSorts()
+{
+    World world;
+    world.prepareSlideshow();
+    auto* w = new frmMain(*world.app);
+    w->show();
+    child<QAction>(w, "SlideshowItem(0)")->trigger();
+    world.prompter.clear();
+
+    world.app->List1.setSelected(0, true);
+    child<QPushButton>(w, "cmdList1Function(1)")->click();
+    QCOMPARE(world.app->List1.items(), QStringList({"b.jpg", "a.jpg", "c.jpg"}));
+    QVERIFY(world.app->SlideshowChanged);
+    // The view shows the moved selection.
+    QVERIFY(child<QListView>(w, "List1")->selectionModel()->isRowSelected(1, QModelIndex()));
+
+    auto* sort = child<QPushButton>(w, "cmdList1Function(2)");
+    QCOMPARE(sort->text(), QStringLiteral("Sort List"));
+    world.prompter.answers.enqueue(Prompter::Answer::Ok);
+    sort->click();
+    QCOMPARE(world.prompter.titles(), QStringList{QStringLiteral(" WARNING !")});
+    QCOMPARE(world.app->List1.items(), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+    QCOMPARE(sort->text(), QStringLiteral("Undo Sort"));
+    QCOMPARE(sort->toolTip(), QStringLiteral(" Undo last sorting process "));
+    sort->click();
+    QCOMPARE(world.app->List1.items(), QStringList({"b.jpg", "a.jpg", "c.jpg"}));
+    QCOMPARE(sort->text(), QStringLiteral("Sort List"));
+
+    child<QPushButton>(w, "cmdList1Function(3)")->click();
+    QCOMPARE(world.app->List1.items(), QStringList({"c.jpg", "a.jpg", "b.jpg"}));
+}
+
+void TestFrmMain::layoutPreviewOpensTheEditorOnlyWhenLoaded()
+{
+    World world;
+    world.prepareSlideshow();
+    auto* w = new frmMain(*world.app);
+    w->show();
+    QTest::mouseClick(child(w, "lblLegend_main"), Qt::LeftButton);
+    QCOMPARE(world.prompter.titles(), QStringList{QStringLiteral(" SLIDESHOW NOT LOADED")});
+    QVERIFY(!w->findChild<QWidget*>(QStringLiteral("frmPHP")));
+
+    child<QAction>(w, "SlideshowItem(0)")->trigger();
+    world.prompter.clear();
+    QTest::mouseClick(child(w, "lblNumColumns_main"), Qt::LeftButton);
+    QPointer<QWidget> editor = w->findChild<QWidget*>(QStringLiteral("frmPHP"));
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QVERIFY(world.prompter.messages.isEmpty());
+    // The preview mirrors the editor's: a changed look shows at once.
+    world.app->layoutPreview.look.timeText = QStringLiteral(" 5 sec");
+    world.app->layoutPreview.notify();
+    QCOMPARE(child<QLabel>(w, "lblTimePerSlide_main")->text(), QStringLiteral(" 5 sec"));
+
+    // A folder change ends the slideshow and closes its editor.
+    auto* dir = child<QListWidget>(w, "Dir1");
+    for (int i = 0; i < dir->count(); ++i)
+        if (dir->item(i)->data(Qt::UserRole).toString() == world.slideshow + QStringLiteral("/_layout"))
+            emit dir->itemDoubleClicked(dir->item(i));
+    flushDeletes();
+    QVERIFY(editor.isNull() || !editor->isVisible());
+}
+
+void TestFrmMain::popupMenusOpenOnARightClick()
+{
+    World world;
+    world.prepareSlideshow();
+    auto* w = new frmMain(*world.app);
+    w->show();
+    child<QAction>(w, "SlideshowItem(0)")->trigger();
+
+    auto* files = child<QListView>(w, "File1");
+    QTest::mouseClick(files->viewport(), Qt::RightButton, {}, QPoint(10, 5));
+    auto* fileMenu = child<QMenu>(w, "m_popupfile1");
+    QVERIFY(fileMenu->isVisible());
+    QCOMPARE(fileMenu->title(), QStringLiteral("File List Functions"));
+    fileMenu->hide();
+
+    auto* java = child<QListView>(w, "List1");
+    QTest::mouseClick(java->viewport(), Qt::RightButton, {}, QPoint(10, 5));
+    auto* javaMenu = child<QMenu>(w, "m_popupjava");
+    QVERIFY(javaMenu->isVisible());
+    javaMenu->hide();
+    // Neither is ever a menu of the bar.
+    QVERIFY(!w->menuBar()->actions().contains(javaMenu->menuAction()));
+    QVERIFY(!w->menuBar()->actions().contains(fileMenu->menuAction()));
+
+    world.app->List1.removeItem(0);
+    child<QAction>(w, "PopUpJavaItem(14)")->trigger();
+    QVERIFY(child<QLabel>(w, "InfoLine")->text().startsWith(QStringLiteral(" IMAGE FILES: Total = 3")));
+    QVERIFY(files->selectionModel()->isRowSelected(0, QModelIndex()));
+    QVERIFY(!files->selectionModel()->isRowSelected(1, QModelIndex()));
+
+    // While a new slideshow's list is being built the image list offers no menu.
+    world.app->RebuildJavaFileList = true;
+    QTest::mouseClick(files->viewport(), Qt::RightButton, {}, QPoint(10, 5));
+    QVERIFY(!fileMenu->isVisible());
+}
+
+void TestFrmMain::validateTitlesButtons()
+{
+    World world;
+    const QString folder = world.env.makeFolder(QStringLiteral("photos/2024/june"));
+    world.env.writeFile(QStringLiteral("photos/2024/june/beach (1).jpg"), "b");
+    world.app->settings.write(QStringLiteral("OpenPathImg"), folder);
+    auto* w = new frmMain(*world.app);
+    w->show();
+    auto* correct = child<QPushButton>(w, "cmdValidateTitles(0)");
+    QVERIFY(!correct->isEnabled());
+    world.app->hooks.enableValidateTitles(true);
+    QVERIFY(correct->isEnabled());
+    QVERIFY(child(w, "cmdValidateTitles(1)")->isEnabled());
+    correct->click();
+    QCOMPARE(world.app->File1.items(), QStringList{QStringLiteral("beach -1-.jpg")});
+    QCOMPARE(world.prompter.messages.size(), 1);
+    // A folder change sets the renaming button's tooltip.
+    QCOMPARE(child(w, "cmdValidateTitles(1)")->toolTip(),
+             QStringLiteral(" Renaming files is NOT possible AFTER the JavaScript is loaded "));
+}
+
+void TestFrmMain::createNewSlideshowOpensOneWindow()
+{
+    World world;
+    world.prepareSlideshow();
+    world.app->settings.write(QStringLiteral("OpenPathImg"),
+                              world.env.websitesFolder() + QStringLiteral("/site/slideshow"));
+    auto* w = new frmMain(*world.app);
+    w->show();
+    auto* create = child<QAction>(w, "SlideshowItem(2)");
+    create->trigger();
+    create->trigger();
+    const QList<QWidget*> windows = w->findChildren<QWidget*>(QStringLiteral("frmNew"));
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows.first()->isVisible());
+}
+
+void TestFrmMain::aboutWindowClosesOnAClick()
+{
+    World world;
+    auto* w = new frmMain(*world.app);
+    w->show();
+    auto* about = child<QAction>(w, "HelpItem(2)");
+    QCOMPARE(about->text(), QStringLiteral("About..."));
+    about->trigger();
+    QPointer<QWidget> window = w->findChild<QWidget*>(QStringLiteral("frmAbout"));
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->size(), QSize(4755 / 15, 4695 / 15));
+    QCOMPARE(child<QLabel>(window, "lblOpenInfoTitle")->text(), QStringLiteral("Slideshow Editor"));
+    QCOMPARE(child<QLabel>(window, "lblVersion")->text(), QStringLiteral("Version:  ") + Version_Text());
+    QTest::mouseClick(child(window, "lblOpenInfo"), Qt::LeftButton);
+    flushDeletes();
+    QVERIFY(window.isNull());
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -1,10 +1,22 @@
 #include "app/frmMain.h"
 
 #include "app/appstate.h"
+#include "app/frmAbout.h"
 #include "app/frmPref.h"
 #include "app/helpers.h"
 #include "app/lifecycle.h"
+#include "app/mainwindowstate.h"
+#include "app/navigation.h"
 #include "app/prompter.h"
+#include "batch/filenames.h"
+#include "layout/frmPHP.h"
+#include "layout/layoutpreview.h"
+#include "newshow/frmNew.h"
+#include "newshow/newshow.h"
+#include "preview/frmWeb.h"
+#include "slideshow/javalist.h"
+#include "slideshow/save.h"
+#include "slideshow/slideshowmenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,25 +33,46 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QTextEdit>
 #include <QTime>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
 
 // The window was drawn in twips; 15 twips are one pixel.
-constexpr int tw(int twips) { return twips / 15; }
+constexpr int tw(int twips)
+{
+    return twips / 15;
+}
 
-QRect twipsRect(int left, int top, int width, int height) { return {tw(left), tw(top), tw(width), tw(height)}; }
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {tw(left), tw(top), tw(width), tw(height)};
+}
+
+QString indexed(const char* name, int index)
+{
+    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
+}
 
 QFont fontOf(const QString& family, double points, bool bold = false)
 {
-    QFont font(family);
+    // Tahoma and Calibri are narrow faces; where they are missing a
+    // condensed face keeps the captions inside their controls.
+    QFont font;
+    if (family == QLatin1String("Verdana"))
+        font.setFamilies({family});
+    else
+        font.setFamilies({family, QStringLiteral("DejaVu Sans Condensed")});
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
@@ -52,27 +85,70 @@ void setBase(QWidget* widget, const QString& colour)
     widget->setPalette(palette);
 }
 
+void setTextColour(QLabel* label, const QString& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour));
+    label->setPalette(palette);
+}
+
 void setButtonColour(QPushButton* button, const QString& colour)
 {
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #A0A0A0; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #A0A0A0; }"
+                                         "QPushButton:pressed { border: 1px solid #404040; }"
+                                         "QPushButton:disabled { color: #A0A0A0; }")
                               .arg(colour));
 }
 
-// The drives of the drive list: the root file system and the mounted real
-// devices, the way a user thinks of disks.
-QList<QStorageInfo> listedVolumes()
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
+                        const QString& colour, const QRect& place)
 {
-    QList<QStorageInfo> volumes;
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
-        if (!v.isValid() || !v.isReady())
-            continue;
-        if (v.isRoot() || v.device().startsWith("/dev/"))
-            volumes.append(v);
-    }
-    std::sort(volumes.begin(), volumes.end(),
-              [](const QStorageInfo& a, const QStorageInfo& b) { return a.rootPath() < b.rootPath(); });
-    return volumes;
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setGeometry(place);
+    setButtonColour(button, colour);
+    return button;
 }
+
+QLabel* makeHead(QWidget* parent, const QString& name, const QString& text, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(fontOf(QStringLiteral("Verdana"), 8.25, true));
+    label->move(tw(left), tw(top));
+    label->adjustSize();
+    return label;
+}
+
+QAction* addItem(QMenu* menu, const char* name, int index, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(indexed(name, index));
+    return action;
+}
+
+void addSeparator(QMenu* menu, const char* name, int index)
+{
+    menu->addSeparator()->setObjectName(indexed(name, index));
+}
+
+// The buttons under the Java file list: the symbol buttons are narrow, the
+// sort button carries words ("Sort List" / "Undo Sort").
+struct RowButton
+{
+    int left;
+    int width;
+    const char* caption;
+    const char* tip;
+};
+
+const RowButton kList1Functions[] = {
+    {9690, 420, "\u25B2", " Move the selected file-block UP "},
+    {10125, 420, "\u25BC", " Move the selected file block DOWN "},
+    {10560, 900, "Sort List", " Sort List "},
+    {11475, 420, "\u21C5", " Invert List "},
+};
 
 // One line of the folder list: the folders from the root down to the one
 // shown (open), then the folders inside it.
@@ -111,12 +187,28 @@ frmMain::frmMain(AppState& app, QWidget* parent) : QMainWindow(parent), m_app(ap
 {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildControls();
     buildMenus();
+    installHooks();
     load();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The state outlives the window: nothing may call back into it now.
+    WindowHooks& hooks = m_app.hooks;
+    hooks.setMenusAndControls = {};
+    hooks.showFolder = {};
+    hooks.enableValidateTitles = {};
+    hooks.mainWindowChanged = {};
+    hooks.closeFolderWindows = {};
+    hooks.closeMainWindow = {};
+    hooks.showLayoutEditor = {};
+    hooks.refreshLayoutChoices = {};
+    hooks.openAddress = {};
+}
 
 void frmMain::buildControls()
 {
@@ -140,6 +232,7 @@ void frmMain::buildControls()
     m_Dir1->setGeometry(twipsRect(150, 580, 5830, 3240));
     m_Dir1->setFont(verdana);
     setBase(m_Dir1, QStringLiteral("#F7F7F7"));
+    m_Dir1->viewport()->installEventFilter(this);
 
     m_Label0 = new QLabel(QStringLiteral("Image Source File List :"), m_client);
     m_Label0->setObjectName(QStringLiteral("Label(0)"));
@@ -154,11 +247,14 @@ void frmMain::buildControls()
     m_File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_File1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_File1->setToolTip(QStringLiteral(" Double-click to show picture and create/edit legend "));
-    setBase(m_File1, QStringLiteral("#FFFFE5"));
+    setBase(m_File1, m_app.File1.backColor());
     m_File1->setModel(&m_app.File1);
     bindSelection(m_File1, m_app.File1);
+    m_File1->viewport()->installEventFilter(this);
+    connect(&m_app.File1, &ListModel::backColorChanged, this,
+            [this](const QString& colour) { setBase(m_File1, colour); });
 
-    m_Label1 = new QLabel(QStringLiteral("Java Source File List :"), m_client);
+    m_Label1 = new QLabel(m_app.frmMain.Label1, m_client);
     m_Label1->setObjectName(QStringLiteral("Label(1)"));
     m_Label1->setFont(verdanaBold);
     m_Label1->move(tw(9750), tw(120));
@@ -170,12 +266,46 @@ void frmMain::buildControls()
     m_List1->setFont(verdana);
     m_List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_List1->setToolTip(QStringLiteral(
-        " Double-click to show picture and the current legend. Use the Thumbnail Java option to edit legend."));
+    m_List1->setToolTip(QStringLiteral(" Double-click to show picture and the current legend. Use the "
+                                       "Thumbnail Java option to edit legend."));
     m_List1->setModel(&m_app.List1);
     bindSelection(m_List1, m_app.List1);
-    List1_BackColorChanged(m_app.List1.backColor());
-    connect(&m_app.List1, &ListModel::backColorChanged, this, &frmMain::List1_BackColorChanged);
+    m_List1->viewport()->installEventFilter(this);
+    setBase(m_List1, m_app.List1.backColor());
+    connect(&m_app.List1, &ListModel::backColorChanged, this,
+            [this](const QString& colour) { setBase(m_List1, colour); });
+
+    // The legend box shows the legend of the image in hand; editing legends
+    // is the legend editor's work.
+    m_txtJaSLegend = new QTextEdit(m_client);
+    m_txtJaSLegend->setObjectName(QStringLiteral("txtJaSLegend"));
+    m_txtJaSLegend->setGeometry(twipsRect(6135, 6120, 7035, 855));
+    m_txtJaSLegend->setToolTip(QStringLiteral(" Read and Edit figure legends "));
+    m_txtJaSLegend->setReadOnly(true);
+    m_txtJaSLegend->setAcceptRichText(false);
+
+    for (int i = 0; i < 4; ++i) {
+        const RowButton& b = kList1Functions[i];
+        m_cmdList1Function[i] = makeButton(m_client, indexed("cmdList1Function", i),
+                                           QString::fromUtf8(b.caption), QString::fromLatin1(b.tip),
+                                           QStringLiteral("#CFE2F9"), twipsRect(b.left, 5730, b.width, 315));
+        connect(m_cmdList1Function[i], &QPushButton::clicked, this,
+                [this, i] { List1Function_Click(m_app, i); });
+    }
+
+    m_cmdValidateTitles[0] = makeButton(
+        m_client, indexed("cmdValidateTitles", 0), QStringLiteral("Correct Illegal File Names"),
+        QStringLiteral(" Auto-correct file names containing illegal characters  (disabled if JavaScript "
+                       "is loaded) "),
+        QStringLiteral("#FFFFE5"), twipsRect(6120, 5730, 2020, 315));
+    m_cmdValidateTitles[1] = makeButton(
+        m_client, indexed("cmdValidateTitles", 1), QStringLiteral("Change File Name"),
+        m_app.frmMain.validateTitlesTooltip, QStringLiteral("#FFFFE5"), twipsRect(8160, 5730, 1470, 315));
+    for (int i = 0; i < 2; ++i) {
+        m_cmdValidateTitles[i]->setEnabled(false);
+        connect(m_cmdValidateTitles[i], &QPushButton::clicked, this,
+                [this, i] { ValidateTitles_Click(m_app, i); });
+    }
 
     m_InfoLine = new QLabel(m_client);
     m_InfoLine->setObjectName(QStringLiteral("InfoLine"));
@@ -184,23 +314,143 @@ void frmMain::buildControls()
     m_InfoLine->setText(m_app.InfoLine.text());
     connect(&m_app.InfoLine, &StatusLine::textChanged, m_InfoLine, &QLabel::setText);
 
-    m_cmdImageMode = new QPushButton(QStringLiteral("Image Mode On"), m_client);
-    m_cmdImageMode->setObjectName(QStringLiteral("cmdImageMode"));
-    m_cmdImageMode->setGeometry(twipsRect(150, 6660, 1470, 315));
-    m_cmdImageMode->setToolTip(QStringLiteral(" Toggel between image and batch mode "));
-    setButtonColour(m_cmdImageMode, QStringLiteral("#D8FAFA"));
+    m_cmdImageMode = makeButton(m_client, QStringLiteral("cmdImageMode"), QStringLiteral("Image Mode On"),
+                                QStringLiteral(" Toggel between image and batch mode "),
+                                QStringLiteral("#D8FAFA"), twipsRect(150, 6660, 1470, 315));
+    connect(m_cmdImageMode, &QPushButton::clicked, this, &frmMain::cmdImageMode_Click);
 
+    // Right-aligned, so the text ends at the right edge of the Java file list.
+    m_lblIcon = new QLabel(m_client);
+    m_lblIcon->setObjectName(QStringLiteral("lblIcon"));
+    m_lblIcon->setFont(fontOf(QStringLiteral("Tahoma"), 8.25, true));
+    m_lblIcon->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblIcon->setGeometry(twipsRect(11670, 105, 1500, 240));
+    setTextColour(m_lblIcon, QStringLiteral("#808080"));
+
+    buildImagePanel();
+    buildOtherPanels();
+
+    connect(m_Drive1, &QComboBox::activated, this, &frmMain::Drive1_Change);
+    connect(m_Dir1, &QListWidget::itemClicked, this, &frmMain::Dir1_Click);
+    connect(m_Dir1, &QListWidget::itemDoubleClicked, this, &frmMain::Dir1_DblClick);
+}
+
+void frmMain::buildImagePanel()
+{
     // The three lower-left panels share one place; exactly one shows.
     m_panelImg = new QFrame(m_client);
     m_panelImg->setObjectName(QStringLiteral("panelImg"));
     m_panelImg->setGeometry(twipsRect(0, 3900, 6015, 2360));
-    m_Label2 = new QLabel(QStringLiteral("Editor used to Create, Modify and Upload slideshows for your websites. "
-                                         "Layout Files: _ jas.php, _ jas.js and files contained in the _layout "
-                                         "folder."),
-                          m_panelImg);
+
+    m_Label2 =
+        new QLabel(QStringLiteral("Editor used to Create, Modify and Upload slideshows for your websites. "
+                                  "Layout Files: _ jas.php, _ jas.js and files contained in the _layout "
+                                  "folder."),
+                   m_panelImg);
     m_Label2->setObjectName(QStringLiteral("Label2"));
     m_Label2->setWordWrap(true);
-    m_Label2->setGeometry(twipsRect(150, 60, 5300, 720));
+    m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_Label2->setGeometry(twipsRect(150, 30, 5300, 600));
+
+    m_Favicon = new QLabel(m_panelImg);
+    m_Favicon->setObjectName(QStringLiteral("Favicon"));
+    m_Favicon->setGeometry(twipsRect(5505, 60, 465, 465));
+    m_Favicon->setScaledContents(true);
+    m_Favicon->setToolTip(QStringLiteral(" Use Shift-Click to toggle between Favicon On/Off "));
+    m_Favicon->hide();
+
+    // Column heads over the three button columns.
+    makeHead(m_panelImg, QStringLiteral("Label(3)"), QStringLiteral("Functions :"), 1440, 630);
+    makeHead(m_panelImg, QStringLiteral("Label(5)"), QStringLiteral("Image List :"), 3060, 630);
+    makeHead(m_panelImg, QStringLiteral("Label(4)"), QStringLiteral("Java List :"), 4560, 630);
+
+    buildLayoutPreview();
+
+    constexpr int width = 1380;
+    constexpr int height = 315;
+    const QString cyan = QStringLiteral("#D8FAFA");
+    QPushButton* savePath =
+        makeButton(m_panelImg, indexed("cmdList1Actions", 5), QStringLiteral("Save Project Path"),
+                   QStringLiteral(" Store current path "), cyan, twipsRect(1440, 1200, width, height));
+    QPushButton* preview =
+        makeButton(m_panelImg, indexed("cmdList1Actions", 4), QStringLiteral("Preview Slideshow"),
+                   QStringLiteral(" Test run slideshow "), cyan, twipsRect(1440, 1560, width, height));
+    QPushButton* notUsed =
+        makeButton(m_panelImg, indexed("cmdFile1Actions", 2), QStringLiteral("Not Used Files"),
+                   QStringLiteral(" Highlight image file(s) not included in JavaScript "),
+                   QStringLiteral("#FFFFE5"), twipsRect(3060, 1200, width, height));
+    QPushButton* remove =
+        makeButton(m_panelImg, indexed("cmdList1Actions", 1), QStringLiteral("Remove Images"),
+                   QStringLiteral(" Remove selected image(s)  from JavaScript "), QStringLiteral("#CFE2F9"),
+                   twipsRect(4560, 1560, width, height));
+    connect(savePath, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 5); });
+    connect(preview, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 4); });
+    connect(notUsed, &QPushButton::clicked, this, [this] { File1Actions_Click(m_app, 2); });
+    connect(remove, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 1); });
+}
+
+void frmMain::buildLayoutPreview()
+{
+    const QFont tahomaBold = fontOf(QStringLiteral("Tahoma"), 8.25, true);
+
+    m_ImgGradient_main = new QLabel(m_panelImg);
+    m_ImgGradient_main->setObjectName(QStringLiteral("ImgGradient_main"));
+    m_ImgGradient_main->setGeometry(twipsRect(150, 630, 1155, 1605));
+    m_ImgGradient_main->setScaledContents(true);
+    m_ImgGradient_main->setFrameShape(QFrame::Box);
+    m_ImgGradient_main->setAutoFillBackground(true);
+    m_ImgGradient_main->setToolTip(QStringLiteral(" Click to open Layout Editor "));
+
+    m_lblLegend_main = new QLabel(QStringLiteral("Legend"), m_ImgGradient_main);
+    m_lblLegend_main->setObjectName(QStringLiteral("lblLegend_main"));
+    m_lblLegend_main->setAlignment(Qt::AlignCenter);
+    m_lblLegend_main->setFont(fontOf(QStringLiteral("Tahoma"), 9));
+
+    m_lblNumColumns_main = new QLabel(QStringLiteral("||||||"), m_ImgGradient_main);
+    m_lblNumColumns_main->setObjectName(QStringLiteral("lblNumColumns_main"));
+    m_lblNumColumns_main->setFont(fontOf(QStringLiteral("Calibri"), 9, true));
+    m_lblNumColumns_main->move(tw(0), tw(360));
+
+    m_lblauto_main = new QLabel(QStringLiteral("auto"), m_ImgGradient_main);
+    m_lblauto_main->setObjectName(QStringLiteral("lblauto_main"));
+    m_lblauto_main->setFont(tahomaBold);
+    m_lblauto_main->move(tw(640), tw(360));
+
+    m_lblTimePerSlide_main = new QLabel(QStringLiteral("?"), m_ImgGradient_main);
+    m_lblTimePerSlide_main->setObjectName(QStringLiteral("lblTimePerSlide_main"));
+    m_lblTimePerSlide_main->setFont(tahomaBold);
+    m_lblTimePerSlide_main->setToolTip(QStringLiteral(" This value MUST be set before UPLOADING "));
+    m_lblTimePerSlide_main->move(tw(0), tw(600));
+
+    m_lblSubTitle_main = new QLabel(QStringLiteral("Subtitle..."), m_ImgGradient_main);
+    m_lblSubTitle_main->setObjectName(QStringLiteral("lblSubTitle_main"));
+    m_lblSubTitle_main->setFont(tahomaBold);
+
+    // Transparent strips along the right and the bottom edge: the largest
+    // image height and width.
+    auto* height = new QLabel(m_ImgGradient_main);
+    height->setObjectName(QStringLiteral("lblHeight_dummy"));
+    height->setGeometry(twipsRect(1030, 0, 100, 1490));
+    auto* width = new QLabel(m_ImgGradient_main);
+    width->setObjectName(QStringLiteral("lblWidth_dummy"));
+    width->setGeometry(twipsRect(0, 1480, 1155, 100));
+
+    for (const QString& name : PreviewElement_Names()) {
+        QWidget* element = name == m_ImgGradient_main->objectName()
+                               ? m_ImgGradient_main
+                               : m_ImgGradient_main->findChild<QWidget*>(name);
+        if (element) {
+            element->installEventFilter(this);
+            element->setCursor(Qt::PointingHandCursor);
+        }
+    }
+    connect(&m_app.layoutPreview, &LayoutPreview::changed, this, &frmMain::refreshPreview);
+    refreshPreview();
+}
+
+void frmMain::buildOtherPanels()
+{
+    const QFont verdana = fontOf(QStringLiteral("Verdana"), 8.25);
 
     m_panelDateTime = new QFrame(m_client);
     m_panelDateTime->setObjectName(QStringLiteral("panelDateTime"));
@@ -239,23 +489,104 @@ void frmMain::buildControls()
 
     m_panelDateTime->hide();
     m_panelBatch->hide();
-
-    connect(m_Drive1, &QComboBox::activated, this, &frmMain::Drive1_Change);
-    connect(m_Dir1, &QListWidget::itemDoubleClicked, this, &frmMain::Dir1_DblClick);
 }
 
 void frmMain::buildMenus()
 {
     m_file = menuBar()->addMenu(QStringLiteral("File"));
     m_file->setObjectName(QStringLiteral("m_file"));
-    m_fileExit = m_file->addAction(QStringLiteral("Exit..."));
-    m_fileExit->setObjectName(QStringLiteral("FileItem(10)"));
-    connect(m_fileExit, &QAction::triggered, this, &frmMain::Exit_Click);
+    connect(addItem(m_file, "FileItem", 1, QStringLiteral("Save Slideshow Project...")), &QAction::triggered,
+            this, [this] { SlideShowProject_Save(m_app); });
+    addSeparator(m_file, "FileItem", 7);
+    connect(addItem(m_file, "FileItem", 8, QStringLiteral("Open 'Text to JPG' Encoder...")),
+            &QAction::triggered, this, [this] { TextToJpgEncoder_Start(m_app); });
+    addSeparator(m_file, "FileItem", 9);
+    connect(addItem(m_file, "FileItem", 10, QStringLiteral("Exit...")), &QAction::triggered, this,
+            &frmMain::Exit_Click);
+
+    m_save = menuBar()->addMenu(QStringLiteral("Save"));
+    m_save->setObjectName(QStringLiteral("m_save"));
+    connect(addItem(m_save, "SaveSlideshowItem", 1, QStringLiteral("Save Slideshow Project...")),
+            &QAction::triggered, this, [this] { SlideShowProject_Save(m_app); });
+
+    m_slideshow = menuBar()->addMenu(QStringLiteral("Slideshow"));
+    m_slideshow->setObjectName(QStringLiteral("m_slideshow"));
+    m_importItem = addItem(m_slideshow, "SlideshowItem", 0, QStringLiteral("Import Data From Javascript..."));
+    connect(m_importItem, &QAction::triggered, this, [this] { SlideshowMenu_Import(m_app); });
+    addSeparator(m_slideshow, "SlideshowItem", 1);
+    connect(addItem(m_slideshow, "SlideshowItem", 2, QStringLiteral("Create New Slideshow...")),
+            &QAction::triggered, this, &frmMain::NewSlideshow_Click);
+    addSeparator(m_slideshow, "SlideshowItem", 3);
+    QAction* editor =
+        addItem(m_slideshow, "SlideshowItem", 4, QStringLiteral("Open Sllideshow Layout Editor..."));
+    editor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(editor, &QAction::triggered, this, &frmMain::LayoutEditor_Click);
+    addSeparator(m_slideshow, "SlideshowItem", 5);
+    connect(addItem(m_slideshow, "SlideshowItem", 6, QStringLiteral("Preiew Slideshow...")),
+            &QAction::triggered, this, [this] { List1Actions_Click(m_app, 4); });
 
     // A menu title without entries: a click on it opens the window at once.
     m_preferences = menuBar()->addAction(QStringLiteral("Preferences"));
     m_preferences->setObjectName(QStringLiteral("m_preferences"));
     connect(m_preferences, &QAction::triggered, this, &frmMain::Preferences_Click);
+
+    m_help = menuBar()->addMenu(QStringLiteral("Help"));
+    m_help->setObjectName(QStringLiteral("m_help"));
+    connect(addItem(m_help, "HelpItem", 2, QStringLiteral("About...")), &QAction::triggered, this,
+            &frmMain::About_Click);
+
+    buildPopupMenus();
+}
+
+void frmMain::buildPopupMenus()
+{
+    // Never in the menu bar: a right click on a list opens them.
+    m_popupjava = new QMenu(QStringLiteral("Java List Options"), this);
+    m_popupjava->setObjectName(QStringLiteral("m_popupjava"));
+    addItem(m_popupjava, "PopUpJavaItem", 0,
+            QStringLiteral("-----------   Java File List Functions   -----------"));
+    addSeparator(m_popupjava, "PopUpJavaItem", 1);
+    m_popupImportItem =
+        addItem(m_popupjava, "PopUpJavaItem", 2, QStringLiteral("Import Data From Javascript..."));
+    addSeparator(m_popupjava, "PopUpJavaItem", 8);
+    QAction* remove = addItem(m_popupjava, "PopUpJavaItem", 9,
+                              QStringLiteral("Remove Selected File(s) From JavaScript..."));
+    addSeparator(m_popupjava, "PopUpJavaItem", 13);
+    QAction* compareJava =
+        addItem(m_popupjava, "PopUpJavaItem", 14, QStringLiteral("Compare File List and Java File List..."));
+    for (const auto& [action, index] : {std::pair{m_popupImportItem, 2}, {remove, 9}, {compareJava, 14}})
+        connect(action, &QAction::triggered, this, [this, i = index] { PopUpJavaItem_Click(m_app, i); });
+
+    m_popupfile1 = new QMenu(QStringLiteral("File List Functions"), this);
+    m_popupfile1->setObjectName(QStringLiteral("m_popupfile1"));
+    addItem(m_popupfile1, "PopUpFile1Item", 0,
+            QStringLiteral("-----------   Image File List Functions   -----------"));
+    addSeparator(m_popupfile1, "PopUpFile1Item", 10);
+    QAction* compareFiles = addItem(m_popupfile1, "PopUpFile1Item", 11,
+                                    QStringLiteral("Compare File List and Java File List..."));
+    connect(compareFiles, &QAction::triggered, this, [this] { PopUpFile1Item_Click(m_app, 11); });
+}
+
+void frmMain::installHooks()
+{
+    WindowHooks& hooks = m_app.hooks;
+    hooks.setMenusAndControls = [this] { applyMenusAndControls(Slideshow_IsLoaded(m_app)); };
+    hooks.showFolder = [this](const QString& folder) { moveFolder(folder); };
+    hooks.enableValidateTitles = [this](bool enabled) {
+        for (QPushButton* button : m_cmdValidateTitles)
+            button->setEnabled(enabled);
+    };
+    hooks.mainWindowChanged = [this] { refresh(); };
+    hooks.closeFolderWindows = [this] {
+        LayoutEditor_Close(this);
+        if (m_pref)
+            m_pref->close();
+    };
+    // Asked for from inside an operation: the window closes once that
+    // operation has returned.
+    hooks.closeMainWindow = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
+    LayoutEditor_InstallHooks(m_app, this);
+    Browser_InstallHooks(m_app);
 }
 
 void frmMain::load()
@@ -263,7 +594,7 @@ void frmMain::load()
     // The folder list starts in the program folder; the load moves it to the
     // last image folder when that still exists.
     fillDriveList();
-    setFolder(m_app.ProgramFolder);
+    showFolderList(m_app.ProgramFolder);
 
     MainWindowLoadView view;
     view.setSizeAndCaption = [this] { setSizeAndCaption(); };
@@ -277,15 +608,17 @@ void frmMain::load()
         m_optFront0->setChecked(true);
         m_optFront1->setChecked(false);
     };
-    view.setDrive = [this](const QString& path) { setDrive(path); };
-    view.setFolder = [this](const QString& path) { setFolder(path); };
+    view.setDrive = [this](const QString& path) { selectDrive(path); };
+    view.setFolder = [this](const QString& path) { moveFolder(path); };
     view.showImagePanel = [this] {
         m_panelImg->show();
         m_panelDateTime->hide();
     };
     view.setBatchHelp = [this](const QString& text) { m_lblHelp->setText(text); };
-    view.switchMode = [this] { enterImageMode(); };
+    view.switchMode = [this] { cmdImageMode_Click(); };
+    view.setMenusAndControls = [this](bool loaded) { applyMenusAndControls(loaded); };
     MainWindow_Load(m_app, view);
+    refresh();
 }
 
 void frmMain::setSizeAndCaption()
@@ -305,37 +638,121 @@ void frmMain::setDateAndTime()
     m_txtNewTime->setText(locale.toString(QTime::currentTime(), QLocale::ShortFormat));
 }
 
-// The window's side of entering image mode at start-up: the image lists and
-// their labels, the image panel and the button that offers batch mode.
-void frmMain::enterImageMode()
+void frmMain::refresh()
 {
-    m_Label0->setText(QStringLiteral("Image Source File List :"));
+    const MainWindowState& state = m_app.frmMain;
+    if (m_Label1->text() != state.Label1) {
+        m_Label1->setText(state.Label1);
+        m_Label1->adjustSize();
+    }
+    m_lblIcon->setText(state.lblIcon);
+    setTextColour(m_lblIcon, state.lblIcon.isEmpty() ? QStringLiteral("#808080") : QStringLiteral("#0D5C10"));
+
+    const QString icon = state.faviconVisible ? m_app.Iconpath : QString();
+    if (icon != m_shownFavicon) {
+        m_shownFavicon = icon;
+        m_Favicon->setPixmap(icon.isEmpty() ? QPixmap() : QPixmap(icon));
+    }
+    m_Favicon->setVisible(!icon.isEmpty());
+
+    m_cmdValidateTitles[1]->setToolTip(state.validateTitlesTooltip);
+    m_importItem->setEnabled(state.importEnabled);
+    m_popupImportItem->setEnabled(state.popupImportEnabled);
+    setBase(m_txtJaSLegend, state.legendBackColor);
+    if (m_txtJaSLegend->toPlainText() != state.legendText)
+        m_txtJaSLegend->setPlainText(state.legendText);
+    m_cmdList1Function[2]->setText(state.sortCaption);
+    m_cmdList1Function[2]->setToolTip(state.sortTooltip);
+}
+
+void frmMain::refreshPreview()
+{
+    const LayoutPreviewLook& look = m_app.layoutPreview.look;
+    if (look.gradientImage != m_shownGradient) {
+        m_shownGradient = look.gradientImage;
+        m_ImgGradient_main->setPixmap(look.gradientImage.isEmpty() ? QPixmap() : QPixmap(look.gradientImage));
+    }
+    m_lblLegend_main->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background-color: white; border: 1px solid #808080; }")
+            .arg(look.legendColour));
+    m_lblLegend_main->setFont(fontOf(QStringLiteral("Tahoma"), look.legendFontPoints));
+    m_lblLegend_main->setGeometry(twipsRect(40, 30, look.legendWidth, look.legendHeight));
+    m_lblNumColumns_main->setText(look.columnsText);
+    m_lblNumColumns_main->adjustSize();
+    setTextColour(m_lblauto_main, look.autoColour);
+    m_lblauto_main->adjustSize();
+    m_lblTimePerSlide_main->setText(look.timeText);
+    m_lblTimePerSlide_main->adjustSize();
+    setTextColour(m_lblSubTitle_main, look.subTitleColour);
+    m_lblSubTitle_main->setGeometry(twipsRect(90, look.subTitleTop, 975, 195));
+}
+
+void frmMain::applyMenusAndControls(bool loaded)
+{
+    for (const ControlEnabled& row : MenusAndControls_Update(m_app, loaded)) {
+        // A menu is enabled through its title entry in the menu bar.
+        if (auto* menu = findChild<QMenu*>(row.name))
+            menu->menuAction()->setEnabled(row.enabled);
+        else if (auto* action = findChild<QAction*>(row.name))
+            action->setEnabled(row.enabled);
+        else if (auto* widget = findChild<QWidget*>(row.name))
+            widget->setEnabled(row.enabled);
+    }
+    refresh();
+}
+
+void frmMain::applyModeLook(const ModeLook& look)
+{
+    m_Label0->setText(look.label0);
     m_Label0->adjustSize();
-    m_cmdImageMode->setText(QStringLiteral("Batch Mode On"));
-    m_File1->setGeometry(twipsRect(6135, 405, 3480, 5295));
-    m_List1->setGeometry(twipsRect(9690, 405, 3480, 5295));
-    m_List1->show();
-    m_Label1->setText(QStringLiteral("Java Source File List :"));
-    m_Label1->adjustSize();
-    m_Label1->show();
-    m_panelImg->show();
+    m_cmdImageMode->setText(look.modeButtonCaption);
+    m_File1->setGeometry(look.fileList.pixels());
+    m_List1->setVisible(look.javaListVisible);
+    m_txtJaSLegend->setVisible(look.javaListVisible);
+    m_Label1->setVisible(look.javaListVisible);
+    for (const QString& name : look.imageMenus) {
+        if (auto* menu = findChild<QMenu*>(name))
+            menu->menuAction()->setVisible(look.imageMenusVisible);
+        else if (auto* action = findChild<QAction*>(name))
+            action->setVisible(look.imageMenusVisible);
+    }
+    m_panelImg->setVisible(look.imagePanel);
     m_panelBatch->hide();
-    m_panelDateTime->hide();
-    m_Dir1->setGeometry(twipsRect(150, 580, 5830, 3240));
+    m_panelDateTime->setVisible(!look.imagePanel);
+    m_Dir1->setGeometry(m_Dir1->x(), m_Dir1->y(), m_Dir1->width(), tw(look.folderListHeight));
+    for (QPushButton* button : m_cmdList1Function)
+        button->setVisible(look.slideshowButtonsVisible);
+    for (QPushButton* button : m_cmdValidateTitles)
+        button->setVisible(look.validateTitlesVisible);
+}
+
+void frmMain::cmdImageMode_Click()
+{
+    ModeSwitchView view;
+    view.showMode = [this](const ModeLook& look) { applyModeLook(look); };
+    view.setDrive = [this](const QString& path) { switchDrive(path); };
+    view.setFolder = [this](const QString& path) { moveFolder(path); };
+    view.enableValidateTitles = [this](bool enabled) {
+        for (QPushButton* button : m_cmdValidateTitles)
+            button->setEnabled(enabled);
+    };
+    view.setMenusAndControls = [this](bool loaded) { applyMenusAndControls(loaded); };
+    ImageMode_Switch(m_app, m_cmdImageMode->text(), view);
 }
 
 void frmMain::fillDriveList()
 {
     m_Drive1->clear();
-    for (const QStorageInfo& v : listedVolumes()) {
-        QString text = v.rootPath();
-        if (!v.name().isEmpty())
-            text += QStringLiteral(" [") + v.name() + u']';
-        m_Drive1->addItem(text, v.rootPath());
+    for (const QString& root : Drive_List()) {
+        const QStorageInfo volume(root);
+        QString text = root;
+        if (volume.isValid() && !volume.name().isEmpty())
+            text += QStringLiteral("  [") + volume.name() + u']';
+        m_Drive1->addItem(text, root);
     }
 }
 
-void frmMain::setDrive(const QString& path)
+bool frmMain::selectDrive(const QString& path)
 {
     // The drive of a path is the mount point that holds it: the longest
     // listed root that the path starts with.
@@ -350,11 +767,22 @@ void frmMain::setDrive(const QString& path)
             bestLength = root.size();
         }
     }
-    if (best >= 0)
-        m_Drive1->setCurrentIndex(best);
+    if (best < 0)
+        return false;
+    const bool changed = best != m_driveIndex;
+    m_Drive1->setCurrentIndex(best);
+    m_driveIndex = best;
+    return changed;
 }
 
-void frmMain::setFolder(const QString& path)
+void frmMain::switchDrive(const QString& path)
+{
+    const int before = m_driveIndex;
+    if (selectDrive(path))
+        driveChange(m_driveIndex, before);
+}
+
+void frmMain::showFolderList(const QString& path)
 {
     if (!QFileInfo(path).isDir())
         return;
@@ -366,16 +794,39 @@ void frmMain::setFolder(const QString& path)
         if (line.path == m_folder)
             m_Dir1->setCurrentItem(item);
     }
-    setDrive(m_folder);
-    m_app.File1.setPath(m_folder);
+    selectDrive(m_folder);
+}
+
+void frmMain::moveFolder(const QString& path)
+{
+    if (!QFileInfo(path).isDir())
+        return;
+    showFolderList(path);
+    Folder_Change(m_app, m_folder);
 }
 
 void frmMain::Drive1_Change(int index)
 {
+    driveChange(index, m_driveIndex);
+}
+
+void frmMain::driveChange(int index, int previous)
+{
     if (m_app.MainWindowLoading || index < 0)
         return;
-    setFolder(m_Drive1->itemData(index).toString());
-    rememberFolder();
+    m_driveIndex = index;
+    if (!Drive_Change(m_app, m_Drive1->itemData(index).toString())) {
+        // The drive cannot be read: the list shows the drive it came from.
+        m_driveIndex = previous;
+        if (previous >= 0)
+            m_Drive1->setCurrentIndex(previous);
+    }
+}
+
+void frmMain::Dir1_Click(QListWidgetItem* item)
+{
+    if (item)
+        FolderList_Click(m_app, m_folder);
 }
 
 void frmMain::Dir1_DblClick(QListWidgetItem* item)
@@ -385,19 +836,36 @@ void frmMain::Dir1_DblClick(QListWidgetItem* item)
     const QString path = item->data(Qt::UserRole).toString();
     if (path == m_folder)
         return;
-    setFolder(path);
-    rememberFolder();
+    moveFolder(path);
 }
 
-void frmMain::rememberFolder()
+void frmMain::previewElement_Click(const QString& name)
 {
-    // The folder the user moved to is the one to come back to next time.
-    if (m_app.ImageMode) {
-        m_app.OpenPathImg = m_folder;
-        m_app.OpenScriptPath = m_folder;
-    } else {
-        m_app.OpenPathBatch = m_folder;
-    }
+    const std::optional<LayoutList> list = PreviewElement_List(name);
+    if (!list || !LayoutPreview_Click(m_app))
+        return;
+    LayoutEditor_ShowAndFocus(m_app, this, *list);
+}
+
+void frmMain::NewSlideshow_Click()
+{
+    if (!NewSlideshow_CheckFolder(m_app))
+        return;
+    frmNew* window = findChild<frmNew*>();
+    if (!window)
+        window = new frmNew(m_app, this);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void frmMain::LayoutEditor_Click()
+{
+    // The shortcut reaches a hidden menu too; in batch mode there is no
+    // slideshow to lay out.
+    if (!m_app.ImageMode || !Slideshow_IsLoaded(m_app))
+        return;
+    LayoutEditor_Show(m_app, this);
 }
 
 void frmMain::Preferences_Click()
@@ -413,13 +881,49 @@ void frmMain::Preferences_Click()
     m_pref->raise();
 }
 
+void frmMain::About_Click()
+{
+    frmAbout* about = findChild<frmAbout*>();
+    if (!about)
+        about = new frmAbout(this);
+    about->show();
+    about->raise();
+    m_app.prompter.yield();
+}
+
 void frmMain::Exit_Click()
 {
     close();
     m_app.prompter.yield();
 }
 
-void frmMain::List1_BackColorChanged(const QString& colour) { setBase(m_List1, colour); }
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint global = mouse->globalPosition().toPoint();
+
+    if (watched == m_Dir1->viewport()) {
+        // Before a double click can leave the folder, unsaved work is offered
+        // for saving.
+        FolderList_MouseDown(m_app);
+    } else if (watched == m_File1->viewport()) {
+        const FileListMouseDown result = ImageFileList_MouseDown(m_app, mouse->button() == Qt::RightButton);
+        if (result.openPopupMenu)
+            m_popupfile1->popup(global);
+    } else if (watched == m_List1->viewport()) {
+        if (mouse->button() == Qt::RightButton && m_app.ImageMode)
+            m_popupjava->popup(global);
+    } else if (mouse->button() == Qt::LeftButton) {
+        const QString name = watched->objectName();
+        if (PreviewElement_List(name)) {
+            previewElement_Click(name);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void frmMain::bindSelection(QListView* view, ListModel& model)
 {
@@ -432,8 +936,9 @@ void frmMain::bindSelection(QListView* view, ListModel& model)
                 model.setSelected(i, selected);
         }
     });
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [&model](const QModelIndex& current) { model.setListIndex(current.isValid() ? current.row() : -1); });
+    connect(
+        view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [&model](const QModelIndex& current) { model.setListIndex(current.isValid() ? current.row() : -1); });
     connect(&model, &ListModel::selectionChanged, this, [view, &model] {
         QItemSelectionModel* selection = view->selectionModel();
         for (int i = 0; i < model.count(); ++i) {

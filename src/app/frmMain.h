@@ -17,41 +17,69 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QTextEdit;
+struct ModeLook;
 
 // The main window: the folder navigator, the image file list, the Java file
-// list, the status line and the mode panels. It shows the state kept in
-// AppState and hands its load and close to the lifecycle operations.
+// list, the legend box, the status line and the mode panels. It shows the
+// state kept in AppState (the list models, app.frmMain, the layout preview)
+// and hands every event to the operations that work on that state.
 class frmMain final : public QMainWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmMain)
 
-public:
+  public:
     explicit frmMain(AppState& app, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The folder the folder list shows.
     QString folder() const { return m_folder; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildControls();
+    void buildImagePanel();
+    void buildLayoutPreview();
+    void buildOtherPanels();
     void buildMenus();
+    void buildPopupMenus();
+    void installHooks();
     void load();
     void setSizeAndCaption();
     void setDateAndTime();
-    void enterImageMode();
-    void setDrive(const QString& path);
-    void setFolder(const QString& path);
-    void rememberFolder();
+
+    // What the window shows again after an operation changed the state.
+    void refresh();
+    void refreshPreview();
+    void applyMenusAndControls(bool loaded);
+    void applyModeLook(const ModeLook& look);
+
+    // Navigation: the folder list alone, or the folder list and the folder
+    // change behind it.
+    void showFolderList(const QString& path);
+    void moveFolder(const QString& path);
+    // Selects the drive holding path; true when that is another drive.
+    bool selectDrive(const QString& path);
+    void switchDrive(const QString& path);
     void fillDriveList();
+
     void Drive1_Change(int index);
+    // The drive list now shows the drive at index; previous is the one it
+    // showed before, put back when the new drive cannot be read.
+    void driveChange(int index, int previous);
+    void Dir1_Click(QListWidgetItem* item);
     void Dir1_DblClick(QListWidgetItem* item);
+    void cmdImageMode_Click();
+    void previewElement_Click(const QString& name);
+    void NewSlideshow_Click();
+    void LayoutEditor_Click();
     void Preferences_Click();
+    void About_Click();
     void Exit_Click();
-    void List1_BackColorChanged(const QString& colour);
     void bindSelection(QListView* view, ListModel& model);
     // Closes every window but this one, newest first; afterWait pauses a
     // second after each, as the final stage of closing does.
@@ -59,13 +87,22 @@ private:
 
     AppState& m_app;
     QString m_folder;
+    int m_driveIndex = -1; // the drive the folder list is on
+    QString m_shownFavicon;
+    QString m_shownGradient;
     bool m_closing = false;
     bool m_closed = false;
     QPointer<frmPref> m_pref;
 
     QMenu* m_file = nullptr;
-    QAction* m_fileExit = nullptr;
+    QMenu* m_save = nullptr;
+    QMenu* m_slideshow = nullptr;
     QAction* m_preferences = nullptr;
+    QMenu* m_help = nullptr;
+    QMenu* m_popupjava = nullptr;
+    QMenu* m_popupfile1 = nullptr;
+    QAction* m_importItem = nullptr;      // SlideshowItem(0)
+    QAction* m_popupImportItem = nullptr; // PopUpJavaItem(2)
 
     QWidget* m_client = nullptr;
     QComboBox* m_Drive1 = nullptr;
@@ -74,11 +111,22 @@ private:
     QListView* m_File1 = nullptr;
     QLabel* m_Label1 = nullptr;
     QListView* m_List1 = nullptr;
+    QTextEdit* m_txtJaSLegend = nullptr;
     QLabel* m_InfoLine = nullptr;
+    QLabel* m_lblIcon = nullptr;
+    QPushButton* m_cmdList1Function[4] = {};
+    QPushButton* m_cmdValidateTitles[2] = {};
     QPushButton* m_cmdImageMode = nullptr;
 
     QFrame* m_panelImg = nullptr;
     QLabel* m_Label2 = nullptr;
+    QLabel* m_Favicon = nullptr;
+    QLabel* m_ImgGradient_main = nullptr;
+    QLabel* m_lblLegend_main = nullptr;
+    QLabel* m_lblNumColumns_main = nullptr;
+    QLabel* m_lblauto_main = nullptr;
+    QLabel* m_lblTimePerSlide_main = nullptr;
+    QLabel* m_lblSubTitle_main = nullptr;
 
     QFrame* m_panelDateTime = nullptr;
     QLabel* m_Label4 = nullptr;

@@ -1,0 +1,125 @@
+#include "app/frmAbout.h"
+
+#include "app/mainwindowstate.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QScreen>
+
+namespace {
+
+// The window was drawn in twips; 15 twips are one pixel.
+constexpr int tw(int twips)
+{
+    return twips / 15;
+}
+
+QFont fontOf(const QString& family, double points, bool bold)
+{
+    // Tahoma and Calibri are narrow faces; where they are missing a
+    // condensed face keeps the captions inside their controls.
+    QFont font;
+    if (family == QLatin1String("Verdana"))
+        font.setFamilies({family});
+    else
+        font.setFamilies({family, QStringLiteral("DejaVu Sans Condensed")});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void setTextColour(QLabel* label, const QString& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour));
+    label->setPalette(palette);
+}
+
+} // namespace
+
+frmAbout::frmAbout(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral(" About Pelmark"));
+    setFixedSize(tw(4755), tw(4695));
+    setFont(fontOf(QStringLiteral("Tahoma"), 8.25, false));
+    setAutoFillBackground(true);
+    // A soft top-to-bottom shade stands in for the background picture.
+    QPalette palette = this->palette();
+    QLinearGradient shade(0, 0, 0, height());
+    shade.setColorAt(0, QColor(0xF4, 0xF4, 0xF4));
+    shade.setColorAt(1, QColor(0xE0, 0xE0, 0xE0));
+    palette.setBrush(QPalette::Window, shade);
+    setPalette(palette);
+
+    m_lblOpenInfoTitle = new QLabel(About_Title(), this);
+    m_lblOpenInfoTitle->setObjectName(QStringLiteral("lblOpenInfoTitle"));
+    m_lblOpenInfoTitle->setFont(fontOf(QStringLiteral("Rockwell"), 20.25, true));
+    m_lblOpenInfoTitle->setAlignment(Qt::AlignCenter);
+    m_lblOpenInfoTitle->setGeometry(0, tw(180), width(), tw(540));
+    setTextColour(m_lblOpenInfoTitle, QStringLiteral("#000080"));
+
+    // The label breaks lines itself; a CR would only show as a stray glyph.
+    QString info = About_InfoText();
+    info.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_lblOpenInfo = new QLabel(info, this);
+    m_lblOpenInfo->setObjectName(QStringLiteral("lblOpenInfo"));
+    m_lblOpenInfo->setWordWrap(true);
+    m_lblOpenInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblOpenInfo->setGeometry(tw(270), tw(780), tw(4245), tw(3315));
+    setTextColour(m_lblOpenInfo, QStringLiteral("#742E2E"));
+    m_lblOpenInfo->installEventFilter(this);
+
+    m_lblVersion = new QLabel(About_VersionText(), this);
+    m_lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    m_lblVersion->setFont(fontOf(QStringLiteral("Arial"), 9.75, true));
+    m_lblVersion->move(tw(330), tw(3990));
+    m_lblVersion->adjustSize();
+    setTextColour(m_lblVersion, QStringLiteral("#000080"));
+
+    m_lblCopyright =
+        new QLabel(QStringLiteral("Pelmark - free software for building website slideshows"), this);
+    m_lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
+    m_lblCopyright->setFont(fontOf(QStringLiteral("Tahoma"), 6.75, true));
+    m_lblCopyright->setAlignment(Qt::AlignCenter);
+    m_lblCopyright->setGeometry(0, height() - tw(300), width(), tw(240));
+    setTextColour(m_lblCopyright, QStringLiteral("#000000"));
+
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+frmAbout::~frmAbout() = default;
+
+void frmAbout::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    close();
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* event)
+{
+    // Without a close box, Escape is the keyboard's way out.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lblOpenInfo && event->type() == QEvent::MouseButtonPress) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

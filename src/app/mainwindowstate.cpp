@@ -1,0 +1,338 @@
+#include "app/mainwindowstate.h"
+
+#include "app/appstate.h"
+#include "app/helpers.h"
+#include "app/navigation.h"
+#include "app/prompter.h"
+#include "app/settings.h"
+#include "preview/preview.h"
+#include "slideshow/javalist.h"
+#include "slideshow/save.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Runs one step of a sequence in which a failing step is skipped and the
+// next one still runs.
+template <typename Step> void attempt(Step&& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+QString Indexed(const char* name, int index)
+{
+    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
+}
+
+enum class When
+{
+    Always,
+    Loaded
+};
+
+struct TableRow
+{
+    QString name;
+    When when;
+};
+
+// The rows in the order SetMenusAndControlsOnMainForm sets them.
+QList<TableRow> Table_Rows()
+{
+    QList<TableRow> rows;
+    const auto add = [&rows](const QString& name, When when) { rows.append({name, when}); };
+    add(QStringLiteral("m_save"), When::Loaded);
+    add(QStringLiteral("m_legend"), When::Loaded);
+    add(QStringLiteral("m_preferences"), When::Loaded);
+    add(QStringLiteral("m_slideshow"), When::Always);
+    add(QStringLiteral("m_debug"), When::Always);
+    add(Indexed("SlideshowItem", 0), When::Always);
+    add(Indexed("SlideshowItem", 2), When::Always);
+    for (int i : {4, 6, 8})
+        add(Indexed("SlideshowItem", i), When::Loaded);
+    for (int i : {0, 2})
+        add(Indexed("PopUpJavaItem", i), When::Always);
+    for (int i : {4, 5, 7, 9, 12, 14})
+        add(Indexed("PopUpJavaItem", i), When::Loaded);
+    for (int i : {0, 4, 5, 7})
+        add(Indexed("PopUpFile1Item", i), When::Always);
+    for (int i : {2, 9, 11})
+        add(Indexed("PopUpFile1Item", i), When::Loaded);
+    for (int i = 0; i <= 2; ++i)
+        add(Indexed("cmdImgThumbnails", i), When::Loaded);
+    for (int i = 0; i <= 4; ++i)
+        add(Indexed("cmdList1Actions", i), When::Loaded);
+    add(Indexed("cmdList1Actions", 5), When::Always);
+    for (int i = 0; i <= 6; ++i)
+        add(Indexed("cmdList1Function", i), When::Loaded);
+    for (int i = 0; i <= 2; ++i)
+        add(Indexed("cmdFile1Actions", i), When::Loaded);
+    add(QStringLiteral("cmdCreateSeparator"), When::Always);
+    add(QStringLiteral("txtJaSLegend"), When::Loaded);
+    add(QStringLiteral("ImgGradient_main"), When::Always);
+    return rows;
+}
+
+// The main window's layout preview elements and the editor lists they focus.
+struct PreviewElement
+{
+    const char* name;
+    LayoutList list;
+};
+
+const PreviewElement kPreviewElements[] = {
+    {"lblLegend_main", LayoutList::LegendWidth},
+    {"lblNumColumns_main", LayoutList::NumColumns},
+    {"lblauto_main", LayoutList::NavigationColor},
+    {"lblTimePerSlide_main", LayoutList::DisplayTimePerSlide},
+    {"lblSubTitle_main", LayoutList::TitleColor},
+    {"lblHeight_dummy", LayoutList::MaximumImgHeight},
+    {"lblWidth_dummy", LayoutList::MaximumImgWidth},
+    {"ImgGradient_main", LayoutList::BackgroundGradient},
+};
+
+// The buttons of the image panel act on the slideshow's list; with an empty
+// one there is nothing to act on.
+bool JavaList_Required(AppState& app)
+{
+    if (app.List1.count() > 0)
+        return true;
+    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" JavaScript not loaded"),
+                        QStringLiteral("JavaScript is not loaded!"));
+    return false;
+}
+
+void LegendBlock_Refresh(AppState& app)
+{
+    // An empty list would only replace the block with nothing.
+    if (app.List1.count() > 0)
+        app.ss.jsLegendBlock = LegendBlock_Build(app);
+    app.prompter.yield();
+}
+
+} // namespace
+
+bool Slideshow_IsLoaded(const AppState& app)
+{
+    return app.List1.backColor().compare(QLatin1String("#CFE2F9"), Qt::CaseInsensitive) == 0;
+}
+
+QList<ControlEnabled> MenusAndControls_Table(bool loaded)
+{
+    QList<ControlEnabled> table;
+    for (const TableRow& row : Table_Rows())
+        table.append({row.name, row.when == When::Always || loaded});
+    return table;
+}
+
+QList<ControlEnabled> MenusAndControls_Update(AppState& app, bool loaded)
+{
+    app.frmMain.importEnabled = true;
+    app.frmMain.popupImportEnabled = true;
+    return MenusAndControls_Table(loaded);
+}
+
+QString ModeButton_BatchCaption()
+{
+    return QStringLiteral("Batch Mode On");
+}
+QString ModeButton_ImageCaption()
+{
+    return QStringLiteral("Image Mode On");
+}
+
+ModeLook ModeLook_For(bool imageMode)
+{
+    ModeLook look;
+    look.imageMode = imageMode;
+    look.imageMenus = {QStringLiteral("m_save"), QStringLiteral("m_legend"), QStringLiteral("m_slideshow"),
+                       QStringLiteral("m_preferences"), QStringLiteral("m_help")};
+    if (imageMode) {
+        look.label0 = QStringLiteral("Image Source File List :");
+        look.modeButtonCaption = ModeButton_BatchCaption();
+        look.fileListPattern = QStringLiteral("*.jpg;*.gif;*.bmp");
+        look.fileList = {6135, 405, 3480, 5295};
+        look.folderListHeight = 3240;
+        return look;
+    }
+    look.label0 = QStringLiteral("File List");
+    look.modeButtonCaption = ModeButton_ImageCaption();
+    look.fileListPattern = QStringLiteral("*.*");
+    look.fileList = {6135, 405, 7000, 6540};
+    look.folderListHeight = 2790;
+    look.javaListVisible = false;
+    look.imageMenusVisible = false;
+    look.imagePanel = false;
+    look.slideshowButtonsVisible = false;
+    look.validateTitlesVisible = false;
+    return look;
+}
+
+ModeLook ImageMode_Switch(AppState& app, const QString& modeButtonCaption, const ModeSwitchView& view)
+{
+    app.ModeSwitching = true;
+    const bool toBatch =
+        modeButtonCaption.trimmed().compare(ModeButton_BatchCaption(), Qt::CaseInsensitive) == 0;
+    const ModeLook look = ModeLook_For(!toBatch);
+    app.ImageMode = look.imageMode;
+    if (view.showMode)
+        attempt([&] { view.showMode(look); });
+    if (toBatch)
+        TmpFolder_Create(); // only scratch files live there; a failure just leaves none
+
+    // The pattern comes before the folder: the folder change then counts and
+    // checks the files of the mode being entered.
+    attempt([&] { app.File1.setPattern(look.fileListPattern); });
+    const QString remembered = toBatch ? app.OpenPathBatch : app.OpenPathImg;
+    if (view.setDrive && !remembered.isEmpty())
+        attempt([&] { view.setDrive(remembered); });
+    attempt([&] {
+        if (!QFileInfo(remembered).isDir())
+            return;
+        if (view.setFolder)
+            view.setFolder(remembered);
+        else
+            FolderList_Move(app, remembered);
+    });
+    attempt([&] { app.prompter.yield(); });
+
+    QString status;
+    if (look.imageMode) {
+        app.frmMain.Label1 = QStringLiteral("Java Source File List :");
+        if (Slideshow_IsLoaded(app)) {
+            if (view.setMenusAndControls)
+                attempt([&] { view.setMenusAndControls(true); });
+            else
+                MenusAndControls_Update(app, true);
+        }
+        if (view.enableValidateTitles)
+            attempt([&] { view.enableValidateTitles(false); });
+        status = QStringLiteral(" Folder contains ") + QString::number(app.File1.count()) +
+                 QStringLiteral(" JPG, GIF or BMP Files");
+    } else {
+        status = QStringLiteral(" Folder contains ") + QString::number(app.File1.count()) +
+                 QStringLiteral(" Files");
+    }
+    app.InfoLine.setText(status);
+    attempt([&] { MainWindow_Changed(app); });
+    app.ModeSwitching = false;
+    return look;
+}
+
+std::optional<LayoutList> PreviewElement_List(const QString& name)
+{
+    for (const PreviewElement& element : kPreviewElements)
+        if (name == QLatin1String(element.name))
+            return element.list;
+    return std::nullopt;
+}
+
+QStringList PreviewElement_Names()
+{
+    QStringList names;
+    for (const PreviewElement& element : kPreviewElements)
+        names.append(QString::fromLatin1(element.name));
+    return names;
+}
+
+bool LayoutPreview_Click(AppState& app)
+{
+    if (Slideshow_IsLoaded(app))
+        return true;
+    app.prompter.inform(
+        Prompter::Icon::Information, QStringLiteral(" SLIDESHOW NOT LOADED"),
+        QStringLiteral("Please complete loading a slideshow before opening the Layout Editor..."));
+    return false;
+}
+
+bool List1Actions_Click(AppState& app, int index)
+{
+    if (index != 1 && index != 4 && index != 5)
+        return false;
+    if (index != 5 && !JavaList_Required(app))
+        return true;
+    LegendBlock_Refresh(app);
+    switch (index) {
+    case 1:
+        JavaScript_RemoveFile(app, QString());
+        break;
+    case 4:
+        SlideshowPreview_Click(app);
+        break;
+    case 5:
+        PathSettings_Save(app);
+        app.settings.sync();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool File1Actions_Click(AppState& app, int index)
+{
+    if (index != 2)
+        return false;
+    if (!JavaList_Required(app))
+        return true;
+    LegendBlock_Refresh(app);
+    FileLists_Compare(app);
+    return true;
+}
+
+QString TextToJpgEncoder_Program(const AppState& app)
+{
+    const QString name = QStringLiteral("pelmark-glyphor");
+    if (!app.ProgramFolder.isEmpty()) {
+        const QFileInfo own(QDir(app.ProgramFolder).filePath(name));
+        if (own.isFile() && own.isExecutable())
+            return own.absoluteFilePath();
+    }
+    return QStandardPaths::findExecutable(name);
+}
+
+bool TextToJpgEncoder_Start(const AppState& app)
+{
+    const QString program = TextToJpgEncoder_Program(app);
+    if (program.isEmpty())
+        return false;
+    return QProcess::startDetached(program, {}, app.ProgramFolder);
+}
+
+QString About_Title()
+{
+    return QStringLiteral("Slideshow Editor");
+}
+
+QString About_InfoText()
+{
+    const QString paragraph = kCrLf + kCrLf;
+    return QStringLiteral(
+               "The slideshow editor is included in the PELMARK to facilitate building slideshows ") +
+           QStringLiteral("for webpages using the JavaScript JaS") + paragraph +
+           QStringLiteral("Please note that the web hotel hosting your website must support php 5.0 to run "
+                          "slideshows created ") +
+           QStringLiteral("with the slideshow editor") + paragraph +
+           QStringLiteral(
+               "The various options available when the Batch Mode On is selected are designed to batch "
+               "edit file names ") +
+           QStringLiteral("by various criteria. Be warned that these ") +
+           QStringLiteral("functions should be used with care!") + paragraph +
+           QStringLiteral(
+               "You are seriously adviced not to use these functions unless you know exactly what you "
+               "are doing!");
+}
+
+QString About_VersionText()
+{
+    return QStringLiteral("Version:  ") + Version_Text();
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "layout/layouttables.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class AppState;
+
+// The main window's two modes and the enabled state of its slideshow commands,
+// as data and operations the window applies. Controls, menus and menu entries
+// are named by their objectName ("cmdList1Actions(3)", "m_save",
+// "SlideshowItem(4)"); the window applies a row to whatever carries that name
+// and skips a name it does not have.
+
+// True exactly when the Java file list shows the loaded colour, #CFE2F9.
+bool Slideshow_IsLoaded(const AppState& app);
+
+// --- SetMenusAndControlsOnMainForm ----------------------------------------------
+
+struct ControlEnabled
+{
+    QString name;
+    bool enabled;
+};
+
+// Every menu, menu entry and control whose enabled state follows the loaded
+// state of the slideshow, in the order they are set.
+QList<ControlEnabled> MenusAndControls_Table(bool loaded);
+
+// SetMenusAndControlsOnMainForm: both "Import Data From Javascript..."
+// entries become usable again (app.frmMain) and the rows to apply are
+// returned.
+QList<ControlEnabled> MenusAndControls_Update(AppState& app, bool loaded);
+
+// --- Mode switch ------------------------------------------------------------------
+
+// Where a control stands, in twips (15 twips are a pixel).
+struct TwipsRect
+{
+    int left;
+    int top;
+    int width;
+    int height;
+    QRect pixels() const { return {left / 15, top / 15, width / 15, height / 15}; }
+};
+
+// What the window shows in one mode.
+struct ModeLook
+{
+    bool imageMode = true;
+    QString label0;            // Label(0), over the file list
+    QString modeButtonCaption; // cmdImageMode: the mode a click switches to
+    QString fileListPattern;
+    TwipsRect fileList{};
+    int folderListHeight = 0; // Dir1, in twips
+    // List1, the legend box and Label(1).
+    bool javaListVisible = true;
+    // The menus "Save", "Legend", "Slideshow", "Preferences" and "Help".
+    QStringList imageMenus;
+    bool imageMenusVisible = true;
+    // Image mode shows panelImg; batch mode starts on panelDateTime.
+    bool imagePanel = true;
+    // The cmdList1Function row, cmdCreateSeparator and cmdColor.
+    bool slideshowButtonsVisible = true;
+    // cmdValidateTitles(0) and (1): hidden in batch mode; image mode shows
+    // them disabled (a new slideshow's image import enables them).
+    bool validateTitlesVisible = true;
+};
+
+ModeLook ModeLook_For(bool imageMode);
+
+// The captions cmdImageMode shows.
+QString ModeButton_BatchCaption();
+QString ModeButton_ImageCaption();
+
+// The steps of the mode switch only a window can do. Each one that is set is
+// called in its place; unset, the switch runs on the state alone (setFolder
+// then moves the folder list through the navigator).
+struct ModeSwitchView
+{
+    std::function<void(const ModeLook& look)> showMode;
+    // Selects the drive that holds path; a change of drive runs the drive change.
+    std::function<void(const QString& path)> setDrive;
+    std::function<void(const QString& folder)> setFolder;
+    std::function<void(bool enabled)> enableValidateTitles;
+    std::function<void(bool loaded)> setMenusAndControls;
+};
+
+// The click of cmdImageMode (and once at start-up): modeButtonCaption is the
+// button's caption, "Batch Mode On" (any case) switching to batch mode and
+// anything else to image mode. A slideshow loaded before the switch is still
+// loaded after it. Returns the mode entered.
+ModeLook ImageMode_Switch(AppState& app, const QString& modeButtonCaption, const ModeSwitchView& view);
+
+// --- Layout preview ---------------------------------------------------------------
+
+// The list of the layout editor that a click on a preview element of the main
+// window focuses ("lblLegend_main" -> LegendWidth, "ImgGradient_main" ->
+// BackgroundGradient); nullopt for another name.
+std::optional<LayoutList> PreviewElement_List(const QString& name);
+// The preview elements the main window shows over its gradient picture.
+QStringList PreviewElement_Names();
+
+// A click on the main window's layout preview: true when a slideshow is
+// loaded and the layout editor may open; otherwise says so and returns false.
+bool LayoutPreview_Click(AppState& app);
+
+// --- Buttons of the image panel -------------------------------------------------
+
+// cmdList1Actions(index): 1 removes the selected files from the JavaScript,
+// 4 previews the slideshow, 5 stores the current paths. Every index but 5
+// first needs a non-empty Java file list and rebuilds the legend block. False
+// for an index whose operation this program does not have.
+bool List1Actions_Click(AppState& app, int index);
+// cmdFile1Actions(index): 2 selects the image files the slideshow does not
+// use. Needs a non-empty Java file list. False for another index.
+bool File1Actions_Click(AppState& app, int index);
+
+// --- File menu ----------------------------------------------------------------------
+
+// The text-to-JPEG tool: pelmark-glyphor in the program folder, else on the
+// PATH; empty when neither has it.
+QString TextToJpgEncoder_Program(const AppState& app);
+// "Open 'Text to JPG' Encoder...": starts the tool without waiting for it.
+// False (and nothing shown) when it is missing or would not start.
+bool TextToJpgEncoder_Start(const AppState& app);
+
+// --- About window -------------------------------------------------------------------
+
+QString About_Title();
+// Four paragraphs separated by CR LF CR LF.
+QString About_InfoText();
+QString About_VersionText();
