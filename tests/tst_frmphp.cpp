@@ -124,7 +124,7 @@ void TestFrmPHP::showsTheSlideshow()
     QVERIFY(!w.control<QLineEdit>(QStringLiteral("txtReplace(0)"))->isReadOnly());
     QCOMPARE(w.control<QLineEdit>(QStringLiteral("txtReplace(7)"))->text(),
              QStringLiteral(" Slideshow is NOT PROTECTED (DoubleClick to change)"));
-    QCOMPARE(w.control<QLabel>(QStringLiteral("lblphpFilePath"))->text(), w.app->ss.phpFile.toLower());
+    QCOMPARE(w.control<QLabel>(QStringLiteral("lblphpFilePath"))->text(), w.app->ss.phpFile);
     QCOMPARE(w.control<QLabel>(QStringLiteral("InfoLine"))->text(),
              QStringLiteral("  Background gradient file = gradient.jpg"));
     QVERIFY(!w.control<QLabel>(QStringLiteral("ImgGradient"))->pixmap().isNull());

@@ -10,6 +10,7 @@
 #include "app/prompter.h"
 #include "batch/filenames.h"
 #include "layout/frmPHP.h"
+#include "layout/layouteditor.h"
 #include "layout/layoutpreview.h"
 #include "newshow/frmNew.h"
 #include "newshow/newshow.h"
@@ -618,6 +619,7 @@ void frmMain::load()
     view.switchMode = [this] { cmdImageMode_Click(); };
     view.setMenusAndControls = [this](bool loaded) { applyMenusAndControls(loaded); };
     MainWindow_Load(m_app, view);
+    LayoutPreview_ShowStored(m_app);
     refresh();
 }
 

@@ -198,7 +198,7 @@ frmPHP::frmPHP(AppState& app, QWidget* parent)
 
     connect(&m_app.layoutPreview, &LayoutPreview::changed, this, &frmPHP::refresh);
     LayoutEditor_Load(m_app);
-    m_lblphpFilePath->setText(m_app.ss.phpFile.toLower());
+    m_lblphpFilePath->setText(m_app.ss.phpFile);
     refresh();
 }
 
@@ -522,7 +522,7 @@ void frmPHP::previewClicked(LayoutList list)
 bool frmPHP::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        m_lblphpFilePath->setText(m_app.ss.phpFile.toLower());
+        m_lblphpFilePath->setText(m_app.ss.phpFile);
         m_ImgGradient->setFocus(Qt::ActiveWindowFocusReason);
         LayoutEditor_Activate(m_app);
     }

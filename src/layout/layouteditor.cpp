@@ -334,6 +334,24 @@ void LayoutChoices_Refresh(AppState& app)
     Gradient_Lookup(app);
 }
 
+void LayoutPreview_ShowStored(AppState& app)
+{
+    LayoutPreview& model = app.layoutPreview;
+    const bool loading = model.EditorLoading;
+    model.EditorLoading = true;
+    ComboBoxes_Fill(app);
+    Gradients_Load(app, false);
+    ComboBoxes_Update(app);
+    // No slideshow has given an interval yet: show the stored one.
+    if (const LayoutRow* row = Row_At(LayoutList::DisplayTimePerSlide, app.DisplayTimePerSlideIndex)) {
+        List_Show(app, LayoutList::DisplayTimePerSlide, app.DisplayTimePerSlideIndex);
+        Preview_ApplyRow(model.look, LayoutList::DisplayTimePerSlide, *row, false);
+    }
+    Preview_SetGradient(app, app.BackgroundGradientImageJpg);
+    model.EditorLoading = loading;
+    model.notify();
+}
+
 // --- Choices --------------------------------------------------------------------
 
 void LayoutList_Choose(AppState& app, LayoutList list, int row)

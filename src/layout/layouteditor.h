@@ -32,6 +32,9 @@ int Gradient_Lookup(AppState& app);
 // What a just-opened slideshow needs once its system files are read: the lists
 // and the preview from the layout state, the gradient found from its picture.
 void LayoutChoices_Refresh(AppState& app);
+// The previews from the stored layout settings, before any slideshow is
+// opened, so the main window shows the user's layout from the start.
+void LayoutPreview_ShowStored(AppState& app);
 
 // --- Choices --------------------------------------------------------------------
 
