@@ -1,13 +1,9 @@
 #include "app/appstate.h"
 
 #include "platform/paths.h"
-
-namespace {
-// The Java file list's colour while no slideshow is loaded.
-const QString kNotLoadedColour = QStringLiteral("#FFFFE5");
-} // namespace
+#include "slideshow/statecolours.h"
 
 AppState::AppState(Prompter& p) : prompter(p), ProgramFolder(Paths_ProgramFolder())
 {
-    List1.setBackColor(kNotLoadedColour);
+    List1.setBackColor(StateColour::NotLoaded);
 }

@@ -1,4 +1,5 @@
 #include "app/mainwindowstate.h"
+#include "slideshow/statecolours.h"
 
 #include "app/appstate.h"
 #include "app/helpers.h"
@@ -123,7 +124,7 @@ void LegendBlock_Refresh(AppState& app)
 
 bool Slideshow_IsLoaded(const AppState& app)
 {
-    return app.List1.backColor().compare(QLatin1String("#CFE2F9"), Qt::CaseInsensitive) == 0;
+    return app.List1.backColor().compare(StateColour::Loaded, Qt::CaseInsensitive) == 0;
 }
 
 QList<ControlEnabled> MenusAndControls_Table(bool loaded)

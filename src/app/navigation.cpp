@@ -1,4 +1,5 @@
 #include "app/navigation.h"
+#include "slideshow/statecolours.h"
 
 #include "app/appstate.h"
 #include "app/lifecycle.h"
@@ -22,7 +23,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kIdleColour = QStringLiteral("#FFFFE5");
 const QString kLegendBoxIdle = QStringLiteral("#F0F0F0");
 // More names than this in one message would only make it taller than the screen.
 constexpr int kMaxNamesShown = 20;
@@ -160,7 +160,7 @@ bool Drive_Change(AppState& app, const QString& driveRoot)
     const QString folder = kind == DriveCdRom ? driveRoot : Drive_CurrentFolder(app, driveRoot);
     FolderList_Move(app, folder);
 
-    app.File1.setBackColor(kIdleColour);
+    app.File1.setBackColor(StateColour::NotLoaded);
     if (app.ImageMode && !app.ModeSwitching)
         Slideshow_Forget(app);
     if (Folder_Clean(app.File1.path()) != Folder_Clean(folder))
@@ -203,7 +203,7 @@ void Folder_Change(AppState& app, const QString& folder)
         app.frmMain.validateTitlesTooltip =
             QStringLiteral(" Renaming files is NOT possible AFTER the JavaScript is loaded ");
         app.prompter.yield();
-        app.File1.setBackColor(kIdleColour);
+        app.File1.setBackColor(StateColour::NotLoaded);
         if (app.ImageMode && !app.ModeSwitching)
             Slideshow_Forget(app);
         MenusAndControls_Set(app);
@@ -321,7 +321,7 @@ QString FolderStatus_Text(const AppState& app, const QString& folder)
 
 void Slideshow_Forget(AppState& app)
 {
-    app.List1.setBackColor(kIdleColour);
+    app.List1.setBackColor(StateColour::NotLoaded);
     app.frmMain.legendBackColor = kLegendBoxIdle;
     app.List1.clear();
     app.lstDummy.clear();

@@ -1,4 +1,5 @@
 #include "newshow/newshow.h"
+#include "slideshow/statecolours.h"
 
 #include "app/prompter.h"
 #include "batch/filenames.h"
@@ -22,8 +23,6 @@ const QString kImportFolderKey = QStringLiteral("ImportNewImageFilesFolder");
 
 const QString kFreeColour = QStringLiteral("#154280");
 const QString kInUseColour = QStringLiteral("#960000");
-const QString kLoadedColour = QStringLiteral("#CFE2F9");
-const QString kImageListColour = QStringLiteral("#FFFFE5");
 
 // Characters refused while the title is typed.
 const QString kRefusedInTitle = QStringLiteral(u"æøåÆØÅ!#¤%&/()=?'§@£${[]}|;:");
@@ -414,8 +413,8 @@ bool NewSlideshow_CreateJavaScript(AppState& app, NewSlideshowState& state)
     if (!JavaScript_Write(app))
         return false;
 
-    app.File1.setBackColor(kImageListColour);
-    app.List1.setBackColor(kLoadedColour);
+    app.File1.setBackColor(StateColour::NotLoaded);
+    app.List1.setBackColor(StateColour::Loaded);
     if (app.hooks.setMenusAndControls)
         app.hooks.setMenusAndControls();
     app.NoImageFiles = false;
@@ -451,8 +450,8 @@ void JavaFileList_RebuildFromImageFiles(AppState& app)
         record.InJavaScript = true;
         app.List1.addItem(record.FileName);
     }
-    app.File1.setBackColor(kImageListColour);
-    app.List1.setBackColor(kLoadedColour);
+    app.File1.setBackColor(StateColour::NotLoaded);
+    app.List1.setBackColor(StateColour::Loaded);
     if (app.hooks.setMenusAndControls)
         app.hooks.setMenusAndControls();
 }

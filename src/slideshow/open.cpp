@@ -1,4 +1,5 @@
 #include "slideshow/open.h"
+#include "slideshow/statecolours.h"
 
 #include "app/appstate.h"
 #include "app/prompter.h"
@@ -197,12 +198,12 @@ bool SlideShowProject_Open(AppState& app)
     ss.jsLegendBlock = ss.jsText.mid(start + kListStart.size(), end - start - kListStart.size());
 
     if (Text_Clean(ss.jsLegendBlock, false, false, false, true).trimmed().isEmpty()) {
-        app.List1.setBackColor(QStringLiteral("#FFCACA"));
+        app.List1.setBackColor(StateColour::Repaired);
         app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" LEGENDS CORRUPT! "),
                             QStringLiteral("Figure legends are corrupt or missing.") + kCrLf + kCrLf +
                                 QStringLiteral("Adding dummy legends to the slideshow..."));
         ss.jsLegendBlock = DummyLegendBlock_Build(app);
-        app.List1.setBackColor(QStringLiteral("#E8FFD9"));
+        app.List1.setBackColor(StateColour::Examined);
     } else {
         QStringList kept;
         for (const QString& line : ss.jsLegendBlock.split(kCrLf))
@@ -286,7 +287,7 @@ bool JavaFileList_Load(AppState& app)
     app.ImageFileRecords = records;
 
     FileLists_Compare(app);
-    app.File1.setBackColor(QStringLiteral("#FFFFE5"));
-    app.List1.setBackColor(QStringLiteral("#CFE2F9"));
+    app.File1.setBackColor(StateColour::NotLoaded);
+    app.List1.setBackColor(StateColour::Loaded);
     return true;
 }

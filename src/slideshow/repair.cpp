@@ -1,4 +1,5 @@
 #include "slideshow/repair.h"
+#include "slideshow/statecolours.h"
 
 #include "app/appstate.h"
 #include "app/prompter.h"
@@ -32,7 +33,7 @@ QString CssName(int n) { return QStringLiteral("jas_%1-col.css").arg(n); }
 
 void Repaired_Mark(AppState& app)
 {
-    app.List1.setBackColor(QStringLiteral("#FFCACA"));
+    app.List1.setBackColor(StateColour::Repaired);
     app.LayoutEditorShowPending = true;
 }
 
@@ -144,7 +145,7 @@ void PageLength_Check(AppState& app, QString& page)
         // Red stays once anything was repaired: the analysing message tells
         // the user that red means an auto-repair was made.
         if (!app.LayoutEditorShowPending)
-            app.List1.setBackColor(QStringLiteral("#E8FFD9"));
+            app.List1.setBackColor(StateColour::Examined);
         const QString gap(9, u' ');
         app.prompter.inform(
             Prompter::Icon::Warning, QStringLiteral(" SYSTEM FILES OK !"),
@@ -173,7 +174,7 @@ void PageLength_Check(AppState& app, QString& page)
 
 void Program_EndFatally(AppState& app, const QString& errors)
 {
-    app.List1.setBackColor(QStringLiteral("#FFCACA"));
+    app.List1.setBackColor(StateColour::Repaired);
     app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FATAL ERROR(S): INVALID JAVASCRIPT !"),
                         QStringLiteral("The following errors were detected:") + kCrLf + kCrLf + errors + kCrLf +
                             kCrLf +
@@ -217,7 +218,7 @@ QString SystemFiles_Repair(AppState& app, const QString& phpText)
 {
     app.SlideshowChanged = true;
     app.InfoLine.setText(QStringLiteral(" Attempting to repair corrupt/outdated system files..."));
-    app.List1.setBackColor(QStringLiteral("#E8FFD9"));
+    app.List1.setBackColor(StateColour::Examined);
     app.LayoutEditorShowPending = false;
 
     QString page = Text_Clean(phpText, true, true, false, false);

@@ -1,4 +1,5 @@
 #include "slideshow/slideshowmenu.h"
+#include "slideshow/statecolours.h"
 
 #include "app/appstate.h"
 #include "app/navigation.h"
@@ -11,11 +12,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTab = QStringLiteral("\t");
-const QString kIdleColour = QStringLiteral("#FFFFE5");
-const QString kLoadedColour = QStringLiteral("#CFE2F9");
-// A formatted file list was saved: still the loaded slideshow.
-const QString kListSavedColour = QStringLiteral("#DAFCA5");
-const QString kErasedColour = QStringLiteral("#FFFFC0");
 const QString kLegendBoxIdle = QStringLiteral("#F0F0F0");
 
 void ImportFailure_Show(AppState& app)
@@ -36,8 +32,8 @@ void JavaLists_Clear(AppState& app)
 void Import_Run(AppState& app)
 {
     const QString colour = app.List1.backColor();
-    if (colour.compare(kLoadedColour, Qt::CaseInsensitive) == 0 ||
-        colour.compare(kListSavedColour, Qt::CaseInsensitive) == 0) {
+    if (colour.compare(StateColour::Loaded, Qt::CaseInsensitive) == 0 ||
+        colour.compare(StateColour::ListSaved, Qt::CaseInsensitive) == 0) {
         const Prompter::Answer answer = app.prompter.message(
             Prompter::Icon::Warning, Prompter::Buttons::YesNoCancel, 1, QStringLiteral(" WARNING !"),
             QStringLiteral("If you import the legends from the JavaScript at this point,     ") + kCrLf +
@@ -53,8 +49,8 @@ void Import_Run(AppState& app)
             return;
     }
 
-    app.File1.setBackColor(kIdleColour);
-    app.List1.setBackColor(kIdleColour);
+    app.File1.setBackColor(StateColour::NotLoaded);
+    app.List1.setBackColor(StateColour::NotLoaded);
     app.frmMain.legendBackColor = kLegendBoxIdle;
     JavaLists_Clear(app);
     MenusAndControls_Set(app);
@@ -72,7 +68,7 @@ void Import_Run(AppState& app)
     }
     // A failed import leaves the window unloaded, whatever colour the
     // analysis of the system files gave the list on the way.
-    app.List1.setBackColor(kIdleColour);
+    app.List1.setBackColor(StateColour::NotLoaded);
     if (opened) {
         MenusAndControls_Set(app);
         app.InfoLine.setText(QStringLiteral(" Error! - Opening system files failed..."));
@@ -115,7 +111,7 @@ bool SlideshowMenu_Erase(AppState& app)
 
     app.ImageFileRecords = {ImageFileRecord()};
     JavaLists_Clear(app);
-    app.List1.setBackColor(kErasedColour);
+    app.List1.setBackColor(StateColour::Erased);
     // The thumbnails and the single image window close with the thumbnail
     // grid's own clean-up.
     app.ThumbnailsShown = false;
