@@ -5,6 +5,7 @@
 #include "app/appstate.h"
 #include "app/programfolder.h"
 #include "fakeprompter.h"
+#include "loopback.h"
 #include "preview/preview.h"
 #include "slideshow/open.h"
 #include "testenv.h"
@@ -21,31 +22,13 @@
 #include <QTest>
 #include <QThread>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kCallTimeoutMs = 20000;
-
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof(a);
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), n) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-}
 
 // Headless Chromium driven over --remote-debugging-pipe: commands go to the
 // browser's fd 3, answers and events come from its fd 4, each message a JSON
@@ -258,7 +241,7 @@ void TestBrowser::demoSlideshowInTheBrowser()
     QList<QUrl> opened;
     app.hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
     app.ApacheDocumentRoot = env.websitesFolder();
-    app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(freePort());
+    app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(Loopback_FreePort());
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(DemoSlideshow_Path());
     app.ImageFileRecords = {ImageFileRecord()};

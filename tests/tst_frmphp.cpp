@@ -103,9 +103,10 @@ void TestFrmPHP::opensOnceWithItsControls()
         QVERIFY2(w.control<QLabel>(QString::fromLatin1(name)), name);
     QCOMPARE(w.control<QPushButton>(QStringLiteral("cmdAccept"))->text(), QStringLiteral("Save && Close"));
     QCOMPARE(w.control<QPushButton>(QStringLiteral("cmdCancel"))->text(), QStringLiteral("Exit"));
-    // The buttons of windows not there yet are not offered.
+    QCOMPARE(w.control<QPushButton>(QStringLiteral("cmdTestRunSlideshow"))->text(),
+             QStringLiteral("Preview Slideshow"));
+    // The image properties window is not there yet: its button is not offered.
     QVERIFY(!w.control<QPushButton>(QStringLiteral("cmdImageInfo")));
-    QVERIFY(!w.control<QPushButton>(QStringLiteral("cmdTestRunSlideshow")));
     QCOMPARE(w.control<QLabel>(QStringLiteral("lblViewBackground"))->toolTip(),
              w.app->ProgramFolder + QStringLiteral("/css/gradients.htm"));
     QCOMPARE(w.control<QComboBox>(QStringLiteral("cmbBackgroundGradient"))->count(), 21);

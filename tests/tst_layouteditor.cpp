@@ -1,5 +1,6 @@
 #include "app/appstate.h"
 #include "fakeprompter.h"
+#include "loopback.h"
 #include "layout/layouteditor.h"
 #include "layout/layoutpreview.h"
 #include "platform/textfile.h"
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -88,6 +90,7 @@ class TestLayoutEditor final : public QObject
     void protectionQuestion_data();
     void protectionQuestion();
     void gradientPageAddress();
+    void previewShowsTheChosenBackground();
 };
 
 void TestLayoutEditor::rowChoiceStoresItsKeyAtOnce_data()
@@ -418,6 +421,32 @@ void TestLayoutEditor::gradientPageAddress()
     w.app->settings.write(QStringLiteral("GradientPageAddress"),
                           QStringLiteral("https://example.org/backgrounds"));
     QCOMPARE(LayoutEditor_GradientPageAddress(*w.app), QStringLiteral("https://example.org/backgrounds"));
+}
+
+void TestLayoutEditor::previewShowsTheChosenBackground()
+{
+    World w;
+    QVERIFY(w.open());
+    const LoopbackListener server; // the user's own web server answers
+    w.app->ApacheDocumentRoot = w.env.websitesFolder();
+    w.app->ApacheLocalServer = QStringLiteral("localhost:%1").arg(server.port());
+    QList<QUrl> opened;
+    w.app->hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
+    LayoutList_Choose(*w.app, LayoutList::BackgroundGradient, 1); // blue, normal
+    w.prompter.clear();
+
+    QVERIFY(LayoutEditor_PreviewSlideshow(*w.app));
+
+    QCOMPARE(w.prompter.messages.first().title, QStringLiteral(" BACKGROUND COLOR PREVIEW"));
+    QCOMPARE(w.prompter.messages.first().text,
+             QStringLiteral("Please note that the background preview function does not handle other elements correctly."));
+    QCOMPARE(opened.size(), 1);
+    // The chosen background is the one shown, and it stays chosen, so a later
+    // "Save && Close" writes a background and preview picture that belong together.
+    QCOMPARE(readBytes(w.folder + QStringLiteral("_layout/background_gradient.jpg")),
+             readBytes(w.env.programFolder() + QStringLiteral("/css/background_gradient_blue.jpg")));
+    QCOMPARE(w.app->BackgroundGradientJpg, QStringLiteral("background_gradient_blue.jpg"));
+    QCOMPARE(w.app->BackgroundGradientImageJpg, QStringLiteral("gradient_blue.jpg"));
 }
 
 QTEST_GUILESS_MAIN(TestLayoutEditor)

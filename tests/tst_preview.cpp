@@ -4,6 +4,7 @@
 #include "app/appstate.h"
 #include "app/programfolder.h"
 #include "fakeprompter.h"
+#include "loopback.h"
 #include "platform/textfile.h"
 #include "preview/frmWeb.h"
 #include "preview/localserver.h"
@@ -19,74 +20,10 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A listening socket on 127.0.0.1 that stands for the user's own web server:
-// it accepts connections, which is all the preview asks of it.
-class FakeServer final
-{
-  public:
-    FakeServer()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t n = sizeof(a);
-        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&a), n) == 0 && ::listen(m_fd, 16) == 0 &&
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-            m_port = ntohs(a.sin_port);
-    }
-    ~FakeServer() { ::close(m_fd); }
-    FakeServer(const FakeServer&) = delete;
-    FakeServer& operator=(const FakeServer&) = delete;
-    int port() const { return m_port; }
-
-  private:
-    int m_fd = -1;
-    int m_port = 0;
-};
-
-// A port nothing listens on (it was free a moment ago).
-int freePort()
-{
-    const FakeServer probe;
-    return probe.port();
-}
-
-// One HTTP GET on 127.0.0.1:port; the whole answer, or empty.
-QByteArray httpGet(int port, const QByteArray& path)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(quint16(port));
-    QByteArray answer;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0) {
-        const QByteArray request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
-        if (::write(fd, request.constData(), size_t(request.size())) == request.size()) {
-            char buffer[4096];
-            pollfd p{fd, POLLIN, 0};
-            while (::poll(&p, 1, 5000) == 1) {
-                const ssize_t got = ::read(fd, buffer, sizeof(buffer));
-                if (got <= 0)
-                    break;
-                answer.append(buffer, got);
-            }
-        }
-    }
-    ::close(fd);
-    return answer;
-}
 
 bool phpPresent() { return !QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty(); }
 
@@ -232,7 +169,7 @@ void TestPreview::previewOfAnUnprotectedSlideshow()
     TestEnv env;
     Previewing p(env);
     QVERIFY(p.loaded);
-    const FakeServer server;
+    const LoopbackListener server;
     QVERIFY(server.port() > 0);
     p.app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(server.port());
     p.app.SlideshowProtected = false;
@@ -269,7 +206,7 @@ void TestPreview::previewOfAProtectedSlideshowLeavesTheLoginOut()
     QVERIFY(p.loaded);
     QVERIFY(p.app.SlideshowProtected);
     QVERIFY(p.app.ss.PHPtext.startsWith(QStringLiteral("<?php include(\"login.txt\"); ?>")));
-    const FakeServer server;
+    const LoopbackListener server;
     p.app.ApacheLocalServer = QStringLiteral("127.0.0.1:%1").arg(server.port());
 
     QVERIFY(Slideshow_Preview(p.app, false, QString()));
@@ -320,7 +257,7 @@ void TestPreview::givenGradientIsCopied()
     const QString target = p.folder + QStringLiteral("_layout/background_gradient.jpg");
     const QByteArray before = readBytes(target);
     QVERIFY(!before.isEmpty());
-    const FakeServer server;
+    const LoopbackListener server;
     p.app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(server.port());
     p.app.BackgroundGradientJpg = setting;
 
@@ -374,7 +311,7 @@ void TestPreview::missingPhpIsTold()
     TestEnv env;
     Previewing p(env);
     QVERIFY(p.loaded);
-    p.app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(freePort());
+    p.app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(Loopback_FreePort());
     p.app.webServer.phpProgram = env.root() + QStringLiteral("/no-such-php");
     QVERIFY(!Slideshow_Preview(p.app, false, QString()));
     QCOMPARE(p.prompter.titles(), QStringList{QStringLiteral(" LOCAL WEB SERVER NOT FOUND !")});
@@ -390,7 +327,7 @@ void TestPreview::unwritablePageIsTold()
     QVERIFY(p.loaded);
     // A folder in the way of the page: it cannot be written, whoever runs the test.
     QVERIFY(QDir().mkpath(p.tmpPage()));
-    const FakeServer server;
+    const LoopbackListener server;
     p.app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(server.port());
     QVERIFY(!Slideshow_Preview(p.app, false, QString()));
     QCOMPARE(p.prompter.titles(), QStringList{QStringLiteral(" PREVIEW ERROR !")});
@@ -418,7 +355,7 @@ void TestPreview::buttonSavesAndPreviews()
     TestEnv env;
     Previewing p(env);
     QVERIFY(p.loaded);
-    const FakeServer server;
+    const LoopbackListener server;
     p.app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(server.port());
     // A reordered list and a new title are what the preview must show.
     const QString first = p.app.List1.item(0);
@@ -448,19 +385,19 @@ void TestPreview::ownServerServesTheDocumentRoot()
     const QString rootB = env.makeFolder(QStringLiteral("b"));
     env.writeFile(QStringLiteral("a/page.php"), "<?php echo 'from ' . 'a'; ?>");
     env.writeFile(QStringLiteral("b/page.php"), "<?php echo 'from ' . 'b'; ?>");
-    const int port = freePort();
+    const int port = Loopback_FreePort();
     const QString address = QStringLiteral("localhost:%1").arg(port);
     {
         LocalWebServer server;
         QString detail;
         QCOMPARE(server.ensure(address, rootA, &detail), LocalWebServer::Outcome::Started);
         QVERIFY(server.running());
-        QVERIFY(httpGet(port, "/page.php").endsWith("from a"));
+        QVERIFY(Loopback_HttpGet(port, "/page.php").endsWith("from a"));
         // Asked again: the running server answers.
         QCOMPARE(server.ensure(address, rootA, &detail), LocalWebServer::Outcome::Answering);
         // Another document root: the old server must not go on serving the old folder.
         QCOMPARE(server.ensure(address, rootB, &detail), LocalWebServer::Outcome::Started);
-        QVERIFY(httpGet(port, "/page.php").endsWith("from b"));
+        QVERIFY(Loopback_HttpGet(port, "/page.php").endsWith("from b"));
         // Only this machine may connect: PHP listens on the loopback address.
         QVERIFY(Server_Answers(QStringLiteral("127.0.0.1"), port, 1000));
     }
@@ -487,15 +424,15 @@ void TestPreview::sampleLoginKeepsThePageClosed()
         QVERIFY(QFile::copy(samples + QLatin1String(name), root + u'/' + QLatin1String(name)));
     // The password is nowhere in the samples: only a hash would stand in the config.
     QVERIFY(!readBytes(root + QStringLiteral("/login.txt")).contains("password_hash"));
-    const int port = freePort();
+    const int port = Loopback_FreePort();
     LocalWebServer server;
     QCOMPARE(server.ensure(QStringLiteral("127.0.0.1:%1").arg(port), root), LocalWebServer::Outcome::Started);
-    const QByteArray page = httpGet(port, "/protected.php");
+    const QByteArray page = Loopback_HttpGet(port, "/protected.php");
     QVERIFY2(page.startsWith("HTTP/1.") && page.contains(" 200 "), page.left(200).constData());
     QVERIFY(page.contains("No password has been set"));
     QVERIFY(!page.contains("You are logged in"));
     // The config file gives nothing away when asked for over the web.
-    const QByteArray config = httpGet(port, "/login_config.php");
+    const QByteArray config = Loopback_HttpGet(port, "/login_config.php");
     QVERIFY(config.endsWith("\r\n\r\n"));
 }
 

@@ -110,6 +110,8 @@ const FocusHelp kFocusHelp[] = {
     {"cmdCancel",
      " This Closes the php editor without saving the changes you may have made to the layout..."},
     {"cmdAccept", " This Saves the changes you have made to the slideshow and Closes the editor..."},
+    {"cmdTestRunSlideshow",
+     " This enables you to display the selected background for the images in the slideshow..."},
     {"cmbBackgroundGradient",
      " Sets Background Color Gradient the slideshow. Click 'Normal' / 'Reverse' to change."},
     {"cmbNumColumns", " Sets the Number (1-6) of Thumbnail Columns in left part of the slideshow..."},
@@ -418,7 +420,14 @@ void frmPHP::buildControls()
     m_cmdCancel->setStyleSheet(QStringLiteral("background-color: #D8FAFA;"));
     m_cmdCancel->setGeometry(twipsRect(5820, 7980, 1500, 405));
     m_cmdCancel->setAutoDefault(false);
-    for (QPushButton* b : {m_cmdAccept, m_cmdCancel})
+    m_cmdTestRunSlideshow = new QPushButton(QStringLiteral("Preview Slideshow"), m_client);
+    m_cmdTestRunSlideshow->setObjectName(QStringLiteral("cmdTestRunSlideshow"));
+    m_cmdTestRunSlideshow->setToolTip(QStringLiteral(" NB! Does NOT reflect other settings "));
+    m_cmdTestRunSlideshow->setStyleSheet(QStringLiteral("background-color: #D8FAFA;"));
+    m_cmdTestRunSlideshow->setGeometry(twipsRect(2580, 7980, 1500, 405));
+    m_cmdTestRunSlideshow->setAutoDefault(false);
+    connect(m_cmdTestRunSlideshow, &QPushButton::clicked, this, &frmPHP::testRunSlideshow_Click);
+    for (QPushButton* b : {m_cmdAccept, m_cmdCancel, m_cmdTestRunSlideshow})
         b->installEventFilter(this);
     // "Save && Close" acts when the mouse button is let go over it (see the
     // event filter); its click, by keyboard too, does nothing, so that Enter
@@ -615,7 +624,8 @@ void frmPHP::focus_Changed(QObject* control, bool gained)
         model.infoText = help;
     } else {
         const bool namesGradient = qobject_cast<QComboBox*>(control) || qobject_cast<QLineEdit*>(control) ||
-                                   control == m_cmdAccept || control == m_cmdCancel;
+                                   control == m_cmdAccept || control == m_cmdCancel ||
+                                   control == m_cmdTestRunSlideshow;
         if (!namesGradient)
             return;
         model.infoText = LayoutEditor_GradientStatus(m_app);
@@ -643,6 +653,12 @@ void frmPHP::exitEditor()
 {
     LayoutEditor_Exit(m_app);
     close();
+}
+
+void frmPHP::testRunSlideshow_Click()
+{
+    LayoutEditor_PreviewSlideshow(m_app);
+    refresh();
 }
 
 void frmPHP::protect_Click()

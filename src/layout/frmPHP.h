@@ -44,6 +44,7 @@ class frmPHP final : public QMainWindow
     void txtReplace_Edited(int index, const QString& text);
     void saveAndClose();
     void exitEditor();
+    void testRunSlideshow_Click();
     void protect_Click();
     void unprotect_Click();
     void preferences_Click();
@@ -91,6 +92,7 @@ class frmPHP final : public QMainWindow
 
     QLabel* m_InfoLine = nullptr;
     QPushButton* m_cmdAccept = nullptr;
+    QPushButton* m_cmdTestRunSlideshow = nullptr;
     QPushButton* m_cmdCancel = nullptr;
 };
 

@@ -77,6 +77,9 @@ void LayoutEditor_SaveAndClose(AppState& app);
 // "Exit": the gradient returns to its state at opening (stored again); every
 // other choice stays. The window closes afterwards.
 void LayoutEditor_Exit(AppState& app);
+// "Preview Slideshow": shows the chosen background gradient in the browser
+// through the preview. False when the preview could not be shown.
+bool LayoutEditor_PreviewSlideshow(AppState& app);
 
 // The editor's usual status text: "  Background gradient file = " and the picture.
 QString LayoutEditor_GradientStatus(const AppState& app);
