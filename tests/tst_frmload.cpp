@@ -39,8 +39,6 @@ struct World
 
     World()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         app = std::make_unique<AppState>(prompter);
         splash = std::make_unique<frmLoad>(*app);
     }

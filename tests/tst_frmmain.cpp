@@ -27,12 +27,6 @@
 
 namespace {
 
-void isolateSettings()
-{
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-}
-
 // Runs the deletions a closed window asked for.
 void flushDeletes()
 {
@@ -57,7 +51,6 @@ struct World
 
     World()
     {
-        isolateSettings();
         app = std::make_unique<AppState>(prompter);
     }
     // A slideshow folder the window starts in, and a folder for batch work.

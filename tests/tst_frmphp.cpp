@@ -34,8 +34,6 @@ struct World
     World()
     {
         SlideshowFixture::installTemplates(env.programFolder());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         app = std::make_unique<AppState>(prompter);
         app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
         LayoutEditor_InstallHooks(*app, &mainWindow);

@@ -65,10 +65,6 @@ void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Deferr
 void TestFrmPref::init()
 {
     m_env = std::make_unique<TestEnv>();
-    // Qt keeps the settings folder it found when the first store opened, for
-    // the whole process; each test's store must live in that test's own folder.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     m_prompter = std::make_unique<FakePrompter>();
     m_app = std::make_unique<AppState>(*m_prompter);
     m_app->ApacheDocumentRoot = QStringLiteral("/srv/www");

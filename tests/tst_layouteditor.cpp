@@ -34,10 +34,6 @@ struct World
     World()
     {
         SlideshowFixture::installTemplates(env.programFolder());
-        // Qt keeps the settings folder it found first for the whole process;
-        // each test's store must live in its own folder.
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         app = std::make_unique<AppState>(prompter);
         app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
     }

@@ -19,14 +19,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// QSettings settles on its folder once per process; every test points it at
-// its own fresh configuration folder again.
-void isolateSettings()
-{
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-}
-
 // Every file below root with its bytes, to prove a run wrote nothing.
 QMap<QString, QByteArray> snapshot(const QString& root, const QString& except)
 {
@@ -140,7 +132,6 @@ void TestLifecycle::loadPicksTheFolderShown()
     QFETCH(bool, fallsBack);
     QFETCH(bool, showsRemembered);
     TestEnv env;
-    isolateSettings();
     env.writeFile(QStringLiteral("pics/one.jpg"), "1");
     env.writeFile(QStringLiteral("pics/two.GIF"), "2");
     env.writeFile(QStringLiteral("pics/three.bmp"), "3");
@@ -175,7 +166,6 @@ void TestLifecycle::loadPicksTheFolderShown()
 void TestLifecycle::loadSetsStartValues()
 {
     TestEnv env;
-    isolateSettings();
     {
         SettingsStore store;
         store.write(QStringLiteral("FileInfoFontSize"), QStringLiteral("14"));
@@ -216,7 +206,6 @@ void TestLifecycle::loadSetsStartValues()
 void TestLifecycle::loadRunsWindowStepsInOrderAndSkipsFailures()
 {
     TestEnv env;
-    isolateSettings();
     const QString pics = env.makeFolder(QStringLiteral("pics"));
     {
         SettingsStore store;
@@ -266,7 +255,6 @@ void TestLifecycle::loadRunsWindowStepsInOrderAndSkipsFailures()
 void TestLifecycle::closeUnsavedAnsweredNoWritesNothing()
 {
     TestEnv env;
-    isolateSettings();
     FakePrompter prompter;
     QMap<QString, QByteArray> before;
     QString settingsFile;
@@ -296,7 +284,6 @@ void TestLifecycle::closeUnsavedAnsweredNoWritesNothing()
 void TestLifecycle::closeUnsavedAnsweredYesSavesProjectAndPaths()
 {
     TestEnv env;
-    isolateSettings();
     FakePrompter prompter;
     AppState app(prompter);
     loadProject(env, app);
@@ -316,7 +303,6 @@ void TestLifecycle::closeUnsavedAnsweredYesSavesProjectAndPaths()
 void TestLifecycle::closeUnsavedFailedSaveKeepsRunning()
 {
     TestEnv env;
-    isolateSettings();
     FakePrompter prompter;
     AppState app(prompter);
     // Nothing loaded: the save refuses, and closing would lose the changes.
@@ -335,7 +321,6 @@ void TestLifecycle::closeUnsavedFailedSaveKeepsRunning()
 void TestLifecycle::closeAfterBatchRenameCancelKeepsRunning()
 {
     TestEnv env;
-    isolateSettings();
     FakePrompter prompter;
     AppState app(prompter);
     app.ImageMode = false;
@@ -364,7 +349,6 @@ void TestLifecycle::closeAfterBatchRenameCancelKeepsRunning()
 void TestLifecycle::closeAfterBatchRenameOkCleansUp()
 {
     TestEnv env;
-    isolateSettings();
     FakePrompter prompter;
     AppState app(prompter);
     app.BatchRenamed = true;
@@ -381,7 +365,6 @@ void TestLifecycle::closeAfterBatchRenameOkCleansUp()
 void TestLifecycle::closeInBatchModeStoresBatchPaths()
 {
     TestEnv env;
-    isolateSettings();
     FakePrompter prompter;
     {
         AppState app(prompter);
@@ -402,7 +385,6 @@ void TestLifecycle::closeInBatchModeStoresBatchPaths()
 void TestLifecycle::closeDeletesPreviewFilesOfTheSlideshowOnly()
 {
     TestEnv env;
-    isolateSettings();
     const QString show = env.makeFolder(QStringLiteral("show"));
     env.writeFile(QStringLiteral("show/_tmp_url.htm"), "p");
     env.writeFile(QStringLiteral("show/_TMP_URL.PHP"), "p");

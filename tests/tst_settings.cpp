@@ -38,14 +38,6 @@ private slots:
 
 namespace {
 
-// Qt keeps the settings folder it found when the first store opened, for the
-// whole process; each test's store must live in that test's own folder.
-void useOwnSettingsFolder()
-{
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-}
-
 // What another run of the program would read: a store of its own.
 QString storedText(const QString& key)
 {
@@ -72,7 +64,6 @@ void TestSettings::storeLivesInTheTestFolder_data()
 void TestSettings::storeLivesInTheTestFolder()
 {
     TestEnv env;
-    useOwnSettingsFolder();
     SettingsStore s;
     QVERIFY2(s.fileName().startsWith(env.root()), qPrintable(s.fileName()));
     QVERIFY(!s.contains(QStringLiteral("OpenPathImg")));
@@ -83,7 +74,6 @@ void TestSettings::storeLivesInTheTestFolder()
 void TestSettings::firstRunDefaults()
 {
     TestEnv env;
-    useOwnSettingsFolder();
     FakePrompter p;
     AppState app(p);
     PathSettings_Read(app);
@@ -140,7 +130,6 @@ void TestSettings::defaultsByName()
     QFETCH(QString, key);
     QFETCH(QString, expected);
     TestEnv env;
-    useOwnSettingsFolder();
     QCOMPARE(Settings_Default(key), expected);
     QCOMPARE(Settings_Default(QStringLiteral("SaveScriptPath")), env.home());
 }
@@ -148,7 +137,6 @@ void TestSettings::defaultsByName()
 void TestSettings::roundTrip()
 {
     TestEnv env;
-    useOwnSettingsFolder();
     FakePrompter p;
     {
         AppState app(p);
@@ -218,7 +206,6 @@ void TestSettings::roundTrip()
 void TestSettings::pathSaveLeavesServerKeysAlone()
 {
     TestEnv env;
-    useOwnSettingsFolder();
     FakePrompter p;
     AppState app(p);
     PathSettings_Read(app);
@@ -236,7 +223,6 @@ void TestSettings::pathSaveLeavesServerKeysAlone()
 void TestSettings::columnsZeroReadsAndSavesAsOne()
 {
     TestEnv env;
-    useOwnSettingsFolder();
     store(QStringLiteral("NumberOfColumns"), QStringLiteral("0"));
     FakePrompter p;
     AppState app(p);
@@ -282,7 +268,6 @@ void TestSettings::bareName()
 void TestSettings::gradientNamesReducedOnReadAndSave()
 {
     TestEnv env;
-    useOwnSettingsFolder();
     store(QStringLiteral("BackgroundGradientJpg"),
           QStringLiteral("C:\\Program Files\\Pelmark\\css\\background_gradient_blue.jpg"));
     store(QStringLiteral("BackgroundGradientImageJpg"), QStringLiteral("C:\\Program Files\\Pelmark\\css\\"));
@@ -316,7 +301,6 @@ void TestSettings::corruptNumberKeepsReading()
     QFETCH(QString, key);
     QFETCH(QString, bad);
     TestEnv env;
-    useOwnSettingsFolder();
     // Every other key holds a value of its own, so a reading that stops early shows.
     store(QStringLiteral("SelectedGradientIndex"), QStringLiteral("5"));
     store(QStringLiteral("ReverseGradientSetting"), QStringLiteral("1"));
@@ -383,7 +367,6 @@ void TestSettings::readInt()
     QFETCH(QString, stored);
     QFETCH(int, expected);
     TestEnv env;
-    useOwnSettingsFolder();
     if (!stored.isNull())
         store(QStringLiteral("FileInfoFontSize"), stored);
     FakePrompter p;
@@ -414,7 +397,6 @@ void TestSettings::autoStopLeft()
 void TestSettings::autoStopLeftDefaultFollowsStoredLegend()
 {
     TestEnv env;
-    useOwnSettingsFolder();
     store(QStringLiteral("LegendLeftValue"), QStringLiteral("200px"));
     FakePrompter p;
     AppState app(p);
@@ -431,7 +413,6 @@ void TestSettings::autoStopLeftDefaultFollowsStoredLegend()
 void TestSettings::preferencesStoreUntrimmed()
 {
     TestEnv env;
-    useOwnSettingsFolder();
     FakePrompter p;
     AppState app(p);
     app.FileInfoFontSize = 13;
@@ -450,7 +431,6 @@ void TestSettings::preferencesStoreUntrimmed()
 void TestSettings::thumbnailOrientationWrittenAtOnce()
 {
     TestEnv env;
-    useOwnSettingsFolder();
     FakePrompter p;
     AppState app(p);
     ThumbnailOrientation_Set(app, false);
