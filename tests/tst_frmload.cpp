@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 

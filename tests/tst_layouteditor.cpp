@@ -9,8 +9,6 @@
 #include "testenv.h"
 
 #include <QFile>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>

@@ -8,8 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QImage>
 #include <QTest>
 

@@ -9,8 +9,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <stdexcept>

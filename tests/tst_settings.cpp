@@ -5,8 +5,6 @@
 #include "testenv.h"
 
 #include <QHash>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 
 class TestSettings : public QObject
