@@ -1,5 +1,6 @@
 #include "app/frmAbout.h"
 
+#include "app/guilook.h"
 #include "app/mainwindowstate.h"
 
 #include <QApplication>
@@ -10,37 +11,6 @@
 #include <QPalette>
 #include <QScreen>
 
-namespace {
-
-// The window was drawn in twips; 15 twips are one pixel.
-constexpr int tw(int twips)
-{
-    return twips / 15;
-}
-
-QFont fontOf(const QString& family, double points, bool bold)
-{
-    // Tahoma and Calibri are narrow faces; where they are missing a
-    // condensed face keeps the captions inside their controls.
-    QFont font;
-    if (family == QLatin1String("Verdana"))
-        font.setFamilies({family});
-    else
-        font.setFamilies({family, QStringLiteral("DejaVu Sans Condensed")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-void setTextColour(QLabel* label, const QString& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(colour));
-    label->setPalette(palette);
-}
-
-} // namespace
-
 frmAbout::frmAbout(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -48,7 +18,7 @@ frmAbout::frmAbout(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" About Pelmark"));
     setFixedSize(tw(4755), tw(4695));
-    setFont(fontOf(QStringLiteral("Tahoma"), 8.25, false));
+    setFont(Font_Of(QStringLiteral("Tahoma"), 8.25, false));
     setAutoFillBackground(true);
     // A soft top-to-bottom shade stands in for the background picture.
     QPalette palette = this->palette();
@@ -60,10 +30,10 @@ frmAbout::frmAbout(QWidget* parent)
 
     m_lblOpenInfoTitle = new QLabel(About_Title(), this);
     m_lblOpenInfoTitle->setObjectName(QStringLiteral("lblOpenInfoTitle"));
-    m_lblOpenInfoTitle->setFont(fontOf(QStringLiteral("Rockwell"), 20.25, true));
+    m_lblOpenInfoTitle->setFont(Font_Of(QStringLiteral("Rockwell"), 20.25, true));
     m_lblOpenInfoTitle->setAlignment(Qt::AlignCenter);
     m_lblOpenInfoTitle->setGeometry(0, tw(180), width(), tw(540));
-    setTextColour(m_lblOpenInfoTitle, QStringLiteral("#000080"));
+    Label_SetTextColour(m_lblOpenInfoTitle, QStringLiteral("#000080"));
 
     // The label breaks lines itself; a CR would only show as a stray glyph.
     QString info = About_InfoText();
@@ -73,23 +43,23 @@ frmAbout::frmAbout(QWidget* parent)
     m_lblOpenInfo->setWordWrap(true);
     m_lblOpenInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblOpenInfo->setGeometry(tw(270), tw(780), tw(4245), tw(3315));
-    setTextColour(m_lblOpenInfo, QStringLiteral("#742E2E"));
+    Label_SetTextColour(m_lblOpenInfo, QStringLiteral("#742E2E"));
     m_lblOpenInfo->installEventFilter(this);
 
     m_lblVersion = new QLabel(About_VersionText(), this);
     m_lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    m_lblVersion->setFont(fontOf(QStringLiteral("Arial"), 9.75, true));
+    m_lblVersion->setFont(Font_Of(QStringLiteral("Arial"), 9.75, true));
     m_lblVersion->move(tw(330), tw(3990));
     m_lblVersion->adjustSize();
-    setTextColour(m_lblVersion, QStringLiteral("#000080"));
+    Label_SetTextColour(m_lblVersion, QStringLiteral("#000080"));
 
     m_lblCopyright =
         new QLabel(QStringLiteral("Pelmark - free software for building website slideshows"), this);
     m_lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
-    m_lblCopyright->setFont(fontOf(QStringLiteral("Tahoma"), 6.75, true));
+    m_lblCopyright->setFont(Font_Of(QStringLiteral("Tahoma"), 6.75, true));
     m_lblCopyright->setAlignment(Qt::AlignCenter);
     m_lblCopyright->setGeometry(0, height() - tw(300), width(), tw(240));
-    setTextColour(m_lblCopyright, QStringLiteral("#000000"));
+    Label_SetTextColour(m_lblCopyright, QStringLiteral("#000000"));
 
     if (const QScreen* screen = QApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/frmMain.h"
+#include "app/guilook.h"
 #include "app/helpers.h"
 #include "app/lifecycle.h"
 #include "app/prompter.h"
@@ -18,11 +19,6 @@
 #include <QTimer>
 
 namespace {
-
-// The window was drawn in twips; 15 twips are one pixel.
-constexpr int tw(int twips) { return twips / 15; }
-
-QRect twipsRect(int left, int top, int width, int height) { return {tw(left), tw(top), tw(width), tw(height)}; }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QColor& colour, bool italic)
 {

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/frmAbout.h"
 #include "app/frmPref.h"
+#include "app/guilook.h"
 #include "app/helpers.h"
 #include "app/lifecycle.h"
 #include "app/mainwindowstate.h"
@@ -49,34 +50,9 @@
 
 namespace {
 
-// The window was drawn in twips; 15 twips are one pixel.
-constexpr int tw(int twips)
-{
-    return twips / 15;
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {tw(left), tw(top), tw(width), tw(height)};
-}
-
 QString indexed(const char* name, int index)
 {
     return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
-
-QFont fontOf(const QString& family, double points, bool bold = false)
-{
-    // Tahoma and Calibri are narrow faces; where they are missing a
-    // condensed face keeps the captions inside their controls.
-    QFont font;
-    if (family == QLatin1String("Verdana"))
-        font.setFamilies({family});
-    else
-        font.setFamilies({family, QStringLiteral("DejaVu Sans Condensed")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
 }
 
 void setBase(QWidget* widget, const QString& colour)
@@ -84,13 +60,6 @@ void setBase(QWidget* widget, const QString& colour)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, QColor(colour));
     widget->setPalette(palette);
-}
-
-void setTextColour(QLabel* label, const QString& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(colour));
-    label->setPalette(palette);
 }
 
 void setButtonColour(QPushButton* button, const QString& colour)
@@ -116,7 +85,7 @@ QLabel* makeHead(QWidget* parent, const QString& name, const QString& text, int 
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setFont(fontOf(QStringLiteral("Verdana"), 8.25, true));
+    label->setFont(Font_Of(QStringLiteral("Verdana"), 8.25, true));
     label->move(tw(left), tw(top));
     label->adjustSize();
     return label;
@@ -216,12 +185,12 @@ void frmMain::buildControls()
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("frmMainClient"));
     setCentralWidget(m_client);
-    setFont(fontOf(QStringLiteral("Tahoma"), 8.25));
+    setFont(Font_Of(QStringLiteral("Tahoma"), 8.25));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
     setPalette(palette);
-    const QFont verdana = fontOf(QStringLiteral("Verdana"), 8.25);
-    const QFont verdanaBold = fontOf(QStringLiteral("Verdana"), 8.25, true);
+    const QFont verdana = Font_Of(QStringLiteral("Verdana"), 8.25);
+    const QFont verdanaBold = Font_Of(QStringLiteral("Verdana"), 8.25, true);
 
     m_Drive1 = new QComboBox(m_client);
     m_Drive1->setObjectName(QStringLiteral("Drive1"));
@@ -323,10 +292,10 @@ void frmMain::buildControls()
     // Right-aligned, so the text ends at the right edge of the Java file list.
     m_lblIcon = new QLabel(m_client);
     m_lblIcon->setObjectName(QStringLiteral("lblIcon"));
-    m_lblIcon->setFont(fontOf(QStringLiteral("Tahoma"), 8.25, true));
+    m_lblIcon->setFont(Font_Of(QStringLiteral("Tahoma"), 8.25, true));
     m_lblIcon->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lblIcon->setGeometry(twipsRect(11670, 105, 1500, 240));
-    setTextColour(m_lblIcon, QStringLiteral("#808080"));
+    Label_SetTextColour(m_lblIcon, QStringLiteral("#808080"));
 
     buildImagePanel();
     buildOtherPanels();
@@ -392,7 +361,7 @@ void frmMain::buildImagePanel()
 
 void frmMain::buildLayoutPreview()
 {
-    const QFont tahomaBold = fontOf(QStringLiteral("Tahoma"), 8.25, true);
+    const QFont tahomaBold = Font_Of(QStringLiteral("Tahoma"), 8.25, true);
 
     m_ImgGradient_main = new QLabel(m_panelImg);
     m_ImgGradient_main->setObjectName(QStringLiteral("ImgGradient_main"));
@@ -405,11 +374,11 @@ void frmMain::buildLayoutPreview()
     m_lblLegend_main = new QLabel(QStringLiteral("Legend"), m_ImgGradient_main);
     m_lblLegend_main->setObjectName(QStringLiteral("lblLegend_main"));
     m_lblLegend_main->setAlignment(Qt::AlignCenter);
-    m_lblLegend_main->setFont(fontOf(QStringLiteral("Tahoma"), 9));
+    m_lblLegend_main->setFont(Font_Of(QStringLiteral("Tahoma"), 9));
 
     m_lblNumColumns_main = new QLabel(QStringLiteral("||||||"), m_ImgGradient_main);
     m_lblNumColumns_main->setObjectName(QStringLiteral("lblNumColumns_main"));
-    m_lblNumColumns_main->setFont(fontOf(QStringLiteral("Calibri"), 9, true));
+    m_lblNumColumns_main->setFont(Font_Of(QStringLiteral("Calibri"), 9, true));
     m_lblNumColumns_main->move(tw(0), tw(360));
 
     m_lblauto_main = new QLabel(QStringLiteral("auto"), m_ImgGradient_main);
@@ -451,7 +420,7 @@ void frmMain::buildLayoutPreview()
 
 void frmMain::buildOtherPanels()
 {
-    const QFont verdana = fontOf(QStringLiteral("Verdana"), 8.25);
+    const QFont verdana = Font_Of(QStringLiteral("Verdana"), 8.25);
 
     m_panelDateTime = new QFrame(m_client);
     m_panelDateTime->setObjectName(QStringLiteral("panelDateTime"));
@@ -648,7 +617,7 @@ void frmMain::refresh()
         m_Label1->adjustSize();
     }
     m_lblIcon->setText(state.lblIcon);
-    setTextColour(m_lblIcon, state.lblIcon.isEmpty() ? QStringLiteral("#808080") : QStringLiteral("#0D5C10"));
+    Label_SetTextColour(m_lblIcon, state.lblIcon.isEmpty() ? QStringLiteral("#808080") : QStringLiteral("#0D5C10"));
 
     const QString icon = state.faviconVisible ? m_app.Iconpath : QString();
     if (icon != m_shownFavicon) {
@@ -677,15 +646,15 @@ void frmMain::refreshPreview()
     m_lblLegend_main->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background-color: white; border: 1px solid #808080; }")
             .arg(look.legendColour));
-    m_lblLegend_main->setFont(fontOf(QStringLiteral("Tahoma"), look.legendFontPoints));
+    m_lblLegend_main->setFont(Font_Of(QStringLiteral("Tahoma"), look.legendFontPoints));
     m_lblLegend_main->setGeometry(twipsRect(40, 30, look.legendWidth, look.legendHeight));
     m_lblNumColumns_main->setText(look.columnsText);
     m_lblNumColumns_main->adjustSize();
-    setTextColour(m_lblauto_main, look.autoColour);
+    Label_SetTextColour(m_lblauto_main, look.autoColour);
     m_lblauto_main->adjustSize();
     m_lblTimePerSlide_main->setText(look.timeText);
     m_lblTimePerSlide_main->adjustSize();
-    setTextColour(m_lblSubTitle_main, look.subTitleColour);
+    Label_SetTextColour(m_lblSubTitle_main, look.subTitleColour);
     m_lblSubTitle_main->setGeometry(twipsRect(90, look.subTitleTop, 975, 195));
 }
 

@@ -1,6 +1,7 @@
 #include "app/frmPref.h"
 
 #include "app/appstate.h"
+#include "app/guilook.h"
 #include "app/settings.h"
 
 #include <QCheckBox>
@@ -14,11 +15,6 @@
 #include <QScreen>
 
 namespace {
-
-// Window geometry is kept in twips, as the window was drawn; 15 twips are a pixel.
-constexpr int tw(int twips) { return twips / 15; }
-
-QRect twipsRect(int left, int top, int width, int height) { return {tw(left), tw(top), tw(width), tw(height)}; }
 
 // The blue bold headings of the window.
 void makeHeading(QLabel* label)

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/frmPref.h"
+#include "app/guilook.h"
 #include "app/prompter.h"
 #include "layout/layouteditor.h"
 #include "layout/layoutpreview.h"
@@ -29,16 +30,6 @@
 #include <algorithm>
 
 namespace {
-
-// The window was drawn in twips; 15 twips are a pixel.
-constexpr int tw(int twips)
-{
-    return twips / 15;
-}
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {tw(left), tw(top), tw(width), tw(height)};
-}
 
 QString IndexedName(const char* name, int index)
 {

@@ -1,6 +1,7 @@
 #include "newshow/frmNew.h"
 
 #include "app/appstate.h"
+#include "app/guilook.h"
 #include "newshow/newshow.h"
 
 #include <QCloseEvent>
@@ -14,17 +15,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-// Window geometry is kept in twips, as the window was drawn; 15 twips are a pixel.
-constexpr int tw(int twips)
-{
-    return twips / 15;
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {tw(left), tw(top), tw(width), tw(height)};
-}
 
 QFont font(const QString& family, bool bold)
 {

@@ -1,6 +1,7 @@
 #include "preview/frmWeb.h"
 
 #include "app/appstate.h"
+#include "app/guilook.h"
 #include "app/prompter.h"
 #include "preview/preview.h"
 
@@ -11,16 +12,6 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
-
-namespace {
-
-// Window geometry is kept in twips, as the window was drawn; 15 twips are a pixel.
-constexpr int tw(int twips)
-{
-    return twips / 15;
-}
-
-} // namespace
 
 frmWeb::frmWeb(AppState& app, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
