@@ -13,7 +13,7 @@ namespace {
 
 // How a key's text turns into its AppState member and back.
 enum class Kind {
-    Path,     // text; the default is a Windows-era path mapped to its Linux place
+    Path,     // text; the default is a path as earlier versions of Pelmark stored it, mapped to its Linux place
     Text,     // text, stored as it is
     Number,   // whole number, stored as decimal text
     BareName, // a file name that must not carry a folder (gradient images)
@@ -25,7 +25,7 @@ enum class Kind {
 struct Setting
 {
     const char* key;
-    const char* def; // as the Windows program wrote it; Path defaults go through Paths_MapDefault
+    const char* def; // as earlier versions of Pelmark wrote it; Path defaults go through Paths_MapDefault
     Kind kind;
     QString AppState::*text = nullptr;
     int AppState::*number = nullptr;
