@@ -13,7 +13,7 @@ namespace {
 
 // How a key's text turns into its AppState member and back.
 enum class Kind {
-    Path,     // text; the default is a path as earlier versions of Pelmark stored it, mapped to its Linux place
+    Path,     // text; the default is a path as earlier versions stored it, mapped to its Linux place
     Text,     // text, stored as it is
     Number,   // whole number, stored as decimal text
     BareName, // a file name that must not carry a folder (gradient images)
