@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestNewShow : public QObject
 {
     Q_OBJECT
@@ -375,8 +377,24 @@ void TestNewShow::missingTemplateStopsCreateFolder()
     QVERIFY(w.prompter.messages.isEmpty());
     QVERIFY(!state.importImagesEnabled);
     QVERIFY(!w.app.RebuildJavaFileList);
-    // What was done before the failing copy stays.
+    // Nothing half-made is left: no folder that a second try would refuse as
+    // "in use", and no scratch folder beside it.
+    QVERIFY(!QFileInfo::exists(w.parent + QStringLiteral("/Autumn")));
+    QCOMPARE(QDir(w.parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(
+                 QStringLiteral("Autumn")),
+             QStringList());
+    // Once the template is back, the same title works.
+    QFile::copy(TestEnv::installedData() + QStringLiteral("/css/fonts.txt"),
+                w.env.programFolder() + QStringLiteral("/css/fonts.txt"));
+    NewSlideshow_TitleCheck(w.app, state, QStringLiteral("Autumn"));
+    QVERIFY(NewSlideshow_CreateFolder(w.app, state));
     QVERIFY(QFileInfo::exists(w.parent + QStringLiteral("/Autumn/_layout/ie.css")));
+    // The rights of a folder the user made, not the scratch folder's 0700.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(w.parent + QStringLiteral("/Autumn")).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0777 & ~mask);
 }
 
 void TestNewShow::threeSteps()

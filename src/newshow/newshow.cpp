@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +95,37 @@ QString FolderPath_Shortened(const QString& path)
 bool Folder_HasEntry(const QString& parent, const QString& name)
 {
     return !Folder_FindEntry(parent, name).isEmpty();
+}
+
+// Makes the new slideshow folder with its _layout folder and the templates.
+// Everything is built in a hidden scratch folder beside it and renamed into
+// place only when complete, so a failure (a missing template, a full disk)
+// never leaves a half-made slideshow that would later be refused as "in use";
+// the rename never replaces a folder that appeared meanwhile.
+bool SlideshowFolder_Build(const QString& css, const QString& folder)
+{
+    const QString target = QDir::cleanPath(folder);
+    const QFileInfo info(target);
+    QTemporaryDir scratch(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                          QStringLiteral(".pelmark-new-XXXXXX"));
+    if (!scratch.isValid() || !QDir().mkdir(scratch.path() + QStringLiteral("/_layout")))
+        return false;
+    for (const TemplateCopy& t : kTemplates) {
+        const QString source = Folder_EntryPath(css, QLatin1String(t.source));
+        if (!File_CopyReplace(source, scratch.path() + u'/' + QLatin1String(t.target)))
+            return false;
+    }
+    // A scratch folder is private to its owner; the slideshow gets the rights
+    // a folder made by the user would have.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const QByteArray path = QFile::encodeName(scratch.path());
+    if (::chmod(path.constData(), 0777 & ~mask) != 0)
+        return false;
+    if (!File_RenameNoReplace(scratch.path(), target))
+        return false;
+    scratch.setAutoRemove(false);
+    return true;
 }
 
 void Buttons_Set(NewSlideshowState& state, bool createFolder, bool importImages, bool createJavaScript)
@@ -293,15 +327,8 @@ bool NewSlideshow_CreateFolder(AppState& app, NewSlideshowState& state)
     const QString folder = app.ss.SlideshowFolder;
     if (!folder.startsWith(state.ParentFolder, Qt::CaseInsensitive))
         return false;
-    if (!QDir().mkdir(folder) || !QDir().mkdir(app.ss.LayoutFolder))
+    if (!SlideshowFolder_Build(app.ProgramFolder + QStringLiteral("/css"), folder))
         return false;
-
-    const QString css = app.ProgramFolder + QStringLiteral("/css");
-    for (const TemplateCopy& t : kTemplates) {
-        const QString source = Folder_EntryPath(css, QLatin1String(t.source));
-        if (!File_CopyReplace(source, folder + QLatin1String(t.target)))
-            return false;
-    }
 
     app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SUCCESS !"),
                         SuccessText(state.SlideshowTitle));
