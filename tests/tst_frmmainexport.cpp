@@ -124,8 +124,8 @@ void TestFrmMainExport::entriesReachTheExports()
     QVERIFY(!w->findChild<QMenu*>(QStringLiteral("m_save"))->menuAction()->isEnabled());
     delete w.data();
     app.settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
-    const QString show =
-        QDir::cleanPath(SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site/slideshow/show")));
+    const QString show = QDir::cleanPath(
+        SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site/slideshow/show")));
     app.settings.write(QStringLiteral("OpenPathImg"), show);
     w = new frmMain(app);
     w->show();
