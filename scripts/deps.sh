@@ -4,9 +4,12 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
-          libcurl4-openssl-dev php-cli xdg-utils)
+          libcurl4-openssl-dev php-cli xdg-utils
+          fonts-liberation)
 if [ "${1:-}" = "--test" ]; then
-  packages+=(python3 python3-pyftpdlib xvfb xauth chromium desktop-file-utils appstream)
+  packages+=(python3 python3-pyftpdlib xvfb xauth chromium
+             desktop-file-utils appstream
+             poppler-utils)
 fi
 
 missing=()

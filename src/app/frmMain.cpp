@@ -506,6 +506,7 @@ void frmMain::buildMenus()
             &frmMain::About_Click);
 
     buildPopupMenus();
+    buildExportMenus();
 }
 
 void frmMain::buildPopupMenus()

@@ -85,6 +85,17 @@ class frmMain final : public QMainWindow
     // second after each, as the final stage of closing does.
     void unloadOtherWindows(bool afterWait);
 
+    // --- Exports and printing (src/legends/frmMainExport.cpp) ---------------
+    // Adds the Save menu's legend block exports, the File menu's "Save File
+    // List", "Print Directory List..." and "Print File List..." and the Java
+    // list pop-up's "Save Legend Block:  utf-8..." to the menus built before.
+    void buildExportMenus();
+    void SaveSlideshowItem_Click(int index);
+    void SaveItem_Click(int index);
+    void PrintDirOption_Click(int index);
+    void PrintFileList_Click();
+    // -------------------------------------------------------------------------
+
     AppState& m_app;
     QString m_folder;
     int m_driveIndex = -1; // the drive the folder list is on

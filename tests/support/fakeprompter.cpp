@@ -33,6 +33,7 @@ QStringList FakePrompter::openFiles(const QString&, const QString&, const QStrin
 
 QString FakePrompter::saveFile(const QString& title, const QString& folder, const QString& filter)
 {
+    saveDialogPaths.append(folder);
     return openFile(title, folder, filter);
 }
 
@@ -56,6 +57,7 @@ void FakePrompter::clear()
 {
     messages.clear();
     inputPrompts.clear();
+    saveDialogPaths.clear();
     answers.clear();
     inputs.clear();
     files.clear();

@@ -40,6 +40,8 @@ public:
 
     QList<Message> messages;
     QStringList inputPrompts;
+    // The path each save dialog was opened with (folder and proposed name).
+    QStringList saveDialogPaths;
     double waitedSeconds = 0;
 
     QStringList titles() const;
