@@ -14,7 +14,7 @@ class TestColours : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void tableHoldsTheFourteenRows();
     void samplesAreTheirColours_data();
     void samplesAreTheirColours();

@@ -72,7 +72,7 @@ class TestDebugMenu : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void viewsReachTheViewer_data();
     void viewsReachTheViewer();
     void viewWithoutSlideshowIsTold();
@@ -95,12 +95,13 @@ void TestDebugMenu::viewsReachTheViewer_data()
     QTest::addColumn<QString>("comment");
     QTest::newRow("0 _jas.js") << 0 << QStringLiteral("_jas.js") << QStringLiteral("-lhtml")
                                << QStringLiteral("LOADED JAVASCRIPT FILE: _jas.js");
-    QTest::newRow("1 sheet of three columns") << 1 << QStringLiteral("_layout/jas_3-col.css") << QStringLiteral("-lcss")
-                                              << QStringLiteral("LOADED CSS FILE: jas_3-col.css");
+    QTest::newRow("1 sheet of three columns")
+        << 1 << QStringLiteral("_layout/jas_3-col.css") << QStringLiteral("-lcss")
+        << QStringLiteral("LOADED CSS FILE: jas_3-col.css");
     QTest::newRow("2 _jas.php") << 2 << QStringLiteral("_jas.php") << QStringLiteral("-lhtml")
                                 << QStringLiteral("LOADED PHP FILE: _jas.php");
-    QTest::newRow("8 debug page") << 8 << QStringLiteral("manual/manual_20-01-17.htm") << QStringLiteral("-lhtml")
-                                  << QStringLiteral("MANUAL: html file");
+    QTest::newRow("8 debug page") << 8 << QStringLiteral("manual/manual_20-01-17.htm")
+                                  << QStringLiteral("-lhtml") << QStringLiteral("MANUAL: html file");
 }
 
 void TestDebugMenu::viewsReachTheViewer()
@@ -131,7 +132,8 @@ void TestDebugMenu::viewsReachTheViewer()
     const QString scratch = QString::fromLatin1(readBytes(arguments.at(0)));
     QVERIFY2(scratch.startsWith(QStringLiteral("[Comment = ") + comment + QStringLiteral("]\r\n[Date = ")),
              qPrintable(scratch));
-    QVERIFY(scratch.contains(QStringLiteral("[Code = 2 Lines]\r\n[Source = ") + path + QStringLiteral("]\r\n\r\n")));
+    QVERIFY(scratch.contains(QStringLiteral("[Code = 2 Lines]\r\n[Source = ") + path +
+                             QStringLiteral("]\r\n\r\n")));
     QVERIFY(scratch.contains(QString::fromLatin1(marker)));
 }
 
@@ -228,7 +230,8 @@ void TestDebugMenu::gradientPageOpensInTheBrowser()
     QList<QUrl> opened;
     w.app->hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
     QVERIFY(GradientPage_Open(*w.app));
-    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(w.env.programFolder() + QStringLiteral("/css/gradients.htm"))});
+    QCOMPARE(opened,
+             QList<QUrl>{QUrl::fromLocalFile(w.env.programFolder() + QStringLiteral("/css/gradients.htm"))});
     // Only a local page or a web address is handed on.
     w.app->settings.write(QStringLiteral("GradientPageAddress"), QStringLiteral("javascript:alert(1)"));
     QVERIFY(!GradientPage_Open(*w.app));

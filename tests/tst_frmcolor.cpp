@@ -28,8 +28,14 @@ QString indexed(const char* name, int index)
     return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
 }
 
-QColor backOf(const QWidget* w) { return w->palette().color(QPalette::Window); }
-QColor textOf(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+QColor backOf(const QWidget* w)
+{
+    return w->palette().color(QPalette::Window);
+}
+QColor textOf(const QWidget* w)
+{
+    return w->palette().color(QPalette::WindowText);
+}
 
 } // namespace
 
@@ -37,7 +43,7 @@ class TestFrmColor : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
     void everyControlIsThere();
@@ -48,7 +54,7 @@ private slots:
     void samplesPaintTheRows();
     void closeButtonClosesTheWindow();
 
-private:
+  private:
     TestEnv* m_env = nullptr;
     FakePrompter* m_prompter = nullptr;
     AppState* m_app = nullptr;
@@ -77,9 +83,12 @@ void TestFrmColor::cleanup()
 void TestFrmColor::everyControlIsThere()
 {
     QCOMPARE(m_window->windowTitle(), QStringLiteral(" Font and Back Colors Used in Program and Web"));
-    QStringList names{QStringLiteral("PanelColor"),         QStringLiteral("lblConversionTitle"),
-                      QStringLiteral("lblColorsSample"),    QStringLiteral("LabellblEnter"),
-                      QStringLiteral("txtConvertHeXColorValues"), QStringLiteral("cmdHuevane"),
+    QStringList names{QStringLiteral("PanelColor"),
+                      QStringLiteral("lblConversionTitle"),
+                      QStringLiteral("lblColorsSample"),
+                      QStringLiteral("LabellblEnter"),
+                      QStringLiteral("txtConvertHeXColorValues"),
+                      QStringLiteral("cmdHuevane"),
                       QStringLiteral("cmdClose")};
     for (int i = 0; i < 4; ++i)
         names << indexed("lblColorTitel", i) << indexed("lbnConversion", i) << indexed("lblConvertValue", i);

@@ -28,7 +28,10 @@ QString readText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-QString manualFolder() { return kSource + QStringLiteral("/data/manual"); }
+QString manualFolder()
+{
+    return kSource + QStringLiteral("/data/manual");
+}
 
 // The page as a reader sees it: tags gone, entities read, blanks collapsed.
 QString visibleText(const QString& html)
@@ -64,7 +67,7 @@ class TestManual : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void everyWindowCaptionIsInTheManual();
     void everyPictureAndLinkOfTheManualExists_data();
     void everyPictureAndLinkOfTheManualExists();
@@ -84,7 +87,8 @@ void TestManual::everyWindowCaptionIsInTheManual()
     for (const QString& caption : captions)
         if (!manual.contains(caption.simplified()))
             missing.append(QLatin1Char('"') + caption + QLatin1Char('"'));
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("captions missing from the manual: ") + missing.join(u',')));
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("captions missing from the manual: ") + missing.join(u',')));
 }
 
 void TestManual::everyPictureAndLinkOfTheManualExists_data()
@@ -104,9 +108,11 @@ void TestManual::everyPictureAndLinkOfTheManualExists()
          QRegularExpression(QStringLiteral("<a name=\"([^\"]+)\"")).globalMatch(html))
         anchors.insert(m.captured(1));
 
-    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).globalMatch(html))
+    for (const QRegularExpressionMatch& m :
+         QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).globalMatch(html))
         QVERIFY2(QFile::exists(manualFolder() + u'/' + m.captured(1)), qPrintable(m.captured(1)));
-    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("href=\"([^\"]+)\"")).globalMatch(html)) {
+    for (const QRegularExpressionMatch& m :
+         QRegularExpression(QStringLiteral("href=\"([^\"]+)\"")).globalMatch(html)) {
         const QString target = m.captured(1);
         if (target.startsWith(u'#'))
             QVERIFY2(anchors.contains(target.mid(1)), qPrintable(target));

@@ -36,7 +36,7 @@ namespace {
 // Answers every question with its default button and shows nothing.
 class ShotPrompter final : public Prompter
 {
-public:
+  public:
     Answer message(Icon, Buttons buttons, int defaultButton, const QString& title, const QString&) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(title));

@@ -696,7 +696,8 @@ void frmMain::applyModeLook(const ModeLook& look)
         button->setVisible(look.slideshowButtonsVisible);
     for (QPushButton* button : m_cmdValidateTitles)
         button->setVisible(look.validateTitlesVisible);
-    m_cmdColor->setVisible(look.slideshowButtonsVisible);
+    if (m_cmdColor)
+        m_cmdColor->setVisible(look.slideshowButtonsVisible);
 }
 
 void frmMain::cmdImageMode_Click()

@@ -36,17 +36,25 @@ const QList<ColourRow>& ColourTable()
     static const QList<ColourRow> rows{
         {QStringLiteral("vbBLACK_G"), 0x000000, QStringLiteral("&H00000000&"), QStringLiteral("#000002")},
         {QStringLiteral("vbGREY_G"), 0x505050, QStringLiteral("&H00505050&"), QStringLiteral("#505050")},
-        {QStringLiteral("vbGREY_LIGHT_G"), 0xF0F0F0, QStringLiteral("&H00F0F0F0&"), QStringLiteral("#F0F0F0")},
-        {QStringLiteral("vbBLUE_BRIGHT_G"), 0xD20000, QStringLiteral("&H00D20000&"), QStringLiteral("#0000D2")},
+        {QStringLiteral("vbGREY_LIGHT_G"), 0xF0F0F0, QStringLiteral("&H00F0F0F0&"),
+         QStringLiteral("#F0F0F0")},
+        {QStringLiteral("vbBLUE_BRIGHT_G"), 0xD20000, QStringLiteral("&H00D20000&"),
+         QStringLiteral("#0000D2")},
         {QStringLiteral("vbBLUE_DARK_G"), 0x804215, QStringLiteral("&H00804215&"), QStringLiteral("#154280")},
-        {QStringLiteral("vbBLUE_LIGHT_G"), 0xF9E2CF, QStringLiteral("&H00F9E2CF&"), QStringLiteral("#CFE2F9")},
-        {QStringLiteral("vbGREEN_DARK_G"), 0x105C0D, QStringLiteral("&H00105C0D&"), QStringLiteral("#0D5C10")},
-        {QStringLiteral("vbGREEN_LIGHT_G"), 0xA5FCDA, QStringLiteral("&H00A5FCDA&"), QStringLiteral("#DAFCA5")},
+        {QStringLiteral("vbBLUE_LIGHT_G"), 0xF9E2CF, QStringLiteral("&H00F9E2CF&"),
+         QStringLiteral("#CFE2F9")},
+        {QStringLiteral("vbGREEN_DARK_G"), 0x105C0D, QStringLiteral("&H00105C0D&"),
+         QStringLiteral("#0D5C10")},
+        {QStringLiteral("vbGREEN_LIGHT_G"), 0xA5FCDA, QStringLiteral("&H00A5FCDA&"),
+         QStringLiteral("#DAFCA5")},
         {QStringLiteral("vbRED_DARK_G"), 0x000096, QStringLiteral("&H00000096&"), QStringLiteral("#960000")},
         {QStringLiteral("vbRED_LIGHT_G"), 0x8B8BFF, QStringLiteral("&H008B8BFF&"), QStringLiteral("#FF8B8B")},
-        {QStringLiteral("vbYELLOW_DARK_G"), 0x00FFFF, QStringLiteral("&H0000FFFF&"), QStringLiteral("#FFFF00")},
-        {QStringLiteral("vbYELLOW_LIGHT_G"), 0xE5FFFF, QStringLiteral("&H00E5FFFF&"), QStringLiteral("#FFFFE5")},
-        {QStringLiteral("vbCYAN_LIGHT_G"), 0xFAFAD8, QStringLiteral("&H00FAFAD8&"), QStringLiteral("#D8FAFA")},
+        {QStringLiteral("vbYELLOW_DARK_G"), 0x00FFFF, QStringLiteral("&H0000FFFF&"),
+         QStringLiteral("#FFFF00")},
+        {QStringLiteral("vbYELLOW_LIGHT_G"), 0xE5FFFF, QStringLiteral("&H00E5FFFF&"),
+         QStringLiteral("#FFFFE5")},
+        {QStringLiteral("vbCYAN_LIGHT_G"), 0xFAFAD8, QStringLiteral("&H00FAFAD8&"),
+         QStringLiteral("#D8FAFA")},
         {QStringLiteral("vbWHITE_G"), 0xFFFFFF, QStringLiteral("&H00FEFFFF&"), QStringLiteral("#FFFFFE")},
     };
     return rows;
@@ -208,13 +216,14 @@ void ColourReference::entryEnter()
 
 HelperStart ColorEditor_Start(AppState& app)
 {
-    const HelperStart result = HelperProgram_Start(app.launcher, app.ProgramFolder,
-                                                   QStringLiteral("pelmark-huevane"), {QStringLiteral("--silent")});
+    const HelperStart result = HelperProgram_Start(
+        app.launcher, app.ProgramFolder, QStringLiteral("pelmark-huevane"), {QStringLiteral("--silent")});
     if (result.outcome == HelperStart::Outcome::Missing) {
         app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" COLOR EDITOR NOT FOUND !"),
                             QStringLiteral("The advanced color editor 'pelmark-huevane' was not found     ") +
                                 kCrLf + kCrLf + QStringLiteral("Looked in the program folder ") +
-                                app.ProgramFolder + kCrLf + QStringLiteral("and in the folders of the PATH."));
+                                app.ProgramFolder + kCrLf +
+                                QStringLiteral("and in the folders of the PATH."));
     } else if (result.outcome == HelperStart::Outcome::NotStarted) {
         app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" COLOR EDITOR NOT STARTED !"),
                             QStringLiteral("The advanced color editor could not be started:     ") + kCrLf +

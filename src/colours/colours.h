@@ -55,7 +55,7 @@ class ColourReference final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ColourReference)
 
-public:
+  public:
     // The converted values, by the index of lblConvertValue.
     enum Converted
     {
@@ -67,9 +67,9 @@ public:
     // How lblConvertValue(3) shows the text last copied.
     enum class ClipboardLook
     {
-        None,    // nothing copied yet
-        Fresh,   // just copied: yellow
-        Stale    // the entry box changed since: grey
+        None,  // nothing copied yet
+        Fresh, // just copied: yellow
+        Stale  // the entry box changed since: grey
     };
 
     explicit ColourReference(QObject* parent = nullptr);
@@ -103,7 +103,7 @@ public:
     QString entryText() const { return m_entry; }
     bool entryWrong() const { return m_entryWrong; }
 
-signals:
+  signals:
     // Something the window shows changed.
     void changed();
     // The text to put on the clipboard.
@@ -111,7 +111,7 @@ signals:
     // The entry box got a value from a click and takes the focus.
     void entryFilled(const QString& text);
 
-private:
+  private:
     void copy(const QString& text);
 
     QString m_foreName;

@@ -141,8 +141,8 @@ void frmColor::buildRows()
 
         // The rows inside the panel, at the height of their samples.
         const int inPanel = top - (kRowTop - 60) + 45;
-        QLabel* name = makeLabel(m_PanelColor, indexed("lblColorName", i), row.name,
-                                 twipsRect(120, inPanel, 2450, 300));
+        QLabel* name =
+            makeLabel(m_PanelColor, indexed("lblColorName", i), row.name, twipsRect(120, inPanel, 2450, 300));
         QLabel* program = makeLabel(m_PanelColor, indexed("lblColorVB", i), row.programValue,
                                     twipsRect(2640, inPanel, 1800, 300));
         QLabel* web = makeLabel(m_PanelColor, indexed("lblColorWEB", i), row.webValue,
@@ -164,8 +164,9 @@ void frmColor::buildConverter()
 {
     const int top = kBandTop;
     const int line = 360;
-    m_lblConversionTitle = makeLabel(this, QStringLiteral("lblConversionTitle"),
-                                     QStringLiteral("Convert Web & VB Codes :"), twipsRect(120, top + 60, 3000, 270));
+    m_lblConversionTitle =
+        makeLabel(this, QStringLiteral("lblConversionTitle"), QStringLiteral("Convert Web & VB Codes :"),
+                  twipsRect(120, top + 60, 3000, 270));
     m_lblConversionTitle->setFont(Font_Of(QStringLiteral("Arial"), 8.25, true));
 
     m_LabellblEnter = makeLabel(this, QStringLiteral("LabellblEnter"), QStringLiteral("Enter Value:"),
@@ -186,8 +187,8 @@ void frmColor::buildConverter()
     });
     connect(m_txtConvertHeXColorValues, &QLineEdit::returnPressed, m_model, &ColourReference::entryEnter);
 
-    m_lblColorsSample = makeLabel(this, QStringLiteral("lblColorsSample"), QString(),
-                                  twipsRect(2520, top + 60, 900, 1140));
+    m_lblColorsSample =
+        makeLabel(this, QStringLiteral("lblColorsSample"), QString(), twipsRect(2520, top + 60, 900, 1140));
     m_lblColorsSample->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_lblColorsSample->setToolTip(QStringLiteral(" Color Sample "));
 
@@ -198,8 +199,8 @@ void frmColor::buildConverter()
         m_lbnConversion[i] = makeLabel(this, indexed("lbnConversion", i), QString::fromLatin1(captions[i]),
                                        twipsRect(3600, y, 1200, 300));
         m_lbnConversion[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_lblConvertValue[i] =
-            makeLabel(this, indexed("lblConvertValue", i), QStringLiteral("?"), twipsRect(4860, y, 1800, 300));
+        m_lblConvertValue[i] = makeLabel(this, indexed("lblConvertValue", i), QStringLiteral("?"),
+                                         twipsRect(4860, y, 1800, 300));
         m_lblConvertValue[i]->setFont(Font_Console(9));
         m_lblConvertValue[i]->installEventFilter(this);
     }
@@ -215,7 +216,8 @@ void frmColor::buildConverter()
         m_lblSelColor[i] = makeLabel(this, indexed("lblSelColor", i), QString::fromLatin1(selected[i]),
                                      twipsRect(6780, y, 1050, 300));
         m_lblSelColor[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_lblColorValue[i] = makeLabel(this, indexed("lblColorValue", i), QString(), twipsRect(7860, y, 2100, 300));
+        m_lblColorValue[i] =
+            makeLabel(this, indexed("lblColorValue", i), QString(), twipsRect(7860, y, 2100, 300));
         m_lblColorValue[i]->setFont(Font_Of(QStringLiteral("Arial"), 8.25, true));
     }
 

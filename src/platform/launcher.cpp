@@ -5,7 +5,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-bool ProgramLauncher::start(const QString& program, const QStringList& arguments, const QString& workingFolder)
+bool ProgramLauncher::start(const QString& program, const QStringList& arguments,
+                            const QString& workingFolder)
 {
     m_requests.append({program, arguments, workingFolder});
     emit startRequested(program, arguments, workingFolder);
@@ -34,7 +35,8 @@ HelperStart HelperProgram_Start(ProgramLauncher& launcher, const QString& progra
         result.outcome = HelperStart::Outcome::Missing;
         return result;
     }
-    result.outcome = launcher.start(result.program, arguments, programFolder) ? HelperStart::Outcome::Started
-                                                                              : HelperStart::Outcome::NotStarted;
+    result.outcome = launcher.start(result.program, arguments, programFolder)
+                         ? HelperStart::Outcome::Started
+                         : HelperStart::Outcome::NotStarted;
     return result;
 }

@@ -14,7 +14,7 @@ class ProgramLauncher final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProgramLauncher)
 
-public:
+  public:
     struct Request
     {
         QString program;
@@ -25,17 +25,18 @@ public:
     ProgramLauncher() = default;
 
     // True when the program was started (or, in dry-run mode, recorded).
-    [[nodiscard]] bool start(const QString& program, const QStringList& arguments, const QString& workingFolder);
+    [[nodiscard]] bool start(const QString& program, const QStringList& arguments,
+                             const QString& workingFolder);
 
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
     bool dryRun() const { return m_dryRun; }
     // Every request made so far, oldest first.
     const QList<Request>& requests() const { return m_requests; }
 
-signals:
+  signals:
     void startRequested(const QString& program, const QStringList& arguments, const QString& workingFolder);
 
-private:
+  private:
     bool m_dryRun = false;
     QList<Request> m_requests;
 };

@@ -77,7 +77,8 @@ QString Manual_DebugPagePath(const AppState& app)
 std::optional<DebugView> DebugMenu_ViewOf(const AppState& app, int index)
 {
     if (index == 8)
-        return DebugView{Manual_DebugPagePath(app), QStringLiteral("html"), QStringLiteral("MANUAL: html file")};
+        return DebugView{Manual_DebugPagePath(app), QStringLiteral("html"),
+                         QStringLiteral("MANUAL: html file")};
     const QString folder = SlideshowFolder_Open(app);
     if (folder.isEmpty())
         return std::nullopt;
@@ -135,7 +136,8 @@ bool GradientPage_Open(AppState& app)
     // A local page by its path, or a web address; nothing else is handed on.
     const QUrl url = QFileInfo(address).isAbsolute() ? QUrl::fromLocalFile(address) : QUrl(address);
     const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("file") && scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    if (scheme != QLatin1String("file") && scheme != QLatin1String("http") &&
+        scheme != QLatin1String("https"))
         return false;
     if (!app.hooks.openAddress)
         return false;
@@ -154,10 +156,11 @@ StyleSheetReset StyleSheets_Reset(AppState& app)
     }
     const Prompter::Answer answer = app.prompter.message(
         Prompter::Icon::Critical, Prompter::Buttons::YesNo, 2, QStringLiteral(" RESETTING ALL css FILES !"),
-        QStringLiteral("Importing default jas_N-col.css files will reset all entries in the PHP editor.") + kCrLf +
-            kCrLf + QStringLiteral("The seven style sheets of the slideshow are replaced by the program's "
-                                   "templates; each replaced sheet is kept as a backup (jas_N-col.css_old) "
-                                   "in the _layout folder.") +
+        QStringLiteral("Importing default jas_N-col.css files will reset all entries in the PHP editor.") +
+            kCrLf + kCrLf +
+            QStringLiteral("The seven style sheets of the slideshow are replaced by the program's "
+                           "templates; each replaced sheet is kept as a backup (jas_N-col.css_old) "
+                           "in the _layout folder.") +
             kCrLf + kCrLf + QStringLiteral("Do you want to reset the style sheets?     "));
     if (answer != Prompter::Answer::Yes) {
         result.outcome = StyleSheetReset::Outcome::Declined;
@@ -170,7 +173,8 @@ StyleSheetReset StyleSheets_Reset(AppState& app)
         result.outcome = StyleSheetReset::Outcome::Failed;
         result.reason = reason;
         app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" RESETTING css FILES FAILED !"),
-                            QStringLiteral("The style sheets could not be reset:     ") + kCrLf + kCrLf + reason);
+                            QStringLiteral("The style sheets could not be reset:     ") + kCrLf + kCrLf +
+                                reason);
         return result;
     };
 
@@ -206,6 +210,7 @@ StyleSheetReset StyleSheets_Reset(AppState& app)
     }
     result.outcome = StyleSheetReset::Outcome::Reset;
     app.InfoLine.setText(QStringLiteral(" The seven jas_N-col.css files were reset; ") +
-                         QString::number(result.backups.size()) + QStringLiteral(" backup(s) kept in _layout"));
+                         QString::number(result.backups.size()) +
+                         QStringLiteral(" backup(s) kept in _layout"));
     return result;
 }

@@ -10,8 +10,8 @@ class AppState;
 // The Debug and Help menus' work, callable without the main window.
 
 // The pages of the user manual in the program folder's manual/ folder.
-QString Manual_UserManualPath(const AppState& app);  // manual/manual_22-07-12.htm
-QString Manual_DebugPagePath(const AppState& app);   // manual/manual_20-01-17.htm
+QString Manual_UserManualPath(const AppState& app); // manual/manual_22-07-12.htm
+QString Manual_DebugPagePath(const AppState& app);  // manual/manual_20-01-17.htm
 
 // What a viewing entry of the Debug menu shows in the text viewer.
 struct DebugView
