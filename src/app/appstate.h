@@ -2,6 +2,7 @@
 
 #include "app/settingsstore.h"
 #include "layout/layoutpreview.h"
+#include "platform/launcher.h"
 #include "preview/localserver.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/listmodel.h"
@@ -191,4 +192,8 @@ public:
     ListModel lstDummy;
     ListModel lstDummySort{true};
     ListModel lstDummyUndoSort;
+
+    // --- Outside programs ---------------------------------------------------------
+    // Starts the text viewer and the helper programs; tests set it to dry-run.
+    ProgramLauncher launcher;
 };

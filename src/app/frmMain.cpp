@@ -504,6 +504,7 @@ void frmMain::buildMenus()
     m_help->setObjectName(QStringLiteral("m_help"));
     connect(addItem(m_help, "HelpItem", 2, QStringLiteral("About...")), &QAction::triggered, this,
             &frmMain::About_Click);
+    buildDiagnostics();
 
     buildPopupMenus();
     buildExportMenus();
@@ -696,6 +697,8 @@ void frmMain::applyModeLook(const ModeLook& look)
         button->setVisible(look.slideshowButtonsVisible);
     for (QPushButton* button : m_cmdValidateTitles)
         button->setVisible(look.validateTitlesVisible);
+    if (m_cmdColor)
+        m_cmdColor->setVisible(look.slideshowButtonsVisible);
 }
 
 void frmMain::cmdImageMode_Click()

@@ -4,7 +4,9 @@
 #include <QPointer>
 
 class AppState;
+class frmColor;
 class frmPref;
+class frmWeb;
 class ListModel;
 class QAction;
 class QComboBox;
@@ -149,4 +151,15 @@ class frmMain final : public QMainWindow
     QRadioButton* m_optFront0 = nullptr;
     QRadioButton* m_optFront1 = nullptr;
     QLabel* m_lblHelp = nullptr;
+
+    // --- Debug and Help menus, the colour window (src/preview/frmMainDebug.cpp) ---
+    void buildDiagnostics();
+    void DebugItem_Click(int index);
+    void UserManual_Click();
+    void ColorWindow_Show();
+    void cmdColor_Click();
+    QMenu* m_debug = nullptr;
+    QPushButton* m_cmdColor = nullptr;
+    QPointer<frmWeb> m_helpWindow;
+    QPointer<frmColor> m_colorWindow;
 };

@@ -10,10 +10,7 @@
 #include "slideshow/javalist.h"
 #include "slideshow/save.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -292,21 +289,12 @@ bool File1Actions_Click(AppState& app, int index)
 
 QString TextToJpgEncoder_Program(const AppState& app)
 {
-    const QString name = QStringLiteral("pelmark-glyphor");
-    if (!app.ProgramFolder.isEmpty()) {
-        const QFileInfo own(QDir(app.ProgramFolder).filePath(name));
-        if (own.isFile() && own.isExecutable())
-            return own.absoluteFilePath();
-    }
-    return QStandardPaths::findExecutable(name);
+    return HelperProgram_Find(app.ProgramFolder, QStringLiteral("pelmark-glyphor"));
 }
 
-bool TextToJpgEncoder_Start(const AppState& app)
+bool TextToJpgEncoder_Start(AppState& app)
 {
-    const QString program = TextToJpgEncoder_Program(app);
-    if (program.isEmpty())
-        return false;
-    return QProcess::startDetached(program, {}, app.ProgramFolder);
+    return HelperProgram_Start(app.launcher, app.ProgramFolder, QStringLiteral("pelmark-glyphor"), {}).ok();
 }
 
 QString About_Title()

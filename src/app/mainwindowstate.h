@@ -129,7 +129,7 @@ bool File1Actions_Click(AppState& app, int index);
 QString TextToJpgEncoder_Program(const AppState& app);
 // "Open 'Text to JPG' Encoder...": starts the tool without waiting for it.
 // False (and nothing shown) when it is missing or would not start.
-bool TextToJpgEncoder_Start(const AppState& app);
+bool TextToJpgEncoder_Start(AppState& app);
 
 // --- About window -------------------------------------------------------------------
 

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
@@ -146,6 +145,6 @@ void ShowFile_NotePadPlus(AppState& app, const QString& filePath, const QString&
         return;
     }
     // An argument list, never a command line: no shell sees the file's name.
-    if (!QProcess::startDetached(resolved, TextViewer_Arguments(program, scratch, language), debugFolder))
+    if (!app.launcher.start(resolved, TextViewer_Arguments(program, scratch, language), debugFolder))
         ShowFile_Error(app, program + QStringLiteral(" could not be started!"));
 }

@@ -1,0 +1,42 @@
+#include "platform/launcher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+bool ProgramLauncher::start(const QString& program, const QStringList& arguments,
+                            const QString& workingFolder)
+{
+    m_requests.append({program, arguments, workingFolder});
+    emit startRequested(program, arguments, workingFolder);
+    if (m_dryRun)
+        return true;
+    return QProcess::startDetached(program, arguments, workingFolder);
+}
+
+QString HelperProgram_Find(const QString& programFolder, const QString& name)
+{
+    if (!programFolder.isEmpty()) {
+        const QFileInfo own(QDir(programFolder).filePath(name));
+        if (own.isFile() && own.isExecutable())
+            return own.absoluteFilePath();
+    }
+    return QStandardPaths::findExecutable(name);
+}
+
+HelperStart HelperProgram_Start(ProgramLauncher& launcher, const QString& programFolder, const QString& name,
+                                const QStringList& arguments)
+{
+    HelperStart result;
+    result.program = HelperProgram_Find(programFolder, name);
+    if (result.program.isEmpty()) {
+        result.program = name;
+        result.outcome = HelperStart::Outcome::Missing;
+        return result;
+    }
+    result.outcome = launcher.start(result.program, arguments, programFolder)
+                         ? HelperStart::Outcome::Started
+                         : HelperStart::Outcome::NotStarted;
+    return result;
+}

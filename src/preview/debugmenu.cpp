@@ -1,0 +1,216 @@
+#include "preview/debugmenu.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "layout/layouteditor.h"
+#include "platform/fileops.h"
+#include "platform/textfile.h"
+#include "preview/showfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kSheetCount = 7;
+
+QString SheetName(int n)
+{
+    return QStringLiteral("jas_") + QString::number(n) + QStringLiteral("-col.css");
+}
+
+QString Folder_Slash(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// The slideshow folder the Debug entries work on; empty while none is open.
+QString SlideshowFolder_Open(const AppState& app)
+{
+    const QString folder = app.ss.SlideshowFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QString();
+    return Folder_Slash(folder);
+}
+
+void NoSlideshow_Tell(AppState& app)
+{
+    app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SLIDESHOW NOT LOADED"),
+                        QStringLiteral("Please open a slideshow before using its system files...     "));
+}
+
+QByteArray File_Bytes(const QString& path, bool* ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    if (!*ok)
+        return QByteArray();
+    const QByteArray bytes = file.readAll();
+    *ok = file.error() == QFileDevice::NoError;
+    return bytes;
+}
+
+// The first backup name not taken: "jas_1-col.css_old", then "_old2", ...
+QString Backup_FreePath(const QString& sheet)
+{
+    QString candidate = sheet + QStringLiteral("_old");
+    for (int i = 2; QFileInfo::exists(candidate); ++i)
+        candidate = sheet + QStringLiteral("_old") + QString::number(i);
+    return candidate;
+}
+
+} // namespace
+
+QString Manual_UserManualPath(const AppState& app)
+{
+    return QDir(app.ProgramFolder).filePath(QStringLiteral("manual/manual_22-07-12.htm"));
+}
+
+QString Manual_DebugPagePath(const AppState& app)
+{
+    return QDir(app.ProgramFolder).filePath(QStringLiteral("manual/manual_20-01-17.htm"));
+}
+
+std::optional<DebugView> DebugMenu_ViewOf(const AppState& app, int index)
+{
+    if (index == 8)
+        return DebugView{Manual_DebugPagePath(app), QStringLiteral("html"),
+                         QStringLiteral("MANUAL: html file")};
+    const QString folder = SlideshowFolder_Open(app);
+    if (folder.isEmpty())
+        return std::nullopt;
+    switch (index) {
+    case 0:
+        return DebugView{Folder_EntryPath(folder, QStringLiteral("_jas.js")), QStringLiteral("html"),
+                         QStringLiteral("LOADED JAVASCRIPT FILE: _jas.js")};
+    case 1: {
+        const QString sheet = SheetName(app.NumberOfColumns);
+        const QString layout = Folder_EntryPath(folder, QStringLiteral("_layout"));
+        return DebugView{Folder_EntryPath(Folder_Slash(layout), sheet), QStringLiteral("css"),
+                         QStringLiteral("LOADED CSS FILE: ") + sheet};
+    }
+    case 2:
+        return DebugView{Folder_EntryPath(folder, QStringLiteral("_jas.php")), QStringLiteral("html"),
+                         QStringLiteral("LOADED PHP FILE: _jas.php")};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool DebugMenu_View(AppState& app, int index)
+{
+    const std::optional<DebugView> view = DebugMenu_ViewOf(app, index);
+    if (!view) {
+        if (index >= 0 && index <= 2)
+            NoSlideshow_Tell(app);
+        return false;
+    }
+    ShowFile_NotePadPlus(app, view->filePath, QString(), view->language, false, view->comment);
+    return true;
+}
+
+void DebugMenu_FtpSettingsItem(AppState& app, int index)
+{
+    // For the integrator: connect the upload subsystem's FTP settings
+    // routines here when the two branches meet:
+    //   4 -> FtpData_ShowDecrypted with language "html" and the header
+    //        "ENCRYPTED UPLOAD SETTINGS: decrypted" (its " ENCRYPTED FTP_DATA
+    //        FILE NOT FOUND" message when css/ftp_data.enc is missing);
+    //   5 -> css/ftp_data.txt itself in the viewer, language "html", header
+    //        "UPLOAD SETTINGS: plain text" (" PLAIN TEXT FTP_DATA FILE NOT
+    //        FOUND" when missing);
+    //   6 -> the Debug menu's encrypt command (the " WARNING !" question,
+    //        then FtpData_SaveEncrypted).
+    // Until then the entries say that the tools are not part of this build.
+    static_cast<void>(index);
+    app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" FTP SETTINGS TOOLS"),
+                        QStringLiteral("The FTP settings tools are not part of this build of Pelmark.     "));
+}
+
+bool GradientPage_Open(AppState& app)
+{
+    const QString address = LayoutEditor_GradientPageAddress(app);
+    // A local page by its path, or a web address; nothing else is handed on.
+    const QUrl url = QFileInfo(address).isAbsolute() ? QUrl::fromLocalFile(address) : QUrl(address);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("file") && scheme != QLatin1String("http") &&
+        scheme != QLatin1String("https"))
+        return false;
+    if (!app.hooks.openAddress)
+        return false;
+    app.hooks.openAddress(url);
+    return true;
+}
+
+StyleSheetReset StyleSheets_Reset(AppState& app)
+{
+    StyleSheetReset result;
+    const QString folder = SlideshowFolder_Open(app);
+    if (folder.isEmpty()) {
+        NoSlideshow_Tell(app);
+        result.outcome = StyleSheetReset::Outcome::NoSlideshow;
+        return result;
+    }
+    const Prompter::Answer answer = app.prompter.message(
+        Prompter::Icon::Critical, Prompter::Buttons::YesNo, 2, QStringLiteral(" RESETTING ALL css FILES !"),
+        QStringLiteral("Importing default jas_N-col.css files will reset all entries in the PHP editor.") +
+            kCrLf + kCrLf +
+            QStringLiteral("The seven style sheets of the slideshow are replaced by the program's "
+                           "templates; each replaced sheet is kept as a backup (jas_N-col.css_old) "
+                           "in the _layout folder.") +
+            kCrLf + kCrLf + QStringLiteral("Do you want to reset the style sheets?     "));
+    if (answer != Prompter::Answer::Yes) {
+        result.outcome = StyleSheetReset::Outcome::Declined;
+        return result;
+    }
+
+    const QString layout = Folder_Slash(Folder_EntryPath(folder, QStringLiteral("_layout")));
+    const QString templates = QDir(app.ProgramFolder).filePath(QStringLiteral("css")) + u'/';
+    const auto fail = [&app, &result](const QString& reason) {
+        result.outcome = StyleSheetReset::Outcome::Failed;
+        result.reason = reason;
+        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" RESETTING css FILES FAILED !"),
+                            QStringLiteral("The style sheets could not be reset:     ") + kCrLf + kCrLf +
+                                reason);
+        return result;
+    };
+
+    // Every template first: a missing one must not leave a half-reset layout.
+    QList<QByteArray> sources;
+    for (int n = 1; n <= kSheetCount; ++n) {
+        const QString source = Folder_EntryPath(templates, SheetName(n));
+        bool ok = false;
+        sources.append(File_Bytes(source, &ok));
+        if (!ok)
+            return fail(source + kCrLf + QStringLiteral("Does not exist or cannot be read !"));
+    }
+    if (!QDir().mkpath(layout))
+        return fail(layout + kCrLf + QStringLiteral("The folder cannot be made !"));
+
+    for (int n = 1; n <= kSheetCount; ++n) {
+        const QString target = Folder_EntryPath(layout, SheetName(n));
+        const QByteArray& wanted = sources.at(n - 1);
+        if (QFileInfo::exists(target)) {
+            bool ok = false;
+            const QByteArray current = File_Bytes(target, &ok);
+            if (ok && current == wanted)
+                continue;
+            const QString backup = Backup_FreePath(target);
+            QString why;
+            if (!ok || !File_CopyReplace(target, backup, &why))
+                return fail(target + kCrLf + QStringLiteral("No backup could be made: ") + why);
+            result.backups.append(backup);
+        }
+        QString why;
+        if (!BinaryFile_Write(target, wanted, &why))
+            return fail(target + kCrLf + why);
+    }
+    result.outcome = StyleSheetReset::Outcome::Reset;
+    app.InfoLine.setText(QStringLiteral(" The seven jas_N-col.css files were reset; ") +
+                         QString::number(result.backups.size()) +
+                         QStringLiteral(" backup(s) kept in _layout"));
+    return result;
+}
