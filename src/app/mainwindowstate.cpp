@@ -7,6 +7,7 @@
 #include "app/prompter.h"
 #include "app/settings.h"
 #include "batch/imagefiles.h"
+#include "batch/separator.h"
 #include "preview/preview.h"
 #include "slideshow/javalist.h"
 #include "slideshow/save.h"
@@ -298,13 +299,7 @@ bool File1Actions_Click(AppState& app, int index)
 
 QString TextToJpgEncoder_Program(const AppState& app)
 {
-    const QString name = QStringLiteral("pelmark-glyphor");
-    if (!app.ProgramFolder.isEmpty()) {
-        const QFileInfo own(QDir(app.ProgramFolder).filePath(name));
-        if (own.isFile() && own.isExecutable())
-            return own.absoluteFilePath();
-    }
-    return QStandardPaths::findExecutable(name);
+    return HelperProgram_Find(app, QStringLiteral("pelmark-glyphor"));
 }
 
 bool TextToJpgEncoder_Start(const AppState& app)

@@ -7,8 +7,8 @@
 #include "platform/fileops.h"
 #include "platform/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -52,10 +52,23 @@ bool Same_Path(const QString& a, const QString& b)
 
 QString HelperProgram_Find(const AppState& app, const QString& name)
 {
+    const auto executable = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    };
     if (!app.ProgramFolder.isEmpty()) {
-        const QFileInfo own(QDir(app.ProgramFolder).filePath(name));
-        if (own.isFile() && own.isExecutable())
-            return own.absoluteFilePath();
+        const QString own = executable(QDir(app.ProgramFolder).filePath(name));
+        if (!own.isEmpty())
+            return own;
+    }
+    // The helpers are built and installed beside pelmark, which need not be on
+    // the PATH (a build folder, ./run.sh). Only pelmark itself looks there:
+    // another program in that folder (a test) must not find them by chance.
+    if (QCoreApplication::instance() &&
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName() == QLatin1String("pelmark")) {
+        const QString beside = executable(QCoreApplication::applicationDirPath() + u'/' + name);
+        if (!beside.isEmpty())
+            return beside;
     }
     return QStandardPaths::findExecutable(name);
 }
@@ -138,8 +151,9 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
 
     // The tool may take a while to come up: wait until it says it runs, or
     // has already ended, for a limited time.
-    QElapsedTimer clock;
-    clock.start();
+    // Counted in the waits made, so the limit is the same whoever answers
+    // the waits (the tests pass no real time).
+    double waited = 0;
     bool said = false;
     while (batch.SeparatorToolRunning) {
         app.settings.sync();
@@ -149,7 +163,7 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
         }
         if (!Process_IsAlive(pid))
             break;
-        if (clock.elapsed() > qint64(kSeparatorToolStartSeconds * 1000)) {
+        if (waited >= kSeparatorToolStartSeconds) {
             batch.SeparatorToolRunning = false;
             prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR"),
                             QStringLiteral("The separator tool did not answer.     ") + kCrLf +
@@ -157,6 +171,7 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
             return SeparatorOutcome::ToolNotStarted;
         }
         prompter.wait(0.1);
+        waited += 0.1;
     }
     // Then as long as it runs (a tool that died without saying so ends it too).
     while (said && batch.SeparatorToolRunning && Process_IsAlive(pid)) {
