@@ -26,7 +26,7 @@ constexpr int kRounds = 5;
 
 class QuietPrompter final : public Prompter
 {
-public:
+  public:
     Answer message(Icon, Buttons buttons, int defaultButton, const QString&, const QString&) override
     {
         return defaultAnswer(buttons, defaultButton);
@@ -124,7 +124,8 @@ int main(int argc, char** argv)
             pairs.write((before.at(i) + u'\t' + after.at(i) + u'\n').toUtf8());
         pairs.close();
         QProcess perl;
-        perl.start(QStringLiteral("perl"), {QStringLiteral("-e"), QString::fromLatin1(kPerl), perlFolder, list});
+        perl.start(QStringLiteral("perl"),
+                   {QStringLiteral("-e"), QString::fromLatin1(kPerl), perlFolder, list});
         if (!perl.waitForFinished(120000) || perl.exitCode() != 0) {
             std::fprintf(stderr, "perl failed: %s\n", perl.readAllStandardError().constData());
             return 1;
@@ -139,9 +140,10 @@ int main(int argc, char** argv)
     std::printf("%d files, median of %d rounds\n", kFiles, kRounds);
     std::printf("  Add #0001 from left   Pelmark %8.1f ms   Perl rename() %8.1f ms   ratio %.2f\n", add, pAdd,
                 add / pAdd);
-    std::printf("  Undo                  Pelmark %8.1f ms   Perl rename() %8.1f ms   ratio %.2f\n", undo, pUndo,
-                undo / pUndo);
-    std::printf("  Add + Undo            Pelmark %8.1f ms   Perl rename() %8.1f ms   ratio %.2f  (goal <= 3)\n",
-                add + undo, pAdd + pUndo, (add + undo) / (pAdd + pUndo));
+    std::printf("  Undo                  Pelmark %8.1f ms   Perl rename() %8.1f ms   ratio %.2f\n", undo,
+                pUndo, undo / pUndo);
+    std::printf(
+        "  Add + Undo            Pelmark %8.1f ms   Perl rename() %8.1f ms   ratio %.2f  (goal <= 3)\n",
+        add + undo, pAdd + pUndo, (add + undo) / (pAdd + pUndo));
     return (add + undo) / (pAdd + pUndo) <= 3.0 ? 0 : 2;
 }

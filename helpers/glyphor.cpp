@@ -39,8 +39,10 @@ constexpr int kHeight = 480;
 // The settings store Pelmark reads: application "Pelmark", section "User".
 class Handshake
 {
-public:
-    Handshake() : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pelmark"), QStringLiteral("Pelmark"))
+  public:
+    Handshake()
+        : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pelmark"),
+                     QStringLiteral("Pelmark"))
     {
     }
     void started()
@@ -69,7 +71,7 @@ public:
         return QFileInfo(path).isDir() ? path : QDir::homePath();
     }
 
-private:
+  private:
     void write(const QString& key, const QString& value)
     {
         m_settings.setValue(QStringLiteral("User/") + key, value);
@@ -144,7 +146,7 @@ QString Separator_Write(const QString& folder, const QString& name, const Look& 
 
 class GlyphorWindow final : public QWidget
 {
-public:
+  public:
     GlyphorWindow(Handshake& handshake) : m_handshake(handshake)
     {
         setWindowTitle(QStringLiteral("Pelmark Separator Maker"));
@@ -184,7 +186,8 @@ public:
         connect(m_text, &QLineEdit::textChanged, this, [this](const QString& text) {
             m_look.text = text;
             QString name = text.left(40).simplified();
-            m_name->setText(name.isEmpty() ? QStringLiteral("separator.jpg") : QStringLiteral("sep_") + name + QStringLiteral(".jpg"));
+            m_name->setText(name.isEmpty() ? QStringLiteral("separator.jpg")
+                                           : QStringLiteral("sep_") + name + QStringLiteral(".jpg"));
             redraw();
         });
         connect(m_size, &QSpinBox::valueChanged, this, [this](int points) {
@@ -198,7 +201,7 @@ public:
         redraw();
     }
 
-private:
+  private:
     void pick(QColor& colour)
     {
         const QColor chosen = QColorDialog::getColor(colour, this);
@@ -207,7 +210,10 @@ private:
             redraw();
         }
     }
-    void redraw() { m_preview->setPixmap(QPixmap::fromImage(Separator_Draw(m_look).scaled(m_preview->size()))); }
+    void redraw()
+    {
+        m_preview->setPixmap(QPixmap::fromImage(Separator_Draw(m_look).scaled(m_preview->size())));
+    }
     void saveSeparator()
     {
         QString error;
@@ -238,7 +244,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Pelmark's separator maker: a text as a JPEG image."));
     parser.addHelpOption();
-    const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("Make a separator of TEXT without a window."),
+    const QCommandLineOption text(QStringLiteral("text"),
+                                  QStringLiteral("Make a separator of TEXT without a window."),
                                   QStringLiteral("TEXT"));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("File name of the separator."),
                                   QStringLiteral("FILE"), QStringLiteral("separator.jpg"));

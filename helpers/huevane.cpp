@@ -57,7 +57,7 @@ std::optional<QColor> Colour_Parse(const QString& text)
 
 class HuevaneWindow final : public QWidget
 {
-public:
+  public:
     HuevaneWindow()
     {
         setWindowTitle(QStringLiteral("Pelmark Colour Editor"));
@@ -77,7 +77,7 @@ public:
         grid->addWidget(new QLabel(QStringLiteral("Web (#RRGGBB):"), this), 1, 0);
         grid->addWidget(m_web, 1, 1);
         grid->addWidget(copyWeb, 1, 2);
-        grid->addWidget(new QLabel(QStringLiteral("Settings (&&H00BBGGRR):"), this), 2, 0);
+        grid->addWidget(new QLabel(QStringLiteral("Settings (&H00BBGGRR):"), this), 2, 0);
         grid->addWidget(m_basic, 2, 1);
         grid->addWidget(copyBasic, 2, 2);
 
@@ -94,13 +94,14 @@ public:
             if (const auto c = Colour_Parse(t))
                 showColour(*c, m_basic);
         });
-        connect(copyWeb, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(m_web->text()); });
+        connect(copyWeb, &QPushButton::clicked, this,
+                [this] { QApplication::clipboard()->setText(m_web->text()); });
         connect(copyBasic, &QPushButton::clicked, this,
                 [this] { QApplication::clipboard()->setText(m_basic->text()); });
         showColour(QColor(0x00, 0x00, 0xD2));
     }
 
-private:
+  private:
     // Shows colour everywhere but in the box being typed in.
     void showColour(const QColor& colour, QLineEdit* typing = nullptr)
     {

@@ -120,7 +120,8 @@ void TestDateTime::parse_data()
     const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9));
     const QLocale locale = QLocale::system();
     QTest::newRow("locale short forms with seconds")
-        << locale.toString(when.date(), QLocale::ShortFormat) + u' ' + locale.toString(when.time(), QStringLiteral("HH:mm:ss"))
+        << locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
+               locale.toString(when.time(), QStringLiteral("HH:mm:ss"))
         << when;
     QTest::newRow("locale short time without seconds")
         << locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
@@ -153,12 +154,16 @@ void TestDateTime::stampSetsOnlyTheModificationTime()
 {
     TestEnv env;
     const QString path = env.writeFile(QStringLiteral("f.jpg"), "x");
-    struct stat before{};
+    struct stat before
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
     const StampResult r = File_SetDateTime(path, QStringLiteral("2003-04-05 06:07:08"));
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(modified(path), QDateTime(QDate(2003, 4, 5), QTime(6, 7, 8)));
-    struct stat after{};
+    struct stat after
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
     QCOMPARE(after.st_atim.tv_sec, before.st_atim.tv_sec);
 }

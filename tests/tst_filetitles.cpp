@@ -116,8 +116,9 @@ void TestFileTitles::addCounterFromLeft()
     QVERIFY(app.BatchRenamed);
     QCOMPARE(prompter.messages.size(), 1);
     QCOMPARE(prompter.messages[0].title, QStringLiteral(" WARNING !"));
-    QCOMPARE(prompter.messages[0].text, QStringLiteral("Altering file names may have catastrofic effects     ") +
-                                            kCrLf + QStringLiteral("on your data and operating system.     "));
+    QCOMPARE(prompter.messages[0].text,
+             QStringLiteral("Altering file names may have catastrofic effects     ") + kCrLf +
+                 QStringLiteral("on your data and operating system.     "));
     QCOMPARE(app.InfoLine.text(), QStringLiteral(" Folder contains 3 Files"));
     QCOMPARE(app.File1.selectedRows(), QList<int>{0});
 }
@@ -138,7 +139,8 @@ void TestFileTitles::addCounterFromRight()
     TestEnv env;
     FakePrompter prompter;
     AppState app(prompter);
-    const QString folder = makeFolder(env, app, {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg", "h.jpg"});
+    const QString folder =
+        makeFolder(env, app, {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg", "h.jpg"});
     select(app, {"a.jpg", "h.jpg"});
     QVERIFY(!FileTitles_Add(app, TitleSide::Right, QStringLiteral("#5")).failed);
     QVERIFY(QFileInfo::exists(folder + "/a_5.jpg"));
@@ -150,9 +152,12 @@ void TestFileTitles::addText_data()
     QTest::addColumn<int>("side");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("left") << 0 << "photo.jpg" << "NEW photo.jpg";
-    QTest::newRow("right") << 1 << "photo.jpg" << "photoNEW .jpg";
-    QTest::newRow("right keeps last extension") << 1 << "a.b.jpg" << "a.bNEW .jpg";
+    QTest::newRow("left") << 0 << "photo.jpg"
+                          << "NEW photo.jpg";
+    QTest::newRow("right") << 1 << "photo.jpg"
+                           << "photoNEW .jpg";
+    QTest::newRow("right keeps last extension") << 1 << "a.b.jpg"
+                                                << "a.bNEW .jpg";
 }
 
 void TestFileTitles::addText()
@@ -203,8 +208,10 @@ void TestFileTitles::remove_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("left ignores case") << 0 << "IMG" << QStringList{"img_0001.jpg"} << QStringList{"_0001.jpg"};
-    QTest::newRow("left not matching") << 0 << "DSC" << QStringList{"img_0001.jpg"} << QStringList{"img_0001.jpg"};
+    QTest::newRow("left ignores case")
+        << 0 << "IMG" << QStringList{"img_0001.jpg"} << QStringList{"_0001.jpg"};
+    QTest::newRow("left not matching")
+        << 0 << "DSC" << QStringList{"img_0001.jpg"} << QStringList{"img_0001.jpg"};
     QTest::newRow("left wildcard, short title kept")
         << 0 << "???" << QStringList{"abcd.jpg", "ab.jpg"} << QStringList{"ab.jpg", "d.jpg"};
     QTest::newRow("left wildcard, whole title")
@@ -214,7 +221,8 @@ void TestFileTitles::remove_data()
     QTest::newRow("word") << 2 << "THE" << QStringList{"on the beach.jpg"} << QStringList{"on beach.jpg"};
     QTest::newRow("word first occurrence only")
         << 2 << "THE" << QStringList{"the sea the sky.jpg"} << QStringList{"sea the sky.jpg"};
-    QTest::newRow("word equal to title left alone") << 2 << "THE" << QStringList{"the.jpg"} << QStringList{"the.jpg"};
+    QTest::newRow("word equal to title left alone")
+        << 2 << "THE" << QStringList{"the.jpg"} << QStringList{"the.jpg"};
 }
 
 void TestFileTitles::remove()

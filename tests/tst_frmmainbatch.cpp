@@ -110,8 +110,8 @@ void TestFrmMainBatch::everyControl_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tooltip");
     const auto row = [](const char* panel, const char* name, const char* caption, const char* tip) {
-        QTest::newRow(name) << QString::fromLatin1(panel) << QString::fromLatin1(name) << QString::fromUtf8(caption)
-                            << QString::fromLatin1(tip);
+        QTest::newRow(name) << QString::fromLatin1(panel) << QString::fromLatin1(name)
+                            << QString::fromUtf8(caption) << QString::fromLatin1(tip);
     };
     row("panelBatch", "Frame1", "", "Edit the parts of file title from left or right ");
     row("panelBatch", "optFront(0)", "Modify from LEFT", " Change characters at start of name or extension ");
@@ -124,14 +124,16 @@ void TestFrmMainBatch::everyControl_data()
     row("panelBatch", "cmdAction(1)", "Remove", " Remove selected characters from file titles ");
     row("panelBatch", "cmdAction(3)", "Format", " First character upper case, rest lower case ");
     row("panelBatch", "progress", "", " Renaming progress ");
-    row("panelBatch", "lblHelp", "ADD: numeric counter [# + start value]\r\n\r\nREMOVE: fixed number characters [?'s]", "");
+    row("panelBatch", "lblHelp",
+        "ADD: numeric counter [# + start value]\r\n\r\nREMOVE: fixed number characters [?'s]", "");
     row("panelBatch", "cmdDateTime_DT", "Date && Time", " Switch to Date Time mode ");
     row("panelBatch", "cmdPlaySelected", "Play Selected Audio Files", "");
     row("panelBatch", "Slider1", "", " Volume ");
     row("panelDateTime", "Label3", "Current Date and Time Format:", "");
     row("panelDateTime", "lblCurrentDateTime", "", "");
     row("panelDateTime", "Label6",
-        "Warning!    This operation cannot be undone. When entering new date and time values, use the displayed "
+        "Warning!    This operation cannot be undone. When entering new date and time values, use the "
+        "displayed "
         "format.",
         "");
     row("panelDateTime", "Label4", "New date:", "");
@@ -146,7 +148,8 @@ void TestFrmMainBatch::everyControl_data()
         " Set each selected JPEG file's date and time to the moment the photo was taken ");
     row("panelImg", "cmdFile1Actions(0)", "Add New Files", " Import new image file(s) to project ");
     row("panelImg", "cmdFile1Actions(1)", "Detete Files", " Delete highlighted image file(s) from project ");
-    row("panelImg", "cmdFile1Actions(2)", "Not Used Files", " Highlight image file(s) not included in JavaScript ");
+    row("panelImg", "cmdFile1Actions(2)", "Not Used Files",
+        " Highlight image file(s) not included in JavaScript ");
     row("frmMainClient", "cmdColor", "Open Color Editor", " Open advanced editors for colors ");
     row("frmMainClient", "cmdCreateSeparator", "Create Slideshow Separator",
         " Create separator text image  between slideshow images ");
@@ -228,7 +231,8 @@ void TestFrmMainBatch::addAndUndoWithTheButtons()
     auto* box = world.child<QLineEdit>(QStringLiteral("txtEditFileTitle"));
     QTest::keyClicks(box, QStringLiteral("#01"));
     QTest::mouseClick(world.child(QStringLiteral("cmdAction(0)")), Qt::LeftButton);
-    QCOMPARE(world.files(), (QStringList{"01_beach one.jpg", "02_beach two.jpg", "03_LOUD.MP3", "04_song.mp3"}));
+    QCOMPARE(world.files(),
+             (QStringList{"01_beach one.jpg", "02_beach two.jpg", "03_LOUD.MP3", "04_song.mp3"}));
     QVERIFY(box->text().isEmpty());
     QCOMPARE(world.child<QProgressBar>(QStringLiteral("progress"))->value(), 0);
     QCOMPARE(world.app->InfoLine.text(), QStringLiteral(" Folder contains 4 Files"));
@@ -271,7 +275,8 @@ void TestFrmMainBatch::dateButtons()
     // The boxes start with now, in the form they are read back.
     QTest::mouseClick(world.child(QStringLiteral("cmdDateTimeSelAll")), Qt::LeftButton);
     QTest::mouseClick(world.child(QStringLiteral("cmdDateTimeAction")), Qt::LeftButton);
-    QCOMPARE(world.app->InfoLine.text(), QStringLiteral(" Date-Time stamp successfully changed on all files."));
+    QCOMPARE(world.app->InfoLine.text(),
+             QStringLiteral(" Date-Time stamp successfully changed on all files."));
 
     auto* date = world.child<QLineEdit>(QStringLiteral("txtNewDate"));
     auto* time = world.child<QLineEdit>(QStringLiteral("txtNewTime"));

@@ -74,7 +74,8 @@ struct Show
 QStringList trashedNames(const QString& home)
 {
     QStringList names;
-    QDirIterator it(home, {QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(home, {QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         names.append(QFileInfo(it.next()).completeBaseName());
     names.sort();
@@ -189,7 +190,8 @@ void TestImageFiles::trashKeepsTheFileAndItsPlace()
     QVERIFY2(File_MoveToTrash(path, &error, &inTrash), qPrintable(error));
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(readBytes(inTrash), QByteArray("one"));
-    QVERIFY2(inTrash.contains(QStringLiteral("/Trash/files/")) || inTrash.contains(QStringLiteral("/.Trash")), qPrintable(inTrash));
+    QVERIFY2(inTrash.contains(QStringLiteral("/Trash/files/")) || inTrash.contains(QStringLiteral("/.Trash")),
+             qPrintable(inTrash));
     const QString info = QString(inTrash).replace(QStringLiteral("/files/"), QStringLiteral("/info/")) +
                          QStringLiteral(".trashinfo");
     const QByteArray text = readBytes(info);

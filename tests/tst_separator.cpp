@@ -25,18 +25,22 @@ namespace {
 // next step of a script (or, for a real tool, passes real time).
 class ToolPrompter final : public Prompter
 {
-public:
+  public:
     struct Message
     {
         QString title;
         QString text;
     };
-    Answer message(Icon, Buttons buttons, int defaultButton, const QString& title, const QString& text) override
+    Answer message(Icon, Buttons buttons, int defaultButton, const QString& title,
+                   const QString& text) override
     {
         messages.append({title, text});
         return answers.isEmpty() ? defaultAnswer(buttons, defaultButton) : answers.takeFirst();
     }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
@@ -91,7 +95,8 @@ struct Session
     void say(const QString& key, const QString& value)
     {
         // Another process writes the store: Pelmark's copy learns it on sync.
-        QSettings other(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pelmark"), QStringLiteral("Pelmark"));
+        QSettings other(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pelmark"),
+                        QStringLiteral("Pelmark"));
         other.setValue(QStringLiteral("User/") + key, value);
         other.sync();
     }
@@ -279,8 +284,10 @@ void TestSeparator::separatorNameInTheListIsRefused()
     };
     QCOMPARE(CreateSeparator_Click(s.app), SeparatorOutcome::AlreadyExists);
     QCOMPARE(s.prompter.messages.last().title, QStringLiteral(" ERROR"));
-    QCOMPARE(s.prompter.messages.last().text,
-             QStringLiteral("The separator file a.jpg already exists in the slideshow project and cannot be imported. "));
+    QCOMPARE(
+        s.prompter.messages.last().text,
+        QStringLiteral(
+            "The separator file a.jpg already exists in the slideshow project and cannot be imported. "));
     QCOMPARE(readBytes(s.show + QStringLiteral("/a.jpg")), QByteArray("a"));
 }
 
@@ -335,7 +342,8 @@ void TestSeparator::realToolEndToEnd()
     QImageReader reader(made);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     QVERIFY(reader.size().width() > 0);
-    QCOMPARE(s.legendOf(QStringLiteral("Chapter Two.jpg")), QStringLiteral("Slideshow separator: Chapter Two.jpg"));
+    QCOMPARE(s.legendOf(QStringLiteral("Chapter Two.jpg")),
+             QStringLiteral("Slideshow separator: Chapter Two.jpg"));
 
     // Once more with the same name: the tool never replaces a file.
     QCOMPARE(CreateSeparator_Click(s.app), SeparatorOutcome::ClosedWithout);
@@ -345,11 +353,13 @@ void TestSeparator::colourEditorConverts()
 {
     QProcess p;
     p.start(QStringLiteral(PELMARK_BIN_DIR "/pelmark-huevane"),
-            {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--convert"), QStringLiteral("#FF8000")});
+            {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--convert"),
+             QStringLiteral("#FF8000")});
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.readAllStandardOutput().trimmed(), QByteArray("#FF8000 &H000080FF"));
     p.start(QStringLiteral(PELMARK_BIN_DIR "/pelmark-huevane"),
-            {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--convert"), QStringLiteral("&H00D20000")});
+            {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--convert"),
+             QStringLiteral("&H00D20000")});
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.readAllStandardOutput().trimmed(), QByteArray("#0000D2 &H00D20000"));
 }

@@ -23,8 +23,8 @@ struct UndoSnapshot
     // A snapshot of names only (the start entry is the empty one).
     UndoSnapshot(const QStringList& listNames) : names(listNames) {}
 
-    QString folder;          // where the renames were made, without trailing "/"
-    QStringList names;       // the file list before the operation, in list order
+    QString folder;            // where the renames were made, without trailing "/"
+    QStringList names;         // the file list before the operation, in list order
     QList<RenamePair> renames; // in the order they were made
 
     bool isEmpty() const { return names.isEmpty() && renames.isEmpty(); }
@@ -38,7 +38,7 @@ class BatchTools final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BatchTools)
 
-public:
+  public:
     BatchTools() = default;
 
     bool SeparatorToolRunning = false;
@@ -58,9 +58,9 @@ public:
         emit progressChanged(percent);
     }
 
-signals:
+  signals:
     void progressChanged(int percent);
 
-private:
+  private:
     int m_progress = 0;
 };

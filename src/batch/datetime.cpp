@@ -41,8 +41,9 @@ QString WithoutZone(QString format)
 QStringList Time_Formats()
 {
     const QLocale locale = QLocale::system();
-    QStringList formats{locale.timeFormat(QLocale::ShortFormat), WithoutZone(locale.timeFormat(QLocale::LongFormat)),
-                        QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")};
+    QStringList formats{locale.timeFormat(QLocale::ShortFormat),
+                        WithoutZone(locale.timeFormat(QLocale::LongFormat)), QStringLiteral("H:mm:ss"),
+                        QStringLiteral("H:mm")};
     // The short form with seconds added, for the locale's own way of writing
     // the time ("h:mm AP" -> "h:mm:ss AP").
     QString withSeconds = locale.timeFormat(QLocale::ShortFormat);
@@ -58,7 +59,7 @@ QStringList Time_Formats()
 // A bounded reader over the bytes of the EXIF block, in its byte order.
 class TiffReader
 {
-public:
+  public:
     explicit TiffReader(const QByteArray& tiff) : m_data(tiff) {}
 
     bool init()
@@ -129,7 +130,7 @@ public:
 
     quint32 firstIfd() const { return u32(4); }
 
-private:
+  private:
     QByteArray m_data;
     bool m_little = true;
 };
@@ -241,10 +242,10 @@ int DateTime_Action(AppState& app, const QString& date, const QString& time, Sta
         app.InfoLine.setText(QStringLiteral(" No files selected: no Date-Time stamp was changed."));
         return 0;
     }
-    if (app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
-                             QStringLiteral("Altering file date and time may have catastrofic effects     ") + kCrLf +
-                                 QStringLiteral("on your data and operating system.     ")) ==
-        Prompter::Answer::Cancel)
+    if (app.prompter.message(
+            Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
+            QStringLiteral("Altering file date and time may have catastrofic effects     ") + kCrLf +
+                QStringLiteral("on your data and operating system.     ")) == Prompter::Answer::Cancel)
         return 0;
 
     const QString text = date.trimmed() + u' ' + time.trimmed();
@@ -267,7 +268,8 @@ int DateTime_Action(AppState& app, const QString& date, const QString& time, Sta
         if (result.ok)
             ++stamped;
         else
-            failures.append(name + (result.error.isEmpty() ? QString() : QStringLiteral(": ") + result.error));
+            failures.append(name +
+                            (result.error.isEmpty() ? QString() : QStringLiteral(": ") + result.error));
         app.prompter.yield();
     }
 
@@ -277,10 +279,11 @@ int DateTime_Action(AppState& app, const QString& date, const QString& time, Sta
     }
     app.InfoLine.setText(QStringLiteral(" Date-Time stamp failed on one or more files."));
     if (source == StampSource::TypedDateTime && !typed) {
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" INVALID DATE OR TIME"),
-                            QStringLiteral("The date and time \"") + text +
-                                QStringLiteral("\" cannot be read.     ") + kCrLf + kCrLf +
-                                QStringLiteral("Please use the displayed format, or yyyy-mm-dd hh:mm:ss.     "));
+        app.prompter.inform(
+            Prompter::Icon::Critical, QStringLiteral(" INVALID DATE OR TIME"),
+            QStringLiteral("The date and time \"") + text + QStringLiteral("\" cannot be read.     ") +
+                kCrLf + kCrLf +
+                QStringLiteral("Please use the displayed format, or yyyy-mm-dd hh:mm:ss.     "));
         return stamped;
     }
     constexpr int shown = 20;
@@ -289,7 +292,7 @@ int DateTime_Action(AppState& app, const QString& date, const QString& time, Sta
         list += kCrLf + QStringLiteral("... and ") + QString::number(failures.size() - shown) +
                 QStringLiteral(" more");
     app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" DATE-TIME STAMP FAILED"),
-                        QStringLiteral("The Date-Time stamp could not be changed on these files:     ") + kCrLf +
-                            kCrLf + list);
+                        QStringLiteral("The Date-Time stamp could not be changed on these files:     ") +
+                            kCrLf + kCrLf + list);
     return stamped;
 }

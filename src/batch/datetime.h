@@ -35,7 +35,11 @@ struct StampResult
 std::optional<QDateTime> Photo_DateTaken(const QString& path);
 
 // What the date-time panel's Action does with each selected file.
-enum class StampSource { TypedDateTime, PhotoDate };
+enum class StampSource
+{
+    TypedDateTime,
+    PhotoDate
+};
 
 // The click of cmdDateTimeAction: asks first, then stamps every selected file
 // of the image file list with date + " " + time (or its photo date). The

@@ -21,7 +21,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // Characters the title box refuses: they are unsafe in a URL or a file name
 // on one of the systems a slideshow travels between.
-const QString kRefused = QStringLiteral("\u00A7\u00A4&/=^>;:*\u00BD\u00B4\u00A8,<@\u00A3{}|~\u00C6\u00D8\u00C5`\"");
+const QString kRefused =
+    QStringLiteral("\u00A7\u00A4&/=^>;:*\u00BD\u00B4\u00A8,<@\u00A3{}|~\u00C6\u00D8\u00C5`\"");
 
 QString Folder_Of(const AppState& app)
 {
@@ -111,7 +112,8 @@ QByteArray Journal_Head(const QString& folder)
 
 QByteArray Journal_RenameLine(const RenamePair& pair)
 {
-    return "r\t" + Journal_Encode(pair.oldName).toLatin1() + '\t' + Journal_Encode(pair.newName).toLatin1() + '\n';
+    return "r\t" + Journal_Encode(pair.oldName).toLatin1() + '\t' + Journal_Encode(pair.newName).toLatin1() +
+           '\n';
 }
 
 // Writes the history's operations of folder as the whole journal (removed
@@ -146,7 +148,7 @@ bool Journal_Rewrite(const AppState& app, const QString& folder)
 // a crash half-way leaves a journal of exactly the renames that were made.
 class JournalWriter
 {
-public:
+  public:
     JournalWriter(AppState& app, const QString& folder) : m_app(app), m_file(UndoJournal_Path(folder))
     {
         const bool fresh = !m_file.exists() || m_file.size() == 0;
@@ -164,7 +166,7 @@ public:
             ++m_app.batch.UndoJournalRenames;
     }
 
-private:
+  private:
     void write(const QByteArray& bytes)
     {
         m_ok = m_ok && m_file.write(bytes) == bytes.size() && m_file.flush();
@@ -185,7 +187,7 @@ private:
 // the folder again.
 class FolderNames
 {
-public:
+  public:
     explicit FolderNames(const QString& folder)
     {
         const QStringList entries =
@@ -208,7 +210,7 @@ public:
         ++m_count[Folded(to)];
     }
 
-private:
+  private:
     QHash<QString, int> m_count;
 };
 
@@ -216,7 +218,7 @@ private:
 // the journal, the progress bar and the yielding to the message loop.
 class RenameRun
 {
-public:
+  public:
     RenameRun(AppState& app, const QString& folder, int snapshotIndex)
         : m_app(app), m_folder(folder), m_dir(Paths_WithSlash(folder)), m_names(folder),
           m_snapshot(snapshotIndex)
@@ -271,7 +273,7 @@ public:
         }
     }
 
-private:
+  private:
     AppState& m_app;
     QString m_folder;
     QString m_dir;
@@ -317,15 +319,16 @@ void FileList_RefreshAndSelectFirst(AppState& app)
 
 QString FolderCount_Text(const AppState& app)
 {
-    return QStringLiteral(" Folder contains ") + QString::number(app.File1.count()) + QStringLiteral(" Files");
+    return QStringLiteral(" Folder contains ") + QString::number(app.File1.count()) +
+           QStringLiteral(" Files");
 }
 
 bool Rename_Confirmed(AppState& app)
 {
-    return app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
-                                QStringLiteral("Altering file names may have catastrofic effects     ") + kCrLf +
-                                    QStringLiteral("on your data and operating system.     ")) !=
-           Prompter::Answer::Cancel;
+    return app.prompter.message(
+               Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
+               QStringLiteral("Altering file names may have catastrofic effects     ") + kCrLf +
+                   QStringLiteral("on your data and operating system.     ")) != Prompter::Answer::Cancel;
 }
 
 // The end of Add and Remove, also after a failure.
@@ -385,7 +388,8 @@ QString UndoJournal_Path(const QString& folder)
 {
     const QByteArray hash =
         QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1).toHex();
-    return Paths_CacheFolder() + QStringLiteral("/undo/") + QString::fromLatin1(hash) + QStringLiteral(".journal");
+    return Paths_CacheFolder() + QStringLiteral("/undo/") + QString::fromLatin1(hash) +
+           QStringLiteral(".journal");
 }
 
 void UndoHistory_Attach(AppState& app, const QString& folder)
@@ -466,9 +470,10 @@ TitleEditResult FileTitles_Add(AppState& app, TitleSide side, const QString& tex
     const int snapshot = Snapshot_Take(app, folder);
     RenameRun run(app, folder, snapshot);
     run.startJournal();
-    app.InfoLine.setText(side == TitleSide::Left
-                             ? QStringLiteral(" Adding ") + added + QStringLiteral(" in Front of FileTitle.  Please wait...")
-                             : QStringLiteral(" Adding ") + added + QStringLiteral(" to End of FileTitle.  Please wait..."));
+    app.InfoLine.setText(
+        side == TitleSide::Left
+            ? QStringLiteral(" Adding ") + added + QStringLiteral(" in Front of FileTitle.  Please wait...")
+            : QStringLiteral(" Adding ") + added + QStringLiteral(" to End of FileTitle.  Please wait..."));
     const QStringList names = app.File1.items();
     const int count = int(names.size());
     for (int j = 0; j < count; ++j) {
@@ -514,12 +519,14 @@ TitleEditResult FileTitles_Remove(AppState& app, TitleSide side, const QString& 
     const QString pattern = text.toLower();
     switch (side) {
     case TitleSide::Left:
-        app.InfoLine.setText(QStringLiteral(" Removing - ") + pattern +
-                             QStringLiteral(" - characters from the left of all file names.  Please wait..."));
+        app.InfoLine.setText(
+            QStringLiteral(" Removing - ") + pattern +
+            QStringLiteral(" - characters from the left of all file names.  Please wait..."));
         break;
     case TitleSide::Right:
-        app.InfoLine.setText(QStringLiteral(" Removing - ") + pattern +
-                             QStringLiteral(" - characters from the right of all file names.  Please wait..."));
+        app.InfoLine.setText(
+            QStringLiteral(" Removing - ") + pattern +
+            QStringLiteral(" - characters from the right of all file names.  Please wait..."));
         break;
     case TitleSide::Word:
         app.InfoLine.setText(QStringLiteral(" Removing the word - ") + pattern +
@@ -671,9 +678,10 @@ TitleEditResult FileTitleAction_Click(AppState& app, int index, TitleSide side, 
         // user must learn which file stopped the run and that Undo still works.
         app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" RENAMING STOPPED"),
                             result.error + kCrLf + kCrLf +
-                                (index == 2 ? QStringLiteral("These files keep their present names.     ")
-                                            : QStringLiteral("Files renamed before it can be given their former "
-                                                             "names back with Undo.     ")));
+                                (index == 2
+                                     ? QStringLiteral("These files keep their present names.     ")
+                                     : QStringLiteral("Files renamed before it can be given their former "
+                                                      "names back with Undo.     ")));
     }
     return result;
 }

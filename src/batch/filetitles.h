@@ -17,7 +17,12 @@ class AppState;
 // Undo also works after Pelmark was closed and started again.
 
 // The three choices of the batch panel (optFront(0) to (2)).
-enum class TitleSide { Left = 0, Right = 1, Word = 2 };
+enum class TitleSide
+{
+    Left = 0,
+    Right = 1,
+    Word = 2
+};
 
 struct TitleEditResult
 {

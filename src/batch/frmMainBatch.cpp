@@ -107,10 +107,11 @@ void frmMain::buildBatchControls()
         {2, 5090, "Undo", " Undo batch changes (max 10 operations) "},
     };
     for (const ActionButton& a : actions) {
-        m_cmdAction[a.index] = batchButton(m_panelBatch, indexedName("cmdAction", a.index),
-                                           QString::fromLatin1(a.caption), QString::fromLatin1(a.tip), kGrey,
-                                           twipsRect(a.left, 780, 710, 330));
-        connect(m_cmdAction[a.index], &QPushButton::clicked, this, [this, i = a.index] { cmdAction_Click(i); });
+        m_cmdAction[a.index] =
+            batchButton(m_panelBatch, indexedName("cmdAction", a.index), QString::fromLatin1(a.caption),
+                        QString::fromLatin1(a.tip), kGrey, twipsRect(a.left, 780, 710, 330));
+        connect(m_cmdAction[a.index], &QPushButton::clicked, this,
+                [this, i = a.index] { cmdAction_Click(i); });
     }
 
     m_progress = new QProgressBar(m_panelBatch);
@@ -125,8 +126,9 @@ void frmMain::buildBatchControls()
     m_lblHelp->setGeometry(twipsRect(150, 1440, 5700, 650));
     m_lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_cmdDateTime_DT = batchButton(m_panelBatch, QStringLiteral("cmdDateTime_DT"), QStringLiteral("Date && Time"),
-                                   QStringLiteral(" Switch to Date Time mode "), kGrey, twipsRect(150, 2160, 1400, 330));
+    m_cmdDateTime_DT =
+        batchButton(m_panelBatch, QStringLiteral("cmdDateTime_DT"), QStringLiteral("Date && Time"),
+                    QStringLiteral(" Switch to Date Time mode "), kGrey, twipsRect(150, 2160, 1400, 330));
     connect(m_cmdDateTime_DT, &QPushButton::clicked, this, &frmMain::cmdDateTime_DT_Click);
 
     // Audio: shown when the current file of the list is an audio file.
@@ -152,7 +154,8 @@ void frmMain::buildBatchControls()
         if (row >= 0)
             m_app.File1.setSelected(row, false);
     });
-    connect(m_audio, &AudioPlayback::failed, this, [this](const QString& message) { m_app.InfoLine.setText(message); });
+    connect(m_audio, &AudioPlayback::failed, this,
+            [this](const QString& message) { m_app.InfoLine.setText(message); });
     connect(m_audio, &AudioPlayback::finished, this, [this] {
         m_app.batch.AudioPlaying = false;
         m_cmdPlaySelected->setText(QStringLiteral("Play Selected Audio Files"));
@@ -163,18 +166,20 @@ void frmMain::buildBatchControls()
     });
 
     // --- Date-time panel ------------------------------------------------------------
-    auto* label3 = batchLabel(m_panelDateTime, QStringLiteral("Label3"), QStringLiteral("Current Date and Time Format:"),
-                              twipsRect(150, 120, 2900, 300));
+    auto* label3 =
+        batchLabel(m_panelDateTime, QStringLiteral("Label3"), QStringLiteral("Current Date and Time Format:"),
+                   twipsRect(150, 120, 2900, 300));
     label3->setFont(Font_Of(QStringLiteral("Tahoma"), 9, true));
     m_lblCurrentDateTime = batchLabel(m_panelDateTime, QStringLiteral("lblCurrentDateTime"), QString(),
                                       twipsRect(3000, 120, 2850, 300));
     m_lblCurrentDateTime->setFont(Font_Of(QStringLiteral("Verdana"), 9, true));
     m_lblCurrentDateTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label_SetTextColour(m_lblCurrentDateTime, QStringLiteral("#800000"));
-    auto* label6 = batchLabel(m_panelDateTime, QStringLiteral("Label6"),
-                              QStringLiteral("Warning!    This operation cannot be undone. When entering new date "
-                                             "and time values, use the displayed format."),
-                              twipsRect(150, 1500, 5700, 480));
+    auto* label6 =
+        batchLabel(m_panelDateTime, QStringLiteral("Label6"),
+                   QStringLiteral("Warning!    This operation cannot be undone. When entering new date "
+                                  "and time values, use the displayed format."),
+                   twipsRect(150, 1500, 5700, 480));
     label6->setWordWrap(true);
     Label_SetTextColour(label6, QStringLiteral("#000080"));
     m_chkDateFromPhoto = new QCheckBox(QStringLiteral("Take the date from the photo"), m_panelDateTime);
@@ -218,12 +223,14 @@ void frmMain::buildFileButtons()
     constexpr int width = 1380;
     constexpr int height = 315;
     const QString yellow = QStringLiteral("#FFFFE5");
-    QPushButton* add = batchButton(m_panelImg, indexedName("cmdFile1Actions", 0), QStringLiteral("Add New Files"),
-                                   QStringLiteral(" Import new image file(s) to project "), yellow,
-                                   twipsRect(3060, 1920, width, height));
-    QPushButton* remove = batchButton(m_panelImg, indexedName("cmdFile1Actions", 1), QStringLiteral("Detete Files"),
-                                      QStringLiteral(" Delete highlighted image file(s) from project "), yellow,
-                                      twipsRect(3060, 1560, width, height));
+    QPushButton* add =
+        batchButton(m_panelImg, indexedName("cmdFile1Actions", 0), QStringLiteral("Add New Files"),
+                    QStringLiteral(" Import new image file(s) to project "), yellow,
+                    twipsRect(3060, 1920, width, height));
+    QPushButton* remove =
+        batchButton(m_panelImg, indexedName("cmdFile1Actions", 1), QStringLiteral("Detete Files"),
+                    QStringLiteral(" Delete highlighted image file(s) from project "), yellow,
+                    twipsRect(3060, 1560, width, height));
     connect(add, &QPushButton::clicked, this, [this] { File1Actions_Click(m_app, 0); });
     connect(remove, &QPushButton::clicked, this, [this] { File1Actions_Click(m_app, 1); });
 
@@ -231,10 +238,10 @@ void frmMain::buildFileButtons()
     m_cmdColor = batchButton(m_client, QStringLiteral("cmdColor"), QStringLiteral("Open Color Editor"),
                              QStringLiteral(" Open advanced editors for colors "), kCyan,
                              twipsRect(2170, 6660, 1470, 315));
-    m_cmdCreateSeparator =
-        batchButton(m_client, QStringLiteral("cmdCreateSeparator"), QStringLiteral("Create Slideshow Separator"),
-                    QStringLiteral(" Create separator text image  between slideshow images "), kCyan,
-                    twipsRect(3690, 6660, 2290, 315));
+    m_cmdCreateSeparator = batchButton(
+        m_client, QStringLiteral("cmdCreateSeparator"), QStringLiteral("Create Slideshow Separator"),
+        QStringLiteral(" Create separator text image  between slideshow images "), kCyan,
+        twipsRect(3690, 6660, 2290, 315));
     connect(m_cmdColor, &QPushButton::clicked, this, &frmMain::cmdColor_Click);
     connect(m_cmdCreateSeparator, &QPushButton::clicked, this, &frmMain::cmdCreateSeparator_Click);
 }
@@ -385,7 +392,8 @@ void frmMain::cmdPlaySelected_Click()
             paths.append(m_app.File1.path() + u'/' + m_app.File1.item(row));
     QString error;
     if (!m_audio->start(paths, m_Slider1->value(), &error)) {
-        m_app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" AUDIO"), error + QStringLiteral("     "));
+        m_app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" AUDIO"),
+                              error + QStringLiteral("     "));
         return;
     }
     m_app.batch.AudioPlaying = true;

@@ -44,8 +44,9 @@ bool AudioPlayback::start(const QStringList& paths, int volume, QString* error)
         return false;
     }
     if (!Device_Available()) {
-        *error = QStringLiteral("No audio output device was found on this computer, so the audio files cannot "
-                                "be played.");
+        *error =
+            QStringLiteral("No audio output device was found on this computer, so the audio files cannot "
+                           "be played.");
         return false;
     }
     if (!m_player) {
@@ -53,23 +54,25 @@ bool AudioPlayback::start(const QStringList& paths, int volume, QString* error)
         m_output = new QAudioOutput(this);
         m_player->setAudioOutput(m_output);
         connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &AudioPlayback::onStatus);
-        connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-            if (state == QMediaPlayer::PlayingState)
-                m_startWatch->stop();
-        });
-        connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
-            if (m_index < 0)
-                return;
-            m_startWatch->stop();
-            emit failed(QStringLiteral(" Unable to play ") + QFileInfo(m_paths.value(m_index)).fileName() +
-                        QStringLiteral(": ") + text);
-            // Not from inside the player's own signal.
-            const int failing = m_index;
-            QTimer::singleShot(0, this, [this, failing] {
-                if (m_index == failing)
-                    playNext();
-            });
-        });
+        connect(m_player, &QMediaPlayer::playbackStateChanged, this,
+                [this](QMediaPlayer::PlaybackState state) {
+                    if (state == QMediaPlayer::PlayingState)
+                        m_startWatch->stop();
+                });
+        connect(m_player, &QMediaPlayer::errorOccurred, this,
+                [this](QMediaPlayer::Error, const QString& text) {
+                    if (m_index < 0)
+                        return;
+                    m_startWatch->stop();
+                    emit failed(QStringLiteral(" Unable to play ") +
+                                QFileInfo(m_paths.value(m_index)).fileName() + QStringLiteral(": ") + text);
+                    // Not from inside the player's own signal.
+                    const int failing = m_index;
+                    QTimer::singleShot(0, this, [this, failing] {
+                        if (m_index == failing)
+                            playNext();
+                    });
+                });
     }
     m_paths = paths;
     m_index = -1;

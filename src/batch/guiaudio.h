@@ -16,7 +16,7 @@ class AudioPlayback final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AudioPlayback)
 
-public:
+  public:
     explicit AudioPlayback(QObject* parent = nullptr);
     ~AudioPlayback() override;
 
@@ -31,13 +31,13 @@ public:
     bool isPlaying() const { return m_index >= 0; }
     void setVolume(int percent);
 
-signals:
+  signals:
     void fileStarted(const QString& path);
     void fileEnded(const QString& path);
     void failed(const QString& message);
     void finished();
 
-private:
+  private:
     void playNext();
     void onStatus();
 

@@ -29,7 +29,8 @@ const QString kImportFolderKey = QStringLiteral("ImportNewImageFilesFolder");
 
 // Qt's dialog filter for "All files (*.*)|*.*|Image files (*.jpg,*.gif,*.png)|
 // *.jpg;*.gif;*.png", the image files chosen first.
-const QString kImageFilter = QStringLiteral("Image files (*.jpg *.gif *.png *.JPG *.GIF *.PNG);;All files (*)");
+const QString kImageFilter =
+    QStringLiteral("Image files (*.jpg *.gif *.png *.JPG *.GIF *.PNG);;All files (*)");
 
 bool SameFile(const QString& a, const QString& b)
 {
@@ -54,7 +55,9 @@ bool File_MoveToTrash(const QString& path, QString* error, QString* pathInTrash)
     if (!info.exists() && !info.isSymLink())
         return fail(QStringLiteral("the file does not exist"));
     const QString absolute = info.absoluteFilePath();
-    struct stat fileStat{};
+    struct stat fileStat
+    {
+    };
     if (::lstat(QFile::encodeName(absolute).constData(), &fileStat) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
 
@@ -70,7 +73,9 @@ bool File_MoveToTrash(const QString& path, QString* error, QString* pathInTrash)
         }
         return ::chmod(QFile::encodeName(dir).constData(), 0700) == 0;
     };
-    struct stat trashStat{};
+    struct stat trashStat
+    {
+    };
     const bool homeUsable = makeTrash(trash) && ::stat(QFile::encodeName(trash).constData(), &trashStat) == 0;
     if (!homeUsable || trashStat.st_dev != fileStat.st_dev) {
         const QString top = QStorageInfo(info.absolutePath()).rootPath();
@@ -89,16 +94,16 @@ bool File_MoveToTrash(const QString& path, QString* error, QString* pathInTrash)
     for (int n = 1; n < 10000; ++n) {
         const QString entry = n == 1 ? name : name + u'.' + QString::number(n);
         const QString infoPath = trash + QStringLiteral("/info/") + entry + QStringLiteral(".trashinfo");
-        const int fd = ::open(QFile::encodeName(infoPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(QFile::encodeName(infoPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             return fail(QString::fromLocal8Bit(std::strerror(errno)));
         }
-        const QByteArray text = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(recordedPath, "/") +
-                                "\nDeletionDate=" +
-                                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
-                                '\n';
+        const QByteArray text =
+            "[Trash Info]\nPath=" + QUrl::toPercentEncoding(recordedPath, "/") + "\nDeletionDate=" +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + '\n';
         const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
         ::close(fd);
         const QString target = trash + QStringLiteral("/files/") + entry;
@@ -136,8 +141,9 @@ bool ImageFileRecords_Rebuild(AppState& app, bool separator)
         ImageFileRecord record;
         record.FileName = name;
         record.InJavaScript = false;
-        record.Legend = (separator ? QStringLiteral("Slideshow separator: ") : QStringLiteral("Legend for image: ")) +
-                        name;
+        record.Legend =
+            (separator ? QStringLiteral("Slideshow separator: ") : QStringLiteral("Legend for image: ")) +
+            name;
         records.append(record);
     }
     app.ImageFileRecords = records;
@@ -148,7 +154,8 @@ int ImageFiles_Add(AppState& app)
 {
     Prompter& prompter = app.prompter;
     const QString startFolder = app.settings.read(kImportFolderKey, Settings_Default(kImportFolderKey));
-    const QStringList chosen = prompter.openFiles(QStringLiteral("Add New Image File(s)"), startFolder, kImageFilter);
+    const QStringList chosen =
+        prompter.openFiles(QStringLiteral("Add New Image File(s)"), startFolder, kImageFilter);
     if (chosen.isEmpty())
         return 0;
     const QString target = Paths_WithSlash(app.File1.path());
@@ -171,9 +178,9 @@ int ImageFiles_Add(AppState& app)
             // copy over it happens only when the user says so.
             const Prompter::Answer answer = prompter.message(
                 Prompter::Icon::Question, Prompter::Buttons::YesNo, 2, QStringLiteral(" FILE EXISTS"),
-                QStringLiteral("The file ") + existing + QStringLiteral(" already exists in the slideshow folder.     ") +
-                    kCrLf + kCrLf + QStringLiteral("Do you want to replace it with ") + source +
-                    QStringLiteral(" ?     "));
+                QStringLiteral("The file ") + existing +
+                    QStringLiteral(" already exists in the slideshow folder.     ") + kCrLf + kCrLf +
+                    QStringLiteral("Do you want to replace it with ") + source + QStringLiteral(" ?     "));
             if (answer != Prompter::Answer::Yes)
                 continue;
             ok = File_CopyReplace(source, target + existing, &error);
@@ -191,8 +198,8 @@ int ImageFiles_Add(AppState& app)
     ImageFileRecords_Rebuild(app, false);
     if (!failed.isEmpty())
         prompter.inform(Prompter::Icon::Warning, QStringLiteral(" FILES NOT ADDED"),
-                        QStringLiteral("These files could not be copied to the slideshow folder:     ") + kCrLf +
-                            kCrLf + failed.join(kCrLf));
+                        QStringLiteral("These files could not be copied to the slideshow folder:     ") +
+                            kCrLf + kCrLf + failed.join(kCrLf));
     return int(chosen.size());
 }
 
@@ -201,9 +208,9 @@ int ImageFiles_Delete(AppState& app)
     Prompter& prompter = app.prompter;
     const Prompter::Answer answer = prompter.message(
         Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
-        QStringLiteral("You are about to delete the selected image files from the project!     ") + kCrLf + kCrLf +
-            QStringLiteral("The files are moved to the trash, from where a file manager     ") + kCrLf +
-            QStringLiteral("can restore them.") + kCrLf + kCrLf +
+        QStringLiteral("You are about to delete the selected image files from the project!     ") + kCrLf +
+            kCrLf + QStringLiteral("The files are moved to the trash, from where a file manager     ") +
+            kCrLf + QStringLiteral("can restore them.") + kCrLf + kCrLf +
             QStringLiteral("Also note that image files included in the JavaScript cannot be     ") + kCrLf +
             QStringLiteral("deleted until they are removed from the Java File List."));
     if (answer == Prompter::Answer::Cancel)
@@ -243,14 +250,16 @@ int ImageFiles_Delete(AppState& app)
     FileLists_Compare(app);
 
     if (kept > 0)
-        app.InfoLine.setText(u' ' + QString::number(kept) +
-                             QStringLiteral(" Image File(s) are included in the JavaScript and cannot be deleted..."));
+        app.InfoLine.setText(
+            u' ' + QString::number(kept) +
+            QStringLiteral(" Image File(s) are included in the JavaScript and cannot be deleted..."));
     else
         app.InfoLine.setText(u' ' + QString::number(deleted) +
                              QStringLiteral(" Image File(s) were deleted from the project..."));
     if (!failed.isEmpty())
-        prompter.inform(Prompter::Icon::Warning, QStringLiteral(" FILES NOT DELETED"),
-                        QStringLiteral("These files could not be moved to the trash and were left as they are:     ") +
-                            kCrLf + kCrLf + failed.join(kCrLf));
+        prompter.inform(
+            Prompter::Icon::Warning, QStringLiteral(" FILES NOT DELETED"),
+            QStringLiteral("These files could not be moved to the trash and were left as they are:     ") +
+                kCrLf + kCrLf + failed.join(kCrLf));
     return int(app.ImageFileRecords.size()) - 1;
 }

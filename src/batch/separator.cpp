@@ -102,8 +102,9 @@ bool SeparatorImage_Import(AppState& app, const QString& path)
             // An image of that name may be in the slideshow already.
             const Prompter::Answer answer = app.prompter.message(
                 Prompter::Icon::Question, Prompter::Buttons::YesNo, 2, QStringLiteral(" FILE EXISTS"),
-                QStringLiteral("The file ") + existing + QStringLiteral(" already exists in the slideshow folder.     ") +
-                    kCrLf + kCrLf + QStringLiteral("Do you want to replace it with the new separator?     "));
+                QStringLiteral("The file ") + existing +
+                    QStringLiteral(" already exists in the slideshow folder.     ") + kCrLf + kCrLf +
+                    QStringLiteral("Do you want to replace it with the new separator?     "));
             if (answer != Prompter::Answer::Yes)
                 return false;
             copied = File_CopyReplace(path, target + existing);
@@ -125,9 +126,10 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
     }
     const QString program = HelperProgram_Find(app, QStringLiteral("pelmark-glyphor"));
     if (program.isEmpty()) {
-        prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR"),
-                        QStringLiteral("The separator tool pelmark-glyphor cannot be found in the program folder ") +
-                            QStringLiteral("or on the PATH.     "));
+        prompter.inform(
+            Prompter::Icon::Critical, QStringLiteral(" ERROR"),
+            QStringLiteral("The separator tool pelmark-glyphor cannot be found in the program folder ") +
+                QStringLiteral("or on the PATH.     "));
         return SeparatorOutcome::ToolMissing;
     }
 
@@ -143,7 +145,8 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
     qint64 pid = 0;
     if (!QProcess::startDetached(program, {}, app.ProgramFolder, &pid)) {
         prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR"),
-                        QStringLiteral("The separator tool ") + program + QStringLiteral(" could not be started.     "));
+                        QStringLiteral("The separator tool ") + program +
+                            QStringLiteral(" could not be started.     "));
         return SeparatorOutcome::ToolNotStarted;
     }
     batch.SeparatorToolRunning = true;
@@ -192,13 +195,15 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
     } else if (!fileName.isEmpty() && Key_Read(app, kImportKey) != kFalse) {
         const QString name = QFileInfo(fileName).fileName();
         if (app.File1.items().contains(name)) {
-            prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR"),
-                            QStringLiteral("The separator file ") + name +
-                                QStringLiteral(" already exists in the slideshow project and cannot be imported. "));
+            prompter.inform(
+                Prompter::Icon::Critical, QStringLiteral(" ERROR"),
+                QStringLiteral("The separator file ") + name +
+                    QStringLiteral(" already exists in the slideshow project and cannot be imported. "));
             outcome = SeparatorOutcome::AlreadyExists;
         } else if (SeparatorImage_Import(app, fileName)) {
-            prompter.inform(Prompter::Icon::Information, QStringLiteral(" SUCCESS"),
-                            QStringLiteral("The separator file was succesfully added to the slideshow project...!"));
+            prompter.inform(
+                Prompter::Icon::Information, QStringLiteral(" SUCCESS"),
+                QStringLiteral("The separator file was succesfully added to the slideshow project...!"));
             outcome = SeparatorOutcome::Imported;
         } else {
             prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FAILURE"),
@@ -214,8 +219,9 @@ bool ColorEditor_Start(AppState& app)
 {
     const QString program = HelperProgram_Find(app, QStringLiteral("pelmark-huevane"));
     if (program.isEmpty() || !QProcess::startDetached(program, {}, app.ProgramFolder)) {
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR"),
-                            QStringLiteral("The colour editor pelmark-huevane cannot be found or started.     "));
+        app.prompter.inform(
+            Prompter::Icon::Critical, QStringLiteral(" ERROR"),
+            QStringLiteral("The colour editor pelmark-huevane cannot be found or started.     "));
         return false;
     }
     return true;

@@ -21,15 +21,16 @@ QString HelperProgram_Find(const AppState& app, const QString& name);
 // Seconds Pelmark waits for the separator tool to say that it runs.
 constexpr double kSeparatorToolStartSeconds = 20;
 
-enum class SeparatorOutcome {
-    Cancelled,     // the button was pressed again while waiting: nothing imported
-    ToolMissing,   // pelmark-glyphor not found (reported)
+enum class SeparatorOutcome
+{
+    Cancelled,      // the button was pressed again while waiting: nothing imported
+    ToolMissing,    // pelmark-glyphor not found (reported)
     ToolNotStarted, // it would not start, or never said it runs (reported)
-    ClosedWithout, // the tool was closed without a separator
-    NoFile,        // the tool named no file
-    AlreadyExists, // a file of that name is in the list already (reported)
-    Imported,      // reported as success
-    ImportFailed,  // reported as failure
+    ClosedWithout,  // the tool was closed without a separator
+    NoFile,         // the tool named no file
+    AlreadyExists,  // a file of that name is in the list already (reported)
+    Imported,       // reported as success
+    ImportFailed,   // reported as failure
 };
 
 // The click of cmdCreateSeparator: starts pelmark-glyphor and waits for it
