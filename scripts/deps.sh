@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
           libcurl4-openssl-dev php-cli xdg-utils
-          fonts-liberation)
+          fonts-liberation
+          qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 if [ "${1:-}" = "--test" ]; then
   packages+=(python3 python3-pyftpdlib xvfb xauth chromium
              desktop-file-utils appstream

@@ -364,6 +364,8 @@ void TestMainWindowState::imagePanelButtonsNeedTheJavaList_data()
     QTest::newRow("Remove Images") << false << 1;
     QTest::newRow("Preview Slideshow") << false << 4;
     QTest::newRow("Not Used Files") << true << 2;
+    QTest::newRow("Add New Files") << true << 0;
+    QTest::newRow("Detete Files") << true << 1;
 }
 
 void TestMainWindowState::imagePanelButtonsNeedTheJavaList()
@@ -380,7 +382,7 @@ void TestMainWindowState::imagePanelButtonsNeedTheJavaList()
     // Operations this program does not have are not pretended.
     for (int other : {0, 2, 3})
         QVERIFY(!List1Actions_Click(*s.app, other));
-    for (int other : {0, 1})
+    for (int other : {-1, 3})
         QVERIFY(!File1Actions_Click(*s.app, other));
     QCOMPARE(s.prompter.messages.size(), 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settingsstore.h"
+#include "batch/batchstate.h"
 #include "layout/layoutpreview.h"
 #include "platform/launcher.h"
 #include "preview/localserver.h"
@@ -118,7 +119,7 @@ public:
     bool MainWindowLoading = false;
     bool SlideshowChanged = false;
     bool BatchRenamed = false;
-    QList<QStringList> UndoHistory{QStringList()};
+    QList<UndoSnapshot> UndoHistory{UndoSnapshot()};
     int FailedPasswordCount = 0;
     bool UploadPasswordAccepted = false;
     QString RememberedFtpPassword;
@@ -179,6 +180,8 @@ public:
     // The preview's own PHP server, when Pelmark had to start one; it stops
     // when the program ends.
     LocalWebServer webServer;
+    // The batch tools' flags and progress bar (file titles, separator, audio).
+    BatchTools batch;
 
     // --- The loaded slideshow ---------------------------------------------------
     SlideshowProject ss;

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -357,6 +358,7 @@ void frmMain::buildImagePanel()
     connect(preview, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 4); });
     connect(notUsed, &QPushButton::clicked, this, [this] { File1Actions_Click(m_app, 2); });
     connect(remove, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 1); });
+    buildFileButtons();
 }
 
 void frmMain::buildLayoutPreview()
@@ -459,6 +461,7 @@ void frmMain::buildOtherPanels()
 
     m_panelDateTime->hide();
     m_panelBatch->hide();
+    buildBatchControls();
 }
 
 void frmMain::buildMenus()
@@ -537,6 +540,7 @@ void frmMain::buildPopupMenus()
     QAction* compareFiles = addItem(m_popupfile1, "PopUpFile1Item", 11,
                                     QStringLiteral("Compare File List and Java File List..."));
     connect(compareFiles, &QAction::triggered, this, [this] { PopUpFile1Item_Click(m_app, 11); });
+    buildFilePopupEntries();
 }
 
 void frmMain::installHooks()
@@ -699,6 +703,7 @@ void frmMain::applyModeLook(const ModeLook& look)
         button->setVisible(look.validateTitlesVisible);
     if (m_cmdColor)
         m_cmdColor->setVisible(look.slideshowButtonsVisible);
+    applyBatchModeLook(look);
 }
 
 void frmMain::cmdImageMode_Click()
@@ -915,13 +920,19 @@ void frmMain::bindSelection(QListView* view, ListModel& model)
         view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [&model](const QModelIndex& current) { model.setListIndex(current.isValid() ? current.row() : -1); });
     connect(&model, &ListModel::selectionChanged, this, [view, &model] {
+        // One change of the view's selection: row by row, the view would
+        // report each step back and undo the rows it has not reached yet.
         QItemSelectionModel* selection = view->selectionModel();
+        QItemSelection wanted;
+        bool differs = false;
         for (int i = 0; i < model.count(); ++i) {
             const QModelIndex index = model.index(i);
-            if (selection->isSelected(index) != model.isSelected(i))
-                selection->select(index, model.isSelected(i) ? QItemSelectionModel::Select
-                                                             : QItemSelectionModel::Deselect);
+            if (model.isSelected(i))
+                wanted.select(index, index);
+            differs = differs || selection->isSelected(index) != model.isSelected(i);
         }
+        if (differs)
+            selection->select(wanted, QItemSelectionModel::ClearAndSelect);
     });
 }
 

@@ -21,6 +21,11 @@ class QPushButton;
 class QRadioButton;
 class QTextEdit;
 struct ModeLook;
+// Batch tools' controls (declared in the batch block below).
+class AudioPlayback;
+class QCheckBox;
+class QProgressBar;
+class QSlider;
 
 // The main window: the folder navigator, the image file list, the Java file
 // list, the legend box, the status line and the mode panels. It shows the
@@ -162,4 +167,33 @@ class frmMain final : public QMainWindow
     QPushButton* m_cmdColor = nullptr;
     QPointer<frmWeb> m_helpWindow;
     QPointer<frmColor> m_colorWindow;
+    // --- Batch tools: the batch and date-time panels, the image list's file
+    // buttons, separator images, colour editor and audio (src/batch/frmMainBatch.cpp)
+    void buildBatchControls();
+    void buildFileButtons();
+    void buildFilePopupEntries();
+    void applyBatchModeLook(const ModeLook& look);
+    void optFront_Click(int index);
+    void cmdAction_Click(int index);
+    void txtEditFileTitle_Edited(const QString& text);
+    void cmdDateTime_DT_Click();
+    void cmdModeBatch_DT_Click();
+    void cmdDateTimeClear_Click();
+    void cmdDateTimeSelAll_Click();
+    void cmdDateTimeAction_Click();
+    void File1_CurrentChanged(int index);
+    void cmdCreateSeparator_Click();
+    void cmdPlaySelected_Click();
+    QRadioButton* m_optFront2 = nullptr;
+    QFrame* m_Frame1 = nullptr;
+    QLineEdit* m_txtEditFileTitle = nullptr;
+    QPushButton* m_cmdAction[4] = {};
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_cmdDateTime_DT = nullptr;
+    QPushButton* m_cmdPlaySelected = nullptr;
+    QSlider* m_Slider1 = nullptr;
+    QLabel* m_lblCurrentDateTime = nullptr;
+    QCheckBox* m_chkDateFromPhoto = nullptr;
+    QPushButton* m_cmdCreateSeparator = nullptr;
+    AudioPlayback* m_audio = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/helpers.h"
 #include "app/prompter.h"
 #include "app/settings.h"
+#include "batch/filetitles.h"
 #include "platform/fileops.h"
 #include "preview/showfile.h"
 #include "slideshow/save.h"
@@ -155,8 +156,7 @@ bool MainWindow_QueryUnload(AppState& app, const std::function<void()>& unloadOt
         if (app.BatchRenamed) {
             const Prompter::Answer answer = app.prompter.message(
                 Prompter::Icon::Warning, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
-                QStringLiteral("If you close the program now, you will NOT be able to use      \r\n"
-                               "the undo function to cancel the changes later."));
+                BatchRename_ExitWarningText(app));
             if (answer == Prompter::Answer::Cancel)
                 return false;
         }

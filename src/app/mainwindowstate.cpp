@@ -6,6 +6,8 @@
 #include "app/navigation.h"
 #include "app/prompter.h"
 #include "app/settings.h"
+#include "batch/imagefiles.h"
+#include "batch/separator.h"
 #include "preview/preview.h"
 #include "slideshow/javalist.h"
 #include "slideshow/save.h"
@@ -278,12 +280,17 @@ bool List1Actions_Click(AppState& app, int index)
 
 bool File1Actions_Click(AppState& app, int index)
 {
-    if (index != 2)
+    if (index < 0 || index > 2)
         return false;
     if (!JavaList_Required(app))
         return true;
     LegendBlock_Refresh(app);
-    FileLists_Compare(app);
+    if (index == 0)
+        ImageFiles_Add(app);
+    else if (index == 1)
+        ImageFiles_Delete(app);
+    else
+        FileLists_Compare(app);
     return true;
 }
 

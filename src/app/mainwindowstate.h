@@ -118,8 +118,10 @@ bool LayoutPreview_Click(AppState& app);
 // first needs a non-empty Java file list and rebuilds the legend block. False
 // for an index whose operation this program does not have.
 bool List1Actions_Click(AppState& app, int index);
-// cmdFile1Actions(index): 2 selects the image files the slideshow does not
-// use. Needs a non-empty Java file list. False for another index.
+// cmdFile1Actions(index): 0 adds new image files to the folder (ImageFiles_Add),
+// 1 deletes the selected unused ones (ImageFiles_Delete), 2 selects the image
+// files the slideshow does not use. Needs a non-empty Java file list. False
+// for another index.
 bool File1Actions_Click(AppState& app, int index);
 
 // --- File menu ----------------------------------------------------------------------

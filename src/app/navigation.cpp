@@ -5,6 +5,7 @@
 #include "app/lifecycle.h"
 #include "app/prompter.h"
 #include "app/settings.h"
+#include "batch/imagefiles.h"
 #include "newshow/newshow.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
@@ -413,6 +414,12 @@ bool PopUpFile1Item_Click(AppState& app, int index)
     switch (index) {
     case 2:
         return FileListMenu_AddSelected(app);
+    case 7:
+        ImageFiles_Add(app);
+        return true;
+    case 9:
+        ImageFiles_Delete(app);
+        return true;
     case 11:
         FileLists_Compare(app);
         return true;

@@ -124,9 +124,9 @@ bool FileListMenu_AddSelected(AppState& app);
 
 // The entries of the two pop-up menus that are list operations: Java list 2
 // import, 9 remove the selected files, 14 compare; file list 2 add selected
-// files (rebuild only), 11 compare. True when the entry was carried out here;
-// false leaves it to the window (thumbnails, legend window, insertion, file
-// adding and deleting).
+// files (rebuild only), 7 add new image files, 9 delete the selected ones,
+// 11 compare. True when the entry was carried out here; false leaves it to
+// the window (thumbnails, legend window, insertion).
 bool PopUpJavaItem_Click(AppState& app, int index);
 bool PopUpFile1Item_Click(AppState& app, int index);
 

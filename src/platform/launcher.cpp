@@ -1,5 +1,6 @@
 #include "platform/launcher.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,6 +22,15 @@ QString HelperProgram_Find(const QString& programFolder, const QString& name)
         const QFileInfo own(QDir(programFolder).filePath(name));
         if (own.isFile() && own.isExecutable())
             return own.absoluteFilePath();
+    }
+    // The helpers are built and installed beside pelmark, which need not be on
+    // the PATH (a build folder, ./run.sh). Only pelmark itself looks there:
+    // another program in that folder (a test) must not find them by chance.
+    if (QCoreApplication::instance() &&
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName() == QLatin1String("pelmark")) {
+        const QFileInfo beside(QCoreApplication::applicationDirPath() + u'/' + name);
+        if (beside.isFile() && beside.isExecutable())
+            return beside.absoluteFilePath();
     }
     return QStandardPaths::findExecutable(name);
 }

@@ -1,0 +1,696 @@
+#include "batch/filetitles.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "platform/fileops.h"
+#include "platform/paths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Characters the title box refuses: they are unsafe in a URL or a file name
+// on one of the systems a slideshow travels between.
+const QString kRefused =
+    QStringLiteral("\u00A7\u00A4&/=^>;:*\u00BD\u00B4\u00A8,<@\u00A3{}|~\u00C6\u00D8\u00C5`\"");
+
+QString Folder_Of(const AppState& app)
+{
+    return QDir::cleanPath(app.File1.path());
+}
+
+QString Folded(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+// A name split at its last "."; a name without one is all title.
+struct TitleParts
+{
+    QString title;
+    QString extension;
+    bool hasDot = false;
+};
+
+TitleParts Title_Split(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return {name, {}, false};
+    return {name.left(dot), name.mid(dot + 1), true};
+}
+
+QString Title_Join(const QString& title, const TitleParts& parts)
+{
+    return parts.hasDot ? title + u'.' + parts.extension : title;
+}
+
+// --- Undo journal ---------------------------------------------------------------
+//
+// One text file per folder, UTF-8, one record a line, fields separated by tabs
+// and percent-encoded (a Linux file name may hold a tab or a line break):
+//   folder <path>      first line: the folder the journal belongs to
+//   begin              a new operation
+//   r <old> <new>      one rename of the operation, written as it is made
+
+QString Journal_Encode(const QString& text)
+{
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding());
+}
+
+QString Journal_Decode(const QByteArray& field)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+}
+
+QList<UndoSnapshot> Journal_Read(const QString& folder)
+{
+    QList<UndoSnapshot> operations;
+    QFile file(UndoJournal_Path(folder));
+    if (!file.open(QIODevice::ReadOnly))
+        return operations;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.isEmpty())
+        return operations;
+    const QList<QByteArray> head = lines.first().split('\t');
+    // A journal that names another folder (a hash collision, a hand-made
+    // file) is not ours to replay.
+    if (head.size() != 2 || head.at(0) != "folder" || Journal_Decode(head.at(1)) != folder)
+        return operations;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines.at(i).split('\t');
+        if (fields.at(0) == "begin") {
+            UndoSnapshot snapshot;
+            snapshot.folder = folder;
+            operations.append(snapshot);
+        } else if (fields.at(0) == "r" && fields.size() == 3 && !operations.isEmpty()) {
+            operations.last().renames.append({Journal_Decode(fields.at(1)), Journal_Decode(fields.at(2))});
+        }
+    }
+    // Operations that renamed nothing have nothing to undo.
+    QList<UndoSnapshot> kept;
+    for (const UndoSnapshot& s : operations)
+        if (!s.renames.isEmpty())
+            kept.append(s);
+    return kept;
+}
+
+QByteArray Journal_Head(const QString& folder)
+{
+    return "folder\t" + Journal_Encode(folder).toLatin1() + '\n';
+}
+
+QByteArray Journal_RenameLine(const RenamePair& pair)
+{
+    return "r\t" + Journal_Encode(pair.oldName).toLatin1() + '\t' + Journal_Encode(pair.newName).toLatin1() +
+           '\n';
+}
+
+// Writes the history's operations of folder as the whole journal (removed
+// when none is left). False when it could not be written.
+bool Journal_Rewrite(const AppState& app, const QString& folder)
+{
+    const QString path = UndoJournal_Path(folder);
+    QByteArray bytes;
+    for (qsizetype i = 1; i < app.UndoHistory.size(); ++i) {
+        const UndoSnapshot& s = app.UndoHistory.at(i);
+        if (s.folder != folder || s.renames.isEmpty())
+            continue;
+        bytes += "begin\n";
+        for (const RenamePair& pair : s.renames)
+            bytes += Journal_RenameLine(pair);
+    }
+    if (bytes.isEmpty())
+        return !QFileInfo::exists(path) || QFile::remove(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray all = Journal_Head(folder) + bytes;
+    if (file.write(all) != all.size())
+        return false;
+    return file.commit();
+}
+
+// The journal of one running operation: opened when the operation begins,
+// one line appended (and handed to the system) per rename made, so that even
+// a crash half-way leaves a journal of exactly the renames that were made.
+class JournalWriter
+{
+  public:
+    JournalWriter(AppState& app, const QString& folder) : m_app(app), m_file(UndoJournal_Path(folder))
+    {
+        const bool fresh = !m_file.exists() || m_file.size() == 0;
+        m_ok = QDir().mkpath(QFileInfo(m_file.fileName()).absolutePath()) &&
+               m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+        QByteArray start = fresh ? Journal_Head(folder) : QByteArray();
+        start += "begin\n";
+        write(start);
+    }
+
+    void append(const RenamePair& pair)
+    {
+        write(Journal_RenameLine(pair));
+        if (m_ok)
+            ++m_app.batch.UndoJournalRenames;
+    }
+
+  private:
+    void write(const QByteArray& bytes)
+    {
+        m_ok = m_ok && m_file.write(bytes) == bytes.size() && m_file.flush();
+        if (!m_ok)
+            m_app.batch.UndoJournalFailed = true;
+    }
+
+    AppState& m_app;
+    QFile m_file;
+    bool m_ok = false;
+};
+
+// --- Renaming -------------------------------------------------------------------
+
+// The names of the folder by their case-folded form: a name is "in use" in
+// any letter case, as on Windows, so a slideshow behaves alike on both
+// systems. Kept up to date as the operation renames, so a look-up never reads
+// the folder again.
+class FolderNames
+{
+  public:
+    explicit FolderNames(const QString& folder)
+    {
+        const QStringList entries =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        m_count.reserve(entries.size());
+        for (const QString& e : entries)
+            ++m_count[Folded(e)];
+    }
+    // True when another entry than self has name (in any letter case).
+    bool takenByOther(const QString& name, const QString& self) const
+    {
+        const int n = m_count.value(Folded(name));
+        return Folded(name) == Folded(self) ? n > 1 : n > 0;
+    }
+    void renamed(const QString& from, const QString& to)
+    {
+        const QString f = Folded(from);
+        if (--m_count[f] <= 0)
+            m_count.remove(f);
+        ++m_count[Folded(to)];
+    }
+
+  private:
+    QHash<QString, int> m_count;
+};
+
+// One running rename operation: the folder, its snapshot in the history,
+// the journal, the progress bar and the yielding to the message loop.
+class RenameRun
+{
+  public:
+    RenameRun(AppState& app, const QString& folder, int snapshotIndex)
+        : m_app(app), m_folder(folder), m_dir(Paths_WithSlash(folder)), m_names(folder),
+          m_snapshot(snapshotIndex)
+    {
+        m_sinceYield.start();
+    }
+
+    FolderNames& names() { return m_names; }
+
+    // Renames one file; false (with the reason in error) when it cannot,
+    // which ends the operation.
+    bool rename(const QString& from, const QString& to, QString* error)
+    {
+        if (from == to)
+            return true;
+        if (FileName_IsUnsafe(to)) {
+            *error = QStringLiteral("\"") + to + QStringLiteral("\" is not a valid file name.");
+            return false;
+        }
+        if (m_names.takenByOther(to, from)) {
+            *error = QStringLiteral("The file ") + from + QStringLiteral(" cannot be renamed to ") + to +
+                     QStringLiteral(": a file of that name already exists.");
+            return false;
+        }
+        QString reason;
+        if (!File_RenameNoReplace(m_dir + from, m_dir + to, &reason)) {
+            *error = QStringLiteral("The file ") + from + QStringLiteral(" cannot be renamed to ") + to +
+                     QStringLiteral(": ") + reason + u'.';
+            return false;
+        }
+        m_names.renamed(from, to);
+        const RenamePair pair{from, to};
+        if (m_snapshot > 0 && m_snapshot < m_app.UndoHistory.size())
+            m_app.UndoHistory[m_snapshot].renames.append(pair);
+        if (m_journal)
+            m_journal->append(pair);
+        ++m_renamed;
+        yieldNow();
+        return true;
+    }
+
+    void startJournal() { m_journal.emplace(m_app, m_folder); }
+    int renamed() const { return m_renamed; }
+
+    // Lets the window draw now and then; once per rename would cost more
+    // than the rename on a large folder.
+    void yieldNow()
+    {
+        if (m_sinceYield.elapsed() >= 30) {
+            m_app.prompter.yield();
+            m_sinceYield.restart();
+        }
+    }
+
+  private:
+    AppState& m_app;
+    QString m_folder;
+    QString m_dir;
+    FolderNames m_names;
+    int m_snapshot;
+    std::optional<JournalWriter> m_journal;
+    QElapsedTimer m_sinceYield;
+    int m_renamed = 0;
+};
+
+void Progress_At(AppState& app, int position, int count)
+{
+    app.batch.setProgress(count > 1 ? position * 100 / (count - 1) : 0);
+}
+
+// Takes the snapshot that opens Add, Remove and Format: the list's names in
+// list order, in a new last entry of the history. Returns its index.
+int Snapshot_Take(AppState& app, const QString& folder)
+{
+    UndoHistory_Attach(app, folder);
+    app.batch.setProgress(0);
+    UndoSnapshot snapshot;
+    snapshot.folder = folder;
+    app.InfoLine.setText(QStringLiteral(" Collecting undo information, Please wait..."));
+    const QStringList& items = app.File1.items();
+    snapshot.names.reserve(items.size());
+    for (int i = 0; i < items.size(); ++i)
+        snapshot.names.append(items.at(i));
+    app.UndoHistory.append(snapshot);
+    app.batch.setProgress(0);
+    return int(app.UndoHistory.size() - 1);
+}
+
+void FileList_RefreshAndSelectFirst(AppState& app)
+{
+    app.File1.refresh();
+    app.File1.selectAll(false);
+    if (app.File1.count() > 0) {
+        app.File1.setSelected(0, true);
+        app.File1.setListIndex(0);
+    }
+}
+
+QString FolderCount_Text(const AppState& app)
+{
+    return QStringLiteral(" Folder contains ") + QString::number(app.File1.count()) +
+           QStringLiteral(" Files");
+}
+
+bool Rename_Confirmed(AppState& app)
+{
+    return app.prompter.message(
+               Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
+               QStringLiteral("Altering file names may have catastrofic effects     ") + kCrLf +
+                   QStringLiteral("on your data and operating system.     ")) != Prompter::Answer::Cancel;
+}
+
+// The end of Add and Remove, also after a failure.
+void AddRemove_Finish(AppState& app, bool succeeded)
+{
+    app.BatchRenamed = true;
+    app.batch.setProgress(0);
+    FileList_RefreshAndSelectFirst(app);
+    if (succeeded)
+        app.InfoLine.setText(QStringLiteral(" Selected file names successfully changed."));
+    app.InfoLine.setText(FolderCount_Text(app));
+}
+
+// The new title of Remove, or nothing when the file is left as it is.
+std::optional<QString> Title_Removed(const QString& title, TitleSide side, const QString& pattern)
+{
+    const qsizetype length = pattern.size();
+    const bool wildcard = pattern == QString(length, u'?');
+    switch (side) {
+    case TitleSide::Left:
+        if (title.size() >= length && (wildcard || title.left(length).toLower() == pattern))
+            return title.mid(length);
+        return std::nullopt;
+    case TitleSide::Right:
+        if (title.size() >= length && (wildcard || title.right(length).toLower() == pattern))
+            return title.left(title.size() - length);
+        return std::nullopt;
+    case TitleSide::Word: {
+        if (title.size() <= length)
+            return std::nullopt;
+        const qsizetype at = title.toLower().indexOf(pattern);
+        if (at < 0)
+            return std::nullopt;
+        return (title.left(at).trimmed() + u' ' + title.mid(at + length).trimmed()).trimmed();
+    }
+    }
+    return std::nullopt;
+}
+
+// A title that ends in "_" and a two-digit number above 0 carries an earlier
+// collision number: it goes before the next one is added.
+QString Title_WithoutCollisionNumber(const QString& title)
+{
+    if (title.size() < 3 || title.at(title.size() - 3) != u'_')
+        return title;
+    const QString digits = title.right(2);
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    if (!ok || n <= 0 || !digits.at(0).isDigit() || !digits.at(1).isDigit())
+        return title;
+    return title.left(title.size() - 3);
+}
+
+} // namespace
+
+QString UndoJournal_Path(const QString& folder)
+{
+    const QByteArray hash =
+        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1).toHex();
+    return Paths_CacheFolder() + QStringLiteral("/undo/") + QString::fromLatin1(hash) +
+           QStringLiteral(".journal");
+}
+
+void UndoHistory_Attach(AppState& app, const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    for (qsizetype i = 1; i < app.UndoHistory.size(); ++i)
+        if (app.UndoHistory.at(i).folder == clean)
+            return;
+    // The history holds another folder's operations (or none): that folder's
+    // journal keeps them; this folder's journal takes their place.
+    app.UndoHistory = {UndoSnapshot()};
+    app.UndoHistory.append(Journal_Read(clean));
+}
+
+QString FileTitle_Counter(const QString& counterText, int position)
+{
+    if (!counterText.startsWith(u'#'))
+        return {};
+    const QString digits = counterText.mid(1);
+    QString value = digits;
+    value.remove(u'0');
+    if (value.isEmpty() || value.size() > 9)
+        return {};
+    for (const QChar c : value)
+        if (c < u'0' || c > u'9')
+            return {};
+    const qint64 n = value.toLongLong() + position;
+    return QString::number(n).rightJustified(digits.size(), u'0');
+}
+
+QChar EditFileTitle_Key(QChar typed)
+{
+    if (typed.category() == QChar::Other_Control)
+        return typed;
+    const QString upper = QString(typed).toUpper();
+    const QChar c = upper.size() == 1 ? upper.at(0) : typed;
+    if (kRefused.contains(c))
+        return {};
+    return c;
+}
+
+QString TitleSide_InfoText(TitleSide side)
+{
+    switch (side) {
+    case TitleSide::Left:
+        return QStringLiteral(" Modify file titles from LEFT...");
+    case TitleSide::Right:
+        return QStringLiteral(" Modify file titles from RIGHT...");
+    case TitleSide::Word:
+        return QStringLiteral(" Remove word from file titles...");
+    }
+    return {};
+}
+
+TitleEditResult FileTitles_Add(AppState& app, TitleSide side, const QString& text)
+{
+    TitleEditResult result;
+    if (!Rename_Confirmed(app)) {
+        result.cancelled = true;
+        return result;
+    }
+    if (text.isEmpty() || side == TitleSide::Word) {
+        app.BatchRenamed = true;
+        app.batch.setProgress(0);
+        FileList_RefreshAndSelectFirst(app);
+        return result;
+    }
+    const bool counter = text.startsWith(u'#');
+    const QString folder = Folder_Of(app);
+    const QString added = counter ? text.mid(1) : text;
+    if (counter && FileTitle_Counter(text, 0).isEmpty()) {
+        result.failed = true;
+        result.error = QStringLiteral("The counter ") + text + QStringLiteral(" has no start value above 0.");
+        AddRemove_Finish(app, false);
+        return result;
+    }
+
+    const int snapshot = Snapshot_Take(app, folder);
+    RenameRun run(app, folder, snapshot);
+    run.startJournal();
+    app.InfoLine.setText(
+        side == TitleSide::Left
+            ? QStringLiteral(" Adding ") + added + QStringLiteral(" in Front of FileTitle.  Please wait...")
+            : QStringLiteral(" Adding ") + added + QStringLiteral(" to End of FileTitle.  Please wait..."));
+    const QStringList names = app.File1.items();
+    const int count = int(names.size());
+    for (int j = 0; j < count; ++j) {
+        if (!app.File1.isSelected(j))
+            continue;
+        const QString& name = names.at(j);
+        const QString piece = counter ? FileTitle_Counter(text, j) : text;
+        QString target;
+        if (side == TitleSide::Left) {
+            target = counter ? piece + u'_' + name : piece + name;
+        } else {
+            const TitleParts parts = Title_Split(name);
+            target = Title_Join(counter ? parts.title + u'_' + piece : parts.title + piece, parts);
+        }
+        Progress_At(app, j, count);
+        if (!run.rename(name, target, &result.error)) {
+            result.failed = true;
+            break;
+        }
+    }
+    result.renamed = run.renamed();
+    AddRemove_Finish(app, !result.failed);
+    return result;
+}
+
+TitleEditResult FileTitles_Remove(AppState& app, TitleSide side, const QString& text)
+{
+    TitleEditResult result;
+    if (!Rename_Confirmed(app)) {
+        result.cancelled = true;
+        return result;
+    }
+    if (text.isEmpty()) {
+        app.BatchRenamed = true;
+        app.batch.setProgress(0);
+        FileList_RefreshAndSelectFirst(app);
+        return result;
+    }
+    const QString folder = Folder_Of(app);
+    const int snapshot = Snapshot_Take(app, folder);
+    RenameRun run(app, folder, snapshot);
+    run.startJournal();
+    const QString pattern = text.toLower();
+    switch (side) {
+    case TitleSide::Left:
+        app.InfoLine.setText(
+            QStringLiteral(" Removing - ") + pattern +
+            QStringLiteral(" - characters from the left of all file names.  Please wait..."));
+        break;
+    case TitleSide::Right:
+        app.InfoLine.setText(
+            QStringLiteral(" Removing - ") + pattern +
+            QStringLiteral(" - characters from the right of all file names.  Please wait..."));
+        break;
+    case TitleSide::Word:
+        app.InfoLine.setText(QStringLiteral(" Removing the word - ") + pattern +
+                             QStringLiteral(" - from all file names.  Please wait..."));
+        break;
+    }
+
+    const QStringList names = app.File1.items();
+    const int count = int(names.size());
+    for (int j = 0; j < count; ++j) {
+        if (!app.File1.isSelected(j))
+            continue;
+        const QString& name = names.at(j);
+        const TitleParts parts = Title_Split(name);
+        const std::optional<QString> removed = Title_Removed(parts.title, side, pattern);
+        Progress_At(app, j, count);
+        if (!removed)
+            continue;
+        QString title = removed->trimmed();
+        TitleParts trimmed = parts;
+        trimmed.extension = parts.extension.trimmed();
+        QString candidate = Title_Join(title, trimmed);
+        int collision = 0;
+        while (run.names().takenByOther(candidate, name) && collision < 99) {
+            title = Title_WithoutCollisionNumber(title);
+            ++collision;
+            title += u'_' + QStringLiteral("%1").arg(collision, 2, 10, QLatin1Char('0'));
+            candidate = Title_Join(title, trimmed);
+        }
+        if (!run.rename(name, candidate, &result.error)) {
+            result.failed = true;
+            break;
+        }
+    }
+    result.renamed = run.renamed();
+    AddRemove_Finish(app, !result.failed);
+    return result;
+}
+
+TitleEditResult FileTitles_Format(AppState& app)
+{
+    TitleEditResult result;
+    const QString folder = Folder_Of(app);
+    const int snapshot = Snapshot_Take(app, folder);
+    RenameRun run(app, folder, snapshot);
+    run.startJournal();
+    const QStringList names = app.File1.items();
+    const int count = int(names.size());
+    for (int j = 0; j < count; ++j) {
+        if (!app.File1.isSelected(j))
+            continue;
+        const QString& name = names.at(j);
+        qsizetype start = 0;
+        while (start < name.size() && name.at(start) == u' ')
+            ++start;
+        QString target = name.mid(start).toLower();
+        if (!target.isEmpty())
+            target = target.left(1).toUpper() + target.mid(1);
+        Progress_At(app, j, count);
+        if (!run.rename(name, target, &result.error)) {
+            result.failed = true;
+            break;
+        }
+    }
+    result.renamed = run.renamed();
+    app.batch.setProgress(0);
+    FileList_RefreshAndSelectFirst(app);
+    if (!result.failed)
+        app.InfoLine.setText(QStringLiteral(" Selected file names successfully formatted."));
+    app.InfoLine.setText(FolderCount_Text(app) + QStringLiteral(" - ") + QString::number(app.List1.count()) +
+                         QStringLiteral(" included in JavaScript."));
+    app.BatchRenamed = true;
+    return result;
+}
+
+TitleEditResult FileTitles_Undo(AppState& app)
+{
+    TitleEditResult result;
+    app.batch.setProgress(0);
+    app.InfoLine.setText(QStringLiteral(" Undoing changes.  Please wait..."));
+    const QString current = Folder_Of(app);
+    UndoHistory_Attach(app, current);
+    if (app.UndoHistory.size() <= 1) {
+        app.UndoHistory = {UndoSnapshot()};
+        app.File1.refresh();
+        return result;
+    }
+    FileList_RefreshAndSelectFirst(app);
+    app.prompter.yield();
+
+    UndoSnapshot& last = app.UndoHistory.last();
+    const QString folder = last.folder.isEmpty() ? current : last.folder;
+    RenameRun run(app, folder, 0);
+    QList<RenamePair> remaining;
+    const int count = int(last.renames.size());
+    // Newest first: a name freed by a later rename is free again for the
+    // earlier one that had it.
+    for (int k = count - 1; k >= 0; --k) {
+        const RenamePair& pair = last.renames.at(k);
+        Progress_At(app, count - 1 - k, count);
+        if (!QFileInfo::exists(Paths_WithSlash(folder) + pair.newName))
+            continue; // renamed or removed since: nothing of ours to give back
+        QString error;
+        if (!run.rename(pair.newName, pair.oldName, &error)) {
+            remaining.prepend(pair);
+            if (result.error.isEmpty())
+                result.error = error;
+        }
+    }
+    result.renamed = run.renamed();
+    if (remaining.isEmpty()) {
+        app.UndoHistory.removeLast();
+    } else {
+        last.renames = remaining;
+        result.failed = true;
+    }
+    if (!Journal_Rewrite(app, folder))
+        app.batch.UndoJournalFailed = true;
+    FileList_RefreshAndSelectFirst(app);
+    app.batch.setProgress(0);
+    return result;
+}
+
+TitleEditResult FileTitleAction_Click(AppState& app, int index, TitleSide side, const QString& text)
+{
+    app.InfoLine.setText(FolderCount_Text(app));
+    TitleEditResult result;
+    switch (index) {
+    case 0:
+        result = FileTitles_Add(app, side, text);
+        break;
+    case 1:
+        result = FileTitles_Remove(app, side, text);
+        break;
+    case 2:
+        result = FileTitles_Undo(app);
+        break;
+    case 3:
+        result = FileTitles_Format(app);
+        break;
+    default:
+        return result;
+    }
+    app.InfoLine.setText(FolderCount_Text(app));
+    if (result.failed) {
+        app.batch.setProgress(0);
+        app.InfoLine.setText(QStringLiteral(" Error, unable to modify file names."));
+        // The status line alone would be overwritten by the next click; the
+        // user must learn which file stopped the run and that Undo still works.
+        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" RENAMING STOPPED"),
+                            result.error + kCrLf + kCrLf +
+                                (index == 2
+                                     ? QStringLiteral("These files keep their present names.     ")
+                                     : QStringLiteral("Files renamed before it can be given their former "
+                                                      "names back with Undo.     ")));
+    }
+    return result;
+}
+
+QString BatchRename_ExitWarningText(const AppState& app)
+{
+    if (app.batch.UndoJournalRenames > 0 && !app.batch.UndoJournalFailed)
+        return QStringLiteral("If you close the program now, you can still use      ") + kCrLf +
+               QStringLiteral("the undo function to cancel the changes later.");
+    return QStringLiteral("If you close the program now, you will NOT be able to use      ") + kCrLf +
+           QStringLiteral("the undo function to cancel the changes later.");
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class AppState;
+
+// Adding image files to a slideshow folder and deleting the ones the
+// slideshow does not use, with the image-file records kept in step with the
+// image file list.
+
+// "Add New Files": copies image files chosen in the open-file dialog into the
+// folder of the image file list under their corrected names. A name already in
+// the folder is replaced only after the user said Yes. Returns the number of
+// files chosen (0 when cancelled).
+int ImageFiles_Add(AppState& app);
+
+// "Detete Files": moves the selected files that are not in the Java file list
+// to the desktop trash (where a file manager can restore them). Returns the
+// last index of the remaining records (-1 when none remain), 0 when cancelled.
+int ImageFiles_Delete(AppState& app);
+
+// Rebuilds ImageFileRecords to match the image file list again: a record
+// whose FileName equals an entry exactly is kept whole, a new entry gets a new
+// record with the legend "Legend for image: " + name (or, with separator,
+// "Slideshow separator: " + name). False on an error.
+bool ImageFileRecords_Rebuild(AppState& app, bool separator);
+
+// Moves path to the user's trash as the freedesktop.org trash does (the file
+// under Trash/files, a .trashinfo with its former place and the time under
+// Trash/info). False, with the reason, when it cannot; the file then stays.
+[[nodiscard]] bool File_MoveToTrash(const QString& path, QString* error, QString* pathInTrash = nullptr);
