@@ -132,6 +132,8 @@ int main(int argc, char** argv)
                                      QStringLiteral("Print VALUE (#RRGGBB or &H00BBGGRR) in both forms."),
                                      QStringLiteral("VALUE"));
     parser.addOption(convert);
+    // Pelmark starts the editor this way; it asks nothing at start-up anyway.
+    parser.addOption(QCommandLineOption(QStringLiteral("silent"), QStringLiteral("Start without questions.")));
     parser.process(app);
     if (parser.isSet(convert)) {
         const auto colour = Colour_Parse(parser.value(convert));

@@ -6,6 +6,7 @@
 #include "app/appstate.h"
 #include "app/prompter.h"
 #include "batch/separator.h"
+#include "colours/colours.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -317,7 +318,7 @@ void TestSeparator::toolMissing()
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(s.env.root()));
     const SeparatorOutcome outcome = CreateSeparator_Click(s.app);
-    QVERIFY(!ColorEditor_Start(s.app));
+    QVERIFY(!ColorEditor_Start(s.app).ok());
     qputenv("PATH", path);
     QCOMPARE(outcome, SeparatorOutcome::ToolMissing);
     QCOMPARE(s.prompter.messages.size(), 2);
