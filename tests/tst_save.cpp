@@ -116,7 +116,7 @@ private slots:
     void saveRefusesAnIncompleteProject_data();
     void saveRefusesAnIncompleteProject();
     void saveRefusesAnEmptyBlock();
-    void saveFailureIsReportedAndKeepsEarlierFiles();
+    void saveFailureIsReportedAndChangesNothing();
     void javaScriptWriteUsesTheTemplates();
     void javaScriptWriteFailsOnMissingTemplate();
     void openSaveOpenKeepsTheSlideshow();
@@ -278,15 +278,21 @@ void TestSave::saveRefusesAnEmptyBlock()
     QCOMPARE(s.app.InfoLine.text(), QStringLiteral(" Error! The slideshow project was not saved..."));
 }
 
-void TestSave::saveFailureIsReportedAndKeepsEarlierFiles()
+void TestSave::saveFailureIsReportedAndChangesNothing()
 {
     TestEnv env;
     Loaded s(env);
     // A folder where the page should be: the page cannot be written.
     QVERIFY(QDir().mkpath(s.path(QStringLiteral("_jas.php"))));
     QVERIFY(!SlideShowProject_Save(s.app));
-    QVERIFY(QFileInfo(s.path(QStringLiteral("_jas.js"))).isFile());
+    // All files or none: the script that could be written is not written either.
+    QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("_jas.js"))));
     QCOMPARE(readBytes(s.path(QStringLiteral("index.htm"))), QByteArray("old page"));
+    QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("Alpha.JPG"), QStringLiteral("beta.jpg"), QStringLiteral("gamma.gif"),
+                          QStringLiteral("index.htm")}));
+    QCOMPARE(s.prompter.titles(), QStringList{QStringLiteral(" SAVE ERROR !")});
+    QVERIFY(s.prompter.messages.first().text.contains(s.path(QStringLiteral("_jas.php"))));
     QVERIFY(s.app.SlideshowChanged);
     QCOMPARE(s.app.InfoLine.text(), QStringLiteral(" Error! The slideshow project was not saved..."));
 }

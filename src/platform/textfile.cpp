@@ -147,7 +147,12 @@ bool Write_Fail(QString* error, const QString& text)
 
 } // namespace
 
-bool BinaryFile_Write(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+
+// Writes bytes beside path under a scratch name (*scratchName) and checks it;
+// *targetName is where it is to be renamed.
+bool Scratch_Write(const QString& path, const QByteArray& bytes, QByteArray* scratchName, QByteArray* targetName,
+                   QString* error)
 {
     // A link is written where it leads, so the link itself stays; whether it
     // may lead there is for the caller to decide (a slideshow refuses links
@@ -159,9 +164,9 @@ bool BinaryFile_Write(const QString& path, const QByteArray& bytes, QString* err
         if (target.isEmpty())
             return Write_Fail(error, QStringLiteral("It is a symbolic link to a file that does not exist."));
     }
-    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray targetBytes = QFile::encodeName(target);
     struct stat old{};
-    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    const bool exists = ::stat(targetBytes.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return Write_Fail(error, QStringLiteral("It is not a regular file."));
 
@@ -208,12 +213,62 @@ bool BinaryFile_Write(const QString& path, const QByteArray& bytes, QString* err
         ::unlink(scratch.constData());
         return Write_Fail(error, Errno_Text(code));
     }
-    if (::rename(scratch.constData(), targetName.constData()) != 0) {
+    *scratchName = scratch;
+    *targetName = QFile::encodeName(target);
+    return true;
+}
+
+} // namespace
+
+bool BinaryFile_Write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QByteArray scratch;
+    QByteArray target;
+    if (!Scratch_Write(path, bytes, &scratch, &target, error))
+        return false;
+    if (::rename(scratch.constData(), target.constData()) != 0) {
         const int code = errno;
         ::unlink(scratch.constData());
         return Write_Fail(error, Errno_Text(code));
     }
     return true;
+}
+
+FileBatch::~FileBatch() { discard(); }
+
+bool FileBatch::add(const QString& path, const QByteArray& bytes, QString* error)
+{
+    Staged staged;
+    staged.path = path;
+    if (!Scratch_Write(path, bytes, &staged.scratch, &staged.target, error))
+        return false;
+    m_staged.append(staged);
+    return true;
+}
+
+bool FileBatch::commit(QString* failedPath, QString* error)
+{
+    // Renaming needs no space on the disk: once every file is written, the
+    // renames go through, so the files change together or not at all.
+    while (!m_staged.isEmpty()) {
+        const Staged staged = m_staged.takeFirst();
+        if (::rename(staged.scratch.constData(), staged.target.constData()) != 0) {
+            const int code = errno;
+            ::unlink(staged.scratch.constData());
+            if (failedPath)
+                *failedPath = staged.path;
+            discard();
+            return Write_Fail(error, Errno_Text(code));
+        }
+    }
+    return true;
+}
+
+void FileBatch::discard()
+{
+    for (const Staged& staged : std::as_const(m_staged))
+        ::unlink(staged.scratch.constData());
+    m_staged.clear();
 }
 
 bool TextFile_Write(const QString& path, const QString& text, QString* error)

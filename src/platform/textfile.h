@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // Slideshow files, templates and exports are Windows-1252 text with CR LF line
@@ -35,3 +36,32 @@ QStringList TextFile_SplitLines(const QString& text);
 bool TextFile_Write(const QString& path, const QString& text, QString* error = nullptr);
 // Bytes as they are, replacing the file the same safe way.
 bool BinaryFile_Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Several whole files replaced together: each is written beside its file and
+// checked as BinaryFile_Write does, and only when all are written are they
+// renamed into place, so a full disk changes none of them. Files not
+// committed are discarded when the batch goes.
+class FileBatch final
+{
+public:
+    FileBatch() = default;
+    ~FileBatch();
+    FileBatch(const FileBatch&) = delete;
+    FileBatch& operator=(const FileBatch&) = delete;
+
+    // False, with the reason, when path cannot be written.
+    [[nodiscard]] bool add(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    // Renames every added file into place; false, with the file and the
+    // reason, when a rename fails (the files not renamed yet are discarded).
+    [[nodiscard]] bool commit(QString* failedPath = nullptr, QString* error = nullptr);
+    void discard();
+
+private:
+    struct Staged
+    {
+        QString path;
+        QByteArray scratch;
+        QByteArray target;
+    };
+    QList<Staged> m_staged;
+};

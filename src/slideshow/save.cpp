@@ -7,9 +7,9 @@
 #include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
-#include "slideshow/updatesystemfiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -117,8 +117,8 @@ bool Save_WriteFailed(AppState& app, const QString& path, const QString& reason)
     app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SAVE ERROR !"),
                         QStringLiteral("Unable to write the file     ") + kCrLf + kCrLf + path + kCrLf + kCrLf +
                             reason + kCrLf + kCrLf +
-                            QStringLiteral("The file keeps its previous content. The slideshow project was not "
-                                           "saved.     "));
+                            QStringLiteral("Nothing was changed: every file of the slideshow keeps its previous "
+                                           "content. The slideshow project was not saved.     "));
     return Save_Fail(app);
 }
 
@@ -253,26 +253,37 @@ bool SlideShowProject_Save(AppState& app)
         return Save_Fail(app);
     }
 
-    QString reason;
-    if (!TextFile_Write(ss.jsFile, JavaScript_Compose(app), &reason))
-        return Save_WriteFailed(app, ss.jsFile, reason);
-    app.prompter.yield();
-    if (!TextFile_Write(ss.phpFile, Text_ConvertEntities(ss.PHPtext, true), &reason))
-        return Save_WriteFailed(app, ss.phpFile, reason);
-    app.prompter.yield();
     // As read, the sheet ends with a line break, and the write adds one: without
     // the clean-up every save would lengthen the file by a blank line until the
     // next opening takes it for damaged and puts the default sheets back.
     ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
-    if (!ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext, &reason))
-        return Save_WriteFailed(app, ss.LayoutFolder + QStringLiteral("jas_%1-col.css").arg(app.NumberOfColumns),
-                                reason);
+    const QByteArray crLf("\r\n");
+    QList<QPair<QString, QByteArray>> files{
+        {ss.jsFile, TextFile_Encode(JavaScript_Compose(app)) + crLf},
+        {ss.phpFile, TextFile_Encode(Text_ConvertEntities(ss.PHPtext, true)) + crLf},
+        {Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(app.NumberOfColumns)),
+         TextFile_Encode(ss.CSStext) + crLf}};
     const QString css = app.ProgramFolder + QStringLiteral("/css");
     for (const QString& name : {QStringLiteral("index.htm"), QStringLiteral("index.php")}) {
         const QString target = Folder_EntryPath(ss.SlideshowFolder, name);
-        if (!File_CopyReplace(Folder_EntryPath(css, name), target, &reason))
-            return Save_WriteFailed(app, target, reason);
+        QFile source(Folder_EntryPath(css, name));
+        if (!source.open(QIODevice::ReadOnly))
+            return Save_WriteFailed(app, target, QStringLiteral("The template ") + source.fileName() +
+                                                     QStringLiteral(" cannot be read: ") + source.errorString());
+        files.append({target, source.readAll()});
     }
+    // Every file is written and checked beside its old one first; only then
+    // are they all put in place, so a failure (a full disk) changes nothing.
+    FileBatch batch;
+    QString reason;
+    for (const auto& file : std::as_const(files)) {
+        if (!batch.add(file.first, file.second, &reason))
+            return Save_WriteFailed(app, file.first, reason);
+        app.prompter.yield();
+    }
+    QString failed;
+    if (!batch.commit(&failed, &reason))
+        return Save_WriteFailed(app, failed, reason);
 
     app.SlideshowChanged = false;
     app.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));
