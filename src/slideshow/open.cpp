@@ -160,7 +160,10 @@ QString DummyLegendBlock_Build(const AppState& app)
     return block;
 }
 
-static bool LegendEntry_FromScanned(Prompter& prompter, const LegendBlockEntry& scanned, LegendEntry& entry)
+// decode: the legend still holds the file's entities (a line of the file);
+// the block held in memory is decoded already.
+static bool LegendEntry_FromScanned(Prompter& prompter, const LegendBlockEntry& scanned, LegendEntry& entry,
+                                    bool decode)
 {
     // Names are compared with the files as they are; only the entities that
     // older versions wrote into names are undone ("&" is no part of a valid
@@ -171,7 +174,7 @@ static bool LegendEntry_FromScanned(Prompter& prompter, const LegendBlockEntry& 
     if (name.isEmpty() || FileTitle_IsInvalid(prompter, name))
         return false;
     entry.fileName = name;
-    entry.legend = Legend_FromEntryText(Text_ConvertEntities(scanned.legend, false));
+    entry.legend = Legend_FromEntryText(decode ? Text_ConvertEntities(scanned.legend, false) : scanned.legend);
     return true;
 }
 
@@ -181,7 +184,7 @@ bool LegendEntry_Parse(Prompter& prompter, const QString& rawLine, LegendEntry& 
     QList<LegendBlockEntry> scanned;
     if (!LegendBlock_Scan(line, scanned) || scanned.isEmpty())
         return false;
-    return LegendEntry_FromScanned(prompter, scanned.first(), entry);
+    return LegendEntry_FromScanned(prompter, scanned.first(), entry, true);
 }
 
 static QString LegendBlock_Held(const QList<LegendBlockEntry>& entries)
@@ -329,7 +332,7 @@ bool JavaFileList_Load(AppState& app)
     entries.reserve(scanned.size());
     for (const LegendBlockEntry& one : scanned) {
         LegendEntry entry;
-        if (LegendEntry_FromScanned(app.prompter, one, entry))
+        if (LegendEntry_FromScanned(app.prompter, one, entry, false))
             entries.append(entry);
     }
 
