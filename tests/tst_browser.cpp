@@ -7,7 +7,9 @@
 #include "fakeprompter.h"
 #include "loopback.h"
 #include "preview/preview.h"
+#include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
+#include "slideshowfixture.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -223,6 +225,7 @@ class TestBrowser : public QObject
 
   private slots:
     void demoSlideshowInTheBrowser();
+    void namesAndLegendsReachTheBrowserExactly();
 };
 
 void TestBrowser::demoSlideshowInTheBrowser()
@@ -360,6 +363,69 @@ void TestBrowser::demoSlideshowInTheBrowser()
     QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '2 / 4'"), 3000));
     browser.swipe(80, 300, y);
     QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '1 / 4'"), 3000));
+}
+
+void TestBrowser::namesAndLegendsReachTheBrowserExactly()
+{
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        QSKIP("chromium is not installed (scripts/deps.sh --test installs it)");
+    if (QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty())
+        QSKIP("php is not installed (scripts/deps.sh installs php-cli)");
+
+    TestEnv env;
+    SlideshowFixture::installTemplates(env.programFolder());
+    SlideshowFixture fixture;
+    fixture.images = {QStringLiteral("\u00c9t\u00e9 \u00e0 Paris.jpg"), QStringLiteral("Autumn.Valley.Jpg"),
+                      QStringLiteral("plain.jpg")};
+    const QString folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/names"));
+    FakePrompter prompter;
+    AppState app(prompter);
+    app.ProgramFolder = env.programFolder();
+    QList<QUrl> opened;
+    app.hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
+    app.ApacheDocumentRoot = env.websitesFolder();
+    app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(Loopback_FreePort());
+    app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    app.File1.setPath(folder);
+    app.ImageFileRecords = {ImageFileRecord()};
+    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+    QCOMPARE(app.List1.items(), fixture.images);
+    const QStringList legends{QStringLiteral("Anna M\u00fcller \u2013 caf\u00e9"), QStringLiteral("\u00c6r\u00f8 \u00a9"),
+                              QStringLiteral("C:\\users\\x")};
+    for (int i = 0; i < legends.size(); ++i)
+        app.ImageFileRecords[ImageFileRecords_IndexOf(app, fixture.images.at(i))].Legend = legends.at(i);
+    prompter.clear();
+    QVERIFY(SlideshowPreview_Click(app));
+    QCOMPARE(opened.size(), 1);
+
+    QTemporaryDir profile;
+    Browser browser;
+    QVERIFY(browser.start(chromium, profile.path()));
+    QVERIFY(browser.openPage());
+    browser.setSize(1280, 900, false);
+    browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), opened.first().toString()}});
+    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
+                               "document.getElementById('counter').textContent !== ''"),
+                            kCallTimeoutMs));
+    // Every thumbnail loads: no picture is asked for by a wrong name.
+    QVERIFY(browser.waitFor(js("Array.prototype.every.call(document.querySelectorAll('#thumbnails img'), "
+                               "function (i) { return i.complete; })"),
+                            10000));
+    QCOMPARE(browser.eval(js("Array.prototype.filter.call(document.querySelectorAll('#thumbnails img'), "
+                             "function (i) { return i.naturalWidth > 0; }).length"))
+                 .toInt(),
+             3);
+    for (int i = 0; i < legends.size(); ++i) {
+        browser.eval(QStringLiteral("jasSlideshow.show(%1)").arg(i));
+        QVERIFY(browser.waitFor(js("document.getElementById('slide').complete && "
+                                   "document.getElementById('slide').naturalWidth > 0"),
+                                10000));
+        QCOMPARE(browser.eval(js("jasSlideshow.images[jasSlideshow.current][0]")).toString(), fixture.images.at(i));
+        const QString legend = browser.eval(js("document.getElementById('legend').innerText")).toString();
+        QVERIFY2(legend.split(u'\n').first().trimmed() == legends.at(i), qPrintable(legend));
+        QVERIFY2(legend.contains(QStringLiteral("FileInfo: ") + fixture.images.at(i).toUpper()), qPrintable(legend));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBrowser)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -53,6 +54,7 @@ private slots:
     void openReportsACurrentSlideshow();
     void saveWritesTheSlideshow();
     void openRepairsAnOldSlideshow();
+    void openStartsNoDesktopProgram();
     void openFailures_data();
     void openFailures();
 };
@@ -143,6 +145,29 @@ void TestCli::openRepairsAnOldSlideshow()
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.contains(QStringLiteral("Repairs made: yes")), qPrintable(r.out + r.err));
     QVERIFY(r.out.contains(QStringLiteral("CSS FILES CORRECTED !")));
+}
+
+void TestCli::openStartsNoDesktopProgram()
+{
+    // A page of the wrong length is replaced by the default page, which the
+    // window version shows in the text viewer; the console prints its path.
+    TestEnv env;
+    SlideshowFixture fixture;
+    fixture.extraPageLine = true;
+    const QString folder = makeSlideshow(env, fixture);
+    const QString marker = env.root() + QStringLiteral("/viewer-started");
+    const QString viewer = env.writeFile(QStringLiteral("viewer.sh"), "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
+    QFile::setPermissions(viewer, QFile::permissions(viewer) | QFileDevice::ExeOwner);
+    env.writeFile(QStringLiteral("home/.config/Pelmark/Pelmark.ini"),
+                  "[User]\nTextViewer=" + viewer.toUtf8() + "\n");
+    const Run r = cli({QStringLiteral("open"), folder});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("USING DEFAULT SYSTEM FILES !")), qPrintable(r.out));
+    const qsizetype at = r.out.indexOf(QStringLiteral("Text file: "));
+    QVERIFY2(at >= 0, qPrintable(r.out));
+    const QString shown = r.out.mid(at + 11, r.out.indexOf(u'\n', at) - at - 11);
+    QVERIFY2(QFileInfo(shown).isFile(), qPrintable(shown));
+    QVERIFY(!QFileInfo::exists(marker));
 }
 
 void TestCli::openFailures_data()

@@ -436,7 +436,8 @@ void JavaListTest::reset()
         return;
     }
     QCOMPARE(s.app->List1.items(), QStringList({"a.jpg", "B.jpg", "c.jpg"}));
-    QCOMPARE(s.jsNames(), QStringList({"a.jpg", "B.jpg", "c.jpg"}));
+    // The script names each file exactly as it is on disk.
+    QCOMPARE(s.jsNames(), QStringList({"a.jpg", "B.JPG", "c.jpg"}));
     for (const ImageFileRecord& r : s.app->ImageFileRecords) {
         QCOMPARE(r.Legend, QStringLiteral("legend."));
         QVERIFY(r.InJavaScript);

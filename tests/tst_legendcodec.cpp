@@ -86,11 +86,13 @@ void TestLegendCodec::encode_data()
     QTest::newRow("signs") << QStringLiteral("©®µ€") << QStringLiteral("&copy;&reg;&micro;&euro;");
     QTest::newRow("pound and trade") << QStringLiteral("£5™") << QStringLiteral("&pound;5&trade;");
     QTest::newRow("bar currency bar") << QStringLiteral("a|¤|b") << QStringLiteral("a&9742;b");
-    QTest::newRow("bar runs left to right") << QStringLiteral("|¤|¤|") << QStringLiteral("&9742;¤|");
-    QTest::newRow("lone bar and currency") << QStringLiteral("| ¤ |") << QStringLiteral("| ¤ |");
+    QTest::newRow("bar runs left to right") << QStringLiteral("|¤|¤|") << QStringLiteral("&9742;&#164;|");
+    QTest::newRow("lone bar and currency") << QStringLiteral("| ¤ |") << QStringLiteral("| &#164; |");
     QTest::newRow("at stays") << QStringLiteral("me@host") << QStringLiteral("me@host");
-    QTest::newRow("greek mu is not micro") << QStringLiteral("\u03BC") << QStringLiteral("\u03BC");
-    QTest::newRow("other accents stay") << QStringLiteral("é ü") << QStringLiteral("é ü");
+    QTest::newRow("greek mu is not micro") << QStringLiteral("\u03BC") << QStringLiteral("&#956;");
+    QTest::newRow("other characters as numeric references")
+        << QStringLiteral("é ü \u2013 \u0142") << QStringLiteral("&#233; &#252; &#8211; &#322;");
+    QTest::newRow("beyond the BMP") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << QStringLiteral("a&#128512;b");
 }
 
 void TestLegendCodec::encode()
@@ -114,6 +116,12 @@ void TestLegendCodec::decode_data()
     QTest::newRow("broken entities stay") << QStringLiteral("&aelig &&copy; &euro") << QStringLiteral("&aelig &© &euro");
     QTest::newRow("no entity made twice") << QStringLiteral("&#64;aelig;") << QStringLiteral("@aelig;");
     QTest::newRow("ampersand at end") << QStringLiteral("a&") << QStringLiteral("a&");
+    QTest::newRow("decimal reference") << QStringLiteral("M&#252;ller &#8211; caf&#233;")
+                                       << QStringLiteral("Müller \u2013 café");
+    QTest::newRow("hexadecimal reference") << QStringLiteral("M&#xFC;ller &#X2013;") << QStringLiteral("Müller \u2013");
+    QTest::newRow("beyond the BMP") << QStringLiteral("&#128512;") << QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("references to ASCII stay") << QStringLiteral("&#60;b&#62; &#x26;") << QStringLiteral("&#60;b&#62; &#x26;");
+    QTest::newRow("broken references stay") << QStringLiteral("&#252 &#xZZ; &#;") << QStringLiteral("&#252 &#xZZ; &#;");
 }
 
 void TestLegendCodec::decode()
@@ -126,7 +134,7 @@ void TestLegendCodec::decode()
 void TestLegendCodec::entitiesRoundTrip()
 {
     // A stored legend with every two-way character survives writing and reading.
-    const QString legend = QStringLiteral("Sø og å, Æble ©2020 ® 5µm 3€ |¤| <BR>'Ø' Å æ");
+    const QString legend = QStringLiteral("Sø og å, Æble ©2020 ® 5µm 3€ |¤| <BR>'Ø' Å æ, Müller \u2013 café");
     QCOMPARE(Text_ConvertEntities(Text_ConvertEntities(legend, true), false), legend);
 }
 

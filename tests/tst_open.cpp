@@ -83,7 +83,7 @@ private slots:
     void entryWithoutSuffixKeepsOnlyItsLegend();
     void blankLegendBlockGetsDummyLegends();
     void missingListKeyFailsAndLeavesFiles();
-    void listEndBeforeStartFails();
+    void commaTabLineBeforeTheListIsNoEnd();
     void unknownAndInvalidNamesAreLeftOut();
     void folderWithoutImages();
     void displayInterval_data();
@@ -257,13 +257,13 @@ void OpenTest::missingListKeyFailsAndLeavesFiles()
     QCOMPARE(s.prompter.messages.at(0).icon, Prompter::Icon::Critical);
     QCOMPARE(s.prompter.messages.at(0).title, QStringLiteral(" ERROR!"));
     QCOMPARE(s.prompter.messages.at(0).text, QStringLiteral("Error in Function SlideShowProject_Open "));
-    QMap<QString, QByteArray> after = Folder_Snapshot(folder);
-    QCOMPARE(after.take(QStringLiteral("_jas.js_old")), before.value(QStringLiteral("_jas.js")));
-    QCOMPARE(after, before); // no backup of the page, nothing rewritten
+    // A JavaScript that cannot be read gets no backup: the backup keeps the
+    // last good one. Nothing else is written either.
+    QCOMPARE(Folder_Snapshot(folder), before);
     QVERIFY(s.app->ss.PHPtext.isEmpty());
 }
 
-void OpenTest::listEndBeforeStartFails()
+void OpenTest::commaTabLineBeforeTheListIsNoEnd()
 {
     Session s;
     const QString folder = s.create(SlideshowFixture());
@@ -272,8 +272,11 @@ void OpenTest::listEndBeforeStartFails()
                    QStringLiteral("var x = [1],\r\n\tvar y;\r\nimages : [\r\n[\"a.jpg\",\"A\", \"\"]\r\n],\r\n\tz"));
     s.app->ss.jsLegendBlock = QStringLiteral("left over from another slideshow");
     s.point(folder);
-    QVERIFY(!SlideShowProject_Open(*s.app));
-    QCOMPARE(s.prompter.titles(), QStringList({QStringLiteral(" ERROR!")}));
+    // The list is read up to its own closing bracket, wherever else "]," and a
+    // TAB stand.
+    QVERIFY(SlideShowProject_Open(*s.app));
+    QVERIFY(!s.prompter.titles().contains(QStringLiteral(" ERROR!")));
+    QVERIFY(s.app->ss.jsLegendBlock.startsWith(QStringLiteral("[\"a.jpg\",\"A\"")));
 }
 
 void OpenTest::unknownAndInvalidNamesAreLeftOut()
@@ -323,8 +326,11 @@ void OpenTest::displayInterval_data()
     QTest::addColumn<QString>("js");
     QTest::addColumn<QString>("interval");
     QTest::newRow("key") << QStringLiteral("a\r\n\ttimeForSlideInSlideshow : 5000,\r\n") << QStringLiteral("5000");
-    QTest::newRow("long value") << QStringLiteral("timeForSlideInSlideshow : 123456") << QStringLiteral("1234");
-    QTest::newRow("no key") << QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789") << QStringLiteral("z012");
+    // The whole number, so that "12000" is not taken for "1200"; the caller
+    // replaces what is not 1000 to 9000.
+    QTest::newRow("long value") << QStringLiteral("timeForSlideInSlideshow : 123456") << QStringLiteral("123456");
+    QTest::newRow("no digits") << QStringLiteral("timeForSlideInSlideshow :  the,") << QString();
+    QTest::newRow("no key") << QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789") << QString();
 }
 
 void OpenTest::displayInterval()

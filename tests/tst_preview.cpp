@@ -16,14 +16,53 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBrowser>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// One raw HTTP/1.0 request to 127.0.0.1:port; the whole answer.
+QByteArray Http_Request(int port, const QByteArray& request)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(quint16(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QByteArray answer;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) == 0 &&
+        ::write(fd, request.constData(), size_t(request.size())) == request.size()) {
+        char buffer[4096];
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, 10000) == 1) {
+            const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+            if (got <= 0)
+                break;
+            answer.append(buffer, got);
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+QByteArray Http_Header(const QByteArray& answer, const QByteArray& name)
+{
+    for (const QByteArray& line : answer.left(answer.indexOf("\r\n\r\n")).split('\n'))
+        if (line.toLower().startsWith(name.toLower() + ':'))
+            return line.mid(name.size() + 1).trimmed();
+    return {};
+}
 
 bool phpPresent() { return !QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty(); }
 
@@ -83,6 +122,9 @@ class TestPreview : public QObject
     void ownServerServesTheDocumentRoot();
     void sampleLoginKeepsThePageClosed();
     void browserWindow();
+    void routerServesOnlyTheWebsites_data();
+    void routerServesOnlyTheWebsites();
+    void loginBelongsToItsFolder();
 };
 
 void TestPreview::address_data()
@@ -461,6 +503,104 @@ void TestPreview::browserWindow()
 
     window.close();
     QCOMPARE(app.InfoLine.text(), QStringLiteral(" Folder contains 2 Files"));
+}
+
+void TestPreview::routerServesOnlyTheWebsites_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("served");
+    QTest::newRow("a page of a website") << QByteArray("/_WEB_DESIGN/site/page.htm") << true;
+    QTest::newRow("a name outside ASCII") << QByteArray("/_WEB_DESIGN/site/%C3%89t%C3%A9.htm") << true;
+    QTest::newRow("the settings file") << QByteArray("/.config/Pelmark/Pelmark.ini") << false;
+    QTest::newRow("a file of the home folder") << QByteArray("/secret.txt") << false;
+    QTest::newRow("a hidden folder of a website") << QByteArray("/_WEB_DESIGN/site/.git/config") << false;
+    QTest::newRow("dot segments") << QByteArray("/_WEB_DESIGN/site/../../secret.txt") << false;
+    QTest::newRow("encoded dot segments") << QByteArray("/_WEB_DESIGN/site/%2e%2e/%2e%2e/secret.txt") << false;
+    QTest::newRow("a link out of the websites") << QByteArray("/_WEB_DESIGN/site/out.txt") << false;
+}
+
+void TestPreview::routerServesOnlyTheWebsites()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(bool, served);
+    if (!phpPresent())
+        QSKIP("php is not installed");
+    TestEnv env;
+    // The document root is the whole home folder, as a user may set it.
+    env.writeFile(QStringLiteral("home/.config/Pelmark/Pelmark.ini"), "[User]\nsecret=1\n");
+    env.writeFile(QStringLiteral("home/secret.txt"), "secret");
+    env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/page.htm"), "website page");
+    env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/\u00c9t\u00e9.htm"), "website page");
+    env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/.git/config"), "secret");
+    QVERIFY(QFile::link(env.home() + QStringLiteral("/secret.txt"),
+                        env.websitesFolder() + QStringLiteral("/site/out.txt")));
+    const int port = Loopback_FreePort();
+    LocalWebServer server;
+    QCOMPARE(server.ensure(QStringLiteral("127.0.0.1:%1").arg(port), env.home()), LocalWebServer::Outcome::Started);
+    const QByteArray answer = Http_Request(port, "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    QVERIFY2(answer.startsWith("HTTP/1."), answer.constData());
+    if (served) {
+        QVERIFY2(answer.contains(" 200 ") && answer.endsWith("website page"), answer.constData());
+    } else {
+        QVERIFY2(answer.left(answer.indexOf('\n')).contains(" 404 "), answer.constData());
+        QVERIFY(!answer.contains("secret"));
+    }
+}
+
+void TestPreview::loginBelongsToItsFolder()
+{
+    if (!phpPresent())
+        QSKIP("php is not installed");
+    TestEnv env;
+    const QString root = env.makeFolder(QStringLiteral("site"));
+    const QString samples = TestEnv::installedData() + QStringLiteral("/protect/");
+    // "open", "evil.example" and "other" share a password, "closed" has none.
+    QProcess hash;
+    hash.start(QStringLiteral("php"), {QStringLiteral("-r"), QStringLiteral("echo password_hash('secret123', PASSWORD_DEFAULT);")});
+    QVERIFY(hash.waitForFinished(20000));
+    const QByteArray openHash = hash.readAllStandardOutput();
+    QVERIFY(openHash.startsWith("$"));
+    const QList<QPair<QString, QByteArray>> folders{{QStringLiteral("open"), openHash},
+                                                   {QStringLiteral("evil.example"), openHash},
+                                                   {QStringLiteral("other"), openHash},
+                                                   {QStringLiteral("closed"), QByteArray()}};
+    for (const auto& folder : folders) {
+        QDir().mkpath(root + u'/' + folder.first);
+        for (const char* name : {"login.txt", "protected.php"})
+            QVERIFY(QFile::copy(samples + QLatin1String(name), root + u'/' + folder.first + u'/' + QLatin1String(name)));
+        env.writeFile(QStringLiteral("site/") + folder.first + QStringLiteral("/login_config.php"),
+                      "<?php return '" + folder.second + "';");
+    }
+    // Logging in to "open" must not open "other", though its password is the same.
+    const int port = Loopback_FreePort();
+    LocalWebServer server;
+    QCOMPARE(server.ensure(QStringLiteral("127.0.0.1:%1").arg(port), root), LocalWebServer::Outcome::Started);
+
+    const QByteArray body = "pelmark_password=secret123";
+    const QByteArray login = Http_Request(port, "POST /open/protected.php HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                                                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                                    QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QVERIFY2(login.contains(" 303 "), login.constData());
+    QCOMPARE(Http_Header(login, "Location"), QByteArray("/open/protected.php"));
+    const QByteArray cookie = Http_Header(login, "Set-Cookie").split(';').first();
+    QVERIFY(!cookie.isEmpty());
+    const auto get = [port, &cookie](const QByteArray& path) {
+        return Http_Request(port, "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\nCookie: " + cookie + "\r\n\r\n");
+    };
+    QVERIFY(get("/open/protected.php").contains("You are logged in"));
+    const QByteArray other = get("/other/protected.php");
+    QVERIFY(!other.contains("You are logged in"));
+    QVERIFY(other.contains("pelmark_password"));
+    const QByteArray closed = get("/closed/protected.php");
+    QVERIFY(!closed.contains("You are logged in"));
+    QVERIFY(closed.contains("No password has been set"));
+
+    // The way back after the login stays on this site.
+    const QByteArray evil = Http_Request(port, "POST //evil.example/protected.php HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                                               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QVERIFY2(evil.contains(" 303 "), evil.constData());
+    QCOMPARE(Http_Header(evil, "Location"), QByteArray("/evil.example/protected.php"));
 }
 
 QTEST_MAIN(TestPreview)

@@ -17,11 +17,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QDateTime kStamp(QDate(2021, 3, 4), QTime(5, 6, 7));
 
-QString dateText()
-{
-    const QLocale l = QLocale::system();
-    return l.toString(kStamp, l.dateFormat(QLocale::ShortFormat) + u' ' + l.timeFormat(QLocale::LongFormat));
-}
+QString dateText() { return FileDate_Text(kStamp); }
 
 QString entry(const QString& name, const QString& legend, int fontSize = 10)
 {
@@ -98,7 +94,7 @@ struct Loaded
 QString expectedBlock()
 {
     return entry(QStringLiteral("beta.jpg"), QStringLiteral("legend.")) + QStringLiteral(",") + kCrLf +
-           entry(QStringLiteral("Alpha.jpg"), QStringLiteral("Sunset at the fjord \u00e6 \u20ac.<BR>Mail @ home!"));
+           entry(QStringLiteral("Alpha.JPG"), QStringLiteral("Sunset at the fjord \u00e6 \u20ac.<BR>Mail @ home!"));
 }
 
 // The fixture's list ends with a file that is not in the folder: the entry
@@ -120,7 +116,7 @@ private slots:
     void saveRefusesAnIncompleteProject_data();
     void saveRefusesAnIncompleteProject();
     void saveRefusesAnEmptyBlock();
-    void saveFailureIsReportedAndKeepsEarlierFiles();
+    void saveFailureIsReportedAndChangesNothing();
     void javaScriptWriteUsesTheTemplates();
     void javaScriptWriteFailsOnMissingTemplate();
     void openSaveOpenKeepsTheSlideshow();
@@ -150,7 +146,8 @@ void TestSave::legendBlockKeepsDuplicatesAndFontSize()
     Loaded s(env);
     s.app.FileInfoFontSize = 14;
     s.app.List1.setItems({QStringLiteral("BETA.JPG"), QStringLiteral("beta.jpg")});
-    const QString one = entry(QStringLiteral("BETA.jpg"), QStringLiteral("legend."), 14);
+    // Both written with the name the file has on disk.
+    const QString one = entry(QStringLiteral("beta.jpg"), QStringLiteral("legend."), 14);
     const QString two = entry(QStringLiteral("beta.jpg"), QStringLiteral("legend."), 14);
     QCOMPARE(LegendBlock_Build(s.app), one + QStringLiteral(",") + kCrLf + two);
 }
@@ -281,15 +278,21 @@ void TestSave::saveRefusesAnEmptyBlock()
     QCOMPARE(s.app.InfoLine.text(), QStringLiteral(" Error! The slideshow project was not saved..."));
 }
 
-void TestSave::saveFailureIsReportedAndKeepsEarlierFiles()
+void TestSave::saveFailureIsReportedAndChangesNothing()
 {
     TestEnv env;
     Loaded s(env);
     // A folder where the page should be: the page cannot be written.
     QVERIFY(QDir().mkpath(s.path(QStringLiteral("_jas.php"))));
     QVERIFY(!SlideShowProject_Save(s.app));
-    QVERIFY(QFileInfo(s.path(QStringLiteral("_jas.js"))).isFile());
+    // All files or none: the script that could be written is not written either.
+    QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("_jas.js"))));
     QCOMPARE(readBytes(s.path(QStringLiteral("index.htm"))), QByteArray("old page"));
+    QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("Alpha.JPG"), QStringLiteral("beta.jpg"), QStringLiteral("gamma.gif"),
+                          QStringLiteral("index.htm")}));
+    QCOMPARE(s.prompter.titles(), QStringList{QStringLiteral(" SAVE ERROR !")});
+    QVERIFY(s.prompter.messages.first().text.contains(s.path(QStringLiteral("_jas.php"))));
     QVERIFY(s.app.SlideshowChanged);
     QCOMPARE(s.app.InfoLine.text(), QStringLiteral(" Error! The slideshow project was not saved..."));
 }

@@ -19,6 +19,10 @@ private slots:
     void unrepresentableBecomesEntity();
     void readLines();
     void failedWriteKeepsOldFile();
+    void splitLines_data();
+    void splitLines();
+    void decodeDetect_data();
+    void decodeDetect();
 };
 
 void TestTextFile::roundTrip_data()
@@ -90,6 +94,45 @@ void TestTextFile::failedWriteKeepsOldFile()
     QVERIFY(!error.isEmpty());
     QCOMPARE(readBytes(path), QByteArray("old\r\n"));
     QCOMPARE(QDir(env.root()).entryList(QDir::Files), QStringList(QStringLiteral("_jas.js")));
+}
+
+void TestTextFile::splitLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList abc{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\nc\r\n") << abc;
+    QTest::newRow("LF") << QStringLiteral("a\nb\nc\n") << abc;
+    QTest::newRow("CR") << QStringLiteral("a\rb\rc\r") << abc;
+    // Each LF CR is one break: taken for two, every rewrite doubled the lines.
+    QTest::newRow("LF CR") << QStringLiteral("a\n\rb\n\rc\n\r") << abc;
+    QTest::newRow("blank line kept") << QStringLiteral("a\r\n\r\nb")
+                                     << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
+}
+
+void TestTextFile::splitLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(TextFile_SplitLines(text), lines);
+}
+
+void TestTextFile::decodeDetect_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << QByteArray("abc") << QStringLiteral("abc");
+    QTest::newRow("Windows-1252") << QByteArray("\xA9 M\xFCller") << QStringLiteral("\u00a9 M\u00fcller");
+    QTest::newRow("UTF-8 edited by hand") << QByteArray("\xC2\xA9 M\xC3\xBCller") << QStringLiteral("\u00a9 M\u00fcller");
+    QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF\xC3\xA6") << QStringLiteral("\u00e6");
+    QTest::newRow("not valid UTF-8") << QByteArray("\xC3\xA6\xE6") << QStringLiteral("\u00c3\u00a6\u00e6");
+}
+
+void TestTextFile::decodeDetect()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(TextFile_DecodeDetect(bytes), text);
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)

@@ -55,3 +55,9 @@ void ConsolePrompter::yield() { QCoreApplication::processEvents(); }
 // The pauses exist so that a person can read the status line; at the console
 // there is none to read, so the wait only lets events run.
 void ConsolePrompter::wait(double) { QCoreApplication::processEvents(); }
+
+bool ConsolePrompter::presentTextFile(const QString& path)
+{
+    print(QStringLiteral("Text file: ") + path + u'\n');
+    return true;
+}

@@ -22,6 +22,8 @@ public:
     QString saveFile(const QString& title, const QString& path, const QString& filter) override;
     void yield() override;
     void wait(double seconds) override;
+    // Prints the path: a console program never starts a desktop program.
+    bool presentTextFile(const QString& path) override;
 
     int messageCount() const { return m_messages; }
 

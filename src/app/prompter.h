@@ -32,6 +32,15 @@ public:
     // Return after the given seconds, keeping the program responsive meanwhile.
     virtual void wait(double seconds) = 0;
 
+    // A text file the program would open in the external text viewer. True
+    // when this prompter showed it itself (the console prints its path), so no
+    // desktop program is started; false leaves it to the viewer.
+    virtual bool presentTextFile(const QString& path)
+    {
+        (void)path;
+        return false;
+    }
+
     // Shorthand for the most common box: one OK button.
     void inform(Icon icon, const QString& title, const QString& text)
     {

@@ -1,5 +1,7 @@
 #include "platform/fileops.h"
 
+#include "platform/textfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,20 +40,15 @@ bool File_CopyReplace(const QString& source, const QString& target, QString* err
             *error = in.errorString();
         return false;
     }
-    const QString tmp = target + QStringLiteral(".pelmark-copy");
-    QFile::remove(tmp);
-    if (!in.copy(tmp)) {
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
         if (error)
             *error = in.errorString();
         return false;
     }
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(tmp);
-        return false;
-    }
-    return true;
+    // The whole-file writer checks every write, keeps the target's mode and
+    // leaves the old target in place on any failure.
+    return BinaryFile_Write(target, bytes, error);
 }
 
 bool File_CopyIfMissing(const QString& source, const QString& target)
@@ -111,4 +108,34 @@ bool FileName_IsUnsafe(const QString& name)
 {
     return name.isEmpty() || name.contains(u'/') || name.contains(QChar(0)) || name == QStringLiteral(".") ||
            name == QStringLiteral("..");
+}
+
+QString Link_Destination(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return {};
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    // A dangling link: a write would create the file it names.
+    const QFileInfo named(info.symLinkTarget());
+    const QString parent = QFileInfo(named.absolutePath()).canonicalFilePath();
+    return parent.isEmpty() ? QDir::cleanPath(named.absoluteFilePath()) : parent + u'/' + named.fileName();
+}
+
+bool Path_IsInside(const QString& path, const QString& folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty())
+        return false;
+    QString resolved = Link_Destination(path);
+    if (resolved.isEmpty()) {
+        const QFileInfo info(path);
+        const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+        resolved = info.exists() ? info.canonicalFilePath()
+                                 : (parent.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                                                     : parent + u'/' + info.fileName());
+    }
+    return resolved == root || resolved.startsWith(root.endsWith(u'/') ? root : root + u'/');
 }

@@ -21,3 +21,9 @@ bool File_RenameNoReplace(const QString& from, const QString& to, QString* error
 // A name that comes from outside (a typed name, a server listing) and must not
 // be allowed to name another folder: holds "/" or NUL, or is "." or "..".
 bool FileName_IsUnsafe(const QString& name);
+
+// Where the symbolic link path leads (followed to its end; for a link to a
+// missing file, the path it names); empty when path is no link.
+QString Link_Destination(const QString& path);
+// True when path, resolved through links, lies inside folder (or is folder).
+bool Path_IsInside(const QString& path, const QString& folder);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // Slideshow files, templates and exports are Windows-1252 text with CR LF line
@@ -15,16 +16,52 @@ QString TextFile_Decode(const QByteArray& bytes);
 // numeric HTML entity such as "&#322;", never a question mark.
 QByteArray TextFile_Encode(const QString& text);
 
-// The whole file as text. False (and an error text) when it cannot be read.
+// File bytes to text: UTF-8 when the bytes hold characters outside ASCII and
+// are valid UTF-8 (a file edited by hand in a UTF-8 editor; a leading byte
+// order mark is dropped), Windows-1252 otherwise.
+QString TextFile_DecodeDetect(const QByteArray& bytes);
+
+// The whole file as text (decoded by TextFile_DecodeDetect). False (and an error text) when it cannot be read.
 bool TextFile_Read(const QString& path, QString& text, QString* error = nullptr);
-// The file's lines. A line ends at CR LF (a lone CR or LF also ends a line, as
-// in files edited elsewhere); the line break after the last line does not make
+// The file's lines. A line ends at CR LF (LF CR, or a lone CR or LF, also ends
+// a line, as in files edited elsewhere); the line break after the last line does not make
 // an extra empty line. With trimBlanks, leading and trailing blanks go.
 bool TextFile_ReadLines(const QString& path, QStringList& lines, bool trimBlanks, QString* error = nullptr);
 QStringList TextFile_SplitLines(const QString& text);
 // Replaces the file with text followed by one CR LF. The file is written to a
-// temporary file first and renamed over the old one, so a failure midway leaves
-// the old file as it was.
+// temporary file beside it, every write and the sync checked, and renamed over
+// the old one only when all went well: a failure (a full disk) leaves the old
+// file as it was, and the error says why. A replaced file keeps its mode, a new
+// one gets the user's umask; a symbolic link is written where it leads.
 bool TextFile_Write(const QString& path, const QString& text, QString* error = nullptr);
 // Bytes as they are, replacing the file the same safe way.
 bool BinaryFile_Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Several whole files replaced together: each is written beside its file and
+// checked as BinaryFile_Write does, and only when all are written are they
+// renamed into place, so a full disk changes none of them. Files not
+// committed are discarded when the batch goes.
+class FileBatch final
+{
+public:
+    FileBatch() = default;
+    ~FileBatch();
+    FileBatch(const FileBatch&) = delete;
+    FileBatch& operator=(const FileBatch&) = delete;
+
+    // False, with the reason, when path cannot be written.
+    [[nodiscard]] bool add(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    // Renames every added file into place; false, with the file and the
+    // reason, when a rename fails (the files not renamed yet are discarded).
+    [[nodiscard]] bool commit(QString* failedPath = nullptr, QString* error = nullptr);
+    void discard();
+
+private:
+    struct Staged
+    {
+        QString path;
+        QByteArray scratch;
+        QByteArray target;
+    };
+    QList<Staged> m_staged;
+};

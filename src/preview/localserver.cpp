@@ -1,5 +1,7 @@
 #include "preview/localserver.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -182,16 +184,32 @@ LocalWebServer::Outcome LocalWebServer::start(const ServerAddress& address, cons
         return Outcome::Failed;
     }
 
+    const QString router =
+        routerScript.isEmpty() ? Paths_InstalledDataFolder() + QStringLiteral("/preview_router.php") : routerScript;
+    if (!QFileInfo(router).isFile()) {
+        if (detail)
+            *detail = QStringLiteral("Pelmark's router script for the preview server is missing: ") + router;
+        return Outcome::Failed;
+    }
+    // What may be served: the websites folder when the document root holds it
+    // (a root such as the home folder would show settings and keys), else the
+    // document root itself.
+    const QString rootReal = QFileInfo(documentRoot).canonicalFilePath();
+    const QString websites =
+        QFileInfo(websitesFolder.isEmpty() ? Paths_WebsitesFolder() : websitesFolder).canonicalFilePath();
+    const QString allowed = !websites.isEmpty() && websites.startsWith(rootReal + u'/') ? websites : rootReal;
+
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(php);
     // Only this machine may reach the server, whatever the setting's host name.
     m_process->setArguments({QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(address.port),
-                             QStringLiteral("-t"), documentRoot});
+                             QStringLiteral("-t"), documentRoot, router});
     m_process->setWorkingDirectory(documentRoot);
     // One process only: PHP's extra workers (PHP_CLI_SERVER_WORKERS) outlive
     // their parent when it is stopped, and would keep the port after Pelmark ends.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("PHP_CLI_SERVER_WORKERS"));
+    environment.insert(QStringLiteral("PELMARK_PREVIEW_ALLOWED"), allowed);
     m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->start(QIODevice::ReadOnly);

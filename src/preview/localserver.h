@@ -8,7 +8,10 @@ class QProcess;
 
 // The local web server the preview runs through. The user's own server is used
 // when one answers at the configured address; otherwise Pelmark starts PHP's
-// built-in server on 127.0.0.1 and keeps it for the rest of the run.
+// built-in server on 127.0.0.1 and keeps it for the rest of the run, with
+// Pelmark's own router script, which answers 404 for any path with a segment
+// starting with "." and for anything outside the websites folder (the
+// document root may be the whole home folder).
 
 // Host and port of a server setting such as "localhost:8080" (a leading
 // "http://" and anything after the first "/" are ignored; no port means 80).
@@ -51,6 +54,12 @@ public:
 
     // The PHP program: a name looked up on the PATH, or a path.
     QString phpProgram = QStringLiteral("php");
+    // Pelmark's router script for PHP's server; empty: preview_router.php of
+    // the installed data. Without it the server is not started.
+    QString routerScript;
+    // The folder the server may serve below; empty: the websites folder. When
+    // the document root does not hold it, the document root itself.
+    QString websitesFolder;
 
 private:
     Outcome start(const ServerAddress& address, const QString& documentRoot, QString* detail);

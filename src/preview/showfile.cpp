@@ -98,13 +98,6 @@ void ShowFile_NotePadPlus(AppState& app, const QString& filePath, const QString&
         return;
     }
 
-    const QString program = TextViewer_Program(app);
-    const QString resolved = Viewer_Resolve(program);
-    if (resolved.isEmpty()) {
-        ShowFile_Error(app, program + QStringLiteral(" cannot be located!"));
-        return;
-    }
-
     QString shown;
     if (filePath.isEmpty()) {
         shown = Text_TrimBreaks(text);
@@ -142,6 +135,16 @@ void ShowFile_NotePadPlus(AppState& app, const QString& filePath, const QString&
     QString error;
     if (!TextFile_Write(scratch, Text_TrimBreaks(shown), &error)) {
         ShowFile_Error(app, scratch + kCrLf + error);
+        return;
+    }
+    // pelmark-cli has no desktop: its prompter prints where the text is.
+    if (app.prompter.presentTextFile(scratch))
+        return;
+    const QString program = TextViewer_Program(app);
+    const QString resolved = Viewer_Resolve(program);
+    if (resolved.isEmpty()) {
+        QFile::remove(scratch); // nobody will look at it
+        ShowFile_Error(app, program + QStringLiteral(" cannot be located!"));
         return;
     }
     // An argument list, never a command line: no shell sees the file's name.

@@ -81,6 +81,28 @@ QString lookupKey(const QString& name)
     return key;
 }
 
+// The name as it is, blanks inside kept: "autumn  valley.jpg" is another file
+// than "autumn valley.jpg". Tried first; the cleaned key after it.
+QString exactKey(const QString& name)
+{
+    QString key = name;
+    key.remove(u'\r');
+    key.remove(u'\n');
+    key.remove(u'>');
+    return trimBlanks(key).toString();
+}
+
+template <typename Find>
+int lookUp(const QString& name, Find find)
+{
+    const QString exact = exactKey(name);
+    const int i = find(exact);
+    if (i >= 0)
+        return i;
+    const QString cleaned = lookupKey(name);
+    return cleaned == exact ? -1 : find(cleaned);
+}
+
 QString encodeEntities(const QString& text)
 {
     QString out;
@@ -103,11 +125,53 @@ QString encodeEntities(const QString& text)
         if (hit) {
             out.append(hit->entity);
             i += hit->characters.size() - 1;
-        } else {
+        } else if (c.unicode() < 0x80) {
             out.append(c);
+        } else {
+            // The page tells the browser UTF-8 while the file is Windows-1252:
+            // only a numeric reference reaches the visitor as the character.
+            char32_t code = c.unicode();
+            if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+                code = QChar::surrogateToUcs4(c, text.at(++i));
+            out.append(QStringLiteral("&#%1;").arg(quint32(code)));
         }
     }
     return out;
+}
+
+// A numeric character reference ("&#252;", "&#xFC;") at the start of s for a
+// character outside ASCII: its code point and length. References to ASCII
+// characters stay as they are, so that "&#60;" a user wrote to show a "<"
+// never turns into markup.
+bool numericReference(QStringView s, char32_t& code, qsizetype& length)
+{
+    if (s.size() < 4 || s.at(1) != u'#')
+        return false;
+    const bool hex = s.at(2) == u'x' || s.at(2) == u'X';
+    qsizetype k = hex ? 3 : 2;
+    quint32 value = 0;
+    const qsizetype first = k;
+    while (k < s.size() && k - first < 8) {
+        const QChar d = s.at(k);
+        int v = -1;
+        if (d >= u'0' && d <= u'9')
+            v = d.unicode() - u'0';
+        else if (hex && d >= u'a' && d <= u'f')
+            v = d.unicode() - u'a' + 10;
+        else if (hex && d >= u'A' && d <= u'F')
+            v = d.unicode() - u'A' + 10;
+        if (v < 0)
+            break;
+        value = value * (hex ? 16 : 10) + quint32(v);
+        ++k;
+    }
+    if (k == first || k >= s.size() || s.at(k) != u';')
+        return false;
+    if (value < 0x80 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return false;
+    code = value;
+    length = k + 1;
+    return true;
 }
 
 QString decodeEntities(const QString& text)
@@ -129,9 +193,14 @@ QString decodeEntities(const QString& text)
                 break;
             }
         }
+        char32_t code = 0;
+        qsizetype length = 0;
         if (hit) {
             out.append(hit->characters);
             i += hit->entity.size() - 1;
+        } else if (numericReference(rest, code, length)) {
+            out.append(QString::fromUcs4(&code, 1));
+            i += length - 1;
         } else {
             out.append(c);
         }
@@ -236,7 +305,7 @@ QString Legend_Get(const AppState& app, const QString& fileName)
 int ImageFileList_IndexOf(const AppState& app, const QString& name)
 {
     try {
-        return app.File1.indexOfCaseInsensitive(lookupKey(name));
+        return lookUp(name, [&app](const QString& key) { return app.File1.indexOfCaseInsensitive(key); });
     } catch (...) {
         return -1;
     }
@@ -245,7 +314,7 @@ int ImageFileList_IndexOf(const AppState& app, const QString& name)
 int JavaFileList_IndexOf(const AppState& app, const QString& name)
 {
     try {
-        return app.List1.indexOfCaseInsensitive(lookupKey(name));
+        return lookUp(name, [&app](const QString& key) { return app.List1.indexOfCaseInsensitive(key); });
     } catch (...) {
         return -1;
     }
@@ -254,7 +323,7 @@ int JavaFileList_IndexOf(const AppState& app, const QString& name)
 int ImageFileRecords_IndexOf(const AppState& app, const QString& name)
 {
     try {
-        return recordIndexOf(app, lookupKey(name));
+        return lookUp(name, [&app](const QString& key) { return recordIndexOf(app, key); });
     } catch (...) {
         return -1;
     }

@@ -24,8 +24,11 @@ QString Text_Clean(const QString& text, bool stripLeadingBreaks, bool stripTrail
                    bool removeAllBreaks);
 
 // encode: the special characters of legends and page texts to their HTML
-// entities; otherwise the entities back to characters. "£" and "™" are only
-// ever encoded, "&#64;" only ever decoded. A pure function: it does not yield,
+// entities, and every other character outside ASCII to a numeric reference
+// ("&#252;"), so the text is plain ASCII and reads alike in any code page;
+// otherwise the entities, and numeric references (decimal or hexadecimal) to
+// characters outside ASCII, back to characters. "£" and "™" are only ever
+// encoded, "&#64;" only ever decoded. A pure function: it does not yield,
 // callers working through many legends yield between them.
 QString Text_ConvertEntities(const QString& text, bool encode);
 
@@ -44,7 +47,8 @@ int Legend_CountLines(Prompter& prompter, const QString& legend);
 QString Legend_Get(const AppState& app, const QString& fileName);
 
 // The index of the first entry equal to name without regard to case, or -1.
-// The name is cleaned of line breaks and runs of blanks, and every ">" goes.
+// The name as it is first (line breaks and every ">" dropped, blanks inside
+// kept: two blanks make another name), then cleaned of runs of blanks.
 int ImageFileList_IndexOf(const AppState& app, const QString& name);    // app.File1
 int JavaFileList_IndexOf(const AppState& app, const QString& name);     // app.List1
 int ImageFileRecords_IndexOf(const AppState& app, const QString& name); // by FileName

@@ -7,9 +7,11 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
+#include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/readsystemfiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
@@ -20,8 +22,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kApplicationTitle = QStringLiteral("Pelmark");
 const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
 const QString kListStart = QStringLiteral("images : [");
-// The image list ends at a line ending "]," whose next line begins with a TAB.
-const QString kListEnd = QStringLiteral("],\r\n\t");
 const QString kIntervalKey = QStringLiteral("timeForSlideInSlideshow : ");
 const QString kFileInfoStart = QStringLiteral("<br><font style='font-size:");
 
@@ -82,10 +82,34 @@ QString Legend_FromEntryText(const QString& text)
 
 QString JavaScript_GetDisplayInterval(const QString& jsText)
 {
-    // A missing key reads from the start of the text, as it always has; the
-    // next save then finds nothing to replace.
+    // The whole number after the key: four characters would read "12000" as
+    // "1200". A missing key gives an empty text, which the caller replaces.
     const int p = jsText.indexOf(kIntervalKey);
-    return jsText.mid((p < 0 ? -1 : p) + int(kIntervalKey.size()), 4);
+    if (p < 0)
+        return {};
+    const int from = p + int(kIntervalKey.size());
+    int to = from;
+    while (to < jsText.size() && to - from < 9 && jsText.at(to).isDigit())
+        ++to;
+    return jsText.mid(from, to - from);
+}
+
+bool DisplayInterval_IsValid(const QString& interval)
+{
+    return interval.size() == 4 && interval.at(0) >= u'1' && interval.at(0) <= u'9' &&
+           interval.endsWith(QLatin1String("000"));
+}
+
+bool DisplayInterval_Ensure(AppState& app)
+{
+    if (DisplayInterval_IsValid(app.DisplayInterval))
+        return true;
+    const QString was = app.DisplayInterval;
+    app.DisplayInterval = QStringLiteral("2000");
+    app.DisplayTimePerSlideIndex = 1;
+    app.InfoLine.setText(QStringLiteral(" The display interval '") + was +
+                         QStringLiteral("' is not 1000 to 9000 ms: using 2000 ms..."));
+    return false;
 }
 
 bool JavaScript_ReadTemplates(AppState& app)
@@ -132,72 +156,132 @@ QString DummyLegendBlock_Build(const AppState& app)
 {
     QString block;
     for (const QString& name : app.File1.items())
-        block += QStringLiteral("[\"") + name + QStringLiteral("\",\"legend...\"]") + kCrLf;
+        block += u'[' + JsString_Quote(name, false) + QStringLiteral(",\"legend...\"]") + kCrLf;
     return block;
+}
+
+// decode: the legend still holds the file's entities (a line of the file);
+// the block held in memory is decoded already.
+static bool LegendEntry_FromScanned(Prompter& prompter, const LegendBlockEntry& scanned, LegendEntry& entry,
+                                    bool decode)
+{
+    // Names are compared with the files as they are; only the entities that
+    // older versions wrote into names are undone ("&" is no part of a valid
+    // name, so nothing real can be lost by it).
+    QString name = scanned.fileName;
+    if (name.contains(u'&'))
+        name = Text_ConvertEntities(name, false);
+    if (name.isEmpty() || FileTitle_IsInvalid(prompter, name))
+        return false;
+    entry.fileName = name;
+    entry.legend = Legend_FromEntryText(decode ? Text_ConvertEntities(scanned.legend, false) : scanned.legend);
+    return true;
 }
 
 bool LegendEntry_Parse(Prompter& prompter, const QString& rawLine, LegendEntry& entry)
 {
-    const QString separator = QStringLiteral("/-/");
-    QString line = rawLine;
-    line.replace(QLatin1String("\",\""), separator);
-    if (!line.startsWith(QLatin1String("[\"")) || Text_Clean(line, false, false, false, false).size() < 10)
+    QString line = rawLine.trimmed();
+    QList<LegendBlockEntry> scanned;
+    if (!LegendBlock_Scan(line, scanned) || scanned.isEmpty())
         return false;
+    return LegendEntry_FromScanned(prompter, scanned.first(), entry, true);
+}
 
-    QString bare = line;
-    bare.remove(u'"');
-    bare.remove(u'[');
-    const QStringList parts = bare.split(separator);
-    if (parts.size() < 2)
-        return false;
-    const QString name = parts.at(0);
-    // What followed the name: it must be there and close the entry.
-    const QString rest = parts.size() == 2 ? parts.at(1) : parts.at(1) + parts.last();
-    if (name.isEmpty() || rest.isEmpty())
-        return false;
-    if (FileTitle_IsInvalid(prompter, name) || !rest.contains(u']'))
-        return false;
+static QString LegendBlock_Held(const QList<LegendBlockEntry>& entries)
+{
+    QString block;
+    for (const LegendBlockEntry& e : entries) {
+        if (!block.isEmpty())
+            block += u',' + kCrLf;
+        block += u'[' + JsString_Quote(e.fileName, false) + u',' +
+                 JsString_Quote(Text_ConvertEntities(e.legend, false), false) + QStringLiteral(", \"\"]");
+    }
+    return block;
+}
 
-    // The legend is the second element alone: the text between its quotes.
-    // Taking the rest of the line put the closing ", ""]," of entries without
-    // the FileInfo suffix into the legend, and every save spread it further.
-    const int from = line.indexOf(separator) + int(separator.size());
-    int to = line.indexOf(u'"', from);
-    const int nextElement = line.indexOf(separator, from);
-    if (to < 0 || (nextElement >= 0 && nextElement < to))
-        to = nextElement;
-    QString text = to < 0 ? line.mid(from) : line.mid(from, to - from);
-    text.remove(u'[');
+QString SystemFiles_LinkOutside(const QString& slideshowFolder)
+{
+    const QString folder = Paths_WithSlash(slideshowFolder);
+    static const char* const kNames[] = {"_jas.js", "_jas.js_old", "_jas.php", "_jas.php_old", "index.htm",
+                                         "index.php", "_tmp_url.php", "_tmp_url.htm", "_layout"};
+    for (const char* name : kNames) {
+        const QString path = Folder_EntryPath(folder, QLatin1String(name));
+        if (QFileInfo(path).isSymLink() && !Path_IsInside(path, folder))
+            return path;
+    }
+    const QString layout = Paths_WithSlash(Folder_EntryPath(folder, QStringLiteral("_layout")));
+    if (!QFileInfo(layout).isDir())
+        return {};
+    QStringList names{QStringLiteral("ie.css"), QStringLiteral("fonts.css"), QStringLiteral("background_gradient.jpg")};
+    for (int n = 1; n <= 7; ++n)
+        names.append(QStringLiteral("jas_%1-col.css").arg(n));
+    for (const QString& name : names) {
+        const QString path = Folder_EntryPath(layout, name);
+        if (QFileInfo(path).isSymLink() && !Path_IsInside(path, folder))
+            return path;
+    }
+    return {};
+}
 
-    entry.fileName = name;
-    entry.legend = Legend_FromEntryText(text);
+bool SystemFiles_RefuseLinks(AppState& app, const QString& slideshowFolder)
+{
+    const QString link = SystemFiles_LinkOutside(slideshowFolder);
+    if (link.isEmpty())
+        return false;
+    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" LINK LEADS OUT OF THE SLIDESHOW !"),
+                        QStringLiteral("The system file") + kCrLf + kCrLf + link + kCrLf + kCrLf +
+                            QStringLiteral("is a symbolic link to ") + Link_Destination(link) +
+                            QStringLiteral(", outside the slideshow folder.     ") + kCrLf + kCrLf +
+                            QStringLiteral("Pelmark never writes outside the slideshow folder: nothing was "
+                                           "written. Replace the link by the file itself and try again.     "));
     return true;
+}
+
+static bool PhpBackup_IsDefaultPage(const AppState& app, const QString& phpText)
+{
+    // A page the repair replaced by the default page is no version of the
+    // user's own: backing it up would overwrite the backup of the user's page.
+    QStringList lines;
+    const QString path = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/jasphp_template.txt");
+    if (!TextFile_ReadLines(path, lines, true))
+        return false;
+    return Text_Clean(Text_Clean(Lines_Join(lines), true, true, true, false), true, true, false, false) == phpText;
 }
 
 bool SlideShowProject_Open(AppState& app)
 {
     SlideshowProject& ss = app.ss;
     app.ProgramEnding = false;
-    ss.SlideshowFolder = Paths_WithSlash(app.File1.path());
+    const QString folder = Paths_WithSlash(app.File1.path());
+    if (SystemFiles_RefuseLinks(app, folder))
+        return false;
+    ss.SlideshowFolder = folder;
     ss.jsFile = Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js"));
 
     ss.jsText = TextFile_ReadTrimmed(ss.jsFile);
     app.prompter.yield();
     app.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
-    if (QFileInfo(ss.jsFile).isFile())
-        File_CopyReplace(ss.jsFile, Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js_old")));
 
+    // The list is read as the JavaScript it is, up to the "]" that closes it:
+    // entry lines may begin with a TAB, stand several on a line, or hold
+    // brackets and line breaks in their strings. A list that cannot be read
+    // is refused as a whole: taking what could be read of it would lose the
+    // rest at the next save, and the previous slideshow's block must not stay.
     const int start = ss.jsText.indexOf(kListStart, 0, Qt::CaseInsensitive);
-    const int end = ss.jsText.indexOf(kListEnd);
-    // An end before the start would leave the block of the previous slideshow
-    // in place, and the next save would write it into this folder.
-    if (start < 0 || end < 0 || end < start + int(kListStart.size())) {
+    QList<LegendBlockEntry> scanned;
+    qsizetype end = -1;
+    if (start < 0 || !LegendList_Scan(ss.jsText, start + kListStart.size(), scanned, end)) {
         OpenFailure_Show(app);
         return false;
     }
-    ss.jsLegendBlock = ss.jsText.mid(start + kListStart.size(), end - start - kListStart.size());
+    const bool blank = scanned.isEmpty();
 
-    if (Text_Clean(ss.jsLegendBlock, false, false, false, true).trimmed().isEmpty()) {
+    // Only a JavaScript that could be read is worth a backup: a failed open
+    // keeps the backup of the last good one.
+    if (QFileInfo(ss.jsFile).isFile())
+        File_CopyReplace(ss.jsFile, Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js_old")));
+
+    if (blank) {
         app.List1.setBackColor(StateColour::Repaired);
         app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" LEGENDS CORRUPT! "),
                             QStringLiteral("Figure legends are corrupt or missing.") + kCrLf + kCrLf +
@@ -205,11 +289,7 @@ bool SlideShowProject_Open(AppState& app)
         ss.jsLegendBlock = DummyLegendBlock_Build(app);
         app.List1.setBackColor(StateColour::Examined);
     } else {
-        QStringList kept;
-        for (const QString& line : ss.jsLegendBlock.split(kCrLf))
-            if (!Text_Clean(line, false, false, false, false).isEmpty())
-                kept.append(line);
-        ss.jsLegendBlock = Text_ConvertEntities(Text_Clean(Lines_Join(kept), true, true, true, false), false);
+        ss.jsLegendBlock = LegendBlock_Held(scanned);
     }
 
     JavaScript_ReadTemplates(app);
@@ -227,11 +307,13 @@ bool SlideShowProject_Open(AppState& app)
 
     app.SystemFilesCheckPending = true;
     app.LayoutChoicesRefreshPending = true;
-    if (QFileInfo(ss.phpFile).isFile())
+    if (QFileInfo(ss.phpFile).isFile() && !PhpBackup_IsDefaultPage(app, ss.PHPtext))
         File_CopyReplace(ss.phpFile, Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.php_old")));
 
     ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
     SystemFiles_Read(app);
+    // Last, so that the status line shows the note on a damaged interval.
+    DisplayInterval_Ensure(app);
     return !app.ProgramEnding;
 }
 
@@ -243,11 +325,14 @@ bool JavaFileList_Load(AppState& app)
     // Parse first, then match by name through hashes: a slideshow of
     // thousands of images must not search a list once per entry.
     QList<LegendEntry> entries;
-    const QStringList lines = app.ss.jsLegendBlock.split(kCrLf);
-    entries.reserve(lines.size());
-    for (const QString& line : lines) {
+    QList<LegendBlockEntry> scanned;
+    // The held block was scanned once on opening; one that another operation
+    // left unreadable gives no entries rather than half of them.
+    LegendBlock_Scan(app.ss.jsLegendBlock, scanned);
+    entries.reserve(scanned.size());
+    for (const LegendBlockEntry& one : scanned) {
         LegendEntry entry;
-        if (LegendEntry_Parse(app.prompter, line, entry))
+        if (LegendEntry_FromScanned(app.prompter, one, entry, false))
             entries.append(entry);
     }
 

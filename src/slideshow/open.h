@@ -22,9 +22,23 @@ bool JavaFileList_Load(AppState& app);
 // its message, when one is missing.
 bool JavaScript_ReadTemplates(AppState& app);
 
-// The four characters after "timeForSlideInSlideshow : " (the milliseconds
-// per slide).
+// The number after "timeForSlideInSlideshow : " (the milliseconds per slide),
+// all its digits; empty when the key is missing or no digit follows it.
 QString JavaScript_GetDisplayInterval(const QString& jsText);
+// True for the intervals the slideshow knows: "1000" to "9000", whole seconds.
+bool DisplayInterval_IsValid(const QString& interval);
+// Leaves a valid DisplayInterval alone; any other becomes "2000" (with
+// DisplayTimePerSlideIndex 1) and the status line says so. False when it had
+// to be replaced.
+bool DisplayInterval_Ensure(AppState& app);
+
+// The first system file of the slideshow folder (or its _layout folder, or a
+// file in it) that is a symbolic link leading out of the folder; empty when
+// there is none. Pelmark never writes through such a link.
+QString SystemFiles_LinkOutside(const QString& slideshowFolder);
+// True, after telling the user which link it is, when SystemFiles_LinkOutside
+// finds one: the caller then writes nothing.
+bool SystemFiles_RefuseLinks(AppState& app, const QString& slideshowFolder);
 
 // The text of the layout folder's jas_N-col.css, lines followed by CR LF;
 // empty, after a message, when it cannot be read.
@@ -34,12 +48,13 @@ QString ColumnCss_Read(AppState& app, int columns);
 // file of the folder, in list order.
 QString DummyLegendBlock_Build(const AppState& app);
 
-// One legend block line taken apart. False when the line is no usable entry.
+// One legend block entry taken apart. False when the line is no usable entry.
 struct LegendEntry
 {
     QString fileName;
     QString legend; // stored form, without the FileInfo suffix
 };
-// An entry whose file name holds a character a web page cannot carry is
-// refused with its message.
+// line holds one entry (a trailing comma allowed), read as JavaScript. An
+// entry whose file name holds a character a web page cannot carry is refused
+// with its message.
 bool LegendEntry_Parse(Prompter& prompter, const QString& line, LegendEntry& entry);

@@ -130,7 +130,9 @@ bool SystemFiles_ReadSteps(AppState& app)
     Protection_Show(app, TaggedLine_Get(tagged, 1, true).contains(QLatin1String("login.txt")));
     // The page as cleaned and repaired goes back to disk; a failed write is
     // not worth stopping for, the next save writes it again.
-    TextFile_Write(ss.phpFile, ss.PHPtext);
+    // Entities as every save writes them: a character typed in a UTF-8 editor
+    // must reach the UTF-8 page as itself, not as a Windows-1252 byte.
+    TextFile_Write(ss.phpFile, Text_ConvertEntities(ss.PHPtext, true));
 
     QString title;
     if (!Text_Between(TaggedLine_Get(tagged, 6, true), QStringLiteral("<title>"), QStringLiteral("</title>"), title))

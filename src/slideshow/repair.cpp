@@ -10,7 +10,9 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -24,10 +26,35 @@ const QString kViewportLine =
     QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
 const QString kFaviconLine =
     QStringLiteral("<link rel=\"icon\" href=\"../../_shared/favicon.ico\" type=\"image/ico\">");
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // Old page layouts lack some lines; more than this many is not one of ours.
 constexpr int kPageLines = 43;
 // Style sheets within this many bytes of their template count as current.
 constexpr qint64 kCssTolerance = 10;
+
+// A sheet's size as it would be with CR LF line ends: a sheet saved with LF
+// (or LF CR) ends by another editor is the same sheet, not a damaged one.
+qint64 Css_CrLfSize(const QString& path)
+{
+    const QByteArray bytes = readAll(path);
+    qint64 size = bytes.size();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        else if (c == '\n' && i + 1 < bytes.size() && bytes.at(i + 1) == '\r' &&
+                 (i + 2 >= bytes.size() || bytes.at(i + 2) != '\n'))
+            ++i;
+        else if (c == '\r' || c == '\n')
+            ++size;
+    }
+    return size;
+}
 
 QString CssName(int n) { return QStringLiteral("jas_%1-col.css").arg(n); }
 
@@ -60,9 +87,33 @@ void StyleSheets_Repair(AppState& app)
     const QString templates = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/");
     if (!ColumnCssFiles_NeedRepair(app.ss.LayoutFolder, templates))
         return;
+    // Only a sheet that was really put back is reported as corrected; one that
+    // could not be (no layout folder, a folder in its place) is reported as such.
+    int copied = 0;
+    QString failures;
+    for (int n = 1; n <= 7; ++n) {
+        const QString target = Folder_EntryPath(app.ss.LayoutFolder, CssName(n));
+        QString why;
+        if (!QFileInfo(app.ss.LayoutFolder).isDir())
+            why = QStringLiteral("The layout folder does not exist.");
+        else if (QFileInfo(target).isDir())
+            why = QStringLiteral("A folder stands in its place.");
+        else if (File_CopyReplace(templates + CssName(n), target, &why))
+            ++copied;
+        else if (why.isEmpty())
+            why = QStringLiteral("It cannot be written.");
+        if (!why.isEmpty())
+            failures += kCrLf + target + QStringLiteral(": ") + why;
+    }
     Repaired_Mark(app);
-    for (int n = 1; n <= 7; ++n)
-        File_CopyReplace(templates + CssName(n), Folder_EntryPath(app.ss.LayoutFolder, CssName(n)));
+    if (!failures.isEmpty())
+        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" CSS FILES NOT CORRECTED !"),
+                            QStringLiteral("One or more of the css files are missing or corrupt and could not "
+                                           "be replaced:") +
+                                kCrLf + failures + kCrLf + kCrLf +
+                                QStringLiteral("Please check the _layout folder of the slideshow."));
+    if (copied == 0)
+        return;
     app.ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
     app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
                         QStringLiteral("One or more of the css files are missing or corrupt.") + kCrLf + kCrLf +
@@ -125,6 +176,45 @@ void Charset_Repair(AppState& app, QString& page)
                         QStringLiteral(" - Changing charset to UT-8 in _jas.php file."));
 }
 
+// The page must link a column sheet that exists ("jas_a-col.css" never
+// does): a wrong link is pointed at the sheet of NumberOfColumns, or at the
+// first sheet there is; with no sheet at all it is reported (false).
+bool CssLink_Repair(AppState& app, QString& page)
+{
+    static const QRegularExpression link(QStringLiteral("_layout/jas_([^\"/]*)-col\\.css"));
+    const QRegularExpressionMatch m = link.match(page);
+    if (!m.hasMatch())
+        return true;
+    const QString number = m.captured(1);
+    const auto exists = [&app](const QString& n) {
+        return QFileInfo(Folder_EntryPath(app.ss.LayoutFolder, QStringLiteral("jas_") + n + QStringLiteral("-col.css")))
+            .isFile();
+    };
+    if (number.size() == 1 && number.at(0) >= u'1' && number.at(0) <= u'7' && exists(number))
+        return true;
+    QString replacement;
+    if (app.NumberOfColumns >= 1 && app.NumberOfColumns <= 7 && exists(QString::number(app.NumberOfColumns)))
+        replacement = QString::number(app.NumberOfColumns);
+    for (int n = 1; n <= 7 && replacement.isEmpty(); ++n)
+        if (exists(QString::number(n)))
+            replacement = QString::number(n);
+    Repaired_Mark(app);
+    if (replacement.isEmpty()) {
+        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" CSS FILE MISSING !"),
+                            QStringLiteral("The _jas.php file links the style sheet ") + m.captured(0) +
+                                QStringLiteral(", and the _layout folder holds none of the seven column style "
+                                               "sheets."));
+        return false;
+    }
+    page.replace(m.capturedStart(1), m.capturedLength(1), replacement);
+    app.NumberOfColumns = replacement.toInt();
+    app.prompter.inform(Prompter::Icon::Information, kPageCorrected,
+                        QStringLiteral(" - Linking the existing style sheet _layout/jas_") + replacement +
+                            QStringLiteral("-col.css in _jas.php file (it linked ") + m.captured(0) +
+                            QStringLiteral(")."));
+    return true;
+}
+
 QString JavaScript_Errors(const SlideshowProject& ss)
 {
     QString errors;
@@ -139,9 +229,12 @@ QString JavaScript_Errors(const SlideshowProject& ss)
     return errors;
 }
 
-void PageLength_Check(AppState& app, QString& page)
+void PageLength_Check(AppState& app, QString& page, bool sheetLinked)
 {
     if (page.split(kCrLf).size() == kPageLines) {
+        if (!sheetLinked)
+            return; // told already: not OK
+
         // Red stays once anything was repaired: the analysing message tells
         // the user that red means an auto-repair was made.
         if (!app.LayoutEditorShowPending)
@@ -208,7 +301,8 @@ bool ColumnCssFiles_NeedRepair(const QString& layoutFolder, const QString& templ
         // Without the template there is nothing to compare with or copy.
         if (!original.isFile())
             return false;
-        if (!sheet.isFile() || std::llabs(sheet.size() - original.size()) > kCssTolerance)
+        if (!sheet.isFile() || std::llabs(Css_CrLfSize(sheet.filePath()) - Css_CrLfSize(original.filePath())) >
+                                   kCssTolerance)
             return true;
     }
     return false;
@@ -244,7 +338,8 @@ QString SystemFiles_Repair(AppState& app, const QString& phpText)
         Program_EndFatally(app, errors);
         return page;
     }
-    PageLength_Check(app, page);
+    const bool sheetLinked = CssLink_Repair(app, page);
+    PageLength_Check(app, page, sheetLinked);
     app.SystemFilesCheckPending = false;
     return page;
 }

@@ -4,14 +4,16 @@
 #include "app/prompter.h"
 #include "platform/fileops.h"
 #include "platform/textfile.h"
+#include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
-#include "slideshow/updatesystemfiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -72,20 +74,11 @@ bool Template_ReadBlock(const AppState& app, const QString& name, QString& block
     return true;
 }
 
-// An interval nobody chose yet is two seconds, the second row of the list.
-void DisplayInterval_Default(AppState& app)
-{
-    if (app.DisplayInterval.isEmpty()) {
-        app.DisplayInterval = QStringLiteral("2000");
-        app.DisplayTimePerSlideIndex = 1;
-    }
-}
-
 // The JavaScript file's text: the three blocks, replay on, the interval set,
 // special characters as entities.
 QString JavaScript_Compose(AppState& app)
 {
-    DisplayInterval_Default(app);
+    DisplayInterval_Ensure(app);
     QString text = app.ss.jsLeftBlock + kCrLf + app.ss.jsLegendBlock + kCrLf + app.ss.RightBlock;
     text = JavaScript_ActivateReplay(text);
     text = JavaScript_SetDisplayInterval(app, text);
@@ -117,39 +110,59 @@ bool Save_Fail(AppState& app)
     return false;
 }
 
+// A file that could not be written: the user learns which and why, and the
+// save stops there, so nothing is reported as saved.
+bool Save_WriteFailed(AppState& app, const QString& path, const QString& reason)
+{
+    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SAVE ERROR !"),
+                        QStringLiteral("Unable to write the file     ") + kCrLf + kCrLf + path + kCrLf + kCrLf +
+                            reason + kCrLf + kCrLf +
+                            QStringLiteral("Nothing was changed: every file of the slideshow keeps its previous "
+                                           "content. The slideshow project was not saved.     "));
+    return Save_Fail(app);
+}
+
 } // namespace
 
 QString FileDate_Text(const QDateTime& modified)
 {
     const QLocale locale = QLocale::system();
-    return locale.toString(modified, locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
-                                         locale.timeFormat(QLocale::LongFormat));
+    // The file's local time; a time-zone name ("UTC") means nothing to the
+    // visitor and is left out of the long time format.
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+    time.remove(zone);
+    return locale.toString(modified.toLocalTime(),
+                           locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time.trimmed());
 }
 
 QString LegendBlock_Build(AppState& app)
 {
     const FolderListing folder(app.File1.path());
     const QString fontSize = QString::number(app.FileInfoFontSize);
-    const QChar q = QLatin1Char('"');
     QString block;
     const QStringList entries = app.List1.items();
     const qsizetype last = entries.size() - 1;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (i % kYieldEvery == kYieldEvery - 1)
             app.prompter.yield();
-        const QString name = FileName_LowerExtension(entries.at(i));
-        const QFileInfo* file = folder.find(name);
+        const QFileInfo* file = folder.find(entries.at(i));
         if (!file)
             continue;
+        // The name exactly as on disk: web servers compare names with their
+        // letter case, and characters outside ASCII go as \uXXXX escapes so
+        // the browser asks for the file by its own (UTF-8) name.
+        const QString name = file->fileName();
         // Each entry carries its own separator, so a missing last file leaves
         // the block ending in "," and a line break; JavaScript accepts the
         // trailing comma and slideshows written so far look exactly like this.
         const QString closing = i == last ? QStringLiteral("]") : QStringLiteral("],") + kCrLf;
-        block += QStringLiteral("[") + q + name + q + QLatin1Char(',') + q + Legend_Get(app, name) +
-                 QStringLiteral("<br><font style='font-size:") + fontSize +
-                 QStringLiteral("px'><i>FileInfo: </i><b>") + name.toUpper() + QStringLiteral("</b><i>, ") +
-                 FileDate_Text(file->lastModified()) + QStringLiteral("</i></font>") + q + QStringLiteral(", ") + q +
-                 q + closing;
+        const QString legend = Legend_Get(app, name) + QStringLiteral("<br><font style='font-size:") + fontSize +
+                               QStringLiteral("px'><i>FileInfo: </i><b>") + name.toUpper() +
+                               QStringLiteral("</b><i>, ") + FileDate_Text(file->lastModified()) +
+                               QStringLiteral("</i></font>");
+        block += u'[' + JsString_Quote(name, true) + u',' + JsString_Quote(legend, false) + QStringLiteral(", \"\"") +
+                 closing;
     }
     return block;
 }
@@ -169,11 +182,13 @@ QString JavaScript_ActivateReplay(const QString& js)
 
 QString JavaScript_SetDisplayInterval(const AppState& app, const QString& js)
 {
-    const QString interval = app.DisplayInterval.isEmpty() ? QStringLiteral("2000") : app.DisplayInterval;
+    const QString interval = DisplayInterval_IsValid(app.DisplayInterval) ? app.DisplayInterval
+                                                                         : QStringLiteral("2000");
     const qsizetype p = js.indexOf(kIntervalKey);
     if (p < 0)
         return js;
-    const QString old = js.mid(p + kIntervalKey.size(), 4);
+    // The whole number after the key goes, whatever its length.
+    const QString old = JavaScript_GetDisplayInterval(js);
     QString out = js;
     out.replace(kIntervalKey + old, kIntervalKey + interval);
     return out;
@@ -194,6 +209,12 @@ bool JavaScript_Write(AppState& app, QString* error)
     if (!Template_ReadBlock(app, QStringLiteral("js_right.txt"), right, error))
         return false;
     app.prompter.yield();
+    if (!SystemFiles_LinkOutside(app.ss.SlideshowFolder).isEmpty()) {
+        if (error)
+            *error = SystemFiles_LinkOutside(app.ss.SlideshowFolder) +
+                     QStringLiteral(": a symbolic link out of the slideshow folder; nothing was written.");
+        return false;
+    }
     app.ss.jsLeftBlock = left;
     app.ss.RightBlock = right;
     app.ss.jsLegendBlock = LegendBlock_Build(app);
@@ -221,6 +242,8 @@ bool SlideShowProject_Save(AppState& app)
     }
 
     app.SlideshowChanged = true;
+    if (SystemFiles_RefuseLinks(app, ss.SlideshowFolder))
+        return Save_Fail(app);
     ss.jsLegendBlock = LegendBlock_Build(app);
     if (ss.jsLegendBlock.isEmpty()) {
         app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
@@ -230,23 +253,37 @@ bool SlideShowProject_Save(AppState& app)
         return Save_Fail(app);
     }
 
-    if (!TextFile_Write(ss.jsFile, JavaScript_Compose(app)))
-        return Save_Fail(app);
-    app.prompter.yield();
-    if (!TextFile_Write(ss.phpFile, Text_ConvertEntities(ss.PHPtext, true)))
-        return Save_Fail(app);
-    app.prompter.yield();
     // As read, the sheet ends with a line break, and the write adds one: without
     // the clean-up every save would lengthen the file by a blank line until the
     // next opening takes it for damaged and puts the default sheets back.
     ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
-    if (!ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext))
-        return Save_Fail(app);
+    const QByteArray crLf("\r\n");
+    QList<QPair<QString, QByteArray>> files{
+        {ss.jsFile, TextFile_Encode(JavaScript_Compose(app)) + crLf},
+        {ss.phpFile, TextFile_Encode(Text_ConvertEntities(ss.PHPtext, true)) + crLf},
+        {Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(app.NumberOfColumns)),
+         TextFile_Encode(ss.CSStext) + crLf}};
     const QString css = app.ProgramFolder + QStringLiteral("/css");
     for (const QString& name : {QStringLiteral("index.htm"), QStringLiteral("index.php")}) {
-        if (!File_CopyReplace(Folder_EntryPath(css, name), Folder_EntryPath(ss.SlideshowFolder, name)))
-            return Save_Fail(app);
+        const QString target = Folder_EntryPath(ss.SlideshowFolder, name);
+        QFile source(Folder_EntryPath(css, name));
+        if (!source.open(QIODevice::ReadOnly))
+            return Save_WriteFailed(app, target, QStringLiteral("The template ") + source.fileName() +
+                                                     QStringLiteral(" cannot be read: ") + source.errorString());
+        files.append({target, source.readAll()});
     }
+    // Every file is written and checked beside its old one first; only then
+    // are they all put in place, so a failure (a full disk) changes nothing.
+    FileBatch batch;
+    QString reason;
+    for (const auto& file : std::as_const(files)) {
+        if (!batch.add(file.first, file.second, &reason))
+            return Save_WriteFailed(app, file.first, reason);
+        app.prompter.yield();
+    }
+    QString failed;
+    if (!batch.commit(&failed, &reason))
+        return Save_WriteFailed(app, failed, reason);
 
     app.SlideshowChanged = false;
     app.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));

@@ -24,7 +24,8 @@ bool JavaScript_Write(AppState& app, QString* error = nullptr);
 bool SlideShowProject_Save(AppState& app);
 
 // js with the display interval after "timeForSlideInSlideshow : " set to
-// DisplayInterval ("2000" when that is empty).
+// DisplayInterval ("2000" when that is not "1000" to "9000"); the old number
+// after the key is replaced whole, whatever its length.
 QString JavaScript_SetDisplayInterval(const AppState& app, const QString& js);
 
 // js with its first "this.stopSlideshow();" commented out, so the slideshow

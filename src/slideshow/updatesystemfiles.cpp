@@ -120,15 +120,22 @@ QString TaggedText_Untag(const QString& tagged)
 
 } // namespace
 
-bool ColumnCss_Write(AppState& app, int columns, const QString& text)
+bool ColumnCss_Write(AppState& app, int columns, const QString& text, QString* error)
 {
-    if (text.isEmpty() || app.ss.LayoutFolder.isEmpty())
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
         return false;
+    };
+    if (text.isEmpty() || app.ss.LayoutFolder.isEmpty())
+        return fail(QStringLiteral("There is no style sheet text to write."));
     const QString path = Folder_EntryPath(app.ss.LayoutFolder, ColumnCss_Name(columns));
+    if (!app.ss.SlideshowFolder.isEmpty() && !Path_IsInside(path, app.ss.SlideshowFolder))
+        return fail(QStringLiteral("The style sheet lies outside the slideshow folder (a symbolic link)."));
     // A read-only style sheet (copied from a CD, say) is replaced all the same.
     if (QFileInfo::exists(path))
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    if (!TextFile_Write(path, text))
+    if (!TextFile_Write(path, text, error))
         return false;
     app.prompter.yield();
     return true;

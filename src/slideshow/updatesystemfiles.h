@@ -11,7 +11,7 @@ class AppState;
 // Writes text (followed by CR LF) over LayoutFolder + "jas_N-col.css", replacing
 // a read-only file too. False for an empty text, when no slideshow folder is
 // known, or when the write fails.
-bool ColumnCss_Write(AppState& app, int columns, const QString& text);
+bool ColumnCss_Write(AppState& app, int columns, const QString& text, QString* error = nullptr);
 
 // tagged with its line n replaced by line (which carries its own tag and ends
 // with CR LF), entity-encoded when encode is set; two surplus CR LF are added

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The legend block of _jas.js is JavaScript: an array body of entries, each
+// an array of string literals ["file name","legend", ""]. It is read as what
+// it is, with a small scanner for JavaScript string literals, so that no file
+// name or legend text is lost to the way a line happens to be laid out.
+
+struct LegendBlockEntry
+{
+    QString fileName; // exactly as written in the string, escapes resolved
+    QString legend;   // the second string as written (FileInfo suffix and all); empty when missing
+};
+
+// Scans block into its entries, in order. Accepts any white space (line breaks
+// included) and JavaScript comments between the tokens, strings in double or
+// single quotes with backslash escapes (\uXXXX, \u{...}, \xHH and the one-letter
+// ones), raw line breaks inside a string (hand-edited files), and a trailing
+// comma. False when the block is not such an array body; *where then tells
+// at which character the scanner stopped.
+bool LegendBlock_Scan(const QString& block, QList<LegendBlockEntry>& entries, qsizetype* where = nullptr);
+
+// The image list of a whole JavaScript text: scans the entries from from (the
+// first character after "images : [") up to the "]" that closes the list and
+// sets end to its position. False when the entries cannot be scanned or the
+// list never closes.
+bool LegendList_Scan(const QString& text, qsizetype from, QList<LegendBlockEntry>& entries, qsizetype& end);
+
+// text as a JavaScript string literal in double quotes. Backslash, double
+// quote, CR, LF and TAB are escaped; with asciiOnly every character outside
+// ASCII is written as \uXXXX (a file name keeps its exact characters whatever
+// code page the file is read in).
+QString JsString_Quote(const QString& text, bool asciiOnly);
