@@ -105,6 +105,7 @@ class TestFrmMain : public QObject
     void validateTitlesButtons();
     void createNewSlideshowOpensOneWindow();
     void aboutWindowClosesOnAClick();
+    void exitThroughTheRealFileMenuCloses();
 };
 
 namespace {
@@ -287,15 +288,14 @@ void TestFrmMain::exitAsksLikeTheCloseBox()
     QCOMPARE(exit->text(), QStringLiteral("Exit..."));
 
     exit->trigger();
+    QTRY_COMPARE(world.prompter.titles(), QStringList{QStringLiteral(" WARNING !")});
     flushDeletes();
     QVERIFY(w);
     QVERIFY(w->isVisible());
-    QCOMPARE(world.prompter.titles(), QStringList{QStringLiteral(" WARNING !")});
 
     world.prompter.answers.enqueue(Prompter::Answer::Ok);
     exit->trigger();
-    flushDeletes();
-    QVERIFY(w.isNull());
+    QTRY_VERIFY(w.isNull());
 }
 
 void TestFrmMain::preferencesOpenAndCloseWithTheProgram()
@@ -600,6 +600,28 @@ void TestFrmMain::aboutWindowClosesOnAClick()
     QTest::mouseClick(child(window, "lblOpenInfo"), Qt::LeftButton);
     flushDeletes();
     QVERIFY(window.isNull());
+}
+
+void TestFrmMain::exitThroughTheRealFileMenuCloses()
+{
+    // The window and its menu bar must outlive the click on "Exit...": the
+    // menu is still handling that click when the entry's action runs.
+    World world;
+    QPointer<frmMain> w = new frmMain(*world.app);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QPointer<QMenu> file = child<QMenu>(w, "m_file");
+    QMenuBar* bar = w->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+    QTRY_VERIFY(file->isVisible());
+    QAction* exit = child<QAction>(w, "FileItem(10)");
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(exit).center());
+    // Still there while the click is being handled ...
+    QVERIFY(w);
+    // ... and gone once the event loop ran the closing stages.
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(file.isNull());
+    QVERIFY(!QFileInfo::exists(Paths_TmpDataFolder()));
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -864,8 +864,11 @@ void frmMain::About_Click()
 
 void frmMain::Exit_Click()
 {
-    close();
-    m_app.prompter.yield();
+    // The menu is still handling the click that ran this entry: closing here
+    // (or letting events run here) would delete the window, its menu bar and
+    // that very menu under its feet. The closing stages run from the event
+    // loop once the click is done, exactly as for the title bar's close box.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
