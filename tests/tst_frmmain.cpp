@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "app/frmMain.h"
 #include "app/helpers.h"
+#include "app/mainwindowstate.h"
 #include "fakeprompter.h"
 #include "platform/paths.h"
 #include "slideshowfixture.h"
@@ -9,12 +10,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -88,6 +92,7 @@ class TestFrmMain : public QObject
     Q_OBJECT
 
   private slots:
+    void init();
     void cleanup();
     void loadShowsCaptionSizeAndStartState();
     void loadShowsTheRememberedFolder();
@@ -105,6 +110,17 @@ class TestFrmMain : public QObject
     void validateTitlesButtons();
     void createNewSlideshowOpensOneWindow();
     void aboutWindowClosesOnAClick();
+    void exitThroughTheRealFileMenuCloses();
+    void controlTablesNameOnlyControlsTheWindowHas();
+    void shiftClickSelectsTheWholeRange_data();
+    void shiftClickSelectsTheWholeRange();
+    void saveWithNothingLoadedSaysSoAndMarksNothing();
+    void batchModeSaveWritesWhatImageModeWrites();
+    void newSlideshowQuestionKeepsTheLoadedSlideshow_data();
+    void newSlideshowQuestionKeepsTheLoadedSlideshow();
+    void leavingAChangedSlideshowAsksFirst_data();
+    void leavingAChangedSlideshowAsksFirst();
+    void doubleClickCountsTheFolderItShows();
 };
 
 namespace {
@@ -131,6 +147,12 @@ bool menuVisible(const QWidget* w, const char* name)
 }
 
 } // namespace
+
+void TestFrmMain::init()
+{
+    // The window reports a control-state row whose control it does not have.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^frmMain: no control named")));
+}
 
 void TestFrmMain::cleanup()
 {
@@ -287,15 +309,14 @@ void TestFrmMain::exitAsksLikeTheCloseBox()
     QCOMPARE(exit->text(), QStringLiteral("Exit..."));
 
     exit->trigger();
+    QTRY_COMPARE(world.prompter.titles(), QStringList{QStringLiteral(" WARNING !")});
     flushDeletes();
     QVERIFY(w);
     QVERIFY(w->isVisible());
-    QCOMPARE(world.prompter.titles(), QStringList{QStringLiteral(" WARNING !")});
 
     world.prompter.answers.enqueue(Prompter::Answer::Ok);
     exit->trigger();
-    flushDeletes();
-    QVERIFY(w.isNull());
+    QTRY_VERIFY(w.isNull());
 }
 
 void TestFrmMain::preferencesOpenAndCloseWithTheProgram()
@@ -367,6 +388,7 @@ void TestFrmMain::slideshowCommandsFollowTheImport()
     child<QAction>(w, "SlideshowItem(0)")->trigger();
     QCOMPARE(world.app->List1.items(), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
     QCOMPARE(w->findChild<QListView*>(QStringLiteral("List1"))->model()->rowCount(), 3);
+    QCOMPARE(child<QLabel>(w, "Label(1)")->text(), QStringLiteral("Java File List :"));
     QVERIFY(menuEnabled(w, "m_save"));
     QVERIFY(actionEnabled(w, "m_preferences"));
     QVERIFY(actionEnabled(w, "SlideshowItem(4)"));
@@ -600,6 +622,263 @@ void TestFrmMain::aboutWindowClosesOnAClick()
     QTest::mouseClick(child(window, "lblOpenInfo"), Qt::LeftButton);
     flushDeletes();
     QVERIFY(window.isNull());
+}
+
+void TestFrmMain::exitThroughTheRealFileMenuCloses()
+{
+    // The window and its menu bar must outlive the click on "Exit...": the
+    // menu is still handling that click when the entry's action runs.
+    World world;
+    QPointer<frmMain> w = new frmMain(*world.app);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QPointer<QMenu> file = child<QMenu>(w, "m_file");
+    QMenuBar* bar = w->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+    QTRY_VERIFY(file->isVisible());
+    QAction* exit = child<QAction>(w, "FileItem(10)");
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(exit).center());
+    // Still there while the click is being handled ...
+    QVERIFY(w);
+    // ... and gone once the event loop ran the closing stages.
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(file.isNull());
+    QVERIFY(!QFileInfo::exists(Paths_TmpDataFolder()));
+}
+
+void TestFrmMain::controlTablesNameOnlyControlsTheWindowHas()
+{
+    World world;
+    auto* w = new frmMain(*world.app);
+    QStringList names;
+    for (bool loaded : {false, true})
+        for (const ControlEnabled& row : MenusAndControls_Table(loaded))
+            names.append(row.name);
+    for (bool imageMode : {false, true})
+        names += ModeLook_For(imageMode).imageMenus;
+    QStringList missing;
+    for (const QString& name : std::as_const(names))
+        if (!w->findChild<QObject*>(name))
+            missing.append(name);
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+}
+
+void TestFrmMain::shiftClickSelectsTheWholeRange_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("1 to 3") << 1 << 3;
+    QTest::newRow("7 to 10") << 7 << 10;
+    QTest::newRow("upwards, 6 to 2") << 6 << 2;
+    QTest::newRow("neighbours") << 4 << 5;
+}
+
+void TestFrmMain::shiftClickSelectsTheWholeRange()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    World world;
+    auto* w = new frmMain(*world.app);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QStringList names;
+    for (int i = 0; i < 12; ++i)
+        names.append(QStringLiteral("image%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+    world.app->List1.setItems(names);
+    auto* view = child<QListView>(w, "List1");
+    const auto centre = [view](int row) { return view->visualRect(view->model()->index(row, 0)).center(); };
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre(first));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(last));
+
+    for (int i = 0; i < names.size(); ++i) {
+        const bool inRange = i >= std::min(first, last) && i <= std::max(first, last);
+        QVERIFY2(view->selectionModel()->isRowSelected(i, QModelIndex()) == inRange, qPrintable(names.at(i)));
+        QVERIFY2(world.app->List1.isSelected(i) == inRange, qPrintable(names.at(i)));
+    }
+}
+
+void TestFrmMain::saveWithNothingLoadedSaysSoAndMarksNothing()
+{
+    World world;
+    world.prepareSlideshow();
+    auto* w = new frmMain(*world.app);
+    w->show();
+    child<QAction>(w, "FileItem(1)")->trigger();
+    QVERIFY(world.prompter.messages.isEmpty());
+    QCOMPARE(child<QLabel>(w, "InfoLine")->text(),
+             QStringLiteral(" No slideshow is loaded: there is nothing to save..."));
+    QVERIFY(!world.app->SlideshowChanged);
+
+    // Nothing unsaved, so the folder list asks nothing either.
+    QTest::mousePress(child<QListWidget>(w, "Dir1")->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    QVERIFY(world.prompter.messages.isEmpty());
+}
+
+void TestFrmMain::batchModeSaveWritesWhatImageModeWrites()
+{
+    World world;
+    world.prepareSlideshow();
+    auto* w = new frmMain(*world.app);
+    w->show();
+    child<QAction>(w, "SlideshowItem(0)")->trigger();
+    QCOMPARE(world.app->List1.count(), 3);
+    world.prompter.clear();
+    auto* save = child<QAction>(w, "FileItem(1)");
+    save->trigger();
+    const QString js = world.slideshow + QStringLiteral("/_jas.js");
+    const QByteArray imageMode = readBytes(js);
+    QVERIFY(!imageMode.isEmpty());
+    QVERIFY(QFile::remove(js));
+
+    child<QPushButton>(w, "cmdImageMode")->click();
+    QVERIFY(!world.app->ImageMode);
+    // The batch folder lists a file of its own, sorted before the images.
+    QCOMPARE(world.app->File1.items(), QStringList{QStringLiteral("letter.txt")});
+    QVERIFY(save->isVisible() && save->isEnabled());
+    save->trigger();
+    QCOMPARE(child<QLabel>(w, "InfoLine")->text(), QStringLiteral(" The slideshow project was successfully saved..."));
+    QCOMPARE(readBytes(js), imageMode);
+    QVERIFY(world.prompter.messages.isEmpty());
+}
+
+void TestFrmMain::newSlideshowQuestionKeepsTheLoadedSlideshow_data()
+{
+    QTest::addColumn<Prompter::Answer>("answer");
+    QTest::newRow("OK") << Prompter::Answer::Ok;
+    QTest::newRow("Cancel") << Prompter::Answer::Cancel;
+}
+
+void TestFrmMain::newSlideshowQuestionKeepsTheLoadedSlideshow()
+{
+    QFETCH(Prompter::Answer, answer);
+    World world;
+    world.prepareSlideshow();
+    // A slideshow outside any folder named "slideshow": creating a new one
+    // here takes the " IS THIS THE CORRECT FOLDER ?" question.
+    const QString shows = QDir::cleanPath(
+        SlideshowFixture().create(world.env.websitesFolder() + QStringLiteral("/site/shows/trip")));
+    world.app->settings.write(QStringLiteral("OpenPathImg"), shows);
+    auto* w = new frmMain(*world.app);
+    w->show();
+    child<QAction>(w, "SlideshowItem(0)")->trigger();
+    const QStringList slides = world.app->List1.items();
+    QCOMPARE(slides.size(), 3);
+    world.app->SlideshowChanged = true;
+    world.prompter.clear();
+
+    world.prompter.answers.enqueue(answer);
+    child<QAction>(w, "SlideshowItem(2)")->trigger();
+    QCOMPARE(world.prompter.titles(), QStringList{QStringLiteral(" IS THIS THE CORRECT FOLDER ?")});
+    QCOMPARE(w->folder(), shows);
+    QCOMPARE(world.app->List1.items(), slides);
+    QCOMPARE(world.app->List1.backColor(), QStringLiteral("#CFE2F9"));
+    QVERIFY(world.app->SlideshowChanged);
+    const QWidget* created = w->findChild<QWidget*>(QStringLiteral("frmNew"));
+    QCOMPARE(created && created->isVisible(), answer == Prompter::Answer::Ok);
+}
+
+void TestFrmMain::leavingAChangedSlideshowAsksFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("saveFails");
+    QTest::addColumn<QList<Prompter::Answer>>("answers");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<bool>("leaves");
+    const QString warning = QStringLiteral(" WARNING !");
+    const QString invalid = QStringLiteral(" INVALID SLIDESHOW FOLDER ?");
+    using A = Prompter::Answer;
+    QTest::newRow("folder list, No") << "folder" << false << QList<A>{A::No} << QStringList{warning} << true;
+    QTest::newRow("folder list, Yes and saved") << "folder" << false << QList<A>{A::Yes} << QStringList{warning}
+                                                << true;
+    QTest::newRow("folder list, Yes but the save fails, then No")
+        << "folder" << true << QList<A>{A::Yes, A::No} << QStringList{warning, warning} << true;
+    QTest::newRow("folder list, Yes but the save fails twice")
+        << "folder" << true << QList<A>{A::Yes, A::Yes} << QStringList{warning, warning} << false;
+    QTest::newRow("new slideshow inside it, No")
+        << "new" << false << QList<A>{A::Ok, A::No} << QStringList{invalid, warning} << true;
+    QTest::newRow("new slideshow inside it, Yes but the save fails")
+        << "new" << true << QList<A>{A::Ok, A::Yes} << QStringList{invalid, warning} << false;
+}
+
+void TestFrmMain::leavingAChangedSlideshowAsksFirst()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, saveFails);
+    QFETCH(QList<Prompter::Answer>, answers);
+    QFETCH(QStringList, titles);
+    QFETCH(bool, leaves);
+    World world;
+    world.prepareSlideshow();
+    auto* w = new frmMain(*world.app);
+    w->show();
+    child<QAction>(w, "SlideshowItem(0)")->trigger();
+    const QStringList slides = world.app->List1.items();
+    QCOMPARE(slides.size(), 3);
+    world.app->SlideshowChanged = true;
+    world.prompter.clear();
+    const QString js = world.slideshow + QStringLiteral("/_jas.js");
+    if (saveFails) {
+        // A folder where the file should be: the write cannot replace it.
+        QVERIFY(QFile::remove(js));
+        QVERIFY(QDir().mkdir(js));
+    }
+    for (Prompter::Answer a : answers)
+        world.prompter.answers.enqueue(a);
+
+    const QString parent = QFileInfo(world.slideshow).path();
+    QString target;
+    if (how == QStringLiteral("folder")) {
+        target = world.slideshow + QStringLiteral("/_layout");
+        auto* dir = child<QListWidget>(w, "Dir1");
+        QTest::mousePress(dir->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+        QTest::mouseRelease(dir->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+        for (int i = 0; i < dir->count(); ++i)
+            if (dir->item(i)->data(Qt::UserRole).toString() == target)
+                emit dir->itemDoubleClicked(dir->item(i));
+    } else {
+        target = parent;
+        child<QAction>(w, "SlideshowItem(2)")->trigger();
+    }
+
+    QCOMPARE(world.prompter.titles(), titles);
+    if (leaves) {
+        QCOMPARE(w->folder(), target);
+        QCOMPARE(world.app->List1.count(), 0);
+        QVERIFY(!world.app->SlideshowChanged);
+    } else {
+        QCOMPARE(w->folder(), world.slideshow);
+        QCOMPARE(world.app->List1.items(), slides);
+        QCOMPARE(world.app->List1.backColor(), QStringLiteral("#CFE2F9"));
+        QVERIFY(world.app->SlideshowChanged);
+        QCOMPARE(child<QLabel>(w, "InfoLine")->text(), QStringLiteral(" Error! The slideshow project was not saved..."));
+    }
+}
+
+void TestFrmMain::doubleClickCountsTheFolderItShows()
+{
+    World world;
+    // The websites folder holds two folders; the website folder one.
+    world.env.makeFolder(QStringLiteral("home/_WEB_DESIGN/site/slideshow"));
+    world.env.makeFolder(QStringLiteral("home/_WEB_DESIGN/other"));
+    world.app->settings.write(QStringLiteral("OpenPathImg"), world.env.websitesFolder());
+    auto* w = new frmMain(*world.app);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* dir = child<QListWidget>(w, "Dir1");
+    QListWidgetItem* site = nullptr;
+    for (int i = 0; i < dir->count(); ++i)
+        if (dir->item(i)->data(Qt::UserRole).toString() == world.env.websitesFolder() + QStringLiteral("/site"))
+            site = dir->item(i);
+    QVERIFY(site);
+
+    // A double click as the mouse makes it: a click, then the second press.
+    const QPoint at = dir->visualItemRect(site).center();
+    QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(w->folder(), world.env.websitesFolder() + QStringLiteral("/site"));
+    QCOMPARE(child<QLabel>(w, "InfoLine")->text(), QStringLiteral(" Folder contains 0 Files and 1 Sub-folders"));
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -273,6 +273,8 @@ void TestFrmPHP::copyrightAndDirectionLabels()
 void TestFrmPHP::protectionBoxAndMenus()
 {
     World w;
+    // The site's login is in place, so protecting the page puts it in force.
+    w.env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/login.txt"), "<?php // login ?>\r\n");
     w.show();
     auto* protect = w.editor->findChild<QAction*>(QStringLiteral("m_protect"));
     auto* unprotect = w.editor->findChild<QAction*>(QStringLiteral("m_unprotect"));

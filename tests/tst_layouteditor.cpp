@@ -8,7 +8,9 @@
 #include "slideshowfixture.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -54,6 +56,14 @@ struct World
         return opened;
     }
 
+    // The site's login, set up beside its slideshows as a protected page's
+    // include("../login.txt") expects it.
+    void loginInPlace() const
+    {
+        env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/login.txt"), "<?php // login ?>\r\n");
+    }
+    QString loginFolder() const { return env.websitesFolder() + QStringLiteral("/site/slideshow"); }
+
     QString file(const QString& relative) const
     {
         QString text;
@@ -85,6 +95,11 @@ class TestLayoutEditor final : public QObject
     void protectionQuestion();
     void gradientPageAddress();
     void previewShowsTheChosenBackground();
+    void saveAndCloseInstallsTheChosenGradient();
+    void exitPutsBackTheBackgroundPicture_data();
+    void exitPutsBackTheBackgroundPicture();
+    void protectWithoutLoginFilesSaysSo_data();
+    void protectWithoutLoginFilesSaysSo();
 };
 
 void TestLayoutEditor::rowChoiceStoresItsKeyAtOnce_data()
@@ -335,11 +350,13 @@ void TestLayoutEditor::protectAndUnprotectWritePage()
 {
     World w;
     QVERIFY(w.open());
+    w.loginInPlace();
     AppState& app = *w.app;
     LayoutEditor_Load(app);
     QVERIFY(!app.SlideshowProtected);
 
     PHPFile_Protect(app);
+    QVERIFY(w.prompter.messages.isEmpty());
     QVERIFY(app.SlideshowProtected);
     QCOMPARE(app.frmPHP.txtReplace[7], QStringLiteral(" Slideshow is protected (DoubleClick to change)"));
     QCOMPARE(app.frmPHP.protectionColour, QStringLiteral("#960000"));
@@ -384,6 +401,7 @@ void TestLayoutEditor::protectionQuestion()
     SlideshowFixture fixture;
     fixture.protectedPage = protectedBefore;
     QVERIFY(w.open(fixture));
+    w.loginInPlace();
     AppState& app = *w.app;
     QCOMPARE(app.SlideshowProtected, protectedBefore);
     const QByteArray before = readBytes(app.ss.phpFile);
@@ -441,6 +459,113 @@ void TestLayoutEditor::previewShowsTheChosenBackground()
              readBytes(w.env.programFolder() + QStringLiteral("/css/background_gradient_blue.jpg")));
     QCOMPARE(w.app->BackgroundGradientJpg, QStringLiteral("background_gradient_blue.jpg"));
     QCOMPARE(w.app->BackgroundGradientImageJpg, QStringLiteral("gradient_blue.jpg"));
+}
+
+void TestLayoutEditor::saveAndCloseInstallsTheChosenGradient()
+{
+    World w;
+    QVERIFY(w.open());
+    AppState& app = *w.app;
+    LayoutEditor_Load(app);
+    LayoutList_Choose(app, LayoutList::BackgroundGradient, 1); // blue, normal, never previewed
+    LayoutEditor_SaveAndClose(app);
+    QCOMPARE(app.BackgroundGradientJpg, QStringLiteral("background_gradient_blue.jpg"));
+    QCOMPARE(readBytes(w.folder + QStringLiteral("_layout/background_gradient.jpg")),
+             readBytes(w.env.programFolder() + QStringLiteral("/css/background_gradient_blue.jpg")));
+    QVERIFY(app.SlideshowChanged);
+}
+
+void TestLayoutEditor::exitPutsBackTheBackgroundPicture_data()
+{
+    QTest::addColumn<bool>("pictureBefore");
+    QTest::newRow("the slideshow's own picture") << true;
+    QTest::newRow("no picture before") << false;
+}
+
+void TestLayoutEditor::exitPutsBackTheBackgroundPicture()
+{
+    QFETCH(bool, pictureBefore);
+    World w;
+    QVERIFY(w.open());
+    const LoopbackListener server; // the user's own web server answers
+    w.app->ApacheDocumentRoot = w.env.websitesFolder();
+    w.app->ApacheLocalServer = QStringLiteral("localhost:%1").arg(server.port());
+    w.app->hooks.openAddress = [](const QUrl&) {};
+    const QString picture = w.folder + QStringLiteral("_layout/background_gradient.jpg");
+    if (pictureBefore)
+        w.env.writeFile(picture.mid(w.env.root().size() + 1), "the slideshow's own picture");
+    else
+        QVERIFY(QFile::remove(picture));
+    AppState& app = *w.app;
+    LayoutEditor_Load(app);
+
+    LayoutList_Choose(app, LayoutList::BackgroundGradient, 1);
+    QVERIFY(LayoutEditor_PreviewSlideshow(app));
+    QCOMPARE(readBytes(picture), readBytes(w.env.programFolder() + QStringLiteral("/css/background_gradient_blue.jpg")));
+
+    LayoutEditor_Exit(app);
+    QCOMPARE(QFileInfo::exists(picture), pictureBefore);
+    if (pictureBefore)
+        QCOMPARE(readBytes(picture), QByteArray("the slideshow's own picture"));
+}
+
+void TestLayoutEditor::protectWithoutLoginFilesSaysSo_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("samplesShipped");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<bool>("inForce");
+    const QString missing = QStringLiteral(" LOGIN FILES MISSING !");
+    QTest::newRow("No: the page is not protected yet")
+        << int(Prompter::Answer::No) << true << QStringList{missing} << false;
+    QTest::newRow("Yes: the sample login files go in place")
+        << int(Prompter::Answer::Yes) << true << QStringList{missing, QStringLiteral(" LOGIN FILES INSTALLED")}
+        << true;
+    QTest::newRow("Yes, but the program folder has no samples")
+        << int(Prompter::Answer::Yes) << false
+        << QStringList{missing, QStringLiteral(" LOGIN FILES NOT INSTALLED !")} << false;
+}
+
+void TestLayoutEditor::protectWithoutLoginFilesSaysSo()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, samplesShipped);
+    QFETCH(QStringList, titles);
+    QFETCH(bool, inForce);
+    World w;
+    QVERIFY(w.open());
+    AppState& app = *w.app;
+    const QString samples = w.env.programFolder() + QStringLiteral("/protect/");
+    if (samplesShipped) {
+        QVERIFY(QDir().mkpath(samples));
+        for (const char* name : {"login.txt", "login_config.php", "login.php"})
+            QVERIFY(QFile::copy(TestEnv::installedData() + QStringLiteral("/protect/") + QLatin1String(name),
+                                samples + QLatin1String(name)));
+    }
+    // A password hash the user set earlier must survive the installation.
+    w.env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/login_config.php"), "<?php return 'hash';");
+    LayoutEditor_Load(app);
+    w.prompter.answers.enqueue(Prompter::Answer(answer));
+
+    PHPFile_Protect(app);
+    QCOMPARE(w.prompter.titles(), titles);
+    QVERIFY(app.SlideshowProtected);
+    QVERIFY(w.file(QStringLiteral("_jas.php")).startsWith(kInclude));
+    QCOMPARE(LoginFiles_Present(app), inForce);
+    QCOMPARE(QFileInfo::exists(w.loginFolder() + QStringLiteral("/login.txt")), inForce);
+    QCOMPARE(readBytes(w.loginFolder() + QStringLiteral("/login_config.php")), QByteArray("<?php return 'hash';"));
+    if (inForce) {
+        QCOMPARE(app.frmPHP.txtReplace[7], QStringLiteral(" Slideshow is protected (DoubleClick to change)"));
+        QCOMPARE(readBytes(w.loginFolder() + QStringLiteral("/login.php")),
+                 readBytes(TestEnv::installedData() + QStringLiteral("/protect/login.php")));
+        QVERIFY(w.prompter.messages.last().text.contains(QStringLiteral("php login.php")));
+    } else {
+        QVERIFY(!app.frmPHP.txtReplace[7].contains(QStringLiteral("is protected"), Qt::CaseInsensitive));
+        QVERIFY(app.frmPHP.txtReplace[7].startsWith(QStringLiteral(" Not protected")));
+    }
+    // Opening the editor again says the same.
+    LayoutEditor_Load(app);
+    QCOMPARE(app.frmPHP.txtReplace[7].startsWith(QStringLiteral(" Not protected")), !inForce);
 }
 
 QTEST_GUILESS_MAIN(TestLayoutEditor)

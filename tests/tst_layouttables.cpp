@@ -314,6 +314,9 @@ void TestLayoutTables::columnsAndProtectionShown()
 {
     World w;
     AppState& app = *w.app;
+    // A protected slideshow whose login is in place beside it.
+    app.ss.SlideshowFolder = w.env.makeFolder(QStringLiteral("home/_WEB_DESIGN/site/slideshow/show")) + u'/';
+    w.env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/login.txt"), "<?php // login ?>\r\n");
     app.NumberOfColumns = 7;
     app.SlideshowProtected = true;
     ComboBoxes_Update(app);

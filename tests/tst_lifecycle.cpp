@@ -46,6 +46,7 @@ void loadProject(const TestEnv& env, AppState& app)
     app.File1.setPath(folder);
     app.ImageFileRecords = {{QStringLiteral("a.jpg"), true, QStringLiteral("A legend.")}};
     app.List1.setItems({QStringLiteral("a.jpg")});
+    app.List1.setBackColor(QStringLiteral("#CFE2F9"));
     SlideshowProject& ss = app.ss;
     ss.SlideshowFolder = folder + u'/';
     ss.LayoutFolder = ss.SlideshowFolder + QStringLiteral("_layout/");
@@ -303,7 +304,9 @@ void TestLifecycle::closeUnsavedFailedSaveKeepsRunning()
     TestEnv env;
     FakePrompter prompter;
     AppState app(prompter);
-    // Nothing loaded: the save refuses, and closing would lose the changes.
+    loadProject(env, app);
+    // A folder where _jas.js belongs: the save fails, and closing would lose the changes.
+    QVERIFY(QDir().mkdir(app.ss.jsFile));
     app.SlideshowChanged = true;
     QVERIFY(TmpFolder_Create());
     prompter.answers.enqueue(Prompter::Answer::Yes);

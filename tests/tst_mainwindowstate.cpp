@@ -117,32 +117,24 @@ void TestMainWindowState::tableRows_data()
         QTest::newRow(name) << QString::fromLatin1(name) << off << on;
     };
     row("m_save", false, true);
-    row("m_legend", false, true);
     row("m_preferences", false, true);
     row("m_slideshow", true, true);
-    row("m_debug", true, true);
     row("SlideshowItem(0)", true, true);
     row("SlideshowItem(2)", true, true);
     row("SlideshowItem(4)", false, true);
     row("SlideshowItem(6)", false, true);
-    row("SlideshowItem(8)", false, true);
     row("PopUpJavaItem(0)", true, true);
     row("PopUpJavaItem(2)", true, true);
-    row("PopUpJavaItem(4)", false, true);
     row("PopUpJavaItem(9)", false, true);
     row("PopUpJavaItem(14)", false, true);
     row("PopUpFile1Item(0)", true, true);
-    row("PopUpFile1Item(7)", true, true);
-    row("PopUpFile1Item(2)", false, true);
     row("PopUpFile1Item(11)", false, true);
-    row("cmdImgThumbnails(1)", false, true);
-    row("cmdList1Actions(0)", false, true);
+    row("cmdList1Actions(1)", false, true);
     row("cmdList1Actions(4)", false, true);
     row("cmdList1Actions(5)", true, true);
     row("cmdList1Function(0)", false, true);
-    row("cmdList1Function(6)", false, true);
+    row("cmdList1Function(3)", false, true);
     row("cmdFile1Actions(2)", false, true);
-    row("cmdCreateSeparator", true, true);
     row("txtJaSLegend", false, true);
     row("ImgGradient_main", true, true);
 }
@@ -169,8 +161,8 @@ void TestMainWindowState::tableNamesEachItemOnce()
         QVERIFY(!off.at(i).enabled || on.at(i).enabled);
     }
     QCOMPARE(names.size(), off.size());
-    // 5 menus, 5 Slideshow entries, 8 + 7 pop-up entries, 3 + 6 + 7 + 3 buttons, separator, legend, preview.
-    QCOMPARE(off.size(), 47);
+    // That every name is a control of the main window is checked against the
+    // window itself (tst_frmmain), where controls join as they are built.
 }
 
 void TestMainWindowState::updateEnablesBothImportEntries()
@@ -235,7 +227,7 @@ void TestMainWindowState::modeLooks()
     for (bool shown : {look.javaListVisible, look.imageMenusVisible, look.imagePanel,
                        look.slideshowButtonsVisible, look.validateTitlesVisible})
         QCOMPARE(shown, imageMode);
-    QCOMPARE(look.imageMenus, QStringList({"m_save", "m_legend", "m_slideshow", "m_preferences", "m_help"}));
+    QCOMPARE(look.imageMenus, QStringList({"m_save", "m_slideshow", "m_preferences", "m_help"}));
 }
 
 void TestMainWindowState::switchThereAndBackKeepsTheSlideshow()

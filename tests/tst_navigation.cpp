@@ -64,6 +64,7 @@ private slots:
     void partCount_data();
     void partCount();
     void shallowFolderIsOnlyShown();
+    void batchBrowsingAnEmptyFolderIsNoError();
     void deepFolderFindsFaviconAndCorrectsExtensions();
     void faviconLookup_data();
     void faviconLookup();
@@ -107,6 +108,22 @@ void NavigationTest::partCount()
     QCOMPARE(WebsiteFolder_Get(path), hasWebsite ? s.env.websitesFolder() + QStringLiteral("/site") : QString());
     // Outside the websites folder the drive is the mount point.
     QCOMPARE(FolderPath_PartCount(Drive_RootOf(s.env.root())), 1);
+}
+
+void NavigationTest::batchBrowsingAnEmptyFolderIsNoError()
+{
+    Session s;
+    s.app->ImageMode = false;
+    s.app->File1.setPattern(QStringLiteral("*.*"));
+    s.folder(QStringLiteral("site/slideshow/empty/inner"));
+    const QString path = s.folder(QStringLiteral("site/slideshow/empty"));
+
+    Folder_Change(*s.app, path);
+
+    QCOMPARE(s.app->InfoLine.text(), QStringLiteral(" Folder contains 0 Files and 1 Sub-folders"));
+    QVERIFY(!s.app->NoImageFiles);
+    QVERIFY(s.app->frmMain.importEnabled);
+    QCOMPARE(s.app->OpenPathBatch, path);
 }
 
 void NavigationTest::shallowFolderIsOnlyShown()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTest>
 
@@ -73,6 +74,7 @@ struct Loaded
             {QStringLiteral("beta.jpg"), true, QStringLiteral("legend.")},
             {QStringLiteral("gamma.gif"), false, QStringLiteral("This image is NOT included in the Slideshow..!")}};
         app.List1.setItems({QStringLiteral("beta.jpg"), QStringLiteral("Alpha.JPG"), QStringLiteral("missing.jpg")});
+        app.List1.setBackColor(QStringLiteral("#CFE2F9"));
 
         SlideshowProject& ss = app.ss;
         ss.SlideshowFolder = folder + u'/';
@@ -110,6 +112,10 @@ class TestSave : public QObject
 private slots:
     void legendBlockSkipsMissingFiles();
     void legendBlockKeepsDuplicatesAndFontSize();
+    void legendBlockIgnoresWhatTheFileListShows_data();
+    void legendBlockIgnoresWhatTheFileListShows();
+    void saveWithNothingLoadedChangesNothing_data();
+    void saveWithNothingLoadedChangesNothing();
     void saveWritesEveryFileExactly();
     void saveDefaultsAnEmptyInterval();
     void saveTwiceGivesTheSameFiles();
@@ -150,6 +156,70 @@ void TestSave::legendBlockKeepsDuplicatesAndFontSize()
     const QString one = entry(QStringLiteral("beta.jpg"), QStringLiteral("legend."), 14);
     const QString two = entry(QStringLiteral("beta.jpg"), QStringLiteral("legend."), 14);
     QCOMPARE(LegendBlock_Build(s.app), one + QStringLiteral(",") + kCrLf + two);
+}
+
+void TestSave::legendBlockIgnoresWhatTheFileListShows_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("otherFolder");
+    // Batch mode lists every file, so a file sorted before the images shifts
+    // every index of the list against the records.
+    QTest::newRow("every file of the slideshow folder") << QStringLiteral("*.*") << false;
+    // Batch mode may show any folder; one holding a file of the same name too.
+    QTest::newRow("another folder") << QStringLiteral("*.*") << true;
+    QTest::newRow("another folder, image pattern") << QStringLiteral("*.jpg;*.gif;*.bmp") << true;
+}
+
+void TestSave::legendBlockIgnoresWhatTheFileListShows()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, otherFolder);
+    TestEnv env;
+    Loaded s(env);
+    QVERIFY(SlideShowProject_Save(s.app));
+    const QByteArray imageModeSave = readBytes(s.path(QStringLiteral("_jas.js")));
+    QVERIFY(QFile::remove(s.path(QStringLiteral("_jas.js"))));
+
+    env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/show/0-notes.txt"), "n");
+    const QString other = env.makeFolder(QStringLiteral("papers"));
+    writeStamped(other + QStringLiteral("/beta.jpg"), "other b");
+    env.writeFile(QStringLiteral("papers/0-list.txt"), "l");
+    s.app.File1.setPattern(pattern);
+    s.app.File1.setPath(otherFolder ? other : s.folder);
+
+    QCOMPARE(LegendBlock_Build(s.app), fixtureBlock());
+    s.app.SlideshowChanged = true;
+    QVERIFY(SlideShowProject_Save(s.app));
+    QCOMPARE(readBytes(s.path(QStringLiteral("_jas.js"))), imageModeSave);
+    QVERIFY(!s.app.SlideshowChanged);
+}
+
+void TestSave::saveWithNothingLoadedChangesNothing_data()
+{
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("nothing opened since the start") << false;
+    // A folder change forgets the slideshow; its files stay in the record.
+    QTest::newRow("slideshow forgotten by a folder change") << true;
+}
+
+void TestSave::saveWithNothingLoadedChangesNothing()
+{
+    QFETCH(bool, opened);
+    TestEnv env;
+    Loaded s(env);
+    if (!opened)
+        s.app.ss = SlideshowProject();
+    else
+        s.app.List1.clear();
+    s.app.List1.setBackColor(QStringLiteral("#FFFFE5"));
+
+    QVERIFY(!SlideShowProject_IsLoaded(s.app));
+    QVERIFY(!SlideShowProject_Save(s.app));
+    QVERIFY(s.prompter.messages.isEmpty());
+    QCOMPARE(s.app.InfoLine.text(), QStringLiteral(" No slideshow is loaded: there is nothing to save..."));
+    QVERIFY(!s.app.SlideshowChanged);
+    QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("_jas.js"))));
+    QCOMPARE(readBytes(s.path(QStringLiteral("index.htm"))), QByteArray("old page"));
 }
 
 void TestSave::saveWritesEveryFileExactly()

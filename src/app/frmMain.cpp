@@ -104,6 +104,23 @@ void addSeparator(QMenu* menu, const char* name, int index)
     menu->addSeparator()->setObjectName(indexed(name, index));
 }
 
+// The menu, menu entry or control the control-state table and the mode look
+// name. This is the one place where a name the window does not have shows up:
+// the tables must name only controls that exist, and the window tests fail on
+// this warning. A new control needs its objectName to match its row.
+QObject* Control_Find(const QWidget* window, const QString& name)
+{
+    // A menu is enabled and shown through its title entry in the menu bar.
+    if (auto* menu = window->findChild<QMenu*>(name))
+        return menu->menuAction();
+    if (auto* action = window->findChild<QAction*>(name))
+        return action;
+    if (auto* widget = window->findChild<QWidget*>(name))
+        return widget;
+    qWarning("frmMain: no control named \"%s\" for the control-state table", qPrintable(name));
+    return nullptr;
+}
+
 // The buttons under the Java file list: the symbol buttons are narrow, the
 // sort button carries words ("Sort List" / "Undo Sort").
 struct RowButton
@@ -667,12 +684,10 @@ void frmMain::refreshPreview()
 void frmMain::applyMenusAndControls(bool loaded)
 {
     for (const ControlEnabled& row : MenusAndControls_Update(m_app, loaded)) {
-        // A menu is enabled through its title entry in the menu bar.
-        if (auto* menu = findChild<QMenu*>(row.name))
-            menu->menuAction()->setEnabled(row.enabled);
-        else if (auto* action = findChild<QAction*>(row.name))
+        QObject* control = Control_Find(this, row.name);
+        if (auto* action = qobject_cast<QAction*>(control))
             action->setEnabled(row.enabled);
-        else if (auto* widget = findChild<QWidget*>(row.name))
+        else if (auto* widget = qobject_cast<QWidget*>(control))
             widget->setEnabled(row.enabled);
     }
     refresh();
@@ -688,9 +703,7 @@ void frmMain::applyModeLook(const ModeLook& look)
     m_txtJaSLegend->setVisible(look.javaListVisible);
     m_Label1->setVisible(look.javaListVisible);
     for (const QString& name : look.imageMenus) {
-        if (auto* menu = findChild<QMenu*>(name))
-            menu->menuAction()->setVisible(look.imageMenusVisible);
-        else if (auto* action = findChild<QAction*>(name))
+        if (auto* action = qobject_cast<QAction*>(Control_Find(this, name)))
             action->setVisible(look.imageMenusVisible);
     }
     m_panelImg->setVisible(look.imagePanel);
@@ -779,7 +792,7 @@ void frmMain::showFolderList(const QString& path)
 
 void frmMain::moveFolder(const QString& path)
 {
-    if (!QFileInfo(path).isDir())
+    if (!QFileInfo(path).isDir() || !Slideshow_ConfirmUnload(m_app))
         return;
     showFolderList(path);
     Folder_Change(m_app, m_folder);
@@ -817,6 +830,12 @@ void frmMain::Dir1_DblClick(QListWidgetItem* item)
     if (path == m_folder)
         return;
     moveFolder(path);
+    // The first click of this double click put the counts of the folder it
+    // left in the status line. A folder deep enough gets its own from the
+    // folder change; for a shallow one the click's report is made again here,
+    // now for the folder shown.
+    if (m_folder == QDir::cleanPath(path) && FolderPath_PartCount(m_folder) <= 3)
+        FolderList_Click(m_app, m_folder);
 }
 
 void frmMain::previewElement_Click(const QString& name)
@@ -873,8 +892,11 @@ void frmMain::About_Click()
 
 void frmMain::Exit_Click()
 {
-    close();
-    m_app.prompter.yield();
+    // The menu is still handling the click that ran this entry: closing here
+    // (or letting events run here) would delete the window, its menu bar and
+    // that very menu under its feet. The closing stages run from the event
+    // loop once the click is done, exactly as for the title bar's close box.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
@@ -908,18 +930,28 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 void frmMain::bindSelection(QListView* view, ListModel& model)
 {
     // The model keeps the selection every operation reads; the view follows it.
-    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [view, &model] {
+    // While the view's own change is copied into the model, the model's echo
+    // must not reach back into the view: a Shift+click range is still being
+    // built there, and selecting single rows into it breaks the range.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, view, &model] {
+        if (m_copyingSelection)
+            return;
+        m_copyingSelection = true;
         const QItemSelectionModel* selection = view->selectionModel();
         for (int i = 0; i < model.count(); ++i) {
             const bool selected = selection->isRowSelected(i, QModelIndex());
             if (model.isSelected(i) != selected)
                 model.setSelected(i, selected);
         }
+        m_copyingSelection = false;
     });
     connect(
         view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [&model](const QModelIndex& current) { model.setListIndex(current.isValid() ? current.row() : -1); });
-    connect(&model, &ListModel::selectionChanged, this, [view, &model] {
+    connect(&model, &ListModel::selectionChanged, this, [this, view, &model] {
+        if (m_copyingSelection)
+            return;
+        m_copyingSelection = true;
         // One change of the view's selection: row by row, the view would
         // report each step back and undo the rows it has not reached yet.
         QItemSelectionModel* selection = view->selectionModel();
@@ -933,6 +965,7 @@ void frmMain::bindSelection(QListView* view, ListModel& model)
         }
         if (differs)
             selection->select(wanted, QItemSelectionModel::ClearAndSelect);
+        m_copyingSelection = false;
     });
 }
 

@@ -110,6 +110,7 @@ class frmMain final : public QMainWindow
     QString m_shownGradient;
     bool m_closing = false;
     bool m_closed = false;
+    bool m_copyingSelection = false; // a list view and its model are being brought into step
     QPointer<frmPref> m_pref;
 
     QMenu* m_file = nullptr;

@@ -146,7 +146,7 @@ bool MainWindow_QueryUnload(AppState& app, const std::function<void()>& unloadOt
                 // The user asked for the changes to be kept: when the save
                 // fails, closing now would throw them away, so the program
                 // stays open and the user can try again or answer No.
-                if (!SlideShowProject_Save(app))
+                if (SlideShowProject_IsLoaded(app) && !SlideShowProject_Save(app))
                     return false;
                 PathSettings_Save(app);
                 app.settings.sync();

@@ -15,8 +15,9 @@ class AppState;
 // The main window's two modes and the enabled state of its slideshow commands,
 // as data and operations the window applies. Controls, menus and menu entries
 // are named by their objectName ("cmdList1Actions(3)", "m_save",
-// "SlideshowItem(4)"); the window applies a row to whatever carries that name
-// and skips a name it does not have.
+// "SlideshowItem(4)"); the window applies a row to whatever carries that name.
+// A name the window does not have is a mistake in the table: the window
+// reports it (a warning the window tests fail on) and skips the row.
 
 // True exactly when the Java file list shows the loaded colour, #CFE2F9.
 bool Slideshow_IsLoaded(const AppState& app);

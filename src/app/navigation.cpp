@@ -96,6 +96,24 @@ void Favicon_Find(AppState& app, const QString& folder)
     app.frmMain.lblIcon = icon.isEmpty() ? QString() : QStringLiteral("favicon on tab");
 }
 
+// The folder list's question about unsaved changes. Yes saves the project
+// and the paths; No gives the changes up. False only when the save failed,
+// which leaves the changes marked unsaved.
+bool UnsavedChanges_Ask(AppState& app)
+{
+    const Prompter::Answer answer = app.prompter.message(
+        Prompter::Icon::Information, Prompter::Buttons::YesNo, 1, QStringLiteral(" WARNING !"),
+        QStringLiteral("The modifications to this slideshow have not been saved!     ") + kCrLf + kCrLf +
+            QStringLiteral("Do you want to save them now?"));
+    if (answer != Prompter::Answer::Yes) {
+        app.SlideshowChanged = false;
+        return true;
+    }
+    const bool saved = SlideShowProject_Save(app);
+    PathSettings_Save(app);
+    return saved;
+}
+
 } // namespace
 
 QStringList Drive_List()
@@ -156,6 +174,8 @@ bool Drive_Change(AppState& app, const QString& driveRoot)
         app.InfoLine.setText(QStringLiteral(" The drive is not ready"));
         return false;
     }
+    if (!Slideshow_ConfirmUnload(app))
+        return false;
     // The single image window closes with the thumbnail grid's own clean-up.
     const int kind = DriveType_Get(driveRoot);
     const QString folder = kind == DriveCdRom ? driveRoot : Drive_CurrentFolder(app, driveRoot);
@@ -181,6 +201,8 @@ bool Drive_Change(AppState& app, const QString& driveRoot)
 
 void FolderList_Move(AppState& app, const QString& folder)
 {
+    if (!Slideshow_ConfirmUnload(app))
+        return;
     if (app.hooks.showFolder)
         app.hooks.showFolder(Folder_Clean(folder));
     else
@@ -218,7 +240,8 @@ void Folder_Change(AppState& app, const QString& folder)
         app.frmMain.Label1 = QStringLiteral("Java File List :");
         MainWindow_Changed(app);
         app.prompter.yield();
-        if (app.File1.count() == 0) {
+        // Batch mode browses folders of any kind: an empty one is no error there.
+        if (app.File1.count() == 0 && app.ImageMode) {
             app.InfoLine.setText(QStringLiteral(" Error! - The slideshow folder does not contain any image files..."));
             app.frmMain.importEnabled = false;
             app.frmMain.popupImportEnabled = false;
@@ -351,16 +374,16 @@ void FolderList_MouseDown(AppState& app)
 {
     if (!app.ImageMode || !app.SlideshowChanged)
         return;
-    const Prompter::Answer answer = app.prompter.message(
-        Prompter::Icon::Information, Prompter::Buttons::YesNo, 1, QStringLiteral(" WARNING !"),
-        QStringLiteral("The modifications to this slideshow have not been saved!     ") + kCrLf + kCrLf +
-            QStringLiteral("Do you want to save them now?"));
-    if (answer == Prompter::Answer::Yes) {
-        SlideShowProject_Save(app);
-        PathSettings_Save(app);
-    } else {
-        app.SlideshowChanged = false;
-    }
+    // The answer is kept in SlideshowChanged: the folder change that may follow
+    // reads it there.
+    (void)UnsavedChanges_Ask(app);
+}
+
+bool Slideshow_ConfirmUnload(AppState& app)
+{
+    if (!app.ImageMode || app.ModeSwitching || !app.SlideshowChanged || !SlideShowProject_IsLoaded(app))
+        return true;
+    return UnsavedChanges_Ask(app);
 }
 
 FileListMouseDown ImageFileList_MouseDown(AppState& app, bool rightButton)

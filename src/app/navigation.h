@@ -27,6 +27,7 @@ class AppState;
 //   void Folder_Remember(AppState& app, const QString& folder);
 //   void FolderList_Click(AppState& app, const QString& folder);
 //   void FolderList_MouseDown(AppState& app);
+//   bool Slideshow_ConfirmUnload(AppState& app);
 //   FileListMouseDown ImageFileList_MouseDown(AppState& app, bool rightButton);
 //   void JavaFileList_Rebuild(AppState& app);
 //   bool FileListMenu_AddSelected(AppState& app);
@@ -55,8 +56,10 @@ int DriveType_FromFileSystem(const QByteArray& type, bool removable);
 // list moves to the drive's root (CD-ROM) or its current folder: the folder
 // shown when it is on that drive, else the home folder when it is, else the
 // root. False, with " The drive is not ready" in the status line, when the
-// drive cannot be read; the window then keeps the previous drive. Ignored
-// while the main window loads.
+// drive cannot be read, or (with the save's message in the status line) when
+// unsaved changes of the loaded slideshow were to be saved and the save
+// failed; the window then keeps the previous drive. Ignored while the main
+// window loads.
 bool Drive_Change(AppState& app, const QString& driveRoot);
 
 // The folder list now shows folder: the image file list follows, the loaded
@@ -68,6 +71,7 @@ void Folder_Change(AppState& app, const QString& folder);
 
 // Moves the main window's folder list to folder (hooks.showFolder, whose
 // change runs Folder_Change); without a window, Folder_Change runs directly.
+// Nothing moves when Slideshow_ConfirmUnload says the slideshow must stay.
 void FolderList_Move(AppState& app, const QString& folder);
 
 // Renames the image files of the current folder whose extension is JPG, GIF,
@@ -101,8 +105,17 @@ void Folder_Remember(AppState& app, const QString& folder);
 void FolderList_Click(AppState& app, const QString& folder);
 // A mouse button went down in the folder list: in image mode with unsaved
 // changes, asks to save them (Yes saves the project and the paths, No gives
-// the changes up).
+// the changes up). A failed save leaves the changes marked unsaved, so the
+// folder change that follows asks again (Slideshow_ConfirmUnload).
 void FolderList_MouseDown(AppState& app);
+
+// Every way of leaving a loaded slideshow (a folder or drive change, a new
+// slideshow) calls this first. In image mode, outside a mode switch, with a
+// loaded slideshow that has unsaved changes, it asks the folder list's
+// question: Yes saves the project and the paths, No gives the changes up.
+// False when the changes were to be kept but the save failed: the caller then
+// leaves the slideshow loaded and the folder where it is.
+[[nodiscard]] bool Slideshow_ConfirmUnload(AppState& app);
 
 // What a mouse button down in the image file list asks of the window.
 struct FileListMouseDown

@@ -12,6 +12,10 @@
 #include "slideshow/readsystemfiles.h"
 #include "slideshow/updatesystemfiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <utility>
 
 namespace {
@@ -25,6 +29,12 @@ const QString kNormalColour = QStringLiteral("#0D5C10");
 // use the second, and switching protection off must remove either.
 const QString kLoginInclude = QStringLiteral("<?php include(\"../login.txt\"); ?>");
 const QString kLoginIncludeLocal = QStringLiteral("<?php include(\"login.txt\"); ?>");
+
+QByteArray readWholeFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString CssFolder(const AppState& app)
 {
@@ -147,6 +157,12 @@ void List_Show(AppState& app, LayoutList list, int row)
     app.layoutPreview.selected[LayoutList_Index(list)] = row;
 }
 
+// What a protected page's include needs beside it before the page is really
+// closed to strangers: without login.txt PHP only warns and shows the page.
+const QString kNotInForce = QStringLiteral(" Not protected until the login files are installed (DoubleClick to change)");
+const QString kNotInForceColour = QStringLiteral("#C00000");
+const char* const kLoginFiles[] = {"login.txt", "login_config.php", "login.php"};
+
 void Protection_ShowState(AppState& app, bool isProtected)
 {
     LayoutEditorState& editor = app.frmPHP;
@@ -154,8 +170,43 @@ void Protection_ShowState(AppState& app, bool isProtected)
                                ? QStringLiteral(" Slideshow is protected (DoubleClick to change)")
                                : QStringLiteral(" Slideshow is not protected (DoubleClick to change)");
     editor.protectionColour = isProtected ? kReverseColour : QStringLiteral("#000000");
+    if (isProtected && !LoginFiles_Present(app)) {
+        editor.txtReplace[7] = kNotInForce;
+        editor.protectionColour = kNotInForceColour;
+    }
     editor.protectEnabled = !isProtected;
     editor.unprotectEnabled = isProtected;
+}
+
+// Offers the sample login files when the page's include finds none: until
+// they are there the page is public, whatever the protection flag says.
+void LoginFiles_Offer(AppState& app)
+{
+    if (LoginFiles_Present(app))
+        return;
+    const QString folder = LoginFiles_Folder(app);
+    const Prompter::Answer answer = app.prompter.message(
+        Prompter::Icon::Warning, Prompter::Buttons::YesNo, 1, QStringLiteral(" LOGIN FILES MISSING !"),
+        QStringLiteral("The page now includes the login file, but there is no login.txt in     ") + kCrLf + kCrLf +
+            folder + kCrLf + kCrLf +
+            QStringLiteral("so the page is NOT protected yet: anyone can still open it.     ") + kCrLf + kCrLf +
+            QStringLiteral("Install Pelmark's sample login files there now?     "));
+    if (answer != Prompter::Answer::Yes)
+        return;
+    QString error;
+    if (!LoginFiles_Install(app, &error)) {
+        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" LOGIN FILES NOT INSTALLED !"),
+                            QStringLiteral("The sample login files could not be installed:     ") + kCrLf + kCrLf +
+                                error);
+        return;
+    }
+    app.prompter.inform(
+        Prompter::Icon::Information, QStringLiteral(" LOGIN FILES INSTALLED"),
+        QStringLiteral("The sample login files are now in     ") + kCrLf + kCrLf + folder + kCrLf + kCrLf +
+            QStringLiteral("No password is set yet, so the login lets nobody in. To set one, run     ") + kCrLf +
+            kCrLf + QStringLiteral("    php login.php") + kCrLf + kCrLf +
+            QStringLiteral("in that folder on your own computer. Then upload login.txt and     ") + kCrLf +
+            QStringLiteral("login_config.php to the same place on the web server.     "));
 }
 
 // The page goes to disk at once. A page that could not be written is still
@@ -300,6 +351,10 @@ void ComboBoxes_Update(AppState& app)
                                ? QStringLiteral(" Slideshow is PROTECTED (DoubleClick to change)")
                                : QStringLiteral(" Slideshow is NOT PROTECTED (DoubleClick to change)");
     editor.protectionColour = app.SlideshowProtected ? QStringLiteral("#FF8B8B") : QStringLiteral("#154280");
+    if (app.SlideshowProtected && !LoginFiles_Present(app)) {
+        editor.txtReplace[7] = kNotInForce;
+        editor.protectionColour = kNotInForceColour;
+    }
     editor.protectEnabled = !app.SlideshowProtected;
     editor.unprotectEnabled = app.SlideshowProtected;
 
@@ -492,9 +547,10 @@ void PHPFile_Protect(AppState& app)
     // In front of the first line, on the same line: the page keeps its 43 lines.
     app.ss.PHPtext = kLoginInclude + app.ss.PHPtext;
     app.SlideshowProtected = true;
+    PHPFile_Write(app);
+    LoginFiles_Offer(app);
     Protection_ShowState(app, true);
     app.layoutPreview.notify();
-    PHPFile_Write(app);
 }
 
 void PHPFile_Unprotect(AppState& app)
@@ -555,6 +611,7 @@ void LayoutEditor_Load(AppState& app)
     app.frmPHP.SavedGradientJpg = app.BackgroundGradientJpg;
     model.SavedGradientIndex = app.SelectedGradientIndex;
     model.SavedReverseGradientSetting = app.ReverseGradientSetting;
+    BackgroundPicture_Keep(app);
 
     model.infoText = LayoutEditor_GradientStatus(app);
     model.EditorLoading = false;
@@ -571,12 +628,17 @@ void LayoutEditor_SaveAndClose(AppState& app)
 {
     LayoutSettings_Save(app);
     SystemFiles_Update(app);
+    // The page names background_gradient.jpg, whatever gradient was chosen:
+    // the chosen picture has to be that file, or the page keeps the old one.
+    BackgroundGradient_Install(app, app.BackgroundGradientJpg);
     app.SlideshowChanged = true;
 }
 
 void LayoutEditor_Exit(AppState& app)
 {
     LayoutPreview& model = app.layoutPreview;
+    // A preview put its picture in _layout; Exit keeps nothing of this visit.
+    BackgroundPicture_Restore(app);
     app.BackgroundGradientImageJpg = app.frmPHP.SavedGradientImageJpg;
     app.BackgroundGradientJpg = app.frmPHP.SavedGradientJpg;
     app.SelectedGradientIndex = model.SavedGradientIndex;
@@ -591,6 +653,102 @@ void LayoutEditor_Exit(AppState& app)
     Preview_SetDirectionLabel(app, app.ReverseGradientSetting);
     Preview_SetGradient(app, app.BackgroundGradientImageJpg);
     model.notify();
+}
+
+// --- The page's background picture and login files ------------------------
+
+QString BackgroundPicture_Path(const AppState& app)
+{
+    if (app.ss.LayoutFolder.isEmpty())
+        return {};
+    return Folder_EntryPath(app.ss.LayoutFolder, QStringLiteral("background_gradient.jpg"));
+}
+
+bool BackgroundGradient_Install(AppState& app, const QString& gradientJpg)
+{
+    // Only a bare file name is taken, so a name read from a page can never
+    // fetch a file from elsewhere into the slideshow.
+    const QString name = FileName_Bare(gradientJpg);
+    const QString target = BackgroundPicture_Path(app);
+    if (name.isEmpty() || target.isEmpty())
+        return false;
+    const QString source = Folder_EntryPath(CssFolder(app), name);
+    if (!QFileInfo(source).isFile())
+        return false;
+    return File_CopyReplace(source, target);
+}
+
+void BackgroundPicture_Keep(AppState& app)
+{
+    LayoutPreview& model = app.layoutPreview;
+    const QString path = BackgroundPicture_Path(app);
+    model.SavedBackgroundPath = path;
+    model.SavedBackgroundExisted = !path.isEmpty() && QFileInfo(path).isFile();
+    model.SavedBackgroundPicture = model.SavedBackgroundExisted ? readWholeFile(path) : QByteArray();
+}
+
+bool BackgroundPicture_Restore(AppState& app)
+{
+    LayoutPreview& model = app.layoutPreview;
+    const QString path = model.SavedBackgroundPath;
+    if (path.isEmpty() || path != BackgroundPicture_Path(app))
+        return true; // kept for another slideshow, or none: nothing of ours to put back
+    const bool exists = QFileInfo(path).isFile();
+    if (!model.SavedBackgroundExisted)
+        return !exists || QFile::remove(path);
+    if (exists && readWholeFile(path) == model.SavedBackgroundPicture)
+        return true;
+    return BinaryFile_Write(path, model.SavedBackgroundPicture);
+}
+
+QString LoginFiles_Folder(const AppState& app)
+{
+    if (app.ss.SlideshowFolder.isEmpty())
+        return {};
+    const QString show = QDir::cleanPath(app.ss.SlideshowFolder);
+    // The page's own form of the include decides where PHP looks.
+    const bool local = app.ss.PHPtext.contains(kLoginIncludeLocal, Qt::CaseInsensitive) &&
+                       !app.ss.PHPtext.contains(kLoginInclude, Qt::CaseInsensitive);
+    return local ? show : QFileInfo(show).path();
+}
+
+bool LoginFiles_Present(const AppState& app)
+{
+    const QString folder = LoginFiles_Folder(app);
+    return !folder.isEmpty() && QFileInfo(Folder_EntryPath(folder, QStringLiteral("login.txt"))).isFile();
+}
+
+bool LoginFiles_Install(AppState& app, QString* error)
+{
+    const QString folder = LoginFiles_Folder(app);
+    const QString samples = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("protect");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        if (error)
+            *error = QStringLiteral("The folder ") + folder + QStringLiteral(" does not exist.");
+        return false;
+    }
+    for (const char* name : kLoginFiles) {
+        const QString source = Folder_EntryPath(samples, QLatin1String(name));
+        if (!QFileInfo(source).isFile()) {
+            if (error)
+                *error = source + QStringLiteral(" is missing.");
+            return false;
+        }
+    }
+    // A login the user already set up (its password hash above all) is never
+    // replaced by a sample.
+    for (const char* name : kLoginFiles) {
+        const QString target = Folder_EntryPath(folder, QLatin1String(name));
+        if (QFileInfo::exists(target))
+            continue;
+        QString copyError;
+        if (!File_CopyReplace(Folder_EntryPath(samples, QLatin1String(name)), target, &copyError)) {
+            if (error)
+                *error = target + QStringLiteral(": ") + copyError;
+            return false;
+        }
+    }
+    return LoginFiles_Present(app);
 }
 
 QString LayoutEditor_GradientStatus(const AppState& app)

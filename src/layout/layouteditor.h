@@ -59,6 +59,9 @@ void CopyrightSign_Click(AppState& app);
 // protects an unprotected one.
 void Protection_DoubleClick(AppState& app);
 // Puts the login include in front of the page and writes _jas.php at once.
+// When the login file it includes is missing, says that the page is not
+// protected yet and offers to install the sample login files; the state text
+// says "Not protected ..." until they are there.
 void PHPFile_Protect(AppState& app);
 // Removes every login include from the page and writes _jas.php at once.
 void PHPFile_Unprotect(AppState& app);
@@ -71,15 +74,44 @@ void LayoutEditor_Load(AppState& app);
 // The editor became the active window: its status line names the gradient.
 void LayoutEditor_Activate(AppState& app);
 // "Save && Close": stores the layout, carries it into the page text and the
-// column style sheet, and marks the project changed so the next save writes
-// the page. The window closes afterwards.
+// column style sheet, copies the chosen gradient picture into _layout, and
+// marks the project changed so the next save writes the page. The window
+// closes afterwards.
 void LayoutEditor_SaveAndClose(AppState& app);
-// "Exit": the gradient returns to its state at opening (stored again); every
-// other choice stays. The window closes afterwards.
+// "Exit": the gradient returns to its state at opening (stored again), and
+// the slideshow's background picture to what it was then (a preview may have
+// replaced it); every other choice stays. The window closes afterwards.
 void LayoutEditor_Exit(AppState& app);
 // "Preview Slideshow": shows the chosen background gradient in the browser
 // through the preview. False when the preview could not be shown.
 bool LayoutEditor_PreviewSlideshow(AppState& app);
+
+// --- The page's background picture and login files ------------------------
+
+// _layout/background_gradient.jpg of the loaded slideshow; empty without one.
+QString BackgroundPicture_Path(const AppState& app);
+// Copies the gradient picture gradientJpg (a bare name in the program
+// folder's css/) over the slideshow's background_gradient.jpg, the picture the
+// page shows. False when there is no slideshow, no such picture, or the copy
+// failed.
+bool BackgroundGradient_Install(AppState& app, const QString& gradientJpg);
+// Remembers the slideshow's background picture as it is when the editor
+// opens, and puts exactly that back (or removes a picture that was not there)
+// when the editor is left with Exit. Restore is true when _layout is as kept.
+void BackgroundPicture_Keep(AppState& app);
+bool BackgroundPicture_Restore(AppState& app);
+
+// The folder a protected page's include reads login.txt from: the folder
+// above the slideshow for include("../login.txt"), the slideshow's own for
+// include("login.txt"); empty without a slideshow.
+QString LoginFiles_Folder(const AppState& app);
+// True when login.txt is there, so the protection is in force.
+bool LoginFiles_Present(const AppState& app);
+// Copies the sample login files (login.txt, login_config.php, login.php) from
+// the program folder's protect/ into LoginFiles_Folder. Files that exist stay
+// as they are. False, with the reason, when the samples or the folder are
+// missing or a copy failed.
+[[nodiscard]] bool LoginFiles_Install(AppState& app, QString* error = nullptr);
 
 // The editor's usual status text: "  Background gradient file = " and the picture.
 QString LayoutEditor_GradientStatus(const AppState& app);

@@ -2,6 +2,7 @@
 
 #include "layout/layouttables.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -54,6 +55,11 @@ class LayoutPreview final : public QObject
     // The gradient entry at the editor's opening; Exit returns to it.
     int SavedGradientIndex = 0;
     int SavedReverseGradientSetting = 0;
+    // The slideshow's _layout/background_gradient.jpg at the editor's opening
+    // (path, whether it existed, its bytes); Exit puts it back.
+    QString SavedBackgroundPath;
+    bool SavedBackgroundExisted = false;
+    QByteArray SavedBackgroundPicture;
 
     LayoutPreviewLook look;
     QString infoText; // the editor's status line

@@ -1,6 +1,7 @@
 #include "newshow/newshow.h"
 #include "slideshow/statecolours.h"
 
+#include "app/navigation.h"
 #include "app/prompter.h"
 #include "batch/filenames.h"
 #include "platform/fileops.h"
@@ -199,7 +200,9 @@ bool NewSlideshow_CheckFolder(AppState& app)
                                  QStringLiteral("Please make sure that :") + kCrLf + kCrLf + p + kCrLf +
                                  kCrLf + QStringLiteral("really is the folder you intend to create ") +
                                  QStringLiteral("the new slideshow in."));
-    MainFolder_Show(app, current);
+    // Either answer leaves the folder as it is: moving the folder list to the
+    // folder it shows would run a folder change and forget the loaded
+    // slideshow, changes and all, before anything new exists.
     if (answer == Prompter::Answer::Ok)
         return true;
     if (app.hooks.closeNewSlideshowWindow)
@@ -320,6 +323,11 @@ bool NewSlideshow_CreateFolder(AppState& app, NewSlideshowState& state)
                                 QStringLiteral("- or is already in use..."));
         return false;
     }
+
+    // From here on the loaded slideshow gives way to the new one: its unsaved
+    // changes are offered for saving first, and a failed save stops here.
+    if (!Slideshow_ConfirmUnload(app))
+        return false;
 
     // The project's paths are set only for a usable folder, never to bare
     // file names that a later save would resolve against the working folder.

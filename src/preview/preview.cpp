@@ -33,22 +33,6 @@ QString Page_WithoutProtection(const QString& page)
     return start < 0 ? page : page.mid(start);
 }
 
-// Copies the chosen gradient picture from the program folder over the
-// slideshow's own background. Only a bare file name is taken, so a name read
-// from a page can never fetch a file from elsewhere into the slideshow.
-void Gradient_Copy(AppState& app, const QString& gradientJpg)
-{
-    const QString name = FileName_Bare(gradientJpg);
-    if (name.isEmpty() || app.ss.LayoutFolder.isEmpty())
-        return;
-    const QString css = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/");
-    const QString source = Folder_EntryPath(css, name);
-    if (!QFileInfo(source).isFile())
-        return;
-    const QString target = Folder_EntryPath(app.ss.LayoutFolder, QStringLiteral("background_gradient.jpg"));
-    File_CopyReplace(source, target);
-}
-
 // Makes sure a server answers at ApacheLocalServer; false after a message
 // when none can.
 bool Server_Ready(AppState& app)
@@ -164,7 +148,7 @@ bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& grad
         return false;
     }
 
-    Gradient_Copy(app, useGivenGradient ? gradientJpg : app.BackgroundGradientJpg);
+    BackgroundGradient_Install(app, useGivenGradient ? gradientJpg : app.BackgroundGradientJpg);
 
     const QString address = PreviewAddress_Build(app.ApacheDocumentRoot, app.ApacheLocalServer, ss.SlideshowFolder);
     if (address.isEmpty()) {

@@ -321,6 +321,7 @@ bool JavaFileList_Load(AppState& app)
 {
     app.File1.selectAll(false);
     app.List1.clear();
+    app.frmMain.Label1 = QStringLiteral("Java File List :");
 
     // Parse first, then match by name through hashes: a slideshow of
     // thousands of images must not search a list once per entry.

@@ -7,6 +7,8 @@
 #include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
+#include "slideshow/statecolours.h"
+#include "slideshow/updatesystemfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kIntervalKey = QStringLiteral("timeForSlideInSlideshow : ");
 const QString kNotSaved = QStringLiteral(" Error! The slideshow project was not saved...");
+const QString kNothingLoaded = QStringLiteral(" No slideshow is loaded: there is nothing to save...");
 // Entries between two looks at the event loop while the block is built: often
 // enough to keep the window alive, rarely enough to cost nothing.
 constexpr int kYieldEvery = 256;
@@ -103,6 +106,20 @@ QString SaveCheck_Text(const AppState& app)
            QStringLiteral("Debug tools found under the Debug menu.");
 }
 
+// The stored legend of one of the slideshow's images, cleaned for the block,
+// found among the records by file name. The records keep their names whatever
+// the image file list shows: in batch mode it lists every file of whatever
+// folder is open, and its indexes no longer match the records.
+QString SlideshowLegend_Get(const AppState& app, const QString& name)
+{
+    const int i = ImageFileRecords_IndexOf(app, name);
+    if (i < 0)
+        return QStringLiteral("legend");
+    QString s = Text_Clean(app.ImageFileRecords.at(i).Legend, false, false, false, true);
+    s.replace(QStringLiteral("<br>"), QStringLiteral("<BR>"), Qt::CaseInsensitive);
+    return s;
+}
+
 bool Save_Fail(AppState& app)
 {
     app.InfoLine.setText(kNotSaved);
@@ -136,9 +153,17 @@ QString FileDate_Text(const QDateTime& modified)
                            locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time.trimmed());
 }
 
+bool SlideShowProject_IsLoaded(const AppState& app)
+{
+    return !app.ss.jsFile.isEmpty() && !app.ss.SlideshowFolder.isEmpty() &&
+           app.List1.backColor().compare(StateColour::NotLoaded, Qt::CaseInsensitive) != 0;
+}
+
 QString LegendBlock_Build(AppState& app)
 {
-    const FolderListing folder(app.File1.path());
+    // The slideshow's own folder, not the one the main window shows: batch
+    // mode may show any folder, and a block built from it would lose images.
+    const FolderListing folder(app.ss.SlideshowFolder.isEmpty() ? app.File1.path() : app.ss.SlideshowFolder);
     const QString fontSize = QString::number(app.FileInfoFontSize);
     QString block;
     const QStringList entries = app.List1.items();
@@ -157,7 +182,7 @@ QString LegendBlock_Build(AppState& app)
         // the block ending in "," and a line break; JavaScript accepts the
         // trailing comma and slideshows written so far look exactly like this.
         const QString closing = i == last ? QStringLiteral("]") : QStringLiteral("],") + kCrLf;
-        const QString legend = Legend_Get(app, name) + QStringLiteral("<br><font style='font-size:") + fontSize +
+        const QString legend = SlideshowLegend_Get(app, name) + QStringLiteral("<br><font style='font-size:") + fontSize +
                                QStringLiteral("px'><i>FileInfo: </i><b>") + name.toUpper() +
                                QStringLiteral("</b><i>, ") + FileDate_Text(file->lastModified()) +
                                QStringLiteral("</i></font>");
@@ -231,6 +256,12 @@ bool JavaScript_Write(AppState& app, QString* error)
 bool SlideShowProject_Save(AppState& app)
 {
     SlideshowProject& ss = app.ss;
+    // Nothing loaded is nothing to save, and no damage: no alarm, and the
+    // program must not start believing there are unsaved changes.
+    if (!SlideShowProject_IsLoaded(app)) {
+        app.InfoLine.setText(kNothingLoaded);
+        return false;
+    }
     ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
     if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() || ss.PHPtext.isEmpty() ||
         ss.CSStext.isEmpty() || app.NumberOfColumns == 0 || app.List1.count() == 0) {

@@ -9,9 +9,15 @@ class AppState;
 // block alone, the JavaScript file alone, and the whole project.
 
 // The legend block from the Java file list, in list order: one entry per image
-// whose file is in the folder, each with its legend and FileInfo suffix,
-// entries separated by "," CR LF. Images missing from the folder are left out.
+// whose file is in the slideshow's folder, each with its legend (the record of
+// that file name) and FileInfo suffix, entries separated by "," CR LF. Images
+// missing from the folder are left out. What the main window's image file list
+// shows (another folder, batch mode's every file) makes no difference.
 QString LegendBlock_Build(AppState& app);
+
+// True when a slideshow is loaded that a save could write: the project has its
+// files and the Java file list is not in its "nothing loaded" state.
+bool SlideShowProject_IsLoaded(const AppState& app);
 
 // Writes _jas.js from the templates and a rebuilt legend block. False (with the
 // reason in *error when given) when a template cannot be read or the file
@@ -20,7 +26,8 @@ bool JavaScript_Write(AppState& app, QString* error = nullptr);
 
 // Checks the whole project, then writes _jas.js, _jas.php, the column style
 // sheet and the index pages. True when everything was written; the outcome is
-// also shown in the main window's status line.
+// also shown in the main window's status line. With no slideshow loaded it
+// says so there and changes nothing, SlideshowChanged included.
 bool SlideShowProject_Save(AppState& app);
 
 // js with the display interval after "timeForSlideInSlideshow : " set to
