@@ -6,6 +6,7 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/listmodel.h"
 #include "slideshow/project.h"
+#include "upload/uploadsettings.h"
 
 #include <QList>
 #include <QObject>
@@ -191,4 +192,7 @@ public:
     ListModel lstDummy;
     ListModel lstDummySort{true};
     ListModel lstDummyUndoSort;
+
+    // --- Upload -----------------------------------------------------------------
+    UploadSettingsRecord UploadSettings; // the FTP settings of the current website
 };
