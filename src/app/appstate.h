@@ -6,6 +6,7 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/listmodel.h"
 #include "slideshow/project.h"
+#include "upload/uploadblock.h"
 #include "upload/uploadsettings.h"
 
 #include <QList>
@@ -195,4 +196,5 @@ public:
 
     // --- Upload -----------------------------------------------------------------
     UploadSettingsRecord UploadSettings; // the FTP settings of the current website
+    UploadBlock Timer2{*this};           // ends the per-run upload block
 };
