@@ -65,7 +65,7 @@ frmPref::frmPref(AppState& app, QWidget* parent)
     setObjectName(QStringLiteral("frmPref"));
     setWindowTitle(QStringLiteral(" Preferences"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(tw(5145), tw(3090));
+    setFixedSize(tw(5145), tw(3450));
 
     m_chkThumbnailOrientation->setObjectName(QStringLiteral("chkThumbnailOrientation"));
     m_txtServerSettings0->setObjectName(QStringLiteral("txtServerSettings(0)"));
@@ -89,7 +89,16 @@ frmPref::frmPref(AppState& app, QWidget* parent)
     m_txtServerSettings1->setGeometry(twipsRect(2400, 1650, 2580, 300));
     m_line0->setGeometry(twipsRect(120, 2040, 4905, 45));
     m_chkDebugOn->setGeometry(twipsRect(240, 2160, 4200, 270));
-    m_cmdPrefClose->setGeometry(twipsRect(3720, 2520, 1215, 375));
+    m_cmdPrefClose->setGeometry(twipsRect(3720, 2880, 1215, 375));
+
+    // Upload: a user with hundreds of images shortens the pause between statuses.
+    m_lblUploadStatusPause = makeLabel(this, QStringLiteral("lblUploadStatusPause"),
+                                       QStringLiteral("Upload status pause (seconds):"));
+    m_lblUploadStatusPause->setGeometry(twipsRect(240, 2520, 2100, 240));
+    m_txtUploadStatusPause = new QLineEdit(this);
+    m_txtUploadStatusPause->setObjectName(QStringLiteral("txtUploadStatusPause"));
+    m_txtUploadStatusPause->setToolTip(QStringLiteral(" Seconds each upload step stays on the status line "));
+    m_txtUploadStatusPause->setGeometry(twipsRect(2400, 2490, 900, 300));
 
     // toggled, not clicked: setting the box while loading stores the value
     // again, as a user's click does.
@@ -119,6 +128,8 @@ void frmPref::load()
     m_txtServerSettings1->setText(m_app.ApacheLocalServer);
     m_chkThumbnailOrientation->setChecked(m_app.ThumbnailOrientation == 1);
     m_chkDebugOn->setChecked(false);
+    m_txtUploadStatusPause->setText(m_app.settings.read(QStringLiteral("UploadStatusPause"),
+                                                        Settings_Default(QStringLiteral("UploadStatusPause"))));
 }
 
 void frmPref::chkThumbnailOrientation_Click(bool checked) { ThumbnailOrientation_Set(m_app, checked); }
@@ -129,6 +140,13 @@ void frmPref::store()
 {
     m_stored = true;
     Preferences_Store(m_app, m_txtServerSettings0->text(), m_txtServerSettings1->text());
+    // Only a number of seconds is kept; anything else leaves the setting as it was.
+    bool ok = false;
+    const double pause = m_txtUploadStatusPause->text().trimmed().toDouble(&ok);
+    if (ok && pause >= 0 && pause <= 60) {
+        m_app.settings.write(QStringLiteral("UploadStatusPause"), QString::number(pause));
+        m_app.settings.sync();
+    }
 }
 
 void frmPref::closeEvent(QCloseEvent* event)
