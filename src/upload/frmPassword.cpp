@@ -2,6 +2,7 @@
 
 #include "app/guilook.h"
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,12 +24,16 @@ frmPassword::frmPassword(QWidget* parent)
     setStyleSheet(QStringLiteral("frmPassword { background-color: #F0F0F0; }"));
 
     m_lblPassWordMsg->setObjectName(QStringLiteral("lblPassWordMsg"));
-    m_lblPassWordMsg->setFont(Font_Of(QStringLiteral("Verdana"), 8.25, true));
+    QFont message = Font_Of(QStringLiteral("Verdana"), 8.25, true);
+    // Verdana's stand-ins run wider: the whole caption must fit the small window.
+    if (QFontMetrics(message).horizontalAdvance(m_lblPassWordMsg->text()) > tw(3315))
+        message = Font_Of(QStringLiteral("Tahoma"), 8.25, true);
+    m_lblPassWordMsg->setFont(message);
     Label_SetTextColour(m_lblPassWordMsg, QStringLiteral("#000080"));
-    m_lblPassWordMsg->setGeometry(twipsRect(720, 60, 3180, 255));
+    m_lblPassWordMsg->setGeometry(twipsRect(630, 60, 3315, 285));
 
     m_Picture1->setObjectName(QStringLiteral("Picture1"));
-    m_Picture1->setGeometry(twipsRect(105, 150, 510, 510));
+    m_Picture1->setGeometry(twipsRect(75, 150, 510, 510));
     const QIcon lock = QIcon::fromTheme(QStringLiteral("dialog-password"),
                                         style()->standardIcon(QStyle::SP_MessageBoxWarning));
     m_Picture1->setPixmap(lock.pixmap(tw(510), tw(510)));
@@ -44,6 +49,7 @@ frmPassword::frmPassword(QWidget* parent)
     m_cmdAccept->setDefault(true);
     m_cmdAccept->setAutoDefault(true);
     m_cmdAccept->setStyleSheet(QStringLiteral("background-color: #D8FAFA;"));
+    m_cmdAccept->setFont(Font_Of(QStringLiteral("Tahoma"), 8.25));
     m_cmdAccept->setGeometry(twipsRect(2835, 405, 975, 345));
     connect(m_cmdAccept, &QPushButton::clicked, this, &frmPassword::Accept_Click);
 

@@ -120,8 +120,11 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
     button(UploadButton::EditSettings, "Edit FTP Settings", " Edit FTP settings in Notepad++ ",
            twipsRect(3555, buttonTop, 1395, 345));
     button(UploadButton::Exit, "Exit", nullptr, twipsRect(4995, buttonTop, 915, 345));
-    for (QPushButton* b : m_cmdAction)
+    const QFont buttonFont = Font_Of(QStringLiteral("Tahoma"), 8.25);
+    for (QPushButton* b : m_cmdAction) {
+        b->setFont(buttonFont);
         setButtonColour(b, cyan);
+    }
 
     m_InfoLine = new QLabel(this);
     m_InfoLine->setObjectName(QStringLiteral("InfoLine"));
