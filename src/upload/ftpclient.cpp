@@ -72,7 +72,38 @@ QStringList Lines_Of(const QByteArray& bytes)
 struct FtpClient::Handle
 {
     CURL* curl = nullptr;
+    CURLM* multi = nullptr; // keeps the logged-in connection between requests
+    bool easyPerform = false;
     char error[CURL_ERROR_SIZE] = {};
+
+    // One request. libcurl 7.88's own loop (curl_easy_perform) stalls a full
+    // second now and then on a reused connection: when the server answers
+    // EPSV at once, the data connection is up before curl polls for it, and
+    // curl then sleeps out its one-second poll. Driving the request ourselves
+    // with a short poll keeps that wait to a few milliseconds.
+    CURLcode perform()
+    {
+        if (easyPerform)
+            return curl_easy_perform(curl);
+        if (!multi)
+            multi = curl_multi_init();
+        if (!multi || curl_multi_add_handle(multi, curl) != CURLM_OK)
+            return curl_easy_perform(curl);
+        int running = 1;
+        while (running) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK)
+                break;
+            if (running)
+                curl_multi_poll(multi, nullptr, 0, 10, nullptr);
+        }
+        CURLcode code = CURLE_OK;
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl)
+                code = msg->data.result;
+        curl_multi_remove_handle(multi, curl);
+        return code;
+    }
 };
 
 FtpTls FtpTls_Parse(const QString& text)
@@ -163,6 +194,7 @@ FtpResult FtpClient::login()
     if (m_host.isEmpty())
         return FtpResult::failure(QStringLiteral("no FTP server given"));
     m_h = new Handle;
+    m_h->easyPerform = m_login.libcurlLoop;
     m_h->curl = curl_easy_init();
     if (!m_h->curl)
         return FtpResult::failure(QStringLiteral("the FTP library could not start"));
@@ -197,7 +229,7 @@ FtpResult FtpClient::login()
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     // The login folder itself: nothing is done there but logging in.
     curl_easy_setopt(c, CURLOPT_URL, url(QString()).toUtf8().constData());
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = m_h->perform();
     curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(quote);
     if (code != CURLE_OK) {
@@ -221,7 +253,7 @@ FtpResult FtpClient::perform(const QString& path, const char* what)
     CURL* c = m_h->curl;
     m_h->error[0] = 0;
     curl_easy_setopt(c, CURLOPT_URL, url(path).toUtf8().constData());
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = m_h->perform();
     // Back to a plain request for the next call.
     curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
@@ -381,6 +413,8 @@ void FtpClient::close()
     if (m_h) {
         if (m_h->curl)
             curl_easy_cleanup(m_h->curl);
+        if (m_h->multi)
+            curl_multi_cleanup(m_h->multi);
         delete m_h;
         m_h = nullptr;
     }

@@ -25,6 +25,9 @@ struct FtpLogin
     int connectTimeoutSeconds = 20;
     // A transfer or answer that stalls this long ends in an error.
     int stallTimeoutSeconds = 60;
+    // Benchmark only: libcurl's own request loop, which stalls on reused
+    // connections (see FtpClient::Handle::perform).
+    bool libcurlLoop = false;
 };
 
 struct [[nodiscard]] FtpResult
