@@ -78,12 +78,15 @@ double uploadOnce(const UploadJobInput& input, int* sent)
 double lftpOnce(int port, const QString& local, const QString& remote)
 {
     QProcess p;
+    // lftp waits on a terminal it is given: none here.
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
     p.start(QStringLiteral("lftp"),
             {QStringLiteral("-u"), QStringLiteral("bench,bench"), QStringLiteral("-p"), QString::number(port),
              QStringLiteral("-e"),
-             QStringLiteral("set ftp:ssl-allow no; set net:max-retries 1; mirror -R --parallel=1 %1 %2; quit")
+             QStringLiteral("set ftp:ssl-allow no; set net:max-retries 2; set net:timeout 30; mirror -R --parallel=1 %1 %2; quit")
                  .arg(local, remote),
              QStringLiteral("127.0.0.1")});
     p.waitForFinished(-1);

@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "app/frmPref.h"
 #include "fakeprompter.h"
 #include "ftpserver.h"
 #include "platform/paths.h"
@@ -47,6 +48,7 @@ private slots:
     void windowUploadsAndStaysResponsive();
     void missingSettingsCloseTheWindow();
     void passwordWindow();
+    void statusPauseInPreferences();
 };
 
 void TestFrmUpload::everyControlIsThere()
@@ -196,6 +198,31 @@ void TestFrmUpload::passwordWindow()
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.grab().save(shot);
     }
+}
+
+void TestFrmUpload::statusPauseInPreferences()
+{
+    TestEnv env;
+    FakePrompter p;
+    AppState app(p);
+    const QString key = QStringLiteral("UploadStatusPause");
+    {
+        auto* pref = new frmPref(app);
+        auto* box = child<QLineEdit>(pref, QStringLiteral("txtUploadStatusPause"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("2"));
+        box->setText(QStringLiteral("0.5"));
+        pref->close();
+    }
+    QCOMPARE(app.settings.read(key, QString()), QStringLiteral("0.5"));
+    {
+        auto* pref = new frmPref(app);
+        auto* box = child<QLineEdit>(pref, QStringLiteral("txtUploadStatusPause"));
+        QCOMPARE(box->text(), QStringLiteral("0.5"));
+        box->setText(QStringLiteral("soon"));
+        pref->close();
+    }
+    QCOMPARE(app.settings.read(key, QString()), QStringLiteral("0.5"));
 }
 
 QTEST_MAIN(TestFrmUpload)

@@ -65,7 +65,7 @@ frmPref::frmPref(AppState& app, QWidget* parent)
     setObjectName(QStringLiteral("frmPref"));
     setWindowTitle(QStringLiteral(" Preferences"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(tw(5145), tw(3450));
+    setFixedSize(tw(5145), tw(3090));
 
     m_chkThumbnailOrientation->setObjectName(QStringLiteral("chkThumbnailOrientation"));
     m_txtServerSettings0->setObjectName(QStringLiteral("txtServerSettings(0)"));
@@ -89,16 +89,16 @@ frmPref::frmPref(AppState& app, QWidget* parent)
     m_txtServerSettings1->setGeometry(twipsRect(2400, 1650, 2580, 300));
     m_line0->setGeometry(twipsRect(120, 2040, 4905, 45));
     m_chkDebugOn->setGeometry(twipsRect(240, 2160, 4200, 270));
-    m_cmdPrefClose->setGeometry(twipsRect(3720, 2880, 1215, 375));
+    m_cmdPrefClose->setGeometry(twipsRect(3720, 2520, 1215, 375));
 
     // Upload: a user with hundreds of images shortens the pause between statuses.
     m_lblUploadStatusPause = makeLabel(this, QStringLiteral("lblUploadStatusPause"),
                                        QStringLiteral("Upload status pause (seconds):"));
-    m_lblUploadStatusPause->setGeometry(twipsRect(240, 2520, 2100, 240));
+    m_lblUploadStatusPause->setGeometry(twipsRect(240, 2580, 2100, 240));
     m_txtUploadStatusPause = new QLineEdit(this);
     m_txtUploadStatusPause->setObjectName(QStringLiteral("txtUploadStatusPause"));
     m_txtUploadStatusPause->setToolTip(QStringLiteral(" Seconds each upload step stays on the status line "));
-    m_txtUploadStatusPause->setGeometry(twipsRect(2400, 2490, 900, 300));
+    m_txtUploadStatusPause->setGeometry(twipsRect(2400, 2550, 900, 300));
 
     // toggled, not clicked: setting the box while loading stores the value
     // again, as a user's click does.
