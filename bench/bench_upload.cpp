@@ -128,6 +128,8 @@ int main(int argc, char** argv)
     writeRandom(css + QStringLiteral("/index.txt"), 300);
 
     QProcess server;
+    // pyftpdlib logs every command: into a pipe nobody reads it would stall.
+    server.setStandardErrorFile(QProcess::nullDevice());
     server.start(QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                   : QStringLiteral("python3"),
                  {QStringLiteral("-c"), QString::fromUtf8(kServer), remoteRoot});
@@ -139,6 +141,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%d images, %.1f MB, server on port %d\n", images, bytes / 1048576.0, port);
+    std::fflush(stdout);
 
     for (int round = 0; round < rounds; ++round) {
         const QString ours = QStringLiteral("ours%1").arg(round);
