@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "slideshow/open.h"
 #include "slideshow/save.h"
+#include "upload/uploadcli.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +30,10 @@ const char* kUsage = "Usage: pelmark-cli [--yes | --no] COMMAND [FOLDER]\n"
                      "                repaired as the program does) and report what was found\n"
                      "  save FOLDER   open the slideshow in FOLDER, then save it again\n"
                      "  demo-path     print the folder of the demo slideshow (made on first use)\n"
+                     "  upload FOLDER [--dry-run] [--delete-obsolete]\n"
+                     "                upload the slideshow in FOLDER to its website (FTP settings\n"
+                     "                file; password from PELMARK_FTP_PASSWORD or standard input);\n"
+                     "                --dry-run prints what would be sent, replaced and deleted\n"
                      "\n"
                      "Options:\n"
                      "  --yes        answer Yes (or OK) to every question\n"
@@ -141,8 +146,14 @@ int main(int argc, char** argv)
 
     ConsolePrompter::Policy policy = ConsolePrompter::Policy::DefaultButton;
     QStringList words;
+    bool dryRun = false;
+    bool deleteObsolete = false;
     for (const QString& arg : args) {
-        if (arg == QStringLiteral("--yes"))
+        if (arg == QStringLiteral("--dry-run"))
+            dryRun = true;
+        else if (arg == QStringLiteral("--delete-obsolete"))
+            deleteObsolete = true;
+        else if (arg == QStringLiteral("--yes"))
             policy = ConsolePrompter::Policy::Yes;
         else if (arg == QStringLiteral("--no"))
             policy = ConsolePrompter::Policy::No;
@@ -167,5 +178,13 @@ int main(int argc, char** argv)
             return Usage_Error(QStringLiteral("%1 needs exactly one FOLDER").arg(command));
         return Command_OpenSave(words.first(), command == QStringLiteral("save"), policy);
     }
+    if (command == QStringLiteral("upload")) {
+        if (words.size() != 1)
+            return Usage_Error(QStringLiteral("upload needs exactly one FOLDER"));
+        ProgramFolder_PrepareOrWarn();
+        return Upload_CommandLine(words.first(), dryRun, deleteObsolete);
+    }
+    if (dryRun || deleteObsolete)
+        return Usage_Error(QStringLiteral("--dry-run and --delete-obsolete belong to upload"));
     return Usage_Error(QStringLiteral("unknown command '%1'").arg(command));
 }

@@ -8,6 +8,8 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/listmodel.h"
 #include "slideshow/project.h"
+#include "upload/uploadblock.h"
+#include "upload/uploadsettings.h"
 
 #include <QList>
 #include <QObject>
@@ -199,4 +201,8 @@ public:
     // --- Outside programs ---------------------------------------------------------
     // Starts the text viewer and the helper programs; tests set it to dry-run.
     ProgramLauncher launcher;
+
+    // --- Upload -----------------------------------------------------------------
+    UploadSettingsRecord UploadSettings; // the FTP settings of the current website
+    UploadBlock Timer2{*this};           // ends the per-run upload block
 };

@@ -19,6 +19,7 @@
 #include "slideshow/javalist.h"
 #include "slideshow/save.h"
 #include "slideshow/slideshowmenu.h"
+#include "upload/frmUpload.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -179,6 +180,7 @@ frmMain::frmMain(AppState& app, QWidget* parent) : QMainWindow(parent), m_app(ap
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildControls();
     buildMenus();
+    buildUploadControls();
     installHooks();
     load();
 }
@@ -572,6 +574,7 @@ void frmMain::installHooks()
     hooks.mainWindowChanged = [this] { refresh(); };
     hooks.closeFolderWindows = [this] {
         LayoutEditor_Close(this);
+        UploadWindow_Close(this);
         if (m_pref)
             m_pref->close();
     };

@@ -88,6 +88,10 @@ class frmMain final : public QMainWindow
     void About_Click();
     void Exit_Click();
     void bindSelection(QListView* view, ListModel& model);
+
+    // --- Upload (src/upload/frmMainUpload.cpp) ---
+    void buildUploadControls();
+    void UploadSlideshow_Click();
     // Closes every window but this one, newest first; afterWait pauses a
     // second after each, as the final stage of closing does.
     void unloadOtherWindows(bool afterWait);

@@ -91,6 +91,15 @@ frmPref::frmPref(AppState& app, QWidget* parent)
     m_chkDebugOn->setGeometry(twipsRect(240, 2160, 4200, 270));
     m_cmdPrefClose->setGeometry(twipsRect(3720, 2520, 1215, 375));
 
+    // Upload: a user with hundreds of images shortens the pause between statuses.
+    m_lblUploadStatusPause = makeLabel(this, QStringLiteral("lblUploadStatusPause"),
+                                       QStringLiteral("Upload status pause (seconds):"));
+    m_lblUploadStatusPause->setGeometry(twipsRect(240, 2580, 2100, 240));
+    m_txtUploadStatusPause = new QLineEdit(this);
+    m_txtUploadStatusPause->setObjectName(QStringLiteral("txtUploadStatusPause"));
+    m_txtUploadStatusPause->setToolTip(QStringLiteral(" Seconds each upload step stays on the status line "));
+    m_txtUploadStatusPause->setGeometry(twipsRect(2400, 2550, 900, 300));
+
     // toggled, not clicked: setting the box while loading stores the value
     // again, as a user's click does.
     connect(m_chkThumbnailOrientation, &QCheckBox::toggled, this, &frmPref::chkThumbnailOrientation_Click);
@@ -119,6 +128,8 @@ void frmPref::load()
     m_txtServerSettings1->setText(m_app.ApacheLocalServer);
     m_chkThumbnailOrientation->setChecked(m_app.ThumbnailOrientation == 1);
     m_chkDebugOn->setChecked(false);
+    m_txtUploadStatusPause->setText(m_app.settings.read(QStringLiteral("UploadStatusPause"),
+                                                        Settings_Default(QStringLiteral("UploadStatusPause"))));
 }
 
 void frmPref::chkThumbnailOrientation_Click(bool checked) { ThumbnailOrientation_Set(m_app, checked); }
@@ -129,6 +140,13 @@ void frmPref::store()
 {
     m_stored = true;
     Preferences_Store(m_app, m_txtServerSettings0->text(), m_txtServerSettings1->text());
+    // Only a number of seconds is kept; anything else leaves the setting as it was.
+    bool ok = false;
+    const double pause = m_txtUploadStatusPause->text().trimmed().toDouble(&ok);
+    if (ok && pause >= 0 && pause <= 60) {
+        m_app.settings.write(QStringLiteral("UploadStatusPause"), QString::number(pause));
+        m_app.settings.sync();
+    }
 }
 
 void frmPref::closeEvent(QCloseEvent* event)

@@ -51,4 +51,7 @@ private:
     QFrame* m_line0;
     QCheckBox* m_chkDebugOn;
     QPushButton* m_cmdPrefClose;
+    // Upload: seconds each upload status stays (UploadStatusPause).
+    QLabel* m_lblUploadStatusPause = nullptr;
+    QLineEdit* m_txtUploadStatusPause = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "batch/filetitles.h"
 #include "platform/fileops.h"
 #include "preview/showfile.h"
+#include "upload/ftpdata.h"
 #include "slideshow/save.h"
 
 #include <QDir>
@@ -166,6 +167,8 @@ bool MainWindow_QueryUnload(AppState& app, const std::function<void()>& unloadOt
             unloadOtherWindows();
         PreviewFiles_Delete(app.ss.SlideshowFolder);
         ShowFile_NotePadPlus(app, QString(), QString(), QString(), true, QString());
+        // The deciphered FTP settings must not outlive the run.
+        FtpData_RemoveViewingCopy(app);
     } catch (...) {
         // A failing clean-up step must not keep the program from closing.
     }

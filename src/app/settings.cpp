@@ -78,6 +78,11 @@ const Setting kOtherSettings[] = {
     {"GlyphorExit", "", Kind::Other},
     {"GlyphorImport", "", Kind::Other},
     {"GlyphorFileName", "", Kind::Other},
+    // Upload (FTP settings file cipher, FTP encryption, status pause, access string).
+    {"FtpCipherKey", "", Kind::Other},
+    {"FtpTls", "try", Kind::Other},
+    {"UploadStatusPause", "2", Kind::Other},
+    {"UploadAccessString", "//70481935//Kvimbo_tql//", Kind::Other},
 };
 
 const std::span<const Setting> kAllTables[] = {kPathSettings, kLayoutSettings, kOtherSettings};

@@ -1,0 +1,313 @@
+#include "upload/ftpdata.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "preview/showfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kSeparator = QStringLiteral("\\\\");
+const QString kTerminator = QStringLiteral("\u00A7\u00A7");
+const QString kNotAvailable = QStringLiteral("Not available");
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QByteArray keyBytes(const QString& key)
+{
+    QByteArray bytes = TextFile_Encode(key);
+    return bytes.isEmpty() ? TextFile_Encode(FtpData_DefaultKey()) : bytes;
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// One pair of the enciphered text: its leading hexadecimal digits as a number
+// (so "A" alone is 10), 0 when it does not start with one.
+int pairValue(const QString& pair)
+{
+    int value = 0;
+    for (const QChar c : pair) {
+        const int d = hexDigit(c);
+        if (d < 0)
+            break;
+        value = value * 16 + d;
+    }
+    return value;
+}
+
+// The settings file's text as the viewer and the lookup need it. A file
+// saved by FtpData_SaveEncrypted ends in CR LF, which is not part of the
+// cipher text: read as a pair it would add one stray character at the end.
+QString encFile_Read(const QString& path, bool* ok)
+{
+    QStringList lines;
+    *ok = TextFile_ReadLines(path, lines, true);
+    return lines.join(QString());
+}
+
+bool Folder_IsBelow(const QString& folder, const QString& base)
+{
+    const QString b = QDir::cleanPath(base) + u'/';
+    return (QDir::cleanPath(folder) + u'/').startsWith(b, Qt::CaseInsensitive);
+}
+
+// The path the identifiers are compared with: the websites folder's own name
+// and the path below it ("_WEB_DESIGN/site7/slideshow/summer"), as the Windows
+// program compared "c:\_web_design\site7\...", so identifiers written there
+// ("site7", "_web_design\site7") keep matching.
+QString matchPath(const QString& folder)
+{
+    const QString websites = QDir::cleanPath(Paths_WebsitesFolder());
+    const QString below = QDir::cleanPath(folder).mid(websites.size());
+    return QFileInfo(websites).fileName() + below;
+}
+
+bool Identifier_Matches(const QString& identifier, const QString& folder)
+{
+    QString id = identifier;
+    id.replace(u'\\', u'/');
+    return matchPath(folder).contains(id, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString FtpData_Folder(const AppState& app) { return QDir(app.ProgramFolder).filePath(QStringLiteral("css")); }
+QString FtpData_PlainPath(const AppState& app) { return FtpData_Folder(app) + QStringLiteral("/ftp_data.txt"); }
+QString FtpData_EncPath(const AppState& app) { return FtpData_Folder(app) + QStringLiteral("/ftp_data.enc"); }
+QString FtpData_DecPath(const AppState& app) { return FtpData_Folder(app) + QStringLiteral("/ftp_data.dec"); }
+
+QString FtpData_DefaultKey()
+{
+    // 38 lower-case letters, 12 capitals, 29 digits, 28 ASCII signs and 5
+    // characters of the upper half of Windows-1252.
+    return QStringLiteral("xcv<5P997j=L;N7z4\u00e9(Y5e288H&u^7V7|{h|!Uxf)\u00df51xnze*a3v^o*4+Ie;22ihjr\u20ac"
+                          "iu~8#54v9ce4ntzvR9$Nz2\u00f86f*e4z7{g.:8L\u00a3[<aS^&i;");
+}
+
+QString FtpData_Key(AppState& app)
+{
+    const QString key = app.settings.read(QStringLiteral("FtpCipherKey"), FtpData_DefaultKey());
+    return key.isEmpty() ? FtpData_DefaultKey() : key;
+}
+
+QString FtpData_Encrypt(const QString& text, const QString& key)
+{
+    if (text.isEmpty())
+        return {};
+    const QByteArray k = keyBytes(key);
+    const QByteArray bytes = TextFile_Encode(text);
+    QByteArray out(bytes.size(), '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = char(bytes[i] ^ k[i % k.size()]);
+    return QString::fromLatin1(out.toHex().toUpper());
+}
+
+QString FtpData_Decrypt(const QString& text, const QString& key)
+{
+    if (text.isEmpty())
+        return {};
+    const QByteArray k = keyBytes(key);
+    QByteArray bytes;
+    bytes.reserve(text.size() / 2 + 1);
+    for (qsizetype i = 0; i < text.size(); i += 2) {
+        const qsizetype n = bytes.size();
+        bytes.append(char(pairValue(text.mid(i, 2)) ^ uchar(k[n % k.size()])));
+    }
+    QString plain = TextFile_Decode(bytes);
+    while (plain.endsWith(u' '))
+        plain.chop(1);
+    return plain;
+}
+
+QString FtpData_Encrypt(AppState& app, const QString& text) { return FtpData_Encrypt(text, FtpData_Key(app)); }
+QString FtpData_Decrypt(AppState& app, const QString& text) { return FtpData_Decrypt(text, FtpData_Key(app)); }
+
+FtpDataLoad FtpData_Load(AppState& app, const QString& currentFolder)
+{
+    QString text;
+    bool read = false;
+    if (QFileInfo::exists(FtpData_PlainPath(app))) {
+        read = TextFile_Read(FtpData_PlainPath(app), text);
+        // A settings file names servers and users: nobody else need read it.
+        QFile::setPermissions(FtpData_PlainPath(app), kOwnerOnly);
+    } else if (QFileInfo::exists(FtpData_EncPath(app))) {
+        text = FtpData_Decrypt(app, encFile_Read(FtpData_EncPath(app), &read));
+    } else {
+        return FtpDataLoad::NoFile;
+    }
+    if (!read || text.isEmpty() || !text.contains(kSeparator)) {
+        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" A FTP DATAFILE WAS NOT FOUND"),
+                            QStringLiteral("Neither an encrypted nor a plain text datafile was identified."));
+        return FtpDataLoad::Invalid;
+    }
+    const qsizetype end = text.indexOf(kTerminator);
+    if (end >= 0)
+        text.truncate(end + kTerminator.size());
+    (void)FtpData_SelectUser(app, text, currentFolder);
+    return FtpDataLoad::Loaded;
+}
+
+QString FtpData_WebServerFolder(const QString& folder)
+{
+    const QString websites = Paths_WebsitesFolder();
+    if (!Folder_IsBelow(folder, websites))
+        return {};
+    const QStringList parts =
+        QDir::cleanPath(folder).mid(QDir::cleanPath(websites).size()).split(u'/', Qt::SkipEmptyParts);
+    // The first part is the website's own folder, the FTP login folder's match.
+    if (parts.size() < 2)
+        return {};
+    QString remote;
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        remote += parts[i] + u'/';
+    return remote;
+}
+
+bool FtpData_SelectUser(AppState& app, const QString& settingsText, const QString& currentFolder)
+{
+    const QString remoteFolder = FtpData_WebServerFolder(currentFolder);
+    if (remoteFolder.isEmpty())
+        return false;
+    UploadSettingsRecord& u = app.UploadSettings;
+
+    // Nothing after the terminator counts, whoever hands the text over.
+    const QString text = settingsText.left(settingsText.indexOf(kTerminator));
+    const qsizetype first = text.indexOf(kSeparator);
+    if (first < 0)
+        return false;
+    const QStringList records = text.mid(first).split(kSeparator + kCrLf);
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const QString& record = records[i];
+        const qsizetype lineEnd = record.indexOf(kCrLf);
+        if (lineEnd < 0)
+            return false;
+        if (!Identifier_Matches(record.left(lineEnd), currentFolder))
+            continue;
+        const QStringList lines = record.split(kCrLf);
+        if (lines.size() < 4)
+            return false;
+        u.FolderID = lines[0];
+        u.WebSiteURL = lines[1];
+        u.WebServerIP = lines[2];
+        u.UserName = FtpData_Encrypt(app, lines[3]);
+        u.WebServerFolder = remoteFolder;
+        return true;
+    }
+    u.WebSiteURL = kNotAvailable;
+    u.WebServerIP = kNotAvailable;
+    u.WebServerFolder = kNotAvailable;
+    u.UserName = FtpData_Encrypt(app, kNotAvailable);
+    app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" NO UPLOAD DATA !"),
+                        QStringLiteral("There are no data available for this user.     ") + kCrLf + kCrLf +
+                            QStringLiteral("You have to create the user by editing the     ") + kCrLf +
+                            QStringLiteral("upload data file before you can upload the     ") + kCrLf +
+                            QStringLiteral("slideshow to the website."));
+    return false;
+}
+
+bool PrivateFile_Write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const bool ok = file.setPermissions(kOwnerOnly) && file.write(bytes) == bytes.size();
+    if (!ok) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool FtpData_SaveEncrypted(AppState& app, const QString& plainText)
+{
+    const auto unable = [&app] {
+        app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" UNABLE TO SAVE FTP SETTINGS !"),
+                            QStringLiteral("Unable to save encoded FTP settings"));
+        return false;
+    };
+    if (plainText.size() < 20)
+        return unable();
+    // Written aside and renamed over the old file: a failure keeps the old one.
+    if (!PrivateFile_Write(FtpData_EncPath(app), (FtpData_Encrypt(app, plainText) + kCrLf).toLatin1()))
+        return unable();
+    const Prompter::Answer answer = app.prompter.message(
+        Prompter::Icon::Critical, Prompter::Buttons::YesNo, 1, QStringLiteral(" DELETE THE PLAIN TEXT VERSION !"),
+        QStringLiteral("Do you wish to delete the plain text version of the FTP upload settings ?"));
+    if (answer == Prompter::Answer::Yes && QFileInfo::exists(FtpData_PlainPath(app)) &&
+        !QFile::remove(FtpData_PlainPath(app)))
+        return unable();
+    app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" ENCODED FTP SETTINGS SAVED !"),
+                        QStringLiteral("Encoded FTP settings successfully saved"));
+    return true;
+}
+
+void FtpData_ShowDecrypted(AppState& app, FtpDataShow caller)
+{
+    const bool edit = caller == FtpDataShow::EditSettings;
+    QString file;
+    if (QFileInfo::exists(FtpData_EncPath(app))) {
+        bool read = false;
+        const QString plain = FtpData_Decrypt(app, encFile_Read(FtpData_EncPath(app), &read));
+        const QByteArray bytes =
+            TextFile_Encode(QStringLiteral("DECRYPTED 'ftp_data.enc' FIILE:") + kCrLf + plain + kCrLf);
+        QString error;
+        if (!read || !PrivateFile_Write(FtpData_DecPath(app), bytes, &error)) {
+            app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UNABLE TO LOCATE FTP DATA"),
+                                QStringLiteral("Unable to locate FTP Settings File !"));
+            return;
+        }
+        file = FtpData_DecPath(app);
+    } else if (edit && QFileInfo::exists(FtpData_PlainPath(app))) {
+        file = FtpData_PlainPath(app);
+    } else if (edit) {
+        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" UNABLE TO LOCATE FTP DATA"),
+                            QStringLiteral("Unable to locate FTP Settings File !"));
+        return;
+    } else {
+        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" ENCRYPTED FTP_DATA FILE NOT FOUND"),
+                            QStringLiteral("A 'ftp_data.enc' file does not exist !"));
+        return;
+    }
+    // The viewer opens the file itself: a scratch copy elsewhere would leave
+    // the deciphered settings behind where nobody deletes them.
+    const QString program = TextViewer_Program(app);
+    const QStringList arguments =
+        TextViewer_Arguments(program, file, edit ? QStringLiteral("txt") : QStringLiteral("html"));
+    if (!QProcess::startDetached(program, arguments))
+        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
+                            QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf + program);
+}
+
+void FtpData_RemoveViewingCopy(const AppState& app)
+{
+    if (!app.ProgramFolder.isEmpty())
+        QFile::remove(FtpData_DecPath(app));
+}

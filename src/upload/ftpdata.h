@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class AppState;
+
+// The FTP settings file in the program folder's css folder: ftp_data.txt
+// (plain, kept by the user in a text editor) or ftp_data.enc (enciphered),
+// and the viewing copy ftp_data.dec. Records are separated by a line "\\";
+// text before the first separator is a comment, text after "§§" is ignored.
+// Each record: folder identifier, web site address, FTP server, user name.
+// No password is ever kept in these files.
+
+QString FtpData_Folder(const AppState& app);
+QString FtpData_PlainPath(const AppState& app);
+QString FtpData_EncPath(const AppState& app);
+QString FtpData_DecPath(const AppState& app);
+
+// Pelmark's own cipher key (112 characters, each one Windows-1252 byte); the
+// setting FtpCipherKey replaces it, so files enciphered elsewhere stay readable.
+QString FtpData_DefaultKey();
+// The key in use: the setting, or the default when the setting is empty.
+QString FtpData_Key(AppState& app);
+
+// Repeating-key XOR of the text's Windows-1252 bytes, written as upper-case
+// hexadecimal digit pairs; empty for an empty text.
+QString FtpData_Encrypt(const QString& text, const QString& key);
+// The inverse: hexadecimal pairs to bytes (a last single digit counts as one
+// number, a pair that is not hexadecimal as 0), XOR with the key, trailing
+// blanks removed.
+QString FtpData_Decrypt(const QString& text, const QString& key);
+QString FtpData_Encrypt(AppState& app, const QString& text);
+QString FtpData_Decrypt(AppState& app, const QString& text);
+
+enum class FtpDataLoad {
+    NoFile,  // neither file exists: the upload window closes without a word
+    Invalid, // the text holds no "\\": said so; the upload window closes
+    Loaded,  // a text was read and a record looked up (matched or not)
+};
+// Reads the settings text (the plain file first) and selects the record for
+// the main window's folder into app.UploadSettings.
+[[nodiscard]] FtpDataLoad FtpData_Load(AppState& app, const QString& currentFolder);
+
+// Picks the first record whose identifier occurs in currentFolder (letter case
+// ignored) into app.UploadSettings; the remote folder is the path below the
+// website's folder ("slideshow/summer/"). False when the folder is not below a
+// website folder, or nothing matched (then the fields read "Not available" and
+// the user is told), or the records are damaged.
+bool FtpData_SelectUser(AppState& app, const QString& settingsText, const QString& currentFolder);
+
+// The folder below the website folder, each part followed by "/", when
+// folder lies at least one level below a website folder of the websites
+// folder; empty otherwise.
+QString FtpData_WebServerFolder(const QString& folder);
+
+// Enciphers the plain settings text into ftp_data.enc (readable by the owner
+// only, replaced atomically so a failure keeps the old file), then offers to
+// delete the plain file. True when saved.
+bool FtpData_SaveEncrypted(AppState& app, const QString& plainText);
+
+// Writes the deciphered ftp_data.enc into ftp_data.dec (owner only) and opens
+// it in the text viewer; without ftp_data.enc the plain file is opened, and
+// without either the user is told. The viewing copy is deleted when Pelmark
+// ends (FtpData_RemoveViewingCopy).
+enum class FtpDataShow { EditSettings, DebugEncrypted };
+void FtpData_ShowDecrypted(AppState& app, FtpDataShow caller);
+// Deletes ftp_data.dec, so deciphered settings do not stay on disk.
+void FtpData_RemoveViewingCopy(const AppState& app);
+
+// Writes bytes to path readable and writable by the owner only, replacing any
+// old file in one step. False, with the reason, when it cannot.
+[[nodiscard]] bool PrivateFile_Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);

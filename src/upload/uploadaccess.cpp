@@ -1,0 +1,49 @@
+#include "upload/uploadaccess.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "app/settings.h"
+#include "slideshow/save.h"
+
+QString UploadAccess_String(AppState& app)
+{
+    const QString key = QStringLiteral("UploadAccessString");
+    return app.settings.read(key, Settings_Default(key));
+}
+
+bool UploadAccess_Accepts(const QString& accessString, const QString& entered)
+{
+    return entered.size() >= 4 && accessString.contains(entered, Qt::CaseSensitive);
+}
+
+bool UploadAccess_Begin(AppState& app)
+{
+    if (app.List1.count() == 0) {
+        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" JavaScript not loaded"),
+                            QStringLiteral("JavaScript is not loaded!"));
+        return false;
+    }
+    app.ss.jsLegendBlock = LegendBlock_Build(app);
+    app.prompter.yield();
+    (void)SlideShowProject_Save(app);
+    if (app.FailedPasswordCount > 2) {
+        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" TOO MANY INCORRECT PASSWORDS !"),
+                            QStringLiteral("Exit \"Pelmark\" to reset validation of upload password...     "));
+        return false;
+    }
+    return true;
+}
+
+bool UploadAccess_Finish(AppState& app, const QString& entered)
+{
+    if (app.UploadPasswordAccepted)
+        return true;
+    if (!UploadAccess_Accepts(UploadAccess_String(app), entered)) {
+        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" WRONG PASSWORD !"),
+                            QStringLiteral("Incorrect password...     "));
+        ++app.FailedPasswordCount;
+        return false;
+    }
+    app.UploadPasswordAccepted = true;
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class AppState;
+
+// The upload access password asked once per run before the upload window opens.
+
+// The access string: the setting UploadAccessString.
+QString UploadAccess_String(AppState& app);
+// An entered password is accepted when it has at least 4 characters and occurs,
+// letter case counting, within the access string.
+bool UploadAccess_Accepts(const QString& accessString, const QString& entered);
+
+// "Upload Slideshow" up to the password window: needs a loaded Java file list
+// (the legend block is rebuilt), saves the project and refuses after three
+// wrong passwords. True when the password window is to be shown.
+bool UploadAccess_Begin(AppState& app);
+// After the password window closed with entered: true when the upload window
+// is to be shown (the password was or is now accepted).
+bool UploadAccess_Finish(AppState& app, const QString& entered);

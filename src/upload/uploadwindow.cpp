@@ -1,0 +1,292 @@
+#include "upload/uploadwindow.h"
+
+#include "app/prompter.h"
+#include "app/settings.h"
+#include "platform/paths.h"
+#include "upload/ftpdata.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+QString UploadBox_Clean(const QString& text)
+{
+    QString t = text;
+    t.remove(u'\r');
+    t.remove(u'\n');
+    t.remove(u'\t');
+    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+    t.replace(blanks, QStringLiteral(" "));
+    return t.trimmed();
+}
+
+UploadWindowModel::UploadWindowModel(AppState& app, QObject* parent)
+    : QObject(parent), m_app(app), m_job(app.prompter)
+{
+    connect(&m_job, &UploadJob::status, this, [this](const QString& text) { InfoLine.setText(text); });
+    connect(&m_job, &UploadJob::progress, this, [this](int percent) {
+        progress = percent;
+        emit changed();
+    });
+    connect(&m_job, &UploadJob::checkFinished, this, &UploadWindowModel::checkDone);
+    connect(&m_job, &UploadJob::uploadFinished, this, &UploadWindowModel::uploadDone);
+    connect(&m_app.Timer2, &UploadBlock::ticked, this, &UploadWindowModel::blockTick);
+    connect(&m_app.Timer2, &UploadBlock::freed, this, &UploadWindowModel::blockFreed);
+}
+
+double UploadWindowModel::pause()
+{
+    bool ok = false;
+    const double seconds = m_app.settings.read(QStringLiteral("UploadStatusPause"),
+                                               Settings_Default(QStringLiteral("UploadStatusPause")))
+                               .toDouble(&ok);
+    return ok && seconds >= 0 ? seconds : 2;
+}
+
+void UploadWindowModel::setStart(bool on)
+{
+    enabled[UploadButton::StartUploading] = on;
+    startBackColor = on ? QStringLiteral("#D8FAFA") : QStringLiteral("#FF8B8B");
+}
+
+void UploadWindowModel::fillBoxes()
+{
+    const UploadSettingsRecord& u = m_app.UploadSettings;
+    box[UploadBox::FolderID] = u.FolderID + u' ';
+    box[UploadBox::WebSiteURL] = u.WebSiteURL + u' ';
+    box[UploadBox::WebServerIP] = u.WebServerIP + u' ';
+    box[UploadBox::UserName] = FtpData_Decrypt(m_app, u.UserName) + u' ';
+    box[UploadBox::WebServerFolder] = u.WebServerFolder + u' ';
+}
+
+void UploadWindowModel::load(const QString& folder)
+{
+    m_passwordLocked = false;
+    m_typed.clear();
+    counter = m_app.UploadCounter;
+    const FtpDataLoad loaded = FtpData_Load(m_app, folder);
+    if (loaded != FtpDataLoad::Loaded) {
+        emit closeRequested();
+        return;
+    }
+    fillBoxes();
+    box[UploadBox::Password] = QString();
+    setStart(false);
+    InfoLine.setText(QStringLiteral(" Ready..."));
+    enabled[UploadButton::EditSettings] = true;
+    emit changed();
+}
+
+void UploadWindowModel::passwordKey(const QString& typed)
+{
+    if (m_passwordLocked || typed.isEmpty())
+        return;
+    m_typed += typed;
+    box[UploadBox::Password] = passwordShown();
+    emit changed();
+}
+
+void UploadWindowModel::passwordBackspace()
+{
+    if (m_passwordLocked || m_typed.isEmpty())
+        return;
+    m_typed.chop(1);
+    box[UploadBox::Password] = passwordShown();
+    emit changed();
+}
+
+bool UploadWindowModel::passwordPaste(const QString& clipboardText)
+{
+    m_typed.clear();
+    box[UploadBox::Password].clear();
+    QString candidate = clipboardText;
+    if (!m_app.RememberedFtpPassword.isEmpty() && m_app.UploadPasswordAccepted)
+        candidate = m_app.RememberedFtpPassword;
+    if (candidate.size() < 13) {
+        emit changed();
+        return false;
+    }
+    candidate.remove(u' ');
+    m_typed = candidate;
+    // Kept for this run only, in memory.
+    m_app.RememberedFtpPassword = m_app.UploadPasswordAccepted ? m_typed : QString();
+    box[UploadBox::Password] = passwordShown();
+    m_passwordLocked = true;
+    emit changed();
+    return true;
+}
+
+FtpLogin UploadWindowModel::loginNow()
+{
+    FtpLogin l;
+    l.server = m_app.UploadSettings.WebServerIP;
+    l.user = FtpData_Decrypt(m_app, m_app.UploadSettings.UserName);
+    l.password = FtpData_Decrypt(m_app, m_app.UploadSettings.Password);
+    l.tls = FtpTls_Parse(m_app.settings.read(QStringLiteral("FtpTls"), Settings_Default(QStringLiteral("FtpTls"))));
+    return l;
+}
+
+void UploadWindowModel::failure(const QString& reason, const QString& detail)
+{
+    InfoLine.setText(QStringLiteral(" Upload process failed..."));
+    QString text = UploadError_Text(reason);
+    if (!detail.isEmpty())
+        text += kCrLf + kCrLf + detail;
+    m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UPLOAD ERROR !"), text);
+    progress = 0;
+    emit changed();
+}
+
+void UploadWindowModel::checkConnection()
+{
+    if (m_job.running())
+        return;
+    enabled[UploadButton::EditSettings] = false;
+    progress = 0;
+    QString url = box[UploadBox::WebSiteURL];
+    while (url.endsWith(u' '))
+        url.chop(1);
+    if (!url.endsWith(u'/'))
+        url += u'/';
+    QString remote = box[UploadBox::WebServerFolder];
+    if (remote.startsWith(u'/'))
+        remote.remove(0, 1);
+    UploadSettingsRecord& u = m_app.UploadSettings;
+    u.FolderID = UploadBox_Clean(box[UploadBox::FolderID]);
+    u.WebSiteURL = UploadBox_Clean(url);
+    u.WebServerIP = UploadBox_Clean(box[UploadBox::WebServerIP]);
+    u.UserName = FtpData_Encrypt(m_app, UploadBox_Clean(box[UploadBox::UserName]));
+    u.Password = FtpData_Encrypt(m_app, UploadBox_Clean(m_typed));
+    u.WebServerFolder = UploadBox_Clean(remote);
+    fillBoxes();
+    box[UploadBox::Password] = passwordShown();
+    passwordBold = true;
+
+    const auto holdsAvailable = [this](int i) {
+        return box[i].contains(QLatin1String("Available"), Qt::CaseInsensitive);
+    };
+    const bool invalid = holdsAvailable(UploadBox::WebSiteURL) || holdsAvailable(UploadBox::WebServerIP) ||
+                         holdsAvailable(UploadBox::UserName) || holdsAvailable(UploadBox::Password);
+    if (invalid) {
+        m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" INCORRECT SETTINGS!"),
+                              QStringLiteral("Invalid upload settings...!     "));
+        setStart(false);
+        failure(QStringLiteral("Invalid FTP parameters."));
+        enabled[UploadButton::EditSettings] = true;
+        emit changed();
+        return;
+    }
+    for (int i = 0; i < UploadButton::Count; ++i)
+        enabled[i] = false;
+    emit changed();
+    (void)m_job.startCheck(loginNow(), pause());
+}
+
+void UploadWindowModel::checkDone(bool connected)
+{
+    enabled[UploadButton::CheckConnection] = true;
+    enabled[UploadButton::Exit] = true;
+    if (connected) {
+        setStart(true);
+        enabled[UploadButton::EditSettings] = false;
+        emit changed();
+        return;
+    }
+    m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" NO SERVER CONNECTION!"),
+                          QStringLiteral("Server connection failed...!     "));
+    setStart(false);
+    enabled[UploadButton::EditSettings] = true;
+    failure(QStringLiteral("Could not connect to Webserver."));
+}
+
+void UploadWindowModel::startUploading()
+{
+    if (m_job.running() || !enabled[UploadButton::StartUploading])
+        return;
+    enabled[UploadButton::EditSettings] = false;
+    enabled[UploadButton::CheckConnection] = false;
+    progress = 0;
+    counter = m_app.UploadCounter;
+    if (m_app.UploadCounter > 10) {
+        counterColor = QStringLiteral("#FF0000");
+        m_app.Timer2.start();
+    }
+    if (m_app.UploadBlocked) {
+        setStart(false);
+        emit changed();
+        m_app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SERVER ACCESS BLOCKED!"),
+                              QStringLiteral("FTP access to the webserver is blocked the next ") +
+                                  QStringLiteral("3") + QStringLiteral(" minutes!     ") + kCrLf + kCrLf +
+                                  QStringLiteral("Please close the upload form and try again later.     "));
+        enabled[UploadButton::EditSettings] = true;
+        enabled[UploadButton::CheckConnection] = true;
+        emit changed();
+        return;
+    }
+    InfoLine.setText(QStringLiteral(" Starting upload process..."));
+    UploadJobInput input;
+    input.login = loginNow();
+    input.remoteFolder = m_app.UploadSettings.WebServerFolder;
+    input.slideshowFolder = m_app.File1.path();
+    input.cssFolder = QDir(m_app.ProgramFolder).filePath(QStringLiteral("css"));
+    input.javaList = m_app.List1.items();
+    input.pause = pause();
+    for (int i = 0; i < UploadButton::Count; ++i)
+        enabled[i] = false;
+    emit changed();
+    (void)m_job.startUpload(input);
+}
+
+void UploadWindowModel::uploadDone(int sent, const UploadResult& result)
+{
+    enabled[UploadButton::Exit] = true;
+    if (sent < 1) {
+        setStart(false);
+        failure(QStringLiteral("Uploading System and/or Image files failed."), result.Reason);
+        emit changed();
+        return;
+    }
+    m_app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" UPLOAD RESULT !"),
+                          UploadResult_Text(result));
+    ++m_app.UploadCounter;
+    counter = m_app.UploadCounter;
+    progress = 0;
+    InfoLine.setText(QStringLiteral(" Upload process completed..."));
+    m_typed.clear();
+    m_passwordLocked = false;
+    passwordBold = false;
+    box[UploadBox::Password] = QStringLiteral(" Enter logon password...");
+    setStart(false);
+    enabled[UploadButton::EditSettings] = true;
+    enabled[UploadButton::CheckConnection] = true;
+    emit changed();
+}
+
+void UploadWindowModel::editSettings()
+{
+    if (m_job.running())
+        return;
+    FtpData_ShowDecrypted(m_app, FtpDataShow::EditSettings);
+    emit closeRequested();
+}
+
+void UploadWindowModel::blockTick(int count)
+{
+    progress = count == 1 ? 17 : 34;
+    emit changed();
+}
+
+void UploadWindowModel::blockFreed()
+{
+    counterColor = QStringLiteral("#008000");
+    setStart(true);
+    startBold = true;
+    progress = 0;
+    counter = m_app.UploadCounter;
+    emit changed();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/appstate.h"
+#include "upload/uploadjob.h"
+
+#include <QObject>
+#include <QString>
+
+class AppState;
+
+// Indexes of the upload window's boxes txtUpload(i) and buttons cmdAction(i).
+namespace UploadBox {
+enum { WebSiteURL = 0, WebServerIP = 1, UserName = 2, Password = 3, WebServerFolder = 4, FolderID = 5, Count = 6 };
+}
+namespace UploadButton {
+enum { EditSettings = 0, CheckConnection = 1, StartUploading = 2, Exit = 3, Count = 4 };
+}
+
+// What the upload window frmUpload shows and does, without the window: its
+// boxes, buttons, counter, progress and status line, the password box's
+// behaviour, "Check Connection", "Start Uploading" and "Edit FTP Settings".
+// The window shows this state whenever changed() is emitted.
+class UploadWindowModel final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(UploadWindowModel)
+
+public:
+    explicit UploadWindowModel(AppState& app, QObject* parent = nullptr);
+
+    // The window's load: reads the FTP settings for folder (the main window's
+    // folder) and fills the boxes. closeRequested() when no usable file exists.
+    void load(const QString& folder);
+
+    // The password box.
+    void passwordKey(const QString& typed); // a typed character
+    void passwordBackspace();
+    // The user pastes (or clicks, as the Windows program read the clipboard on
+    // a click): takes clipboardText when it is long enough. True when the
+    // text was taken, so the window empties the clipboard.
+    bool passwordPaste(const QString& clipboardText);
+    QString passwordShown() const { return QString(m_typed.size(), u'*'); }
+    bool passwordLocked() const { return m_passwordLocked; }
+
+    void setBox(int index, const QString& text) { box[index] = text; }
+
+    void checkConnection();
+    void startUploading();
+    void editSettings();
+    bool uploading() const { return m_job.running(); }
+
+    // --- shown state ---------------------------------------------------------------
+    QString box[UploadBox::Count];
+    bool enabled[UploadButton::Count] = {true, true, false, true};
+    QString startBackColor = QStringLiteral("#FF8B8B");
+    bool startBold = false;
+    QString counterColor = QStringLiteral("#008000");
+    int counter = 0;
+    int progress = 0;
+    bool passwordBold = false; // after a check: bold, selected in #960000
+    StatusLine InfoLine;
+
+signals:
+    void changed();
+    void closeRequested();
+
+private:
+    void setStart(bool on);
+    void fillBoxes();
+    void failure(const QString& reason, const QString& detail = {});
+    void checkDone(bool connected);
+    void uploadDone(int sent, const UploadResult& result);
+    void blockTick(int count);
+    void blockFreed();
+    FtpLogin loginNow();
+    double pause();
+
+    AppState& m_app;
+    UploadJob m_job;
+    QString m_typed; // TypedFtpPassword
+    bool m_passwordLocked = false;
+};
+
+// Text of a box cleaned as "Check Connection" takes it: blanks trimmed, CR, LF
+// and TAB removed, runs of blanks made one.
+QString UploadBox_Clean(const QString& text);

@@ -1,0 +1,229 @@
+#include "app/appstate.h"
+#include "app/frmPref.h"
+#include "fakeprompter.h"
+#include "ftpserver.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "slideshowfixture.h"
+#include "testenv.h"
+#include "upload/frmPassword.h"
+#include "upload/frmUpload.h"
+#include "upload/ftpdata.h"
+#include "upload/uploadwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void writeSettings(AppState& app, const QString& server)
+{
+    QDir().mkpath(FtpData_Folder(app));
+    TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") + server +
+                                               QStringLiteral("\r\n") + TestFtpServer::user() +
+                                               QStringLiteral("\r\n\u00a7\u00a7"));
+}
+
+template <typename T> T* child(QWidget* w, const QString& name)
+{
+    return w->findChild<T*>(name);
+}
+
+} // namespace
+
+class TestFrmUpload : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyControlIsThere();
+    void passwordBoxTypingBackspaceAndPaste();
+    void windowUploadsAndStaysResponsive();
+    void missingSettingsCloseTheWindow();
+    void passwordWindow();
+    void statusPauseInPreferences();
+};
+
+void TestFrmUpload::everyControlIsThere()
+{
+    TestEnv env;
+    FakePrompter p;
+    AppState app(p);
+    writeSettings(app, QStringLiteral("ftp.site7.net"));
+    frmUpload w(app, Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow/summer"));
+    QCOMPARE(w.windowTitle(), QStringLiteral(" Upload Slideshow"));
+    QCOMPARE(w.size(), QSize(405, 208));
+    const QList<QPair<QString, QString>> labels = {
+        {QStringLiteral("Label1(3)"), QStringLiteral("Folder ID :")},
+        {QStringLiteral("Label1(6)"), QStringLiteral("Web Site URL :")},
+        {QStringLiteral("Label1(0)"), QStringLiteral("Web Server IP :")},
+        {QStringLiteral("Label1(1)"), QStringLiteral("User Name :")},
+        {QStringLiteral("Label1(2)"), QStringLiteral("Password :")},
+        {QStringLiteral("Label1(4)"), QStringLiteral("Web Server Folder :")}};
+    for (const auto& [name, text] : labels) {
+        auto* label = child<QLabel>(&w, name);
+        QVERIFY2(label, qPrintable(name));
+        QCOMPARE(label->text(), text);
+    }
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(child<QLineEdit>(&w, QStringLiteral("txtUpload(%1)").arg(i)), qPrintable(QString::number(i)));
+    const QStringList captions = {QStringLiteral("Edit FTP Settings"), QStringLiteral("Check Connection"),
+                                  QStringLiteral("Start Uploading"), QStringLiteral("Exit")};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = child<QPushButton>(&w, QStringLiteral("cmdAction(%1)").arg(i));
+        QVERIFY(b);
+        QCOMPARE(b->text(), captions[i]);
+    }
+    QVERIFY(child<QProgressBar>(&w, QStringLiteral("ProgressBar")));
+    QVERIFY(child<QLabel>(&w, QStringLiteral("InfoLine")));
+    auto* counter = child<QLabel>(&w, QStringLiteral("lblUploadCounter"));
+    QVERIFY(counter);
+    QCOMPARE(counter->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>(&w, QStringLiteral("txtUpload(1)"))->text(), QStringLiteral("ftp.site7.net "));
+    QCOMPARE(child<QLineEdit>(&w, QStringLiteral("txtUpload(4)"))->text(), QStringLiteral("slideshow/summer/ "));
+    QCOMPARE(child<QLabel>(&w, QStringLiteral("InfoLine"))->text(), QStringLiteral(" Ready..."));
+    QVERIFY(!child<QPushButton>(&w, QStringLiteral("cmdAction(2)"))->isEnabled());
+    QVERIFY(child<QPushButton>(&w, QStringLiteral("cmdAction(0)"))->isEnabled());
+    QVERIFY(child<QPushButton>(&w, QStringLiteral("cmdAction(1)"))->isEnabled());
+    const QString shot = qEnvironmentVariable("PELMARK_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.grab().save(shot);
+    }
+}
+
+void TestFrmUpload::passwordBoxTypingBackspaceAndPaste()
+{
+    TestEnv env;
+    FakePrompter p;
+    AppState app(p);
+    writeSettings(app, QStringLiteral("ftp.site7.net"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("clipboard secret 1"));
+    frmUpload w(app, Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* box = child<QLineEdit>(&w, QStringLiteral("txtUpload(3)"));
+    // Opening the window leaves the clipboard alone.
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clipboard secret 1"));
+    QTest::keyClicks(box, QStringLiteral("abc"));
+    QCOMPARE(box->text(), QStringLiteral("***"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QStringLiteral("**"));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(box->text(), QStringLiteral("**"));
+    QTest::keySequence(box, QKeySequence::Paste);
+    QCOMPARE(box->text(), QStringLiteral("****************"));
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+}
+
+void TestFrmUpload::windowUploadsAndStaysResponsive()
+{
+    TestEnv env;
+    TestFtpServer server(env.makeFolder(QStringLiteral("remote")));
+    QVERIFY(server.started());
+    QDir().mkpath(server.root() + QStringLiteral("/slideshow"));
+    FakePrompter p;
+    AppState app(p);
+    app.settings.write(QStringLiteral("UploadStatusPause"), QStringLiteral("0"));
+    writeSettings(app, server.address());
+    SlideshowFixture::installTemplates(env.programFolder());
+    SlideshowFixture fixture;
+    const QString local = fixture.create(Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow/show"));
+    app.File1.setPath(local);
+    app.List1.setItems(fixture.images);
+    frmUpload w(app, QDir::cleanPath(local));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClicks(child<QLineEdit>(&w, QStringLiteral("txtUpload(3)")), TestFtpServer::password());
+    auto* start = child<QPushButton>(&w, QStringLiteral("cmdAction(2)"));
+    auto* exit = child<QPushButton>(&w, QStringLiteral("cmdAction(3)"));
+    QTest::mouseClick(child<QPushButton>(&w, QStringLiteral("cmdAction(1)")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 30000);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QVERIFY(!exit->isEnabled());
+    QVERIFY(!start->isEnabled());
+    // The window thread is free while files travel: it handles events.
+    bool ran = false;
+    QTimer::singleShot(0, &w, [&ran] { ran = true; });
+    QTRY_VERIFY(ran);
+    QTRY_VERIFY_WITH_TIMEOUT(exit->isEnabled(), 60000);
+    QCOMPARE(p.titles(), QStringList{QStringLiteral(" UPLOAD RESULT !")});
+    QCOMPARE(child<QLabel>(&w, QStringLiteral("lblUploadCounter"))->text(), QStringLiteral("1"));
+    QVERIFY(QFile::exists(server.root() + QStringLiteral("/slideshow/show/_layout/ie.css")));
+}
+
+void TestFrmUpload::missingSettingsCloseTheWindow()
+{
+    TestEnv env;
+    FakePrompter p;
+    AppState app(p);
+    QFile::remove(FtpData_PlainPath(app));
+    QWidget main;
+    QVERIFY(!UploadWindow_Show(app, Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow"), &main));
+    QVERIFY(p.messages.isEmpty());
+}
+
+void TestFrmUpload::passwordWindow()
+{
+    frmPassword w;
+    QCOMPARE(w.windowTitle(), QStringLiteral(" Upload  Password"));
+    QVERIFY(child<QLabel>(&w, QStringLiteral("lblPassWordMsg")));
+    QVERIFY(child<QLabel>(&w, QStringLiteral("Picture1")));
+    auto* text = child<QLineEdit>(&w, QStringLiteral("txtPassword"));
+    QVERIFY(text);
+    QCOMPARE(text->text(), QStringLiteral("PassWord"));
+    QCOMPARE(text->selectedText(), QStringLiteral("PassWord"));
+    auto* accept = child<QPushButton>(&w, QStringLiteral("cmdAccept"));
+    QVERIFY(accept && accept->isDefault());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    text->setText(QStringLiteral("0481"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.entered(), QStringLiteral("0481"));
+    const QString shot = qEnvironmentVariable("PELMARK_SCREENSHOT_PASSWORD");
+    if (!shot.isEmpty()) {
+        text->setText(QStringLiteral("PassWord"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.grab().save(shot);
+    }
+}
+
+void TestFrmUpload::statusPauseInPreferences()
+{
+    TestEnv env;
+    FakePrompter p;
+    AppState app(p);
+    const QString key = QStringLiteral("UploadStatusPause");
+    {
+        auto* pref = new frmPref(app);
+        auto* box = child<QLineEdit>(pref, QStringLiteral("txtUploadStatusPause"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("2"));
+        box->setText(QStringLiteral("0.5"));
+        pref->close();
+    }
+    QCOMPARE(app.settings.read(key, QString()), QStringLiteral("0.5"));
+    {
+        auto* pref = new frmPref(app);
+        auto* box = child<QLineEdit>(pref, QStringLiteral("txtUploadStatusPause"));
+        QCOMPARE(box->text(), QStringLiteral("0.5"));
+        box->setText(QStringLiteral("soon"));
+        pref->close();
+    }
+    QCOMPARE(app.settings.read(key, QString()), QStringLiteral("0.5"));
+}
+
+QTEST_MAIN(TestFrmUpload)
+#include "tst_frmupload.moc"

@@ -1,0 +1,518 @@
+#include "app/appstate.h"
+#include "fakeprompter.h"
+#include "ftpserver.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "slideshowfixture.h"
+#include "testenv.h"
+#include "upload/ftpdata.h"
+#include "upload/upload.h"
+#include "upload/uploadaccess.h"
+#include "upload/uploadjob.h"
+#include "upload/uploadwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using Answer = Prompter::Answer;
+const QString kCrLf = QStringLiteral("\r\n");
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files);
+    names.sort();
+    return names;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+// A slideshow of images, a program folder with index.txt and a server whose
+// root holds "slideshow/" (empty): the website's login folder.
+struct UploadSetup
+{
+    TestEnv env;
+    TestFtpServer server{env.makeFolder(QStringLiteral("remote"))};
+    QString local;
+    UploadJobInput input;
+
+    explicit UploadSetup(const QStringList& images = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"),
+                                                      QStringLiteral("c.jpg")})
+    {
+        SlideshowFixture fixture;
+        fixture.images = images;
+        local = fixture.create(Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow/summer"));
+        SlideshowFixture::installTemplates(env.programFolder());
+        QDir().mkpath(server.root() + QStringLiteral("/slideshow"));
+        input.login.server = server.address();
+        input.login.user = TestFtpServer::user();
+        input.login.password = TestFtpServer::password();
+        input.login.tls = FtpTls::Try;
+        input.remoteFolder = QStringLiteral("slideshow/summer/");
+        input.slideshowFolder = local;
+        input.cssFolder = env.programFolder() + QStringLiteral("/css");
+        input.javaList = images;
+        input.pause = 0;
+    }
+    QString remote(const QString& relative = {}) const
+    {
+        return server.root() + QStringLiteral("/slideshow/summer/") + relative;
+    }
+};
+
+const QStringList kLayoutFiles = {
+    QStringLiteral("background_gradient.jpg"), QStringLiteral("fonts.css"), QStringLiteral("ie.css"),
+    QStringLiteral("index.htm"), QStringLiteral("jas_1-col.css"), QStringLiteral("jas_2-col.css"),
+    QStringLiteral("jas_3-col.css"), QStringLiteral("jas_4-col.css"), QStringLiteral("jas_5-col.css"),
+    QStringLiteral("jas_6-col.css"), QStringLiteral("jas_7-col.css")};
+
+} // namespace
+
+class TestUpload : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstUploadSendsEverythingIntoTheRightFolders();
+    void secondRunSendsNoImage();
+    void changedImageIsSentAgain();
+    void obsoleteImages_data();
+    void obsoleteImages();
+    void protectedNamesAreNeverTouched();
+    void wrongPasswordIsAFailure();
+    void missingFolderWithoutParentIsAFailure();
+    void failedTransfersAreCountedAndNamed();
+    void planSendsNothing();
+    void jobRunsOffTheWindowThreadAndAsksThere();
+    void checkConnection();
+    void accessPassword_data();
+    void accessPassword();
+    void wrongPasswordsLockTheRun();
+    void passwordBox();
+    void settingsWithoutRecordAreRefused();
+    void twelfthUploadIsBlockedUntilThirdTick();
+    void windowRunsUploadWithControlsDisabled();
+};
+
+void TestUpload::firstUploadSendsEverythingIntoTheRightFolders()
+{
+    UploadSetup s;
+    QVERIFY(s.server.started());
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(result.SystemFiles, 3);
+    QCOMPARE(result.LayoutFiles, 11);
+    QCOMPARE(result.NewImages, 3);
+    QCOMPARE(result.UploadedImages, QStringLiteral("\ta.jpg\r\n\tb.jpg\r\n\tc.jpg\r\n"));
+    QVERIFY(result.DeletedImages.isEmpty());
+    QVERIFY(result.Failed.isEmpty());
+    QVERIFY(p.messages.isEmpty());
+    QCOMPARE(filesIn(s.remote()), (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"),
+                                              QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                                              QStringLiteral("index.htm")}));
+    QCOMPARE(filesIn(s.remote(QStringLiteral("_layout"))), kLayoutFiles);
+    QCOMPARE(readBytes(s.remote(QStringLiteral("b.jpg"))), readBytes(s.local + QStringLiteral("b.jpg")));
+    QCOMPARE(readBytes(s.remote(QStringLiteral("index.htm"))), readBytes(s.input.cssFolder + QStringLiteral("/index.txt")));
+    QCOMPARE(readBytes(s.remote(QStringLiteral("_layout/ie.css"))), readBytes(s.local + QStringLiteral("_layout/ie.css")));
+    QVERIFY(reporter.statuses.contains(QStringLiteral(" Uploading Image File: b.jpg to website...")));
+    QCOMPARE(reporter.statuses.last(), QStringLiteral(" Closing connection to website..."));
+}
+
+void TestUpload::secondRunSendsNoImage()
+{
+    UploadSetup s;
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(result.UploadedImages, QStringLiteral("\tNone\r\n"));
+    QCOMPARE(result.NewImages + result.ChangedImages, 0);
+    QVERIFY(p.messages.isEmpty());
+    const QString log = s.server.log();
+    QCOMPARE(log.count(QStringLiteral("STOR /slideshow/summer/a.jpg")), 1);
+}
+
+void TestUpload::changedImageIsSentAgain()
+{
+    UploadSetup s;
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QFile f(s.local + QStringLiteral("b.jpg"));
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("edited and saved under the same name");
+    f.close();
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(result.UploadedImages, QStringLiteral("\tb.jpg\r\n"));
+    QCOMPARE(result.ChangedImages, 1);
+    QCOMPARE(result.NewImages, 0);
+    QCOMPARE(readBytes(s.remote(QStringLiteral("b.jpg"))), readBytes(s.local + QStringLiteral("b.jpg")));
+    QVERIFY(UploadResult_Text(result).contains(QStringLiteral("0 new, 1 changed")));
+}
+
+void TestUpload::obsoleteImages_data()
+{
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<int>("questions");
+    const QStringList both{QStringLiteral("old1.jpg"), QStringLiteral("old2.jpg")};
+    QTest::newRow("no to the first question") << QList<Answer>{Answer::No} << both << QString() << 1;
+    QTest::newRow("no to the last warning") << QList<Answer>{Answer::Yes, Answer::No} << both << QString() << 2;
+    QTest::newRow("no to the first image ends the stage")
+        << QList<Answer>{Answer::Yes, Answer::Yes, Answer::No} << both << QStringLiteral("\tNone\r\n") << 3;
+    QTest::newRow("yes to the first image only")
+        << QList<Answer>{Answer::Yes, Answer::Yes, Answer::Yes, Answer::No} << QStringList{QStringLiteral("old2.jpg")}
+        << QStringLiteral("\told1.jpg\r\n") << 4;
+    QTest::newRow("yes to all")
+        << QList<Answer>{Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes} << QStringList()
+        << QStringLiteral("\told1.jpg\r\n\told2.jpg\r\n") << 4;
+    QTest::newRow("defaults: no") << QList<Answer>{} << both << QString() << 1;
+}
+
+void TestUpload::obsoleteImages()
+{
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QStringList, left);
+    QFETCH(QString, deleted);
+    QFETCH(int, questions);
+    UploadSetup s;
+    QDir().mkpath(s.remote());
+    for (const QString& name : {QStringLiteral("old1.jpg"), QStringLiteral("old2.jpg")})
+        QFile(s.remote(name)).open(QIODevice::WriteOnly);
+    FakePrompter p;
+    for (Answer a : answers)
+        p.answers.enqueue(a);
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(result.DeletedImages, deleted);
+    QCOMPARE(int(p.messages.size()), questions);
+    QCOMPARE(p.messages[0].title, QStringLiteral(" DELETE OBSOLETE IMAGES ?"));
+    QCOMPARE(p.messages[0].defaultButton, 2);
+    if (questions > 1)
+        QCOMPARE(p.messages[1].title, QStringLiteral("CRITICAL WARNING!"));
+    if (questions > 2) {
+        QCOMPARE(p.messages[2].title, QStringLiteral("WARNING!"));
+        QVERIFY(p.messages[2].text.contains(kCrLf + QStringLiteral("old1.jpg") + kCrLf));
+    }
+    QStringList remaining;
+    for (const QString& name : filesIn(s.remote()))
+        if (name.startsWith(QStringLiteral("old")))
+            remaining << name;
+    QCOMPARE(remaining, left);
+}
+
+void TestUpload::protectedNamesAreNeverTouched()
+{
+    UploadSetup s;
+    QDir().mkpath(s.remote(QStringLiteral("sub")));
+    for (const QString& name : {QStringLiteral("old_JAS_backup.jpg"), QStringLiteral("page.HTML"),
+                                QStringLiteral("x.htm.jpg")})
+        QFile(s.remote(name)).open(QIODevice::WriteOnly);
+    FakePrompter p;
+    for (int i = 0; i < 6; ++i)
+        p.answers.enqueue(Answer::Yes);
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QVERIFY(p.messages.isEmpty());
+    QVERIFY(QFile::exists(s.remote(QStringLiteral("old_JAS_backup.jpg"))));
+    QVERIFY(QFile::exists(s.remote(QStringLiteral("page.HTML"))));
+    QVERIFY(QFile::exists(s.remote(QStringLiteral("x.htm.jpg"))));
+    QVERIFY(QFileInfo(s.remote(QStringLiteral("sub"))).isDir());
+    QVERIFY(!s.server.log().contains(QStringLiteral("DELE")));
+}
+
+void TestUpload::wrongPasswordIsAFailure()
+{
+    UploadSetup s;
+    s.input.login.password = QStringLiteral("wrong");
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 0);
+    QVERIFY(!result.Reason.isEmpty());
+    QCOMPARE(reporter.lastStatus, QStringLiteral(" An ERROR occurred during uploading..."));
+    QVERIFY(!QFileInfo::exists(s.remote()));
+}
+
+void TestUpload::missingFolderWithoutParentIsAFailure()
+{
+    UploadSetup s;
+    // Only one level is made: nothing may land in the login folder instead.
+    s.input.remoteFolder = QStringLiteral("nowhere/summer/");
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 0);
+    QVERIFY(result.Reason.contains(QStringLiteral("nowhere/summer/")));
+    QCOMPARE(filesIn(s.server.root()), QStringList());
+}
+
+void TestUpload::failedTransfersAreCountedAndNamed()
+{
+    UploadSetup s;
+    s.input.javaList << QStringLiteral("missing.jpg");
+    QFile::remove(s.local + QStringLiteral("_layout/fonts.css"));
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 13);
+    QCOMPARE(result.LayoutFiles, 10);
+    QCOMPARE(sorted(result.Failed), (QStringList{QStringLiteral("_layout/fonts.css"), QStringLiteral("missing.jpg")}));
+    QVERIFY(!result.UploadedImages.contains(QStringLiteral("missing.jpg")));
+    const QString text = UploadResult_Text(result);
+    QVERIFY(text.contains(QStringLiteral("FAILED TRANSFERS: ") + kCrLf + kCrLf));
+    QVERIFY(text.contains(QStringLiteral("\tmissing.jpg\r\n")));
+    QVERIFY(text.contains(QStringLiteral("UPLOADED LAYOUT FILES: \t10 files")));
+}
+
+void TestUpload::planSendsNothing()
+{
+    UploadSetup s;
+    UploadPlan plan;
+    QVERIFY(Upload_Plan(s.input, plan));
+    QVERIFY(plan.folderMissing);
+    QCOMPARE(plan.send, s.input.javaList);
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QFile(s.remote(QStringLiteral("gone.jpg"))).open(QIODevice::WriteOnly);
+    QFile f(s.local + QStringLiteral("c.jpg"));
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("x");
+    f.close();
+    s.input.javaList << QStringLiteral("d.jpg");
+    const qint64 before = QFileInfo(s.remote(QStringLiteral("c.jpg"))).size();
+    QVERIFY(Upload_Plan(s.input, plan));
+    QVERIFY(!plan.folderMissing);
+    QCOMPARE(plan.send, QStringList{QStringLiteral("d.jpg")});
+    QCOMPARE(plan.replace, QStringList{QStringLiteral("c.jpg")});
+    QCOMPARE(plan.remove, QStringList{QStringLiteral("gone.jpg")});
+    QCOMPARE(QFileInfo(s.remote(QStringLiteral("c.jpg"))).size(), before);
+    QVERIFY(QFile::exists(s.remote(QStringLiteral("gone.jpg"))));
+}
+
+void TestUpload::jobRunsOffTheWindowThreadAndAsksThere()
+{
+    UploadSetup s;
+    QDir().mkpath(s.remote());
+    QFile(s.remote(QStringLiteral("old.jpg"))).open(QIODevice::WriteOnly);
+    FakePrompter p;
+    for (int i = 0; i < 3; ++i)
+        p.answers.enqueue(Answer::Yes);
+    UploadJob job(p);
+    QSignalSpy finished(&job, &UploadJob::uploadFinished);
+    QSignalSpy statuses(&job, &UploadJob::status);
+    QVERIFY(job.startUpload(s.input));
+    QVERIFY(job.running());
+    QVERIFY(!job.startUpload(s.input)); // never a second run inside the first
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!job.running());
+    QCOMPARE(finished[0][0].toInt(), 14);
+    const auto result = finished[0][1].value<UploadResult>();
+    QCOMPARE(result.DeletedImages, QStringLiteral("\told.jpg\r\n"));
+    QCOMPARE(int(p.messages.size()), 3);
+    QVERIFY(!statuses.isEmpty());
+    QVERIFY(!QFile::exists(s.remote(QStringLiteral("old.jpg"))));
+}
+
+void TestUpload::checkConnection()
+{
+    UploadSetup s;
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    QVERIFY(Internet_CheckConnection(s.input.login, 0, reporter));
+    QCOMPARE(reporter.lastStatus, QStringLiteral(" Internet connection is OK!"));
+    FtpLogin wrong = s.input.login;
+    wrong.password = QStringLiteral("nope");
+    QVERIFY(!Internet_CheckConnection(wrong, 0, reporter));
+    QCOMPARE(reporter.lastStatus, QStringLiteral(" No internet connection..."));
+}
+
+void TestUpload::accessPassword_data()
+{
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<bool>("accepted");
+    const QString access = QStringLiteral("//70481935//Kvimbo_tql//");
+    QTest::newRow("three consecutive characters") << access.mid(4, 3) << false;
+    QTest::newRow("four consecutive characters") << access.mid(4, 4) << true;
+    QTest::newRow("the whole string") << access << true;
+    QTest::newRow("the preset text") << QStringLiteral("PassWord") << false;
+    QTest::newRow("letter case counts") << QStringLiteral("kvimbo") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestUpload::accessPassword()
+{
+    QFETCH(QString, entered);
+    QFETCH(bool, accepted);
+    TestEnv env;
+    FakePrompter p;
+    AppState app(p);
+    QCOMPARE(UploadAccess_Accepts(UploadAccess_String(app), entered), accepted);
+    QCOMPARE(UploadAccess_Finish(app, entered), accepted);
+    QCOMPARE(app.UploadPasswordAccepted, accepted);
+    QCOMPARE(app.FailedPasswordCount, accepted ? 0 : 1);
+    // Once accepted, the run skips the check.
+    if (accepted)
+        QVERIFY(UploadAccess_Finish(app, QStringLiteral("x")));
+}
+
+void TestUpload::wrongPasswordsLockTheRun()
+{
+    TestEnv env;
+    FakePrompter p;
+    AppState app(p);
+    app.settings.write(QStringLiteral("UploadAccessString"), QStringLiteral("my own access text"));
+    QVERIFY(UploadAccess_Finish(app, QStringLiteral("own access")));
+    AppState other(p);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!UploadAccess_Finish(other, QStringLiteral("PassWord")));
+    QCOMPARE(p.titles().last(), QStringLiteral(" WRONG PASSWORD !"));
+    other.List1.setItems({QStringLiteral("a.jpg")});
+    p.clear();
+    QVERIFY(!UploadAccess_Begin(other));
+    QCOMPARE(p.titles().last(), QStringLiteral(" TOO MANY INCORRECT PASSWORDS !"));
+    AppState empty(p);
+    p.clear();
+    QVERIFY(!UploadAccess_Begin(empty));
+    QCOMPARE(p.titles(), QStringList{QStringLiteral(" JavaScript not loaded")});
+}
+
+void TestUpload::passwordBox()
+{
+    TestEnv env;
+    FakePrompter p;
+    AppState app(p);
+    UploadWindowModel m(app);
+    m.passwordKey(QStringLiteral("a"));
+    m.passwordKey(QStringLiteral("b"));
+    m.passwordBackspace();
+    m.passwordKey(QStringLiteral("c"));
+    QCOMPARE(m.passwordShown(), QStringLiteral("**"));
+    QVERIFY(!m.passwordPaste(QStringLiteral("123456789012")));
+    QCOMPARE(m.passwordShown(), QString());
+    QVERIFY(m.passwordPaste(QStringLiteral("12345 6789 012")));
+    QCOMPARE(m.passwordShown(), QStringLiteral("************"));
+    QVERIFY(m.passwordLocked());
+    m.passwordKey(QStringLiteral("x"));
+    QCOMPARE(m.passwordShown().size(), 12);
+    QVERIFY(app.RememberedFtpPassword.isEmpty()); // not remembered before the access password
+    app.UploadPasswordAccepted = true;
+    QVERIFY(m.passwordPaste(QStringLiteral("abcdefghijklmn")));
+    QCOMPARE(app.RememberedFtpPassword, QStringLiteral("abcdefghijklmn"));
+    QVERIFY(m.passwordPaste(QString()));
+    QCOMPARE(m.passwordShown().size(), 14);
+}
+
+void TestUpload::settingsWithoutRecordAreRefused()
+{
+    TestEnv env;
+    FakePrompter p;
+    AppState app(p);
+    QDir().mkpath(FtpData_Folder(app));
+    QVERIFY(TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nother\r\nwww\r\nftp\r\nuser\r\n\u00a7\u00a7")));
+    UploadWindowModel m(app);
+    QSignalSpy closing(&m, &UploadWindowModel::closeRequested);
+    m.load(Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow"));
+    QCOMPARE(closing.size(), 0);
+    QCOMPARE(m.box[UploadBox::WebServerIP], QStringLiteral("Not available "));
+    QCOMPARE(m.InfoLine.text(), QStringLiteral(" Ready..."));
+    p.clear();
+    m.checkConnection();
+    QCOMPARE(p.titles(), (QStringList{QStringLiteral(" INCORRECT SETTINGS!"), QStringLiteral(" UPLOAD ERROR !")}));
+    QVERIFY(p.messages[1].text.startsWith(QStringLiteral("Invalid FTP parameters. - Close upload form")));
+    QCOMPARE(m.box[UploadBox::WebSiteURL], QStringLiteral("Not available/ "));
+    QVERIFY(!m.enabled[UploadButton::StartUploading]);
+    QFile::remove(FtpData_PlainPath(app));
+    m.load(Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow"));
+    QCOMPARE(closing.size(), 1);
+}
+
+void TestUpload::twelfthUploadIsBlockedUntilThirdTick()
+{
+    TestEnv env;
+    FakePrompter p;
+    AppState app(p);
+    UploadWindowModel m(app);
+    app.UploadCounter = 11;
+    m.enabled[UploadButton::StartUploading] = true;
+    m.startUploading();
+    QCOMPARE(p.titles(), QStringList{QStringLiteral(" SERVER ACCESS BLOCKED!")});
+    QVERIFY(app.UploadBlocked);
+    QVERIFY(app.Timer2.active());
+    QCOMPARE(app.Timer2.timer().interval(), 60000);
+    QCOMPARE(m.counterColor, QStringLiteral("#FF0000"));
+    QVERIFY(!m.enabled[UploadButton::StartUploading]);
+    QVERIFY(!m.uploading());
+    app.Timer2.tick();
+    QCOMPARE(m.progress, 17);
+    app.Timer2.tick();
+    QCOMPARE(m.progress, 34);
+    QVERIFY(app.UploadBlocked);
+    app.Timer2.tick();
+    QVERIFY(!app.UploadBlocked);
+    QCOMPARE(app.UploadCounter, 0);
+    QVERIFY(!app.Timer2.active());
+    QVERIFY(m.enabled[UploadButton::StartUploading]);
+    QCOMPARE(m.startBackColor, QStringLiteral("#D8FAFA"));
+    QCOMPARE(m.counterColor, QStringLiteral("#008000"));
+    QCOMPARE(m.progress, 0);
+}
+
+void TestUpload::windowRunsUploadWithControlsDisabled()
+{
+    UploadSetup s;
+    FakePrompter p;
+    AppState app(p);
+    app.settings.write(QStringLiteral("UploadStatusPause"), QStringLiteral("0"));
+    QDir().mkpath(FtpData_Folder(app));
+    QVERIFY(TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") +
+                                                        s.server.address() + kCrLf + TestFtpServer::user() + kCrLf +
+                                                        QStringLiteral("\u00a7\u00a7")));
+    app.File1.setPath(s.local);
+    app.List1.setItems(s.input.javaList);
+    UploadWindowModel m(app);
+    m.load(QDir::cleanPath(s.local));
+    QCOMPARE(m.box[UploadBox::WebServerFolder], QStringLiteral("slideshow/summer/ "));
+    for (const QChar c : TestFtpServer::password())
+        m.passwordKey(QString(c));
+    m.checkConnection();
+    QVERIFY(m.uploading());
+    QVERIFY(!m.enabled[UploadButton::Exit]);
+    QTRY_VERIFY_WITH_TIMEOUT(!m.uploading(), 30000);
+    QVERIFY2(m.enabled[UploadButton::StartUploading], qPrintable(p.titles().join(u',')));
+    QVERIFY(!m.enabled[UploadButton::EditSettings]);
+    m.startUploading();
+    QVERIFY(m.uploading());
+    for (int i = 0; i < UploadButton::Count; ++i)
+        QVERIFY(!m.enabled[i]);
+    m.startUploading(); // ignored: a second run never starts inside the first
+    QTRY_VERIFY_WITH_TIMEOUT(!m.uploading(), 60000);
+    QCOMPARE(p.titles(), QStringList{QStringLiteral(" UPLOAD RESULT !")});
+    QCOMPARE(app.UploadCounter, 1);
+    QCOMPARE(m.counter, 1);
+    QCOMPARE(m.InfoLine.text(), QStringLiteral(" Upload process completed..."));
+    QVERIFY(m.enabled[UploadButton::EditSettings] && m.enabled[UploadButton::CheckConnection]);
+    QVERIFY(!m.enabled[UploadButton::StartUploading]);
+    QCOMPARE(filesIn(s.remote(QStringLiteral("_layout"))).size(), 11);
+    // The password never reached a file, a setting or the server's log in the clear beyond its login.
+    QVERIFY(!readBytes(app.settings.fileName()).contains(TestFtpServer::password().toUtf8()));
+}
+
+QTEST_MAIN(TestUpload)
+#include "tst_upload.moc"

@@ -1,0 +1,139 @@
+#include "ftpserver.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "slideshowfixture.h"
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -2;
+    QString out;
+    QString err;
+};
+
+// pelmark-cli upload in the test's own home and program folder; the
+// password arrives as the user chose: environment or standard input.
+Run upload(const QStringList& args, const QString& envPassword, const QByteArray& stdinText = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PELMARK_FTP_PASSWORD"));
+    if (!envPassword.isEmpty())
+        env.insert(QStringLiteral("PELMARK_FTP_PASSWORD"), envPassword);
+    p.setProcessEnvironment(env);
+    p.setProgram(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"));
+    p.setArguments(QStringList{QStringLiteral("upload")} + args);
+    p.start();
+    p.write(stdinText);
+    p.closeWriteChannel();
+    Run r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+struct CliSetup
+{
+    TestEnv env;
+    TestFtpServer server{env.makeFolder(QStringLiteral("remote"))};
+    QString folder;
+
+    CliSetup()
+    {
+        SlideshowFixture::installTemplates(env.programFolder());
+        folder = SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site7/slideshow/show"));
+        QDir().mkpath(server.root() + QStringLiteral("/slideshow"));
+        TextFile_Write(env.programFolder() + QStringLiteral("/css/ftp_data.txt"),
+                       QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") + server.address() +
+                           QStringLiteral("\r\n") + TestFtpServer::user() + QStringLiteral("\r\n\u00a7\u00a7"));
+    }
+    QString remote(const QString& name = {}) const { return server.root() + QStringLiteral("/slideshow/show/") + name; }
+};
+
+} // namespace
+
+class TestUploadCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dryRunSendsNothing();
+    void uploadWithPasswordFromStandardInput();
+    void obsoleteImagesOnlyWithDeleteOption();
+    void wrongPasswordFails();
+    void noSettingsRecord();
+};
+
+void TestUploadCli::dryRunSendsNothing()
+{
+    CliSetup s;
+    QVERIFY(s.server.started());
+    const Run r = upload({s.folder, QStringLiteral("--dry-run")}, TestFtpServer::password());
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("Images to send (3):\n\ta.jpg\n\tb.jpg\n\tc.jpg\n")), qPrintable(r.out + r.err));
+    QVERIFY(r.out.contains(QStringLiteral("Dry run: nothing was sent.")));
+    QVERIFY(!QFileInfo::exists(s.remote()));
+    QVERIFY(!s.server.log().contains(QStringLiteral("STOR")));
+}
+
+void TestUploadCli::uploadWithPasswordFromStandardInput()
+{
+    CliSetup s;
+    const Run r = upload({s.folder}, QString(), TestFtpServer::password().toUtf8() + "\n");
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QVERIFY(r.out.contains(QStringLiteral("UPLOADED SYSTEM FILES: \t03 files")));
+    QVERIFY(r.out.contains(QStringLiteral("UPLOADED LAYOUT FILES: \t11 files")));
+    QVERIFY(QFile::exists(s.remote(QStringLiteral("b.jpg"))));
+    QVERIFY(!r.out.contains(TestFtpServer::password()));
+    QVERIFY(!r.err.contains(TestFtpServer::password()));
+    const Run again = upload({s.folder, QStringLiteral("--dry-run")}, TestFtpServer::password());
+    QVERIFY(again.out.contains(QStringLiteral("Images to send (0):")));
+}
+
+void TestUploadCli::obsoleteImagesOnlyWithDeleteOption()
+{
+    CliSetup s;
+    QDir().mkpath(s.remote());
+    QFile(s.remote(QStringLiteral("old.jpg"))).open(QIODevice::WriteOnly);
+    Run r = upload({s.folder}, TestFtpServer::password());
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(QFile::exists(s.remote(QStringLiteral("old.jpg"))));
+    r = upload({s.folder, QStringLiteral("--delete-obsolete")}, TestFtpServer::password());
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(!QFile::exists(s.remote(QStringLiteral("old.jpg"))));
+    QVERIFY(r.out.contains(QStringLiteral("\told.jpg\n")));
+}
+
+void TestUploadCli::wrongPasswordFails()
+{
+    CliSetup s;
+    const Run r = upload({s.folder}, QStringLiteral("not the password"));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.err.contains(QStringLiteral("Uploading System and/or Image files failed.")));
+    QVERIFY(!QFileInfo::exists(s.remote()));
+}
+
+void TestUploadCli::noSettingsRecord()
+{
+    CliSetup s;
+    const QString other = SlideshowFixture().create(s.env.websitesFolder() + QStringLiteral("/site8/slideshow/show"));
+    const Run r = upload({other}, TestFtpServer::password());
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.err.contains(QStringLiteral("no FTP settings record")));
+}
+
+QTEST_MAIN(TestUploadCli)
+#include "tst_uploadcli.moc"
