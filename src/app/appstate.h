@@ -68,6 +68,9 @@ struct MainWindowState
     QString legendText;                                  // what the legend box holds
     QString sortCaption = QStringLiteral("Sort List");   // cmdList1Function(2), part of the sort state
     QString sortTooltip = QStringLiteral(" Sort List ");
+    // Legends: the image whose legend the legend box shows and edits; empty
+    // while the box holds the default text string.
+    QString legendFile;
 };
 
 // Things only a window can do, which operations ask for by name. Each window
