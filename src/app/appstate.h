@@ -174,6 +174,9 @@ public:
 
     // --- Windows' state that operations read and write -------------------------
     StatusLine InfoLine; // the main window's status line
+    // Numbers the single image windows as they are made, so that they close
+    // newest first and the newest is the current one.
+    quint64 SingleImageWindowsMade = 0;
     LayoutEditorState frmPHP;
     MainWindowState frmMain; // the main window's captions, tooltips and enabled entries
     LayoutPreview layoutPreview; // the layout editor's lists and the preview both windows draw

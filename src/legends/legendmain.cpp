@@ -6,6 +6,7 @@
 #include "legends/legendtext.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
+#include "slideshow/save.h"
 
 #include <QFileInfo>
 
@@ -163,6 +164,7 @@ SelectedImageRequest JavaList_DblClick(AppState& app, int row)
     SelectedImageRequest request;
     request.fileName = name;
     request.path = Folder_FilePath(app, name);
+    request.inSlideshow = record.InJavaScript;
     request.labelColour = record.InJavaScript ? kLabelInShow : kLabelNotInShow;
     return SelectedImage_Check(app, request);
 }
@@ -184,6 +186,7 @@ SelectedImageRequest ImageList_DblClick(AppState& app, int row)
     request.path = Folder_FilePath(app, name);
     request.tag = name;
     request.fromImageList = true;
+    request.inSlideshow = inShow;
     request.labelColour = inShow ? kLabelInShow : kLabelNotInShow;
     if (!inShow)
         request.tooltip = QStringLiteral(" Left-Click the image to include it in the slideshow ");
@@ -230,6 +233,17 @@ void LegendBox_Release(AppState& app)
     app.frmMain.legendFile.clear();
 }
 
+void SelectedImage_Closed(AppState& app, const QString& fileName)
+{
+    const int row = ImageFileList_IndexOf(app, fileName);
+    if (row >= 0)
+        app.File1.setSelected(row, false);
+    app.frmMain.legendBackColor = kIdle;
+    app.frmMain.legendText.clear();
+    app.frmMain.legendFile.clear();
+    MainWindow_Changed(app);
+}
+
 QString LegendBox_Tooltip(const AppState& app, bool onFocus)
 {
     const QString colour = app.frmMain.legendBackColor.toUpper();
@@ -242,4 +256,16 @@ QString LegendBox_Tooltip(const AppState& app, bool onFocus)
         return QStringLiteral(" Legend for displayed image. Use Legend / Replace Existing Image Legend(s)... to "
                               "copy text to all selected images. ");
     return QString();
+}
+
+bool LegendActions_Ready(AppState& app)
+{
+    if (app.List1.count() == 0) {
+        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" JavaScript not loaded"),
+                            QStringLiteral("JavaScript is not loaded!"));
+        return false;
+    }
+    app.ss.jsLegendBlock = LegendBlock_Build(app);
+    app.prompter.yield();
+    return true;
 }

@@ -16,6 +16,9 @@ class ListModel;
 //   SelectedImageRequest ImageList_DblClick(AppState& app, int row);
 //   void LegendBox_Edited(AppState& app, const QString& boxText);
 //   void LegendBox_Release(AppState& app);
+// A selected image view was clicked closed: the image file is deselected and
+// the legend box is emptied and holds the default text string again.
+void SelectedImage_Closed(AppState& app, const QString& fileName);
 
 // The Legend menu, LegendItem(index): 0 insert the default text string in
 // front of the selected images' legends, 1 behind them, 3 replace them, 5
@@ -41,6 +44,7 @@ struct SelectedImageRequest
     QString tooltip;      // the picture's tooltip
     QString tag;          // the view's tag: the file name from the image file list, else empty
     bool fromImageList = false;
+    bool inSlideshow = false;
 };
 
 // List1 double-click on row: shows the entry's legend in the legend box and,
@@ -63,8 +67,16 @@ void LegendBox_Edited(AppState& app, const QString& boxText);
 // The box no longer shows an image's legend (its text was replaced from
 // elsewhere): further typing is the default text string again.
 void LegendBox_Release(AppState& app);
+// A selected image view was clicked closed: the image file is deselected and
+// the legend box is emptied and holds the default text string again.
+void SelectedImage_Closed(AppState& app, const QString& fileName);
 // True while the legend box shows the legend of legendFile.
 bool LegendBox_ShowsLegend(const AppState& app);
 // The tooltip the legend box shows when the mouse rests on it
 // (onFocus: the tooltip when it gets the focus).
 QString LegendBox_Tooltip(const AppState& app, bool onFocus);
+
+// "Add Images" and "Show Legends" (cmdList1Actions(0) and (2)) act on the
+// slideshow's list: false, after "JavaScript is not loaded!", when it is
+// empty; otherwise the legend block is rebuilt first.
+bool LegendActions_Ready(AppState& app);
