@@ -49,8 +49,8 @@ const EditButton kEditButtons[11] = {
 constexpr int kTop = 318;    // the row of the box and the buttons
 constexpr int kRowStep = 32;
 constexpr int kButtonHeight = 26;
-constexpr int kColumnLeft[4] = {548, 652, 756, 872};
-constexpr int kButtonWidth = 98;
+constexpr int kColumnLeft[4] = {456, 556, 656, 764};
+constexpr int kButtonWidth = 96;
 
 QString Indexed(const char* name, int index)
 {
@@ -125,7 +125,7 @@ void frmLegend::buildControls()
     m_txtLegend->setFont(Font_Of(QStringLiteral("Verdana"), 8.25));
     m_txtLegend->setToolTip(QStringLiteral(" Text is HTML...  "));
     m_txtLegend->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtLegend->setGeometry(6, kTop, 530, height() - kTop - 8);
+    m_txtLegend->setGeometry(6, kTop, 440, height() - kTop - 8);
     Widget_SetBase(m_txtLegend, QStringLiteral("#CFE2F9"));
     m_txtLegend->viewport()->installEventFilter(this);
     m_txtLegend->installEventFilter(this);
@@ -142,7 +142,7 @@ void frmLegend::buildControls()
         m_cmdEdit[i] = LegendButton_Make(
             this, Indexed("cmdEdit", i), QString::fromUtf8(b.caption), QString::fromUtf8(b.tip),
             QString::fromLatin1(b.colour),
-            QRect(kColumnLeft[b.column], kTop + b.row * kRowStep, b.column == 3 ? 110 : kButtonWidth, kButtonHeight));
+            QRect(kColumnLeft[b.column], kTop + b.row * kRowStep, b.column == 3 ? 104 : kButtonWidth, kButtonHeight));
         m_cmdEdit[i]->setFont(buttonFont);
         connect(m_cmdEdit[i], &QPushButton::clicked, this, [this, i] { editButton(i); });
     }
@@ -164,7 +164,7 @@ void frmLegend::buildControls()
         const char* tip;
         QRect place;
     } actions[] = {
-        {0, "Save Line", " Store changes to the current legend ", QRect(kColumnLeft[3], kTop, 110, kButtonHeight)},
+        {0, "Save Line", " Store changes to the current legend ", QRect(kColumnLeft[3], kTop, 104, kButtonHeight)},
         {2, "Update and Close", "", QRect(right, kTop, 120, kButtonHeight)},
         {3, "Exit", "", QRect(right, kTop + kRowStep, 120, kButtonHeight)},
     };
@@ -177,21 +177,21 @@ void frmLegend::buildControls()
     }
     m_cmdAction[0]->setDefault(true);
 
-    const int labelLeft = 1000;
-    const int valueLeft = labelLeft + 150;
+    const int labelLeft = 884;
+    const int valueLeft = labelLeft + 146;
     const int step = 24;
-    BoldLabel(this, QStringLiteral("lblFontSize"), QStringLiteral("Font size ="), QRect(labelLeft, kTop, 148, 20));
+    BoldLabel(this, QStringLiteral("lblFontSize"), QStringLiteral("Font size ="), QRect(labelLeft, kTop, 144, 20));
     m_lblFontSizeValue = BoldLabel(this, QStringLiteral("lblFontSizeValue"), QString(), QRect(valueLeft, kTop, 60, 20));
     BoldLabel(this, QStringLiteral("lblWidth"), QStringLiteral("Legend width ="),
-              QRect(labelLeft, kTop + step, 148, 20));
+              QRect(labelLeft, kTop + step, 144, 20));
     m_lblWidthValue =
         BoldLabel(this, QStringLiteral("lblWidthValue"), QString(), QRect(valueLeft, kTop + step, 60, 20));
     BoldLabel(this, QStringLiteral("lblLines"), QStringLiteral("Number of lines ="),
-              QRect(labelLeft, kTop + 2 * step, 148, 20));
+              QRect(labelLeft, kTop + 2 * step, 144, 20));
     m_lblNumLinesValue = BoldLabel(this, QStringLiteral("lblNumLinesValue"), QStringLiteral("?"),
                                    QRect(valueLeft, kTop + 2 * step, 60, 20));
     BoldLabel(this, QStringLiteral("lblCharsInfo"), QStringLiteral("Text length in pixels = "),
-              QRect(labelLeft, kTop + 3 * step, 148, 20));
+              QRect(labelLeft, kTop + 3 * step, 144, 20));
     m_lblNumChars =
         BoldLabel(this, QStringLiteral("lblNumChars"), QStringLiteral("?"), QRect(valueLeft, kTop + 3 * step, 60, 20));
     // Updated and Close / Exit stand at the right edge; the labels must not reach them.

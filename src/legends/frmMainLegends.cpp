@@ -191,8 +191,10 @@ void frmMain::buildLegendControls()
 
 void frmMain::legendBoxChanged()
 {
+    // The window shows app.frmMain.legendText in the box: a text that differs
+    // from it was typed (or inserted) by the user.
     const QString text = m_txtJaSLegend->toPlainText();
-    if (m_txtJaSLegend->hasFocus()) {
+    if (text != m_app.frmMain.legendText) {
         LegendBox_Edited(m_app, text);
         return;
     }

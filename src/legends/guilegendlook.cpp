@@ -21,7 +21,7 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->text() == QStringLiteral("\"")) {
+            if (key->text() == QStringLiteral("\"") && m_box->isEnabled() && !m_box->isReadOnly()) {
                 m_box->insertPlainText(QStringLiteral("'"));
                 return true;
             }
