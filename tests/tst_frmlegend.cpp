@@ -555,7 +555,7 @@ void FrmLegendTest::insertOptionsWindow()
     QVERIFY(Child<QCheckBox>(&window, "chkInsertOptions(2)")->isChecked());
     QVERIFY(Child<QCheckBox>(&window, "chkInsertOptions(4)")->isChecked());
     QCOMPARE(window.shownBox(), 17);
-    QCOMPARE(Child<QLabel>(&window, "lblInfo(17)")->x(), 312);
+    QCOMPARE(Child<QLabel>(&window, "lblInfo(17)")->x(), 360);
     QCOMPARE(Child<QLabel>(&window, "lblInfo(17)")->text(), QStringLiteral("4"));
     QVERIFY(Child<QLabel>(&window, "lblInsertInfo(2)")->isVisible());
     QCOMPARE(Child<QLabel>(&window, "lblSelImage(0)")->text(), QStringLiteral(" PORTRAIT.JPG "));

@@ -70,19 +70,19 @@ struct ButtonPlace
 };
 
 const ButtonPlace kPlaces[13] = {
-    {1, 308, 74},  // Default
-    {0, 156, 74},  // Insert Break
-    {0, 232, 74},  // Insert Link
-    {1, 4, 74},    // Italics
-    {1, 80, 74},   // Bold
-    {1, 232, 74},  // Underline
-    {1, 156, 74},  // UPPER CASE
-    {0, 4, 74},    // Reformat
-    {0, 80, 74},   // Undo
-    {0, 508, 76},  // View as HTML
+    {1, 312, 74},  // Default
+    {0, 152, 78},  // Insert Break
+    {0, 234, 74},  // Insert Link
+    {1, 4, 70},    // Italics
+    {1, 78, 70},   // Bold
+    {1, 234, 74},  // Underline
+    {1, 152, 78},  // UPPER CASE
+    {0, 4, 70},    // Reformat
+    {0, 78, 70},   // Undo
+    {0, 500, 80},  // View as HTML
     {1, 560, 102}, // Accept & Close
-    {0, 588, 74},  // Run Slideshow
-    {0, 430, 74},  // Remove Image
+    {0, 584, 78},  // Run Slideshow
+    {0, 414, 82},  // Remove Image
 };
 
 constexpr int kBoxTop = 490;
@@ -163,7 +163,7 @@ void frmImg::buildControls()
     m_lblFontSize = new QLabel(this);
     m_lblFontSize->setObjectName(QStringLiteral("lblFontSize"));
     m_lblFontSize->setFont(bold);
-    m_lblFontSize->setGeometry(312, kRowTop[0], 110, 22);
+    m_lblFontSize->setGeometry(314, kRowTop[0], 96, 22);
     m_lblCharsInfo = new QLabel(QStringLiteral("Legend length = "), this);
     m_lblCharsInfo->setObjectName(QStringLiteral("lblCharsInfo"));
     m_lblCharsInfo->setFont(bold);

@@ -22,8 +22,12 @@ const QString kSortOrder = QStringLiteral("AddToJavaScriptSortOrder");
 const QString kDarkGreen = QStringLiteral("#004000");
 
 // The numbered boxes: where each group of four stands on the bar, in twips.
-constexpr int kOffBar = 7680;
-constexpr int kOnBar = 4680;
+constexpr int kOffBar = 8700; // beyond the window's right edge
+// The window is wider than its first design, so that the option texts, the
+// arrows and the pictures each have their own room.
+constexpr int kOnBar = 5400;
+constexpr int kWindowWidth = 8400;
+constexpr int kPictureLeft = 392;
 constexpr int kGroupTop[3] = {120, 1680, 3240}; // in front, MID, behind
 
 QString Indexed(const char* name, int index)
@@ -49,7 +53,7 @@ frmInsertOptions::frmInsertOptions(AppState& app, QWidget* parent)
     setModal(true);
     Widget_SetBackground(this, QStringLiteral("#F0F0F0"));
     setFont(Font_Of(QStringLiteral("Tahoma"), 8.25));
-    setFixedSize(tw(7680), tw(4335));
+    setFixedSize(tw(kWindowWidth), tw(4335));
     buildControls();
 
     // Opening: the stored choice, the insert point at the first selected entry.
@@ -93,21 +97,21 @@ void frmInsertOptions::buildControls()
     for (int i = 0; i < 5; ++i) {
         m_chkInsertOptions[i] = new QCheckBox(QString::fromLatin1(options[i]), this);
         m_chkInsertOptions[i]->setObjectName(Indexed("chkInsertOptions", i));
-        m_chkInsertOptions[i]->setGeometry(8, 28 + i * 20 + (i >= 3 ? 10 : 0), 292, 20);
+        m_chkInsertOptions[i]->setGeometry(8, 26 + i * 20 + (i >= 3 ? 8 : 0), 300, 20);
         connect(m_chkInsertOptions[i], &QCheckBox::clicked, this, [this, i] { optionClicked(i); });
     }
 
-    auto* info = MakeLabel(this, Indexed("lblInsertInfo", 3), QStringLiteral("Insert Info :"), QRect(8, 146, 200, 18));
+    auto* info = MakeLabel(this, Indexed("lblInsertInfo", 3), QStringLiteral("Insert Info :"), QRect(8, 138, 200, 18));
     info->setFont(Font_Of(QStringLiteral("Verdana"), 8.25, true));
     m_lblInsertInfo[3] = info;
     m_lblFilesSelected[0] = MakeLabel(this, Indexed("lblFilesSelected", 0),
-                                      QStringLiteral("Selected images to be inserted ="), QRect(8, 166, 200, 18));
+                                      QStringLiteral("Selected images to be inserted ="), QRect(8, 158, 186, 18));
     m_lblNumSelImageFiles[0] =
-        MakeLabel(this, Indexed("lblNumSelImageFiles", 0), QStringLiteral("?"), QRect(196, 166, 108, 18));
+        MakeLabel(this, Indexed("lblNumSelImageFiles", 0), QStringLiteral("?"), QRect(196, 158, 112, 18));
     m_lblFilesSelected[1] = MakeLabel(this, Indexed("lblFilesSelected", 1),
-                                      QStringLiteral("Selected images already in Slideshow ="), QRect(8, 186, 270, 18));
+                                      QStringLiteral("Selected images already in Slideshow ="), QRect(8, 178, 276, 18));
     m_lblNumSelImageFiles[1] =
-        MakeLabel(this, Indexed("lblNumSelImageFiles", 1), QStringLiteral("?"), QRect(276, 186, 28, 18));
+        MakeLabel(this, Indexed("lblNumSelImageFiles", 1), QStringLiteral("?"), QRect(284, 178, 24, 18));
 
     m_lblMainInfo = MakeLabel(this, QStringLiteral("lblMainInfo"), QString(), QRect(tw(kOnBar) - 5, 4, 24, 281));
     Widget_SetBackground(m_lblMainInfo, QStringLiteral("#008000"));
@@ -127,7 +131,8 @@ void frmInsertOptions::buildControls()
 
     const QFont words = Font_Of(QStringLiteral("Arial"), 12, true);
     const char* captions[3] = {"ADD IN FRONT", "ADD BEHIND", "INSERT MID"};
-    const QRect places[3] = {QRect(340, 50, 162, 24), QRect(340, 210, 162, 24), QRect(178, 232, 110, 24)};
+    const QRect places[3] = {QRect(kPictureLeft, 54, tw(2430), 24), QRect(kPictureLeft, 204, tw(2430), 24),
+                             QRect(176, 236, 100, 24)};
     for (int i = 0; i < 3; ++i) {
         m_lblInsertInfo[i] = MakeLabel(this, Indexed("lblInsertInfo", i), QString::fromLatin1(captions[i]), places[i]);
         m_lblInsertInfo[i]->setFont(words);
@@ -137,51 +142,54 @@ void frmInsertOptions::buildControls()
     // From the words up to the insert point in the middle of the bar.
     m_vLine2 = new QFrame(this);
     m_vLine2->setObjectName(QStringLiteral("vLine2"));
-    m_vLine2->setGeometry(232, 146, 3, 86);
+    m_vLine2->setGeometry(340, 146, 3, 103);
     m_hLine2 = new QFrame(this);
     m_hLine2->setObjectName(QStringLiteral("hLine2"));
-    m_hLine2->setGeometry(232, 146, 56, 3);
+    m_hLine2->setGeometry(278, 246, 65, 3);
     for (QFrame* line : {m_vLine2, m_hLine2})
         Widget_SetBackground(line, kDarkGreen);
-    m_lblArrow2 = MakeLabel(this, QStringLiteral("lblArrow2"), QStringLiteral("\u25B6"), QRect(286, 138, 18, 18));
+    m_lblArrow2 = MakeLabel(this, QStringLiteral("lblArrow2"), QStringLiteral("\u25B6"), QRect(340, 137, 14, 18));
     Label_SetTextColour(m_lblArrow2, kDarkGreen);
 
     for (int i = 0; i < 2; ++i) {
         m_imgInsert[i] = new PictureBox(this);
         m_imgInsert[i]->setObjectName(Indexed("imgInsert", i));
-        m_imgInsert[i]->setGeometry(340, i == 0 ? 4 : 150, tw(2430), tw(1980));
+        m_imgInsert[i]->setGeometry(kPictureLeft, i == 0 ? 4 : 150, tw(2430), tw(1980));
         m_lblSelImage[i] = MakeLabel(this, Indexed("lblSelImage", i), QString(),
-                                     QRect(340, i == 0 ? 4 + tw(1980) - 18 : 150 + tw(1980) - 18, tw(2430), 18));
+                                     QRect(kPictureLeft, i == 0 ? 4 + tw(1980) - 18 : 150 + tw(1980) - 18, tw(2430), 18));
         m_lblSelImage[i]->setAlignment(Qt::AlignCenter);
         Widget_SetBackground(m_lblSelImage[i], QStringLiteral("#CFE2F9"));
     }
 
     m_cmdMove[0] = LegendButton_Make(this, Indexed("cmdMove", 0), QStringLiteral("\u25B2"),
                                      QStringLiteral(" Move insert point UP "), QStringLiteral("#CFE2F9"),
-                                     QRect(276, 104, 26, 22));
+                                     QRect(312, 104, 24, 22));
     m_cmdMove[1] = LegendButton_Make(this, Indexed("cmdMove", 1), QStringLiteral("\u25BC"),
                                      QStringLiteral(" Move insert point DOWN "), QStringLiteral("#CFE2F9"),
-                                     QRect(276, 164, 26, 22));
+                                     QRect(312, 162, 24, 22));
     for (int i = 0; i < 2; ++i)
         connect(m_cmdMove[i], &QPushButton::clicked, this, [this, i] { moveClicked(i); });
 
     m_cmdAction[0] = LegendButton_Make(this, Indexed("cmdAction", 0), QStringLiteral("Insert New Images Now"), QString(),
-                                       QStringLiteral("#D8FAFA"), QRect(8, 226, 160, 24));
+                                       QStringLiteral("#D8FAFA"), QRect(8, 230, 160, 24));
     m_cmdAction[1] = LegendButton_Make(this, Indexed("cmdAction", 1), QStringLiteral("Exit Without Inserting"),
-                                       QString(), QStringLiteral("#D8FAFA"), QRect(8, 256, 160, 24));
+                                       QString(), QStringLiteral("#D8FAFA"), QRect(8, 260, 160, 24));
     for (int i = 0; i < 2; ++i)
         connect(m_cmdAction[i], &QPushButton::clicked, this, [this, i] { actionClicked(i); });
 }
 
 void frmInsertOptions::insertInfoShow(int position, bool descending)
 {
-    for (int i = 1; i <= 24; ++i)
+    for (int i = 1; i <= 24; ++i) {
         m_lblInfo[i]->move(tw(kOffBar), m_lblInfo[i]->y());
+        m_lblInfo[i]->hide();
+    }
     m_shownBox = InsertInfo_FirstBox(position, descending);
     if (m_shownBox < 0)
         return;
     for (int i = m_shownBox; i < m_shownBox + 4; ++i) {
         m_lblInfo[i]->move(tw(kOnBar), m_lblInfo[i]->y());
+        m_lblInfo[i]->show();
         m_lblInfo[i]->raise();
     }
 }
