@@ -1,5 +1,7 @@
 #include "legends/legendtext.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -100,4 +102,36 @@ QString LegendMeasure_Lines(int pixels, const QString& legendWidthValue)
 QString Legend_NoLegendText()
 {
     return QStringLiteral("No legend. Use Thumbnail Java display to edit and save legend.");
+}
+
+QString Text_NumericReferences(const QString& text, bool encode)
+{
+    if (encode) {
+        QString out;
+        out.reserve(text.size());
+        for (const char32_t c : text.toUcs4()) {
+            if (c < 128)
+                out += QChar(char16_t(c));
+            else
+                out += QStringLiteral("&#") + QString::number(uint(c)) + u';';
+        }
+        return out;
+    }
+    if (!text.contains(QStringLiteral("&#")))
+        return text;
+    static const QRegularExpression reference(QStringLiteral("&#(\\d{3,7});"));
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const uint code = m.captured(1).toUInt();
+        if (code < 128 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            continue;
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        const char32_t c = code;
+        out += QString::fromUcs4(&c, 1);
+        from = m.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out;
 }

@@ -39,5 +39,11 @@ int LegendMeasure_Pixels(double widestLinePixels);
 // width is not a positive number.
 QString LegendMeasure_Lines(int pixels, const QString& legendWidthValue);
 
+// The page tells the browser UTF-8 while slideshow files are Windows-1252:
+// encode writes every character outside ASCII as a numeric reference
+// ("&#233;"); decode reads such references (above ASCII only) back as the
+// characters, so a reference a user wrote for "<" stays as written.
+QString Text_NumericReferences(const QString& text, bool encode);
+
 // The legend a Java list entry or image file had no text for.
 QString Legend_NoLegendText();

@@ -17,21 +17,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The page is read by the built-in browser, which takes a page without a
-// character set for UTF-8: everything outside ASCII goes as a numeric reference.
-QString Ascii_Only(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        if (c < 128)
-            out += QChar(char16_t(c));
-        else
-            out += QStringLiteral("&#") + QString::number(uint(c)) + u';';
-    }
-    return out;
-}
-
 } // namespace
 
 void FileList_SelectByName(ListModel& list, const QString& name, bool keep)
@@ -129,7 +114,7 @@ QString LegendPage_Write(const AppState& app, const QString& fileName, const QSt
         return QString();
     }
     const QString path = QDir(folder).filePath(QStringLiteral("pelmark-tmp.htm"));
-    if (!TextFile_Write(path, Ascii_Only(LegendPage_Text(app, fileName, editText)), error))
+    if (!TextFile_Write(path, Text_NumericReferences(LegendPage_Text(app, fileName, editText), true), error))
         return QString();
     return path;
 }

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
+#include "legends/legendtext.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/readsystemfiles.h"
 
@@ -209,7 +210,8 @@ bool SlideShowProject_Open(AppState& app)
         for (const QString& line : ss.jsLegendBlock.split(kCrLf))
             if (!Text_Clean(line, false, false, false, false).isEmpty())
                 kept.append(line);
-        ss.jsLegendBlock = Text_ConvertEntities(Text_Clean(Lines_Join(kept), true, true, true, false), false);
+        ss.jsLegendBlock = Text_NumericReferences(
+            Text_ConvertEntities(Text_Clean(Lines_Join(kept), true, true, true, false), false), false);
     }
 
     JavaScript_ReadTemplates(app);

@@ -4,6 +4,7 @@
 #include "app/prompter.h"
 #include "platform/fileops.h"
 #include "platform/textfile.h"
+#include "legends/legendtext.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
 #include "slideshow/updatesystemfiles.h"
@@ -89,7 +90,8 @@ QString JavaScript_Compose(AppState& app)
     QString text = app.ss.jsLeftBlock + kCrLf + app.ss.jsLegendBlock + kCrLf + app.ss.RightBlock;
     text = JavaScript_ActivateReplay(text);
     text = JavaScript_SetDisplayInterval(app, text);
-    return Text_ConvertEntities(text, true);
+    // Legends reach a UTF-8 page: characters outside ASCII as numeric references.
+    return Text_NumericReferences(Text_ConvertEntities(text, true), true);
 }
 
 QString SaveCheck_Text(const AppState& app)
