@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -112,6 +113,11 @@ void frmLegend::buildControls()
     m_lvwLegend->header()->setSectionsClickable(true);
     m_lvwLegend->header()->setSortIndicatorShown(true);
     m_lvwLegend->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    // The line being edited keeps its dark red while it is selected.
+    QPalette table = m_lvwLegend->palette();
+    table.setColor(QPalette::Highlight, QColor(0xDC, 0xE6, 0xF4));
+    table.setColor(QPalette::HighlightedText, QColor(kEdited));
+    m_lvwLegend->setPalette(table);
     m_lvwLegend->viewport()->installEventFilter(this);
     connect(m_lvwLegend->header(), &QHeaderView::sectionClicked, this, &frmLegend::columnClicked);
     connect(m_lvwLegend, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
@@ -223,12 +229,15 @@ void frmLegend::fillTable()
             item->setFont(c, font);
             item->setForeground(c, QColor(colour));
         }
-        if (line.id == selected)
+        // A stored line shows its dark blue, not the selection colour.
+        if (line.id == selected && !line.stored)
             current = item;
     }
     if (current) {
         m_lvwLegend->setCurrentItem(current);
         m_lvwLegend->scrollToItem(current);
+    } else {
+        m_lvwLegend->clearSelection();
     }
     m_filling = false;
 }
@@ -375,6 +384,8 @@ void frmLegend::actionButton(int index)
 
 bool frmLegend::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!m_lvwLegend || !m_txtLegend) // still being built
+        return QWidget::eventFilter(watched, event);
     if (watched == m_lvwLegend->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = m_lvwLegend->indexAt(mouse->position().toPoint());
