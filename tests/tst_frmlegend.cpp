@@ -211,7 +211,7 @@ class FrmLegendTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void legendEditorHasEveryControl();
     void editorTypedLegendIsWrittenWithUpdateAndClose();
     void editorRefusesAnotherLineWhileTyped();
@@ -233,9 +233,9 @@ void FrmLegendTest::legendEditorHasEveryControl()
     World w;
     QVERIFY(w.load());
     frmLegend window(*w.app);
-    QStringList names{"lvwLegend", "txtLegend", "cmdAction(0)", "cmdAction(2)", "cmdAction(3)", "lblFontSize",
-                      "lblFontSizeValue", "lblWidth", "lblWidthValue", "lblLines", "lblNumLinesValue",
-                      "lblCharsInfo", "lblNumChars", "lblDummy"};
+    QStringList names{"lvwLegend",        "txtLegend",        "cmdAction(0)", "cmdAction(2)",  "cmdAction(3)",
+                      "lblFontSize",      "lblFontSizeValue", "lblWidth",     "lblWidthValue", "lblLines",
+                      "lblNumLinesValue", "lblCharsInfo",     "lblNumChars",  "lblDummy"};
     for (int i = 0; i <= 10; ++i)
         names.append(QStringLiteral("cmdEdit(%1)").arg(i));
     for (const QString& name : names)
@@ -377,8 +377,8 @@ void FrmLegendTest::singleImageHasEveryControl()
     SelectedImageRequest request = JavaList_DblClick(*w.app, 0);
     QVERIFY(request.open);
     frmImg* view = frmImg::SelectedView(*w.app, request);
-    QStringList names{"Image1", "lblImageFileName", "txtJaSLegend", "lblFontSize", "lblCharsInfo", "lblNumChars",
-                      "lblRemovedInfo"};
+    QStringList names{"Image1",       "lblImageFileName", "txtJaSLegend",  "lblFontSize",
+                      "lblCharsInfo", "lblNumChars",      "lblRemovedInfo"};
     for (int i = 0; i <= 12; ++i)
         names.append(QStringLiteral("cmdAction(%1)").arg(i));
     for (const QString& name : names)
@@ -560,7 +560,8 @@ void FrmLegendTest::insertOptionsWindow()
     QVERIFY(Child<QLabel>(&window, "lblInsertInfo(2)")->isVisible());
     QCOMPARE(Child<QLabel>(&window, "lblSelImage(0)")->text(), QStringLiteral(" PORTRAIT.JPG "));
     QCOMPARE(Child<QLabel>(&window, "lblSelImage(1)")->text(), QStringLiteral(" HILLS.JPG "));
-    QCOMPARE(Child<QLabel>(&window, "lblNumSelImageFiles(0)")->text(), QStringLiteral("2   -   In 2  blocks !"));
+    QCOMPARE(Child<QLabel>(&window, "lblNumSelImageFiles(0)")->text(),
+             QStringLiteral("2   -   In 2  blocks !"));
     QVERIFY(Child<QLabel>(&window, "lblFilesSelected(1)")->isVisible());
     Screenshot(&window, QStringLiteral("frmInsertOptions.png"));
 
@@ -577,8 +578,10 @@ void FrmLegendTest::insertOptionsWindow()
     QCOMPARE(window.choice().position, int(InsertBehind));
     QCOMPARE(window.choice().order, int(InsertAscending));
     QVERIFY(!window.choice().cancelled);
-    QCOMPARE(w.app->settings.read(QStringLiteral("AddToJavaScriptInsertType"), QString()), QStringLiteral("1"));
-    QCOMPARE(w.app->settings.read(QStringLiteral("AddToJavaScriptSortOrder"), QString()), QStringLiteral("0"));
+    QCOMPARE(w.app->settings.read(QStringLiteral("AddToJavaScriptInsertType"), QString()),
+             QStringLiteral("1"));
+    QCOMPARE(w.app->settings.read(QStringLiteral("AddToJavaScriptSortOrder"), QString()),
+             QStringLiteral("0"));
 }
 
 void FrmLegendTest::mainWindowLegendControls()

@@ -68,7 +68,8 @@ struct Session
             if (!line.startsWith(head))
                 continue;
             const QString rest = line.mid(head.size());
-            const qsizetype end = rest.indexOf(QStringLiteral("<br><font style='font-size:"), 0, Qt::CaseInsensitive);
+            const qsizetype end =
+                rest.indexOf(QStringLiteral("<br><font style='font-size:"), 0, Qt::CaseInsensitive);
             return end < 0 ? rest : rest.left(end);
         }
         return QStringLiteral("<missing>");
@@ -98,7 +99,7 @@ SlideshowFixture FiveImages()
 // Answers the insert options window with a fixed choice.
 class FixedAsker final : public InsertOptionsAsker
 {
-public:
+  public:
     explicit FixedAsker(InsertChoice c) : choice(c) {}
     InsertChoice ask(AppState&) override
     {
@@ -117,7 +118,7 @@ class LegendsTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void legendMenu_data();
     void legendMenu();
     void legendMenuRefusedWhileTheEditorIsOpen();
@@ -132,6 +133,8 @@ private slots:
     void formatButtons();
     void measuring_data();
     void measuring();
+    void numericReferences_data();
+    void numericReferences();
 
     void editorLoadsTheLinesInListOrder();
     void saveLineAndUpdateWriteTheLegends();
@@ -169,14 +172,30 @@ void LegendsTest::legendMenu_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("written");
 
-    QTest::newRow("0 in front") << 0 << "  New " << "Old legend." << "New Old legend." << true;
-    QTest::newRow("0 in front, empty string: leading blank") << 0 << "" << "Old legend." << " Old legend." << true;
-    QTest::newRow("1 behind") << 1 << "(c) me" << "Old legend." << "Old legend. (c) me" << true;
-    QTest::newRow("3 replace") << 3 << " New. " << "Old legend." << "New." << true;
-    QTest::newRow("5 remove both occurrences") << 5 << "ab" << "ab x ab y" << " x  y" << true;
-    QTest::newRow("5 remove: other case stays") << 5 << "AB" << "ab x ab" << "ab x ab" << true;
-    QTest::newRow("7 remove the legend") << 7 << "whatever" << "Old legend." << "" << false;
-    QTest::newRow("3 replace: line break and quote") << 3 << "one\ntwo \"x\"" << "Old." << "one<BR>two 'x'" << true;
+    QTest::newRow("0 in front") << 0 << "  New "
+                                << "Old legend."
+                                << "New Old legend." << true;
+    QTest::newRow("0 in front, empty string: leading blank") << 0 << ""
+                                                             << "Old legend."
+                                                             << " Old legend." << true;
+    QTest::newRow("1 behind") << 1 << "(c) me"
+                              << "Old legend."
+                              << "Old legend. (c) me" << true;
+    QTest::newRow("3 replace") << 3 << " New. "
+                               << "Old legend."
+                               << "New." << true;
+    QTest::newRow("5 remove both occurrences") << 5 << "ab"
+                                               << "ab x ab y"
+                                               << " x  y" << true;
+    QTest::newRow("5 remove: other case stays") << 5 << "AB"
+                                                << "ab x ab"
+                                                << "ab x ab" << true;
+    QTest::newRow("7 remove the legend") << 7 << "whatever"
+                                         << "Old legend."
+                                         << "" << false;
+    QTest::newRow("3 replace: line break and quote") << 3 << "one\ntwo \"x\""
+                                                     << "Old."
+                                                     << "one<BR>two 'x'" << true;
 }
 
 void LegendsTest::legendMenu()
@@ -224,9 +243,10 @@ void LegendsTest::legendMenuRefusedWhileTheEditorIsOpen()
         s.prompter.clear();
         QCOMPARE(LegendMenu_Click(*s.app, index, true), LegendMenuResult::Refused);
         QCOMPARE(s.prompter.titles(), QStringList{" WARNING UNSAVED CHANGES !"});
-        QCOMPARE(s.prompter.messages.at(0).text, QStringLiteral("Please close the Legend editor before inserting "
-                                                                "or     \r\nremoving default text strings in "
-                                                                "image legends."));
+        QCOMPARE(s.prompter.messages.at(0).text,
+                 QStringLiteral("Please close the Legend editor before inserting "
+                                "or     \r\nremoving default text strings in "
+                                "image legends."));
     }
     QCOMPARE(s.legend("a.jpg"), QStringLiteral("Alpha."));
     QCOMPARE(LegendMenu_Click(*s.app, 9, false), LegendMenuResult::OpenEditor);
@@ -242,7 +262,8 @@ void LegendsTest::legendMenuNeedsASelection()
         s.prompter.clear();
         QCOMPARE(LegendMenu_Click(*s.app, index, false), LegendMenuResult::Refused);
         QCOMPARE(s.prompter.titles(), QStringList{" NO FILES SELECTED !"});
-        QCOMPARE(s.prompter.messages.at(0).text, QStringLiteral("None of the image files were selected!     "));
+        QCOMPARE(s.prompter.messages.at(0).text,
+                 QStringLiteral("None of the image files were selected!     "));
     }
 }
 
@@ -341,14 +362,16 @@ void LegendsTest::formatButtons_data()
     QTest::addColumn<int>("cursor");
 
     const int bold = int(LegendEditAction::Bold);
-    QTest::newRow("bold, selection ends with a blank") << bold << "a word here" << 2 << 7 << "a <b>word</b> here" << 14;
+    QTest::newRow("bold, selection ends with a blank")
+        << bold << "a word here" << 2 << 7 << "a <b>word</b> here" << 14;
     QTest::newRow("bold, no trailing blank") << bold << "a word here" << 2 << 6 << "a <b>word</b> here" << 13;
-    QTest::newRow("italics trims both ends") << int(LegendEditAction::Italics) << "x  y  z" << 1 << 6
-                                             << "x<i>y</i> z" << 10;
+    QTest::newRow("italics trims both ends")
+        << int(LegendEditAction::Italics) << "x  y  z" << 1 << 6 << "x<i>y</i> z" << 10;
     QTest::newRow("underline") << int(LegendEditAction::Underline) << "abc" << 0 << 3 << "<u>abc</u>" << 10;
-    QTest::newRow("upper case, trimmed") << int(LegendEditAction::UpperCase) << "a bc d" << 1 << 5 << "aBCd" << 3;
-    QTest::newRow("break: caret to the end") << int(LegendEditAction::InsertBreak) << "one two" << 3 << 4
-                                             << "one<BR>two" << 10;
+    QTest::newRow("upper case, trimmed")
+        << int(LegendEditAction::UpperCase) << "a bc d" << 1 << 5 << "aBCd" << 3;
+    QTest::newRow("break: caret to the end")
+        << int(LegendEditAction::InsertBreak) << "one two" << 3 << 4 << "one<BR>two" << 10;
     QTest::newRow("link") << int(LegendEditAction::InsertLink) << "see " << 4 << 4
                           << "see <a class=a1 target=_blank href='http://URL'>TEXT</a>" << 56;
 }
@@ -371,10 +394,14 @@ void LegendsTest::measuring_data()
     QTest::addColumn<QString>("lines");
     QTest::addColumn<QString>("colour");
 
-    QTest::newRow("1888 + 12 = 1900: normal") << 1888.0 << 1900 << "2.7" << "#154280";
-    QTest::newRow("1889 + 12 = 1901: dark red") << 1889.0 << 1901 << "2.7" << "#960000";
-    QTest::newRow("half rounds to even") << 100.5 << 112 << "0.2" << "#154280";
-    QTest::newRow("whole number of lines") << 698.0 << 710 << "1" << "#154280";
+    QTest::newRow("1888 + 12 = 1900: normal") << 1888.0 << 1900 << "2.7"
+                                              << "#154280";
+    QTest::newRow("1889 + 12 = 1901: dark red") << 1889.0 << 1901 << "2.7"
+                                                << "#960000";
+    QTest::newRow("half rounds to even") << 100.5 << 112 << "0.2"
+                                         << "#154280";
+    QTest::newRow("whole number of lines") << 698.0 << 710 << "1"
+                                           << "#154280";
 }
 
 void LegendsTest::measuring()
@@ -385,6 +412,32 @@ void LegendsTest::measuring()
     QTEST(LegendMeasure_Lines(pixels, QStringLiteral("710px")), "lines");
     QTEST(LegendLength_Colour(pixels, 1900, QStringLiteral("#154280")), "colour");
     QCOMPARE(LegendMeasure_Lines(pixels, QStringLiteral("px")), QStringLiteral("?"));
+}
+
+void LegendsTest::numericReferences_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("encoded");
+    QTest::addColumn<QString>("decoded");
+    QTest::newRow("accent, dash, less-than") << "Café – 3 < 4"
+                                             << "Caf&#233; &#8211; 3 < 4"
+                                             << "Café – 3 < 4";
+    QTest::newRow("outside the basic plane") << "\U0001F600"
+                                             << "&#128512;"
+                                             << "\U0001F600";
+    QTest::newRow("a reference the user wrote for < stays") << "&#60;b&#62;"
+                                                            << "&#60;b&#62;"
+                                                            << "&#60;b&#62;";
+    QTest::newRow("ASCII only") << "plain <BR> text"
+                                << "plain <BR> text"
+                                << "plain <BR> text";
+}
+
+void LegendsTest::numericReferences()
+{
+    QFETCH(QString, text);
+    QTEST(Text_NumericReferences(text, true), "encoded");
+    QTEST(Text_NumericReferences(Text_NumericReferences(text, true), false), "decoded");
 }
 
 // --- Legend editor ----------------------------------------------------------------------
@@ -480,15 +533,17 @@ void LegendsTest::closingQuestions_data()
 
     using A = Prompter::Answer;
     QTest::newRow("nothing edited") << false << false << QList<A>{} << QStringList{} << true;
-    QTest::newRow("unsaved, OK") << true << false << QList<A>{A::Ok} << QStringList{" UNSAVED LEGENDS !"} << true;
-    QTest::newRow("unsaved, Cancel") << true << false << QList<A>{A::Cancel} << QStringList{" UNSAVED LEGENDS !"}
-                                     << false;
+    QTest::newRow("unsaved, OK") << true << false << QList<A>{A::Ok} << QStringList{" UNSAVED LEGENDS !"}
+                                 << true;
+    QTest::newRow("unsaved, Cancel") << true << false << QList<A>{A::Cancel}
+                                     << QStringList{" UNSAVED LEGENDS !"} << false;
     QTest::newRow("stored, not written, OK")
         << false << true << QList<A>{A::Ok} << QStringList{" JAVASCRIPT NOT UPDATED !"} << true;
     QTest::newRow("stored, not written, Cancel")
         << false << true << QList<A>{A::Cancel} << QStringList{" JAVASCRIPT NOT UPDATED !"} << false;
-    QTest::newRow("both, OK then Cancel") << true << true << QList<A>{A::Ok, A::Cancel}
-                                          << QStringList{" UNSAVED LEGENDS !", " JAVASCRIPT NOT UPDATED !"} << false;
+    QTest::newRow("both, OK then Cancel")
+        << true << true << QList<A>{A::Ok, A::Cancel}
+        << QStringList{" UNSAVED LEGENDS !", " JAVASCRIPT NOT UPDATED !"} << false;
 }
 
 void LegendsTest::closingQuestions()
@@ -516,9 +571,10 @@ void LegendsTest::closingQuestions()
         QCOMPARE(m.buttons, Prompter::Buttons::OkCancel);
     }
     if (!s.prompter.messages.isEmpty() && unsaved)
-        QCOMPARE(s.prompter.messages.at(0).text,
-                 QStringLiteral("Changes to one or more legends have not been saved!\r\n\r\nOK:\tQuit without "
-                                "saving changes...\r\nCANCEL:\tContinue editing legends..."));
+        QCOMPARE(
+            s.prompter.messages.at(0).text,
+            QStringLiteral("Changes to one or more legends have not been saved!\r\n\r\nOK:\tQuit without "
+                           "saving changes...\r\nCANCEL:\tContinue editing legends..."));
     QCOMPARE(s.jsText(), jsBefore);
 }
 
@@ -544,8 +600,9 @@ void LegendsTest::copyToAllRefused()
     editor.copyToAll(text);
     QCOMPARE(s.prompter.titles(), QStringList{" WARNING !"});
     QCOMPARE(s.prompter.messages.at(0).text,
-             QStringLiteral("Unable to copy the legend when the text field is blank - or if none of the list items "
-                            "are checked."));
+             QStringLiteral(
+                 "Unable to copy the legend when the text field is blank - or if none of the list items "
+                 "are checked."));
     QCOMPARE(s.legend("a.jpg"), QStringLiteral("Alpha."));
 }
 
@@ -564,9 +621,10 @@ void LegendsTest::copyToAllStoresOnCheckedLines()
     s.prompter.clear();
     editor.copyToAll(QStringLiteral("Shared\r\nlegend."));
     QCOMPARE(s.prompter.titles(), QStringList{" WARNING !"});
-    QCOMPARE(s.prompter.messages.at(0).text,
-             QStringLiteral("Are you sure you want to copy this legend to all CHECKED images in the list?\r\n\r\n"
-                            "Please note that this operation is irreversible!\r\n"));
+    QCOMPARE(
+        s.prompter.messages.at(0).text,
+        QStringLiteral("Are you sure you want to copy this legend to all CHECKED images in the list?\r\n\r\n"
+                       "Please note that this operation is irreversible!\r\n"));
     QCOMPARE(s.legend("b.jpg"), QStringLiteral("Shared<BR>legend."));
     QCOMPARE(s.legend("d.jpg"), QStringLiteral("Shared<BR>legend."));
     QCOMPARE(s.legend("c.jpg"), QStringLiteral("Gamma."));
@@ -636,14 +694,14 @@ void LegendsTest::insertTable_data()
     QTest::addColumn<QList<int>>("selected");
 
     // The slideshow holds b and d; c, e and f are inserted (MID before d).
-    QTest::newRow("in front, ascending") << 0 << 0 << QStringList{"c.jpg", "e.jpg", "f.jpg", "b.jpg", "d.jpg"}
-                                         << QList<int>{0, 1, 2};
-    QTest::newRow("in front, descending") << 0 << 1 << QStringList{"f.jpg", "e.jpg", "c.jpg", "b.jpg", "d.jpg"}
-                                          << QList<int>{0, 1, 2};
-    QTest::newRow("behind, ascending") << 1 << 0 << QStringList{"b.jpg", "d.jpg", "c.jpg", "e.jpg", "f.jpg"}
-                                       << QList<int>{2, 3, 4};
-    QTest::newRow("behind, descending") << 1 << 1 << QStringList{"b.jpg", "d.jpg", "f.jpg", "e.jpg", "c.jpg"}
-                                        << QList<int>{2, 3, 4};
+    QTest::newRow("in front, ascending")
+        << 0 << 0 << QStringList{"c.jpg", "e.jpg", "f.jpg", "b.jpg", "d.jpg"} << QList<int>{0, 1, 2};
+    QTest::newRow("in front, descending")
+        << 0 << 1 << QStringList{"f.jpg", "e.jpg", "c.jpg", "b.jpg", "d.jpg"} << QList<int>{0, 1, 2};
+    QTest::newRow("behind, ascending")
+        << 1 << 0 << QStringList{"b.jpg", "d.jpg", "c.jpg", "e.jpg", "f.jpg"} << QList<int>{2, 3, 4};
+    QTest::newRow("behind, descending")
+        << 1 << 1 << QStringList{"b.jpg", "d.jpg", "f.jpg", "e.jpg", "c.jpg"} << QList<int>{2, 3, 4};
     QTest::newRow("mid, ascending") << 2 << 0 << QStringList{"b.jpg", "c.jpg", "e.jpg", "f.jpg", "d.jpg"}
                                     << QList<int>{1, 2, 3};
     QTest::newRow("mid, descending") << 2 << 1 << QStringList{"b.jpg", "f.jpg", "e.jpg", "c.jpg", "d.jpg"}
@@ -669,7 +727,7 @@ void LegendsTest::insertTable()
 
     QCOMPARE(asker.asked, 1);
     QCOMPARE(s.prompter.titles(), QStringList{" INSERT IMAGES !"});
-    const QString where = position == 0 ? "at start of the image list"
+    const QString where = position == 0   ? "at start of the image list"
                           : position == 1 ? "at end of the image list"
                                           : "in the middle of the image list";
     QCOMPARE(s.prompter.messages.at(0).text,
@@ -841,9 +899,10 @@ void LegendsTest::legendPageGoesToTheCacheFolder()
     QVERIFY2(!path.isEmpty(), qPrintable(error));
     QVERIFY(path.startsWith(Paths_CacheFolder()));
     const QByteArray bytes = readBytes(path);
-    QVERIFY(bytes.startsWith("<HTML><HEAD></HEAD><BODY>\r\n<font style=\"font-family:Verdana;font-size: 11px;\">\r\n"
-                             "Caf&#233; &#8211; 3 < 4<br><font style='font-size:10px'><i>FileInfo: </i><b>B.JPG</b>"
-                             "<i>, "));
+    QVERIFY(bytes.startsWith(
+        "<HTML><HEAD></HEAD><BODY>\r\n<font style=\"font-family:Verdana;font-size: 11px;\">\r\n"
+        "Caf&#233; &#8211; 3 < 4<br><font style='font-size:10px'><i>FileInfo: </i><b>B.JPG</b>"
+        "<i>, "));
     QVERIFY(bytes.endsWith("</i></font>\r\n</BODY></HTML>\r\n"));
 }
 

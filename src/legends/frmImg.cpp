@@ -105,8 +105,8 @@ QRect Centred(const QSize& size)
 } // namespace
 
 frmImg::frmImg(AppState& app, SingleImageUse use, const QString& fileName)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_app(app), m_use(use), m_fileName(fileName), m_serial(++app.SingleImageWindowsMade)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_app(app), m_use(use),
+      m_fileName(fileName), m_serial(++app.SingleImageWindowsMade)
 {
     setObjectName(QStringLiteral("frmImg"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -125,16 +125,17 @@ void frmImg::buildControls()
     connect(m_Image1, &PictureBox::clicked, this, &frmImg::pictureClicked);
 
     m_lblRemovedInfo = new QLabel(
-        QStringLiteral("This image has been removed from the Slideshow. Click the thumbnail image to close the "
-                       "form. The image is not deleted and can be included in the Slideshow again from the main "
-                       "menu."),
+        QStringLiteral(
+            "This image has been removed from the Slideshow. Click the thumbnail image to close the "
+            "form. The image is not deleted and can be included in the Slideshow again from the main "
+            "menu."),
         this);
     m_lblRemovedInfo->setObjectName(QStringLiteral("lblRemovedInfo"));
     m_lblRemovedInfo->setFont(Font_Of(QStringLiteral("Verdana"), 9, true));
     m_lblRemovedInfo->setWordWrap(true);
     m_lblRemovedInfo->setAlignment(Qt::AlignCenter);
-    m_lblRemovedInfo->setStyleSheet(
-        QStringLiteral("QLabel { background-color: rgba(255, 255, 255, 210); color: #960000; padding: 8px; }"));
+    m_lblRemovedInfo->setStyleSheet(QStringLiteral(
+        "QLabel { background-color: rgba(255, 255, 255, 210); color: #960000; padding: 8px; }"));
     m_lblRemovedInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_lblRemovedInfo->hide();
 
@@ -172,15 +173,17 @@ void frmImg::buildControls()
     m_lblNumChars = new QLabel(this);
     m_lblNumChars->setObjectName(QStringLiteral("lblNumChars"));
     m_lblNumChars->setFont(Font_Of(QStringLiteral("Verdana"), 8.25, true));
-    m_lblNumChars->setToolTip(QStringLiteral(" Text length in pixels. App. 660 px per legend line. Max 3 lines"));
+    m_lblNumChars->setToolTip(
+        QStringLiteral(" Text length in pixels. App. 660 px per legend line. Max 3 lines"));
     m_lblNumChars->setGeometry(500, kRowTop[1], 56, 22);
 
     for (int i = 0; i < 13; ++i) {
         const ButtonPlace& p = kPlaces[i];
-        m_cmdAction[i] = LegendButton_Make(this, Indexed("cmdAction", i), QString::fromUtf8(kActions[i].caption),
-                                           QString::fromUtf8(kActions[i].tip),
-                                           i <= 8 ? QStringLiteral("#CED8FD") : QStringLiteral("#D8FAFA"),
-                                           QRect(p.left, kRowTop[p.row], p.width, 22));
+        m_cmdAction[i] =
+            LegendButton_Make(this, Indexed("cmdAction", i), QString::fromUtf8(kActions[i].caption),
+                              QString::fromUtf8(kActions[i].tip),
+                              i <= 8 ? QStringLiteral("#CED8FD") : QStringLiteral("#D8FAFA"),
+                              QRect(p.left, kRowTop[p.row], p.width, 22));
         m_cmdAction[i]->setFont(Font_Of(QStringLiteral("Tahoma"), 8.25));
         connect(m_cmdAction[i], &QPushButton::clicked, this, [this, i] { action(i); });
     }
@@ -213,8 +216,9 @@ frmImg* frmImg::EditorPreview(AppState& app, const QString& fileName, const QRec
     auto* w = new frmImg(app, SingleImageUse::EditorPreview, fileName);
     w->setWindowTitle(fileName + u' ');
     w->m_lblImageFileName->hide();
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                          : QRect(0, 0, 1600, 1000);
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect(0, 0, 1600, 1000);
     const QSize size(tw(5400), tw(4050));
     const int left = screen.right() - editorFrame.width() - tw(300);
     const int top = std::max(screen.top(), editorFrame.top() - tw(4100));
@@ -363,10 +367,11 @@ void frmImg::imageClick()
         m_web->close();
     m_lblFontSize->setText(QStringLiteral("Font = ") + m_app.LegendFontSizeValue);
     const bool thumbnail = width() < tw(kNarrow);
-    m_Image1->setToolTip(thumbnail && m_app.List1.count() > 0 && m_app.ThumbnailsShown
-                             ? QStringLiteral(" Click thumbnail to edit legend; Shift-click to multi-select image "
-                                              "files for changing their position in Java File List ")
-                             : (m_use == SingleImageUse::Thumbnail && m_notInSlideshow ? kNotInShowTip : QString()));
+    m_Image1->setToolTip(
+        thumbnail && m_app.List1.count() > 0 && m_app.ThumbnailsShown
+            ? QStringLiteral(" Click thumbnail to edit legend; Shift-click to multi-select image "
+                             "files for changing their position in Java File List ")
+            : (m_use == SingleImageUse::Thumbnail && m_notInSlideshow ? kNotInShowTip : QString()));
 
     if (!m_app.ThumbnailsShown) {
         SelectedImage_Closed(m_app, m_fileName);
@@ -527,7 +532,8 @@ QList<frmImg*> SingleImage_Windows()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* img = qobject_cast<frmImg*>(w); img && !img->isClosed())
             windows.append(img);
-    std::sort(windows.begin(), windows.end(), [](const frmImg* a, const frmImg* b) { return a->serial() < b->serial(); });
+    std::sort(windows.begin(), windows.end(),
+              [](const frmImg* a, const frmImg* b) { return a->serial() < b->serial(); });
     return windows;
 }
 

@@ -47,7 +47,7 @@ const EditButton kEditButtons[11] = {
     {"Check All", "", "#FFCACA", 3, 1},
 };
 
-constexpr int kTop = 318;    // the row of the box and the buttons
+constexpr int kTop = 318; // the row of the box and the buttons
 constexpr int kRowStep = 32;
 constexpr int kButtonHeight = 26;
 constexpr int kColumnLeft[4] = {456, 556, 656, 764};
@@ -70,8 +70,8 @@ QLabel* BoldLabel(QWidget* parent, const QString& name, const QString& text, con
 } // namespace
 
 frmLegend::frmLegend(AppState& app, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_app(app), m_editor(std::make_unique<LegendEditor>(app))
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_app(app),
+      m_editor(std::make_unique<LegendEditor>(app))
 {
     setObjectName(QStringLiteral("frmLegend"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -101,7 +101,8 @@ void frmLegend::buildControls()
     m_lvwLegend->setObjectName(QStringLiteral("lvwLegend"));
     m_lvwLegend->setGeometry(6, 6, width() - 12, 300);
     m_lvwLegend->setColumnCount(3);
-    m_lvwLegend->setHeaderLabels({QStringLiteral("No"), QStringLiteral("Image File"), QStringLiteral("Image Legend")});
+    m_lvwLegend->setHeaderLabels(
+        {QStringLiteral("No"), QStringLiteral("Image File"), QStringLiteral("Image Legend")});
     m_lvwLegend->setRootIsDecorated(false);
     m_lvwLegend->setUniformRowHeights(true);
     m_lvwLegend->setAllColumnsShowFocus(true);
@@ -145,10 +146,10 @@ void frmLegend::buildControls()
     const QFont buttonFont = Font_Of(QStringLiteral("Tahoma"), 8.25);
     for (int i = 0; i < 11; ++i) {
         const EditButton& b = kEditButtons[i];
-        m_cmdEdit[i] = LegendButton_Make(
-            this, Indexed("cmdEdit", i), QString::fromUtf8(b.caption), QString::fromUtf8(b.tip),
-            QString::fromLatin1(b.colour),
-            QRect(kColumnLeft[b.column], kTop + b.row * kRowStep, b.column == 3 ? 104 : kButtonWidth, kButtonHeight));
+        m_cmdEdit[i] = LegendButton_Make(this, Indexed("cmdEdit", i), QString::fromUtf8(b.caption),
+                                         QString::fromUtf8(b.tip), QString::fromLatin1(b.colour),
+                                         QRect(kColumnLeft[b.column], kTop + b.row * kRowStep,
+                                               b.column == 3 ? 104 : kButtonWidth, kButtonHeight));
         m_cmdEdit[i]->setFont(buttonFont);
         connect(m_cmdEdit[i], &QPushButton::clicked, this, [this, i] { editButton(i); });
     }
@@ -170,7 +171,8 @@ void frmLegend::buildControls()
         const char* tip;
         QRect place;
     } actions[] = {
-        {0, "Save Line", " Store changes to the current legend ", QRect(kColumnLeft[3], kTop, 104, kButtonHeight)},
+        {0, "Save Line", " Store changes to the current legend ",
+         QRect(kColumnLeft[3], kTop, 104, kButtonHeight)},
         {2, "Update and Close", "", QRect(right, kTop, 120, kButtonHeight)},
         {3, "Exit", "", QRect(right, kTop + kRowStep, 120, kButtonHeight)},
     };
@@ -186,8 +188,10 @@ void frmLegend::buildControls()
     const int labelLeft = 884;
     const int valueLeft = labelLeft + 146;
     const int step = 24;
-    BoldLabel(this, QStringLiteral("lblFontSize"), QStringLiteral("Font size ="), QRect(labelLeft, kTop, 144, 20));
-    m_lblFontSizeValue = BoldLabel(this, QStringLiteral("lblFontSizeValue"), QString(), QRect(valueLeft, kTop, 60, 20));
+    BoldLabel(this, QStringLiteral("lblFontSize"), QStringLiteral("Font size ="),
+              QRect(labelLeft, kTop, 144, 20));
+    m_lblFontSizeValue =
+        BoldLabel(this, QStringLiteral("lblFontSizeValue"), QString(), QRect(valueLeft, kTop, 60, 20));
     BoldLabel(this, QStringLiteral("lblWidth"), QStringLiteral("Legend width ="),
               QRect(labelLeft, kTop + step, 144, 20));
     m_lblWidthValue =
@@ -198,8 +202,8 @@ void frmLegend::buildControls()
                                    QRect(valueLeft, kTop + 2 * step, 60, 20));
     BoldLabel(this, QStringLiteral("lblCharsInfo"), QStringLiteral("Text length in pixels = "),
               QRect(labelLeft, kTop + 3 * step, 144, 20));
-    m_lblNumChars =
-        BoldLabel(this, QStringLiteral("lblNumChars"), QStringLiteral("?"), QRect(valueLeft, kTop + 3 * step, 60, 20));
+    m_lblNumChars = BoldLabel(this, QStringLiteral("lblNumChars"), QStringLiteral("?"),
+                              QRect(valueLeft, kTop + 3 * step, 60, 20));
     // Updated and Close / Exit stand at the right edge; the labels must not reach them.
     for (QLabel* value : {m_lblFontSizeValue, m_lblWidthValue, m_lblNumLinesValue, m_lblNumChars})
         value->setFixedWidth(right - valueLeft - 8);
@@ -294,8 +298,8 @@ void frmLegend::lineRightClicked(int row)
 void frmLegend::columnClicked(int column)
 {
     m_editor->sortBy(column);
-    m_lvwLegend->header()->setSortIndicator(column,
-                                            m_editor->sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_lvwLegend->header()->setSortIndicator(column, m_editor->sortDescending() ? Qt::DescendingOrder
+                                                                               : Qt::AscendingOrder);
     fillTable();
 }
 
@@ -304,8 +308,8 @@ void frmLegend::editButton(int index)
     m_editor->editButtonPressed();
     const QTextCursor cursor = m_txtLegend->textCursor();
     const auto apply = [this, &cursor](LegendEditAction kind) {
-        const LegendEdit edit =
-            LegendText_Apply(kind, m_txtLegend->toPlainText(), cursor.selectionStart(), cursor.selectionEnd());
+        const LegendEdit edit = LegendText_Apply(kind, m_txtLegend->toPlainText(), cursor.selectionStart(),
+                                                 cursor.selectionEnd());
         m_txtLegend->setPlainText(edit.text);
         QTextCursor c = m_txtLegend->textCursor();
         c.setPosition(std::min(edit.cursor, int(edit.text.size())));
@@ -370,7 +374,8 @@ void frmLegend::actionButton(int index)
             ImgGrid_Clear(m_app, QStringLiteral("frmImg"));
             m_closeAccepted = true;
             close();
-        } else if (QTreeWidgetItem* edited = m_lvwLegend->topLevelItem(m_editor->rowOf(m_editor->editedId()))) {
+        } else if (QTreeWidgetItem* edited =
+                       m_lvwLegend->topLevelItem(m_editor->rowOf(m_editor->editedId()))) {
             m_lvwLegend->setCurrentItem(edited);
         }
         break;

@@ -72,10 +72,10 @@ QAction* Menu_AddEntry(QMenu* menu, const char* prefix, int index, const QString
 // The legend box's tooltips follow what it shows, on focus and under the mouse.
 class LegendBoxTips final : public QObject
 {
-public:
+  public:
     LegendBoxTips(AppState& app, QTextEdit* box) : QObject(box), m_app(app), m_box(box) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
@@ -98,7 +98,7 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     AppState& m_app;
     QTextEdit* m_box;
 };
@@ -138,7 +138,8 @@ void frmMain::buildLegendControls()
     connect(Menu_AddEntry(m_popupjava, "PopUpJavaItem", 7, QStringLiteral("Show All Legends...")),
             &QAction::triggered, this, [this] { LegendEditor_Show(m_app, this); });
     Menu_AddEntry(m_popupfile1, "PopUpFile1Item", 1, QStringLiteral("-"));
-    connect(Menu_AddEntry(m_popupfile1, "PopUpFile1Item", 2, QStringLiteral("Add Selected Files(s) To JavaScript...")),
+    connect(Menu_AddEntry(m_popupfile1, "PopUpFile1Item", 2,
+                          QStringLiteral("Add Selected Files(s) To JavaScript...")),
             &QAction::triggered, this, [this] {
                 if (FileListMenu_AddSelected(m_app))
                     return;
@@ -176,9 +177,10 @@ void frmMain::buildLegendControls()
     connect(m_txtJaSLegend, &QTextEdit::textChanged, this, &frmMain::legendBoxChanged);
 
     const QRect box = m_txtJaSLegend->geometry();
-    m_cmdInsertBreak = LegendButton_Make(m_client, QStringLiteral("cmdInsertBreak"), QString(),
-                                         QStringLiteral(" Click to insert a break in legend at the cursor position "),
-                                         QStringLiteral("#008000"), QRect(box.right() + 2, box.bottom() - 9, 10, 10));
+    m_cmdInsertBreak =
+        LegendButton_Make(m_client, QStringLiteral("cmdInsertBreak"), QString(),
+                          QStringLiteral(" Click to insert a break in legend at the cursor position "),
+                          QStringLiteral("#008000"), QRect(box.right() + 2, box.bottom() - 9, 10, 10));
     m_cmdInsertBreak->setFocusPolicy(Qt::NoFocus);
     connect(m_cmdInsertBreak, &QPushButton::clicked, this, [this] {
         m_txtJaSLegend->setFocus();

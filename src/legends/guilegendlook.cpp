@@ -13,10 +13,10 @@ namespace {
 
 class QuoteRule final : public QObject
 {
-public:
+  public:
     explicit QuoteRule(QTextEdit* box) : QObject(box), m_box(box) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress) {
@@ -29,14 +29,14 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     QTextEdit* m_box;
 };
 
 } // namespace
 
-QPushButton* LegendButton_Make(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
-                               const QString& colour, const QRect& place)
+QPushButton* LegendButton_Make(QWidget* parent, const QString& name, const QString& caption,
+                               const QString& tip, const QString& colour, const QRect& place)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);

@@ -10,8 +10,8 @@ class QWidget;
 // The look the legend windows share: coloured buttons, box backgrounds, the
 // measuring of a legend's drawn width and the legend boxes' quote rule.
 
-QPushButton* LegendButton_Make(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
-                               const QString& colour, const QRect& place);
+QPushButton* LegendButton_Make(QWidget* parent, const QString& name, const QString& caption,
+                               const QString& tip, const QString& colour, const QRect& place);
 // A text box's (or list's) background colour, #RRGGBB.
 void Widget_SetBase(QWidget* widget, const QString& colour);
 // A label's background colour, #RRGGBB.

@@ -12,7 +12,7 @@ class PictureBox final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PictureBox)
 
-public:
+  public:
     explicit PictureBox(QWidget* parent = nullptr);
 
     // Reads the file (empty picture when it cannot be read). When the area is
@@ -25,14 +25,14 @@ public:
     // The rectangle the picture is drawn into.
     QRect pictureRect() const;
 
-signals:
+  signals:
     void clicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QImage m_image;
     bool m_framed = true;
 };

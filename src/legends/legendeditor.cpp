@@ -145,18 +145,21 @@ void LegendEditor::saveLine(const QString& editText)
 void LegendEditor::copyToAll(const QString& editText)
 {
     m_app.SlideshowChanged = true;
-    const bool anyChecked = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const Line& l) { return l.checked; });
+    const bool anyChecked =
+        std::any_of(m_lines.cbegin(), m_lines.cend(), [](const Line& l) { return l.checked; });
     if (editText.isEmpty() || editText == QLatin1String("legend.") || !anyChecked) {
-        m_app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" WARNING !"),
-                              QStringLiteral("Unable to copy the legend when the text field is blank - or if none "
-                                             "of the list items are checked."));
+        m_app.prompter.inform(
+            Prompter::Icon::Information, QStringLiteral(" WARNING !"),
+            QStringLiteral("Unable to copy the legend when the text field is blank - or if none "
+                           "of the list items are checked."));
         return;
     }
-    if (m_app.prompter.message(Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
-                               QStringLiteral("Are you sure you want to copy this legend to all CHECKED images in "
-                                              "the list?") +
-                                   kCrLf + kCrLf + QStringLiteral("Please note that this operation is irreversible!") +
-                                   kCrLf) != Prompter::Answer::Ok)
+    if (m_app.prompter.message(
+            Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
+            QStringLiteral("Are you sure you want to copy this legend to all CHECKED images in "
+                           "the list?") +
+                kCrLf + kCrLf + QStringLiteral("Please note that this operation is irreversible!") + kCrLf) !=
+        Prompter::Answer::Ok)
         return;
     const int before = m_selectedId;
     for (const Line& line : QList<Line>(m_lines)) {
@@ -208,8 +211,8 @@ bool LegendEditor::updateAndClose()
     if (m_app.List1.count() > 0 && !JavaScript_Write(m_app, &error)) {
         // Closing now would leave the edited legends on screen only.
         m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" JAVASCRIPT NOT UPDATED !"),
-                              QStringLiteral("The edited legends could not be written into _jas.js.     ") + kCrLf +
-                                  kCrLf + error);
+                              QStringLiteral("The edited legends could not be written into _jas.js.     ") +
+                                  kCrLf + kCrLf + error);
         return false;
     }
     m_javaScriptUpdated = true;
@@ -220,22 +223,21 @@ bool LegendEditor::updateAndClose()
 bool LegendEditor::queryClose()
 {
     if (!m_legendSaved) {
-        if (m_app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::OkCancel, 1,
-                                   QStringLiteral(" UNSAVED LEGENDS !"),
-                                   QStringLiteral("Changes to one or more legends have not been saved!") + kCrLf +
-                                       kCrLf + QStringLiteral("OK:") + kTab +
-                                       QStringLiteral("Quit without saving changes...") + kCrLf +
-                                       QStringLiteral("CANCEL:") + kTab +
-                                       QStringLiteral("Continue editing legends...")) != Prompter::Answer::Ok)
+        if (m_app.prompter.message(
+                Prompter::Icon::Warning, Prompter::Buttons::OkCancel, 1, QStringLiteral(" UNSAVED LEGENDS !"),
+                QStringLiteral("Changes to one or more legends have not been saved!") + kCrLf + kCrLf +
+                    QStringLiteral("OK:") + kTab + QStringLiteral("Quit without saving changes...") + kCrLf +
+                    QStringLiteral("CANCEL:") + kTab + QStringLiteral("Continue editing legends...")) !=
+            Prompter::Answer::Ok)
             return false;
     }
     if (m_javaScriptUpdated)
         return true;
-    return m_app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::OkCancel, 1,
-                                  QStringLiteral(" JAVASCRIPT NOT UPDATED !"),
-                                  QStringLiteral("The JavaScript has not been updated with the edited legends!") +
-                                      kCrLf + kCrLf + QStringLiteral("OK:") + kTab +
-                                      QStringLiteral("Quit without updating JavaScript...") + kCrLf +
-                                      QStringLiteral("CANCEL:") + kTab +
-                                      QStringLiteral("Continue editing legends...")) == Prompter::Answer::Ok;
+    return m_app.prompter.message(
+               Prompter::Icon::Warning, Prompter::Buttons::OkCancel, 1,
+               QStringLiteral(" JAVASCRIPT NOT UPDATED !"),
+               QStringLiteral("The JavaScript has not been updated with the edited legends!") + kCrLf +
+                   kCrLf + QStringLiteral("OK:") + kTab +
+                   QStringLiteral("Quit without updating JavaScript...") + kCrLf + QStringLiteral("CANCEL:") +
+                   kTab + QStringLiteral("Continue editing legends...")) == Prompter::Answer::Ok;
 }

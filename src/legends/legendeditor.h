@@ -12,13 +12,13 @@ class AppState;
 // the box's text (edit form, CR LF line breaks) in and out.
 class LegendEditor final
 {
-public:
+  public:
     struct Line
     {
-        int id = 0;          // the line's place in the Java file list, from 0
-        QString no;          // " 001"
-        QString file;        // the file name as in the Java file list
-        QString legend;      // column 3: the legend in stored form
+        int id = 0;     // the line's place in the Java file list, from 0
+        QString no;     // " 001"
+        QString file;   // the file name as in the Java file list
+        QString legend; // column 3: the legend in stored form
         bool checked = false;
         bool stored = false; // stored with Save Line (dark blue)
     };
@@ -77,7 +77,7 @@ public:
     // Before the window closes: the two closing questions. True lets it close.
     bool queryClose();
 
-private:
+  private:
     void rebuildLegendBlock();
     Line* find(int id);
 

@@ -21,7 +21,8 @@ const QString kLabelNotInShow = QStringLiteral("#FFCACA");
 
 bool Record_Exists(const AppState& app, int index)
 {
-    return index >= 0 && index < app.ImageFileRecords.size() && !app.ImageFileRecords.at(index).FileName.isEmpty();
+    return index >= 0 && index < app.ImageFileRecords.size() &&
+           !app.ImageFileRecords.at(index).FileName.isEmpty();
 }
 
 // The legend box shows a legend as stored, or the hint for an image without one.
@@ -72,8 +73,8 @@ LegendMenuResult LegendMenu_Click(AppState& app, int index, bool legendEditorOpe
         return LegendMenuResult::NotMine;
     if (legendEditorOpen) {
         app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" WARNING UNSAVED CHANGES !"),
-                            QStringLiteral("Please close the Legend editor before inserting or     ") + kCrLf +
-                                QStringLiteral("removing default text strings in image legends."));
+                            QStringLiteral("Please close the Legend editor before inserting or     ") +
+                                kCrLf + QStringLiteral("removing default text strings in image legends."));
         return LegendMenuResult::Refused;
     }
     if (index == 9)
@@ -123,10 +124,11 @@ LegendMenuResult LegendMenu_Click(AppState& app, int index, bool legendEditorOpe
         return LegendMenuResult::Done;
 
     if (!JavaScript_WriteList(app)) {
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
-                            QStringLiteral("The legends were changed, but _jas.js could not be written.     ") +
-                                kCrLf + kCrLf + app.InfoLine.text() + kCrLf + kCrLf +
-                                QStringLiteral("Save the slideshow project to try again.     "));
+        app.prompter.inform(
+            Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
+            QStringLiteral("The legends were changed, but _jas.js could not be written.     ") + kCrLf +
+                kCrLf + app.InfoLine.text() + kCrLf + kCrLf +
+                QStringLiteral("Save the slideshow project to try again.     "));
         return LegendMenuResult::Done;
     }
     app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SUCCESS!"),
@@ -250,11 +252,13 @@ QString LegendBox_Tooltip(const AppState& app, bool onFocus)
     if (colour == kIdle)
         return QStringLiteral(" Double click a filename in the Java File List to display image and legend. ");
     if (onFocus)
-        return QStringLiteral("  Legend for displayed image. Use Legend / Replace Existing Image Legend(s)... to "
-                              "copy text to all selected images.  ");
+        return QStringLiteral(
+            "  Legend for displayed image. Use Legend / Replace Existing Image Legend(s)... to "
+            "copy text to all selected images.  ");
     if (colour == kInShow)
-        return QStringLiteral(" Legend for displayed image. Use Legend / Replace Existing Image Legend(s)... to "
-                              "copy text to all selected images. ");
+        return QStringLiteral(
+            " Legend for displayed image. Use Legend / Replace Existing Image Legend(s)... to "
+            "copy text to all selected images. ");
     return QString();
 }
 

@@ -26,7 +26,13 @@ void SelectedImage_Closed(AppState& app, const QString& fileName);
 // while the legend editor is open; 0 to 5 need a selection. 0 to 5 write
 // _jas.js and report; 7 writes nothing (the next save does). The legend
 // editor (index 9) is the window's to open.
-enum class LegendMenuResult { Refused, Done, OpenEditor, NotMine };
+enum class LegendMenuResult
+{
+    Refused,
+    Done,
+    OpenEditor,
+    NotMine
+};
 LegendMenuResult LegendMenu_Click(AppState& app, int index, bool legendEditorOpen);
 
 // Deselects every entry of the Java file list (source 0) or of the image
@@ -40,9 +46,9 @@ struct SelectedImageRequest
     bool open = false;
     QString fileName;
     QString path;
-    QString labelColour;  // lblImageFileName's background
-    QString tooltip;      // the picture's tooltip
-    QString tag;          // the view's tag: the file name from the image file list, else empty
+    QString labelColour; // lblImageFileName's background
+    QString tooltip;     // the picture's tooltip
+    QString tag;         // the view's tag: the file name from the image file list, else empty
     bool fromImageList = false;
     bool inSlideshow = false;
 };

@@ -15,7 +15,15 @@ struct LegendEdit
     int cursor = 0;
 };
 
-enum class LegendEditAction { InsertBreak, InsertLink, Italics, Bold, Underline, UpperCase };
+enum class LegendEditAction
+{
+    InsertBreak,
+    InsertLink,
+    Italics,
+    Bold,
+    Underline,
+    UpperCase
+};
 
 // Applies a formatting button to the selection [selStart, selEnd) of text.
 // Insert Break and Insert Link put the caret at the end of the text; the tag

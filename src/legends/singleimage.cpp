@@ -95,7 +95,8 @@ void SingleImage_Remove(AppState& app, const QString& fileName)
 QString LegendPage_Text(const AppState& app, const QString& fileName, const QString& editText)
 {
     const QFileInfo info(app.File1.path() + u'/' + fileName);
-    const QString date = info.exists() ? info.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
+    const QString date =
+        info.exists() ? info.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
     const QString legend = Legend_ConvertBreaks(editText, true);
     return QStringLiteral("<HTML><HEAD></HEAD><BODY>") + kCrLf +
            QStringLiteral("<font style=\"font-family:Verdana;font-size: 11px;\">") + kCrLf + legend +
@@ -105,7 +106,8 @@ QString LegendPage_Text(const AppState& app, const QString& fileName, const QStr
            QStringLiteral("</i></font>") + kCrLf + QStringLiteral("</BODY></HTML>");
 }
 
-QString LegendPage_Write(const AppState& app, const QString& fileName, const QString& editText, QString* error)
+QString LegendPage_Write(const AppState& app, const QString& fileName, const QString& editText,
+                         QString* error)
 {
     const QString folder = Paths_CacheFolder();
     if (!QDir().mkpath(folder)) {

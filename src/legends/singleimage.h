@@ -10,7 +10,14 @@ class ListModel;
 // selections of a thumbnail click and the legend page of "View as HTML".
 
 // The five uses of the window.
-enum class SingleImageUse { SelectedView, EditorPreview, Thumbnail, EnlargedJava, EnlargedFile };
+enum class SingleImageUse
+{
+    SelectedView,
+    EditorPreview,
+    Thumbnail,
+    EnlargedJava,
+    EnlargedFile
+};
 
 // Selects name in list (entries equal to it without regard to case). Without
 // keep every other entry is deselected first; with keep the entry is added

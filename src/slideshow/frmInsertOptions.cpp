@@ -85,8 +85,9 @@ frmInsertOptions::frmInsertOptions(AppState& app, QWidget* parent)
 
 void frmInsertOptions::buildControls()
 {
-    auto* heading = MakeLabel(this, QStringLiteral("Label(0)"), QStringLiteral("Position and Sort Order for New Images :"),
-                              QRect(8, 6, 290, 18));
+    auto* heading =
+        MakeLabel(this, QStringLiteral("Label(0)"),
+                  QStringLiteral("Position and Sort Order for New Images :"), QRect(8, 6, 290, 18));
     heading->setFont(Font_Of(QStringLiteral("Verdana"), 8.25, true));
 
     const char* options[5] = {"ADD IN FRONT of the current JavaScript  -  IN FRONT",
@@ -101,27 +102,32 @@ void frmInsertOptions::buildControls()
         connect(m_chkInsertOptions[i], &QCheckBox::clicked, this, [this, i] { optionClicked(i); });
     }
 
-    auto* info = MakeLabel(this, Indexed("lblInsertInfo", 3), QStringLiteral("Insert Info :"), QRect(8, 138, 200, 18));
+    auto* info =
+        MakeLabel(this, Indexed("lblInsertInfo", 3), QStringLiteral("Insert Info :"), QRect(8, 138, 200, 18));
     info->setFont(Font_Of(QStringLiteral("Verdana"), 8.25, true));
     m_lblInsertInfo[3] = info;
-    m_lblFilesSelected[0] = MakeLabel(this, Indexed("lblFilesSelected", 0),
-                                      QStringLiteral("Selected images to be inserted ="), QRect(8, 158, 186, 18));
+    m_lblFilesSelected[0] =
+        MakeLabel(this, Indexed("lblFilesSelected", 0), QStringLiteral("Selected images to be inserted ="),
+                  QRect(8, 158, 186, 18));
     m_lblNumSelImageFiles[0] =
         MakeLabel(this, Indexed("lblNumSelImageFiles", 0), QStringLiteral("?"), QRect(196, 158, 112, 18));
-    m_lblFilesSelected[1] = MakeLabel(this, Indexed("lblFilesSelected", 1),
-                                      QStringLiteral("Selected images already in Slideshow ="), QRect(8, 178, 276, 18));
+    m_lblFilesSelected[1] =
+        MakeLabel(this, Indexed("lblFilesSelected", 1),
+                  QStringLiteral("Selected images already in Slideshow ="), QRect(8, 178, 276, 18));
     m_lblNumSelImageFiles[1] =
         MakeLabel(this, Indexed("lblNumSelImageFiles", 1), QStringLiteral("?"), QRect(284, 178, 24, 18));
 
-    m_lblMainInfo = MakeLabel(this, QStringLiteral("lblMainInfo"), QString(), QRect(tw(kOnBar) - 5, 4, 24, 281));
+    m_lblMainInfo =
+        MakeLabel(this, QStringLiteral("lblMainInfo"), QString(), QRect(tw(kOnBar) - 5, 4, 24, 281));
     Widget_SetBackground(m_lblMainInfo, QStringLiteral("#008000"));
 
     for (int i = 1; i <= 24; ++i) {
         const int inGroup = (i - 1) % 4;
         const int group = ((i - 1) / 4) % 3; // 0 front, 1 MID, 2 behind
         const bool descending = i > 12;
-        auto* box = MakeLabel(this, Indexed("lblInfo", i), QString::number(descending ? 4 - inGroup : inGroup + 1),
-                              QRect(tw(kOffBar), tw(kGroupTop[group] + inGroup * 240), tw(210), tw(255)));
+        auto* box =
+            MakeLabel(this, Indexed("lblInfo", i), QString::number(descending ? 4 - inGroup : inGroup + 1),
+                      QRect(tw(kOffBar), tw(kGroupTop[group] + inGroup * 240), tw(210), tw(255)));
         box->setAlignment(Qt::AlignCenter);
         box->setFont(Font_Of(QStringLiteral("Tahoma"), 8.25, true));
         Widget_SetBackground(box, QStringLiteral("#FF0000"));
@@ -134,7 +140,8 @@ void frmInsertOptions::buildControls()
     const QRect places[3] = {QRect(kPictureLeft, 54, tw(2430), 24), QRect(kPictureLeft, 204, tw(2430), 24),
                              QRect(176, 236, 100, 24)};
     for (int i = 0; i < 3; ++i) {
-        m_lblInsertInfo[i] = MakeLabel(this, Indexed("lblInsertInfo", i), QString::fromLatin1(captions[i]), places[i]);
+        m_lblInsertInfo[i] =
+            MakeLabel(this, Indexed("lblInsertInfo", i), QString::fromLatin1(captions[i]), places[i]);
         m_lblInsertInfo[i]->setFont(words);
         m_lblInsertInfo[i]->setAlignment(Qt::AlignCenter);
         Label_SetTextColour(m_lblInsertInfo[i], kDarkGreen);
@@ -148,15 +155,17 @@ void frmInsertOptions::buildControls()
     m_hLine2->setGeometry(278, 246, 65, 3);
     for (QFrame* line : {m_vLine2, m_hLine2})
         Widget_SetBackground(line, kDarkGreen);
-    m_lblArrow2 = MakeLabel(this, QStringLiteral("lblArrow2"), QStringLiteral("\u25B6"), QRect(340, 137, 14, 18));
+    m_lblArrow2 =
+        MakeLabel(this, QStringLiteral("lblArrow2"), QStringLiteral("\u25B6"), QRect(340, 137, 14, 18));
     Label_SetTextColour(m_lblArrow2, kDarkGreen);
 
     for (int i = 0; i < 2; ++i) {
         m_imgInsert[i] = new PictureBox(this);
         m_imgInsert[i]->setObjectName(Indexed("imgInsert", i));
         m_imgInsert[i]->setGeometry(kPictureLeft, i == 0 ? 4 : 150, tw(2430), tw(1980));
-        m_lblSelImage[i] = MakeLabel(this, Indexed("lblSelImage", i), QString(),
-                                     QRect(kPictureLeft, i == 0 ? 4 + tw(1980) - 18 : 150 + tw(1980) - 18, tw(2430), 18));
+        m_lblSelImage[i] =
+            MakeLabel(this, Indexed("lblSelImage", i), QString(),
+                      QRect(kPictureLeft, i == 0 ? 4 + tw(1980) - 18 : 150 + tw(1980) - 18, tw(2430), 18));
         m_lblSelImage[i]->setAlignment(Qt::AlignCenter);
         Widget_SetBackground(m_lblSelImage[i], QStringLiteral("#CFE2F9"));
     }
@@ -170,10 +179,11 @@ void frmInsertOptions::buildControls()
     for (int i = 0; i < 2; ++i)
         connect(m_cmdMove[i], &QPushButton::clicked, this, [this, i] { moveClicked(i); });
 
-    m_cmdAction[0] = LegendButton_Make(this, Indexed("cmdAction", 0), QStringLiteral("Insert New Images Now"), QString(),
-                                       QStringLiteral("#D8FAFA"), QRect(8, 230, 160, 24));
-    m_cmdAction[1] = LegendButton_Make(this, Indexed("cmdAction", 1), QStringLiteral("Exit Without Inserting"),
-                                       QString(), QStringLiteral("#D8FAFA"), QRect(8, 260, 160, 24));
+    m_cmdAction[0] = LegendButton_Make(this, Indexed("cmdAction", 0), QStringLiteral("Insert New Images Now"),
+                                       QString(), QStringLiteral("#D8FAFA"), QRect(8, 230, 160, 24));
+    m_cmdAction[1] =
+        LegendButton_Make(this, Indexed("cmdAction", 1), QStringLiteral("Exit Without Inserting"), QString(),
+                          QStringLiteral("#D8FAFA"), QRect(8, 260, 160, 24));
     for (int i = 0; i < 2; ++i)
         connect(m_cmdAction[i], &QPushButton::clicked, this, [this, i] { actionClicked(i); });
 }

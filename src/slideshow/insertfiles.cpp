@@ -86,7 +86,7 @@ bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missi
 
     const int n = int(files.size());
     list.selectAll(false);
-    const int first = choice.position == InsertInFront ? 0
+    const int first = choice.position == InsertInFront  ? 0
                       : choice.position == InsertBehind ? list.count() - n
                                                         : insertIndex;
     for (int i = first; i < first + n; ++i)
@@ -109,8 +109,9 @@ void JavaScript_InsertFiles(AppState& app, InsertOptionsAsker& asker)
             Prompter::Icon::Information, QStringLiteral(" IMAGE FILES NOT SELECTED !"),
             QStringLiteral("Unable to insert New Image Files into the JavaScript !") + kCrLf + kCrLf +
                 QStringLiteral("None of the files in the Image File List are highlighted !") + kCrLf + kCrLf +
-                QStringLiteral("Make sure that at least one file in the Image File List is highlighted before you "
-                               "try to ") +
+                QStringLiteral(
+                    "Make sure that at least one file in the Image File List is highlighted before you "
+                    "try to ") +
                 QStringLiteral("add New Image Files to the JavaScript."));
         return;
     }
@@ -122,17 +123,16 @@ void JavaScript_InsertFiles(AppState& app, InsertOptionsAsker& asker)
     }
 
     const QString where = choice.position == InsertInFront ? QStringLiteral("at start of the image list")
-                          : choice.position == InsertBehind ? QStringLiteral("at end of the image list")
-                                                            : QStringLiteral("in the middle of the image list");
+                          : choice.position == InsertBehind
+                              ? QStringLiteral("at end of the image list")
+                              : QStringLiteral("in the middle of the image list");
     const QString order = choice.order == InsertDescending ? QStringLiteral(" in descending order ")
                                                            : QStringLiteral(" in ascending order ");
-    if (app.prompter.message(Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1,
-                             QStringLiteral(" INSERT IMAGES !"),
-                             QStringLiteral("You are about to insert ") + QString::number(n) +
-                                 QStringLiteral(" images ") + order + where +
-                                 QStringLiteral(" of the current SlideShow !") + kCrLf + kCrLf +
-                                 QStringLiteral("Click Ok to continue or Cancel to skip inserting.")) !=
-        Prompter::Answer::Ok)
+    if (app.prompter.message(
+            Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1, QStringLiteral(" INSERT IMAGES !"),
+            QStringLiteral("You are about to insert ") + QString::number(n) + QStringLiteral(" images ") +
+                order + where + QStringLiteral(" of the current SlideShow !") + kCrLf + kCrLf +
+                QStringLiteral("Click Ok to continue or Cancel to skip inserting.")) != Prompter::Answer::Ok)
         return;
 
     QString missing;

@@ -11,8 +11,17 @@ class AppState;
 // checks the selection, lets the insert options window choose, asks, and
 // inserts; the window's own picture of the choice is computed here too.
 
-enum InsertPosition { InsertInFront = 0, InsertBehind = 1, InsertMid = 2 };
-enum InsertOrder { InsertAscending = 0, InsertDescending = 1 };
+enum InsertPosition
+{
+    InsertInFront = 0,
+    InsertBehind = 1,
+    InsertMid = 2
+};
+enum InsertOrder
+{
+    InsertAscending = 0,
+    InsertDescending = 1
+};
 
 struct InsertChoice
 {
@@ -27,7 +36,7 @@ struct InsertChoice
 // frmInsertOptions; tests answer with a fixed choice.
 class InsertOptionsAsker
 {
-public:
+  public:
     virtual ~InsertOptionsAsker() = default;
     // Shows the insert options; the values chosen, or cancelled.
     virtual InsertChoice ask(AppState& app) = 0;
