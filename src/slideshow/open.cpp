@@ -3,11 +3,11 @@
 
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "legends/legendtext.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
-#include "legends/legendtext.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/readsystemfiles.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "legends/legendtext.h"
 #include "platform/fileops.h"
 #include "platform/textfile.h"
-#include "legends/legendtext.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
 #include "slideshow/updatesystemfiles.h"
