@@ -5,6 +5,7 @@
 #include "app/appstate.h"
 #include "app/programfolder.h"
 #include "fakeprompter.h"
+#include "legends/legendeditor.h"
 #include "loopback.h"
 #include "preview/preview.h"
 #include "slideshow/legendcodec.h"
@@ -226,6 +227,7 @@ class TestBrowser : public QObject
   private slots:
     void demoSlideshowInTheBrowser();
     void namesAndLegendsReachTheBrowserExactly();
+    void editedLegendInTheBrowser();
 };
 
 void TestBrowser::demoSlideshowInTheBrowser()
@@ -426,6 +428,58 @@ void TestBrowser::namesAndLegendsReachTheBrowserExactly()
         QVERIFY2(legend.split(u'\n').first().trimmed() == legends.at(i), qPrintable(legend));
         QVERIFY2(legend.contains(QStringLiteral("FileInfo: ") + fixture.images.at(i).toUpper()), qPrintable(legend));
     }
+}
+
+void TestBrowser::editedLegendInTheBrowser()
+{
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        QSKIP("chromium is not installed (scripts/deps.sh --test installs it)");
+    if (QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty())
+        QSKIP("php is not installed (scripts/deps.sh installs php-cli)");
+
+    TestEnv env;
+    QString error;
+    QVERIFY2(ProgramFolder_Prepare(&error) && DemoWebsite_CreateIfMissing(&error), qPrintable(error));
+    FakePrompter prompter;
+    AppState app(prompter);
+    QList<QUrl> opened;
+    app.hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
+    app.ApacheDocumentRoot = env.websitesFolder();
+    app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(Loopback_FreePort());
+    app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    app.File1.setPath(DemoSlideshow_Path());
+    app.ImageFileRecords = {ImageFileRecord()};
+    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+
+    // The first picture's legend edited in the legend editor: an accent, a
+    // dash outside ASCII and a "<" that is no tag, on two lines.
+    const QString typed = QStringLiteral("Café au lait – 3 < 4") + QStringLiteral("\r\n") +
+                          QStringLiteral("Second line é");
+    LegendEditor editor(app);
+    editor.load();
+    QString box;
+    QVERIFY(editor.selectLine(0, box));
+    editor.boxEdited();
+    editor.saveLine(typed);
+    QVERIFY(editor.updateAndClose());
+    prompter.clear();
+    QVERIFY(SlideshowPreview_Click(app));
+    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.titles().join(u'|')));
+    QCOMPARE(opened.size(), 1);
+
+    QTemporaryDir profile;
+    Browser browser;
+    QVERIFY(browser.start(chromium, profile.path()));
+    QVERIFY(browser.openPage());
+    browser.setSize(1280, 900, false);
+    browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), opened.first().toString()}});
+    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('legend') && "
+                               "document.getElementById('legend').innerText !== ''"),
+                            kCallTimeoutMs));
+    const QString legend = browser.eval(js("document.getElementById('legend').innerText")).toString();
+    QVERIFY2(legend.startsWith(QStringLiteral("Café au lait – 3 < 4\nSecond line é")), qPrintable(legend));
+    browser.screenshot(QStringLiteral("edited-legend.png"));
 }
 
 QTEST_GUILESS_MAIN(TestBrowser)

@@ -72,6 +72,9 @@ struct MainWindowState
     QString legendText;                                  // what the legend box holds
     QString sortCaption = QStringLiteral("Sort List");   // cmdList1Function(2), part of the sort state
     QString sortTooltip = QStringLiteral(" Sort List ");
+    // Legends: the image whose legend the legend box shows and edits; empty
+    // while the box holds the default text string.
+    QString legendFile;
 };
 
 // Things only a window can do, which operations ask for by name. Each window
@@ -175,6 +178,9 @@ public:
 
     // --- Windows' state that operations read and write -------------------------
     StatusLine InfoLine; // the main window's status line
+    // Numbers the single image windows as they are made, so that they close
+    // newest first and the newest is the current one.
+    quint64 SingleImageWindowsMade = 0;
     LayoutEditorState frmPHP;
     MainWindowState frmMain; // the main window's captions, tooltips and enabled entries
     LayoutPreview layoutPreview; // the layout editor's lists and the preview both windows draw

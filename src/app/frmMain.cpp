@@ -181,6 +181,7 @@ frmMain::frmMain(AppState& app, QWidget* parent) : QMainWindow(parent), m_app(ap
     buildControls();
     buildMenus();
     buildUploadControls();
+    buildLegendControls();
     installHooks();
     load();
 }

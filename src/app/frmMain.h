@@ -17,6 +17,7 @@ class QListView;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
@@ -106,6 +107,17 @@ class frmMain final : public QMainWindow
     void PrintDirOption_Click(int index);
     void PrintFileList_Click();
     // -------------------------------------------------------------------------
+    // --- Legends: the Legend menu, the legend box, the double-clicks on the
+    // lists, "Add Images" and "Show Legends" (src/legends/frmMainLegends.cpp).
+    void buildLegendControls();
+    void LegendItem_Click(int index);
+    void List1Actions_Legends(int index);
+    void List1_DblClick(const QModelIndex& index);
+    void File1_DblClick(const QModelIndex& index);
+    void legendBoxChanged();
+    QMenu* m_legend = nullptr;
+    QPushButton* m_cmdInsertBreak = nullptr;
+    // --- end of Legends
 
     AppState& m_app;
     QString m_folder;

@@ -1,0 +1,239 @@
+#include "slideshow/insertfiles.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "slideshow/legendcodec.h"
+#include "slideshow/save.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
+
+// The walk of the image file list and where each file goes, by position and
+// order: files walked last to first and each put at the same index end up in
+// ascending order there, walked first to last in descending order; at the end
+// of the list it is the other way round.
+struct InsertRow
+{
+    bool lastToFirst;
+};
+
+bool InsertRow_For(int position, int order, InsertRow& row)
+{
+    if ((position != InsertInFront && position != InsertBehind && position != InsertMid) ||
+        (order != InsertAscending && order != InsertDescending))
+        return false;
+    const bool ascending = order == InsertAscending;
+    row.lastToFirst = position == InsertBehind ? !ascending : ascending;
+    return true;
+}
+
+} // namespace
+
+bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missing)
+{
+    InsertRow row;
+    if (!InsertRow_For(choice.position, choice.order, row))
+        return false;
+
+    // Every file is looked up before anything changes, so that one that
+    // cannot be found leaves the slideshow as it was, not half inserted.
+    const QList<int> selected = app.File1.selectedRows();
+    struct File
+    {
+        QString name;
+        int record;
+        int row;
+    };
+    QList<File> files;
+    files.reserve(selected.size());
+    for (const int i : selected) {
+        const QString name = app.File1.item(i);
+        const int r = ImageFileList_IndexOf(app, name);
+        if (r < 0) {
+            if (missing)
+                *missing = name;
+            return false;
+        }
+        files.append({name, r, i});
+    }
+    if (row.lastToFirst)
+        std::reverse(files.begin(), files.end());
+
+    ListModel& list = app.List1;
+    const int insertIndex = std::clamp(choice.insertIndex, 0, list.count());
+    if (app.ImageFileRecords.size() < app.File1.count())
+        app.ImageFileRecords.resize(app.File1.count());
+    for (const auto& [name, r, fileRow] : files) {
+        ImageFileRecord& record = app.ImageFileRecords[r];
+        if (record.FileName.isEmpty())
+            record.FileName = name;
+        // A legend kept from an earlier removal comes back with its file.
+        if (record.Legend == kNotIncluded || record.Legend.isEmpty())
+            record.Legend = QStringLiteral("legend.");
+        record.InJavaScript = true;
+        if (choice.position == InsertInFront)
+            list.insertItem(0, name);
+        else if (choice.position == InsertBehind)
+            list.addItem(name);
+        else
+            list.insertItem(insertIndex, name);
+        app.File1.setSelected(fileRow, false);
+    }
+
+    const int n = int(files.size());
+    list.selectAll(false);
+    const int first = choice.position == InsertInFront  ? 0
+                      : choice.position == InsertBehind ? list.count() - n
+                                                        : insertIndex;
+    for (int i = first; i < first + n; ++i)
+        list.setSelected(i, true);
+
+    app.ss.jsLegendBlock = LegendBlock_Build(app);
+    app.SlideshowChanged = true;
+    app.prompter.yield();
+    return true;
+}
+
+void JavaScript_InsertFiles(AppState& app, InsertOptionsAsker& asker)
+{
+    const int n = app.File1.selectedCount();
+    const int s = app.List1.selectedCount();
+    if (s > 0 && app.ThumbnailsShown)
+        asker.showImageThumbnails(app);
+    if (n == 0) {
+        app.prompter.inform(
+            Prompter::Icon::Information, QStringLiteral(" IMAGE FILES NOT SELECTED !"),
+            QStringLiteral("Unable to insert New Image Files into the JavaScript !") + kCrLf + kCrLf +
+                QStringLiteral("None of the files in the Image File List are highlighted !") + kCrLf + kCrLf +
+                QStringLiteral(
+                    "Make sure that at least one file in the Image File List is highlighted before you "
+                    "try to ") +
+                QStringLiteral("add New Image Files to the JavaScript."));
+        return;
+    }
+
+    const InsertChoice choice = asker.ask(app);
+    if (choice.cancelled) {
+        asker.closeThumbnails(app);
+        return;
+    }
+
+    const QString where = choice.position == InsertInFront ? QStringLiteral("at start of the image list")
+                          : choice.position == InsertBehind
+                              ? QStringLiteral("at end of the image list")
+                              : QStringLiteral("in the middle of the image list");
+    const QString order = choice.order == InsertDescending ? QStringLiteral(" in descending order ")
+                                                           : QStringLiteral(" in ascending order ");
+    if (app.prompter.message(
+            Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1, QStringLiteral(" INSERT IMAGES !"),
+            QStringLiteral("You are about to insert ") + QString::number(n) + QStringLiteral(" images ") +
+                order + where + QStringLiteral(" of the current SlideShow !") + kCrLf + kCrLf +
+                QStringLiteral("Click Ok to continue or Cancel to skip inserting.")) != Prompter::Answer::Ok)
+        return;
+
+    QString missing;
+    if (!InsertFiles_Apply(app, choice, &missing) && !missing.isEmpty())
+        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" IMAGE FILE NOT FOUND !"),
+                            QStringLiteral("Unable to insert New Image Files into the JavaScript !") + kCrLf +
+                                kCrLf + QStringLiteral("The image file   ") + missing +
+                                QStringLiteral("   cannot be found in the Image File List.") + kCrLf + kCrLf +
+                                QStringLiteral("No image files were inserted.     "));
+}
+
+int InsertInfo_FirstBox(int position, bool descending)
+{
+    switch (position) {
+    case InsertInFront:
+        return descending ? 13 : 1;
+    case InsertMid:
+        return descending ? 17 : 5;
+    case InsertBehind:
+        return descending ? 21 : 9;
+    default:
+        return -1;
+    }
+}
+
+InsertStatistics InsertStatistics_Get(const AppState& app)
+{
+    InsertStatistics stats;
+    const ListModel& files = app.File1;
+    bool inRun = false;
+    for (int i = 0; i < files.count(); ++i) {
+        const bool selected = files.isSelected(i);
+        if (selected) {
+            ++stats.total;
+            if (!inRun)
+                ++stats.blocks;
+            if (app.List1.items().contains(files.item(i)))
+                ++stats.already;
+        }
+        inRun = selected;
+    }
+    stats.text = QString::number(stats.total) + QStringLiteral("   -   In ") + QString::number(stats.blocks) +
+                 (stats.blocks < 2 ? QStringLiteral("  block") : QStringLiteral("  blocks !"));
+    stats.colour = stats.blocks < 2 ? QStringLiteral("#154280") : QStringLiteral("#960000");
+    return stats;
+}
+
+int JavaList_FirstSelected(const AppState& app)
+{
+    const QList<int> rows = app.List1.selectedRows();
+    return rows.isEmpty() ? 0 : rows.first();
+}
+
+QString InsertPoint_Label(const QString& entry)
+{
+    return u' ' + entry.toUpper() + u' ';
+}
+
+InsertPointView InsertPoint_Show(AppState& app, int position, int currentInsertIndex)
+{
+    ListModel& list = app.List1;
+    InsertPointView view;
+    list.selectAll(false);
+    if (position == InsertBehind) {
+        view.addBehind = true;
+        view.upperFile = list.item(list.count() - 1);
+        view.insertIndex = list.count();
+        return view;
+    }
+    if (position == InsertMid) {
+        view.moveButtons = true;
+        const int f = list.count() == 0 ? 0 : std::clamp(currentInsertIndex, 0, list.count() - 1);
+        if (list.count() > 0)
+            list.setSelected(f, true);
+        view.lowerFile = list.item(f);
+        if (f > 0)
+            view.upperFile = list.item(f - 1);
+        view.insertIndex = f;
+        view.insertMid = f > 0;
+        view.addInFront = f == 0;
+        return view;
+    }
+    view.addInFront = true;
+    if (list.count() > 0)
+        list.setSelected(0, true);
+    view.lowerFile = list.item(0);
+    view.insertIndex = 0;
+    return view;
+}
+
+int InsertPoint_Move(AppState& app, bool up)
+{
+    ListModel& list = app.List1;
+    const QList<int> rows = list.selectedRows();
+    int index = rows.isEmpty() ? 0 : rows.first();
+    if (up && index > 0)
+        --index;
+    else if (!up && index < list.count() - 1)
+        ++index;
+    list.selectAll(false);
+    if (list.count() > 0)
+        list.setSelected(index, true);
+    return index;
+}
