@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settingsstore.h"
+#include "images/thumbnailgrid.h"
 #include "layout/layoutpreview.h"
 #include "preview/localserver.h"
 #include "slideshow/legendcodec.h"
@@ -191,4 +192,7 @@ public:
     ListModel lstDummy;
     ListModel lstDummySort{true};
     ListModel lstDummyUndoSort;
+
+    // --- The thumbnail grid: its positions and the signals its windows follow --
+    ThumbnailGrid Thumbnails;
 };
