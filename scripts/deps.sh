@@ -4,9 +4,11 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
-          libcurl4-openssl-dev php-cli xdg-utils)
+          libcurl4-openssl-dev php-cli xdg-utils
+          qt6-image-formats-plugins)
 if [ "${1:-}" = "--test" ]; then
   packages+=(python3 python3-pyftpdlib xvfb xauth chromium)
+  packages+=(clang libclang-rt-14-dev) # fuzz targets (scripts/fuzz.sh)
 fi
 
 missing=()

@@ -161,6 +161,7 @@ frmMain::frmMain(AppState& app, QWidget* parent) : QMainWindow(parent), m_app(ap
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildControls();
     buildMenus();
+    buildImageControls();
     installHooks();
     load();
 }

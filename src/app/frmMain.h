@@ -18,6 +18,8 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+class ThumbnailPresenter;
+class frmThumbStandIn;
 struct ModeLook;
 
 // The main window: the folder navigator, the image file list, the Java file
@@ -138,4 +140,12 @@ class frmMain final : public QMainWindow
     QRadioButton* m_optFront0 = nullptr;
     QRadioButton* m_optFront1 = nullptr;
     QLabel* m_lblHelp = nullptr;
+
+    // --- Images: the thumbnail buttons and pop-up entries and the thumbnail
+    // grid's window side (src/images/frmMainImages.cpp) ---
+    void buildImageControls();
+    QPushButton* m_cmdImgThumbnails[3] = {};
+    QPushButton* m_cmdList1Thumbnails[3] = {}; // cmdList1Function(4..6)
+    ThumbnailPresenter* m_thumbnails = nullptr;
+    frmThumbStandIn* m_thumbStandIn = nullptr; // until frmImg is merged
 };

@@ -26,6 +26,13 @@ public:
     int le16(qint64 p) { return at(p) + 256 * at(p + 1); }
 
     qint64 size() const { return m_bytes.size(); }
+    // True when position i and everything after it read as 0: the file ended
+    // before it. No marker can start there.
+    bool zeroFrom(qint64 i)
+    {
+        at(i); // reads up to i, or to the end of the file
+        return (m_end || !m_error.isEmpty()) && i >= m_bytes.size();
+    }
     const QString& error() const { return m_error; }
 
 private:
@@ -138,12 +145,16 @@ ImageInfo::Result ImageInfo::ReadFrom(QIODevice& device)
     while (i <= 165524 && !(b.at(i) == 255 && b.at(i + 1) == 216 && b.at(i + 2) == 255)) {
         if (!b.error().isEmpty())
             return done();
+        if (b.zeroFrom(i)) {
+            i = 165525; // only zeros follow: no start-of-image marker
+            break;
+        }
         ++i;
     }
     qint64 p = i + 2;
     while (p < 165525) {
-        if (!b.error().isEmpty())
-            return done();
+        if (!b.error().isEmpty() || b.zeroFrom(p))
+            return done(); // only zeros follow: no frame marker
         if (b.at(p) == 255 && b.at(p + 1) != 255) {
             const int m = b.at(p + 1);
             if (isStartOfFrame(m)) {

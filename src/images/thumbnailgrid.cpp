@@ -194,3 +194,30 @@ void PopUpThumbnails_Click(AppState& app, ThumbnailSource list, int item)
     Source_List(app, list).selectAll(true);
     ImgThumbnails_Click(app, list == ThumbnailSource::JavaFileList ? 2 : 1);
 }
+
+void ImageProperties_Open(AppState& app, const QString& path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile())
+        return;
+    ImgGrid_Clear(app);
+    SingleImageRequest request;
+    request.FileName = file.fileName();
+    request.Path = file.absoluteFilePath();
+    const QString showFolder = QDir::cleanPath(app.ss.SlideshowFolder);
+    request.InSlideshowFolder =
+        !showFolder.isEmpty() && QDir::cleanPath(file.absolutePath()) == QFileInfo(showFolder).absoluteFilePath();
+    if (request.InSlideshowFolder)
+        request.InJavaList = app.List1.items().contains(request.FileName);
+    if (request.InJavaList) {
+        request.LabelBackColour = QStringLiteral("#E8FFD9");
+    } else if (request.InSlideshowFolder) {
+        request.LabelBackColour = QStringLiteral("#FFCACA");
+        request.LabelTooltip = QStringLiteral(" Left-Click the image to include it in the slideshow ");
+    } else {
+        // A picture of a subfolder (the layout's, say) cannot join the
+        // slideshow by its name: it is shown, not offered.
+        request.LabelBackColour = QStringLiteral("#CFE2F9");
+    }
+    emit app.Thumbnails.singleImageRequested(request);
+}

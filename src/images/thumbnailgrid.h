@@ -37,6 +37,24 @@ struct ThumbnailEntry
     qint32 Width = kThumbnailWidth;
     qint32 Height = kThumbnailHeight;
 };
+Q_DECLARE_METATYPE(ThumbnailEntry)
+
+// A single image window opened on one file (from the image properties grid):
+// caption FileName, file name label " " + FileName + " " with LabelBackColour
+// and LabelTooltip, tag FileName, at Place (twips) with its picture filling it.
+struct SingleImageRequest
+{
+    QString FileName;
+    QString Path;         // the file to show
+    bool InSlideshowFolder = false; // the file lies in the slideshow folder itself
+    bool InJavaList = false;
+    QString LabelBackColour;
+    QString LabelTooltip;
+    ThumbnailPosition Place{60, 60};
+    qint32 Width = 9990;
+    qint32 Height = 7425;
+};
+Q_DECLARE_METATYPE(SingleImageRequest)
 
 // The grid positions and the signals the thumbnail windows follow. One lives
 // in AppState for the whole run.
@@ -63,6 +81,8 @@ signals:
     void thumbnailRequested(const ThumbnailEntry& entry);
     // The main window comes to the front (after a thumbnail display).
     void raiseMainWindowRequested();
+    // A single image window is to show one file (the image properties grid).
+    void singleImageRequested(const SingleImageRequest& request);
 };
 
 // The capacity of a screen (in twips) and the cell positions, numbered row by
@@ -82,6 +102,11 @@ void Thumbnails_Show(AppState& app, ThumbnailSource source, bool horizontal, boo
 
 // Closes every thumbnail and single image window (of the form "frmImg").
 void ImgGrid_Clear(AppState& app, const QString& formName = QStringLiteral("frmImg"));
+
+// A click on a row of the image properties grid: every single image window
+// closes and a new one shows the clicked file (path, below the slideshow
+// folder or in it).
+void ImageProperties_Open(AppState& app, const QString& path);
 
 // The main window's buttons cmdImgThumbnails(0..2): 0 closes the thumbnails,
 // 1 shows the selected image files, 2 the selected Java list entries.
