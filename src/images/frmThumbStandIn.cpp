@@ -26,7 +26,10 @@ QLabel* newWindow(const QString& caption, const QRect& twips, const QString& tag
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, QColor(QStringLiteral("#E0E0E0")));
     window->setPalette(palette);
-    window->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    // Left and Top place the window's outer edge, as the grid means them.
+    const QRect place = twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+    window->move(place.topLeft());
+    window->resize(place.size());
     return window;
 }
 
