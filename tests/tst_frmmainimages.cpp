@@ -8,7 +8,9 @@
 #include "slideshowfixture.h"
 #include "testenv.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -80,6 +82,7 @@ private slots:
     void controlsExist();
     void popUpEntriesInOrder();
     void javaListButtonsShowAndClearTheGrid();
+    void popUpShowsEveryImageFile();
 };
 
 void TestFrmMainImages::controlsExist_data()
@@ -182,6 +185,26 @@ void TestFrmMainImages::javaListButtonsShowAndClearTheGrid()
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdImgThumbnails(0)")), Qt::LeftButton);
     QTRY_COMPARE(thumbnailWindows().size(), 0);
     QVERIFY(!world.app->ThumbnailsShown);
+}
+
+void TestFrmMainImages::popUpShowsEveryImageFile()
+{
+    World world;
+    world.prepareSlideshow();
+    world.env.writeFile(world.slideshow.mid(world.env.root().size() + 1) + QStringLiteral("/d.jpg"), "x");
+    auto* w = new frmMain(*world.app);
+    w->show();
+    w->findChild<QAction*>(QStringLiteral("SlideshowItem(0)"))->trigger();
+    // After the import only d.jpg (not in the slideshow) is selected; the
+    // entry must select and show all four, whatever the view showed before.
+    QCOMPARE(world.app->File1.selectedRows(), QList<int>{3});
+    w->findChild<QAction*>(QStringLiteral("PopUpFile1Item(4)"))->trigger();
+    QTRY_COMPARE(thumbnailWindows().size(), 4);
+    QCOMPARE(world.app->File1.selectedCount(), 4);
+    auto* view = w->findChild<QAbstractItemView*>(QStringLiteral("File1"));
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 4);
+    w->findChild<QAction*>(QStringLiteral("PopUpFile1Item(5)"))->trigger();
+    QTRY_COMPARE(thumbnailWindows().size(), 0);
 }
 
 QTEST_MAIN(TestFrmMainImages)

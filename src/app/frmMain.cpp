@@ -47,6 +47,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -900,7 +901,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 void frmMain::bindSelection(QListView* view, ListModel& model)
 {
     // The model keeps the selection every operation reads; the view follows it.
-    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [view, &model] {
+    // While the view takes over the model's selection row by row, its own
+    // change signals must not copy the half-done view back into the model.
+    auto following = std::make_shared<bool>(false);
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [view, &model, following] {
+        if (*following)
+            return;
         const QItemSelectionModel* selection = view->selectionModel();
         for (int i = 0; i < model.count(); ++i) {
             const bool selected = selection->isRowSelected(i, QModelIndex());
@@ -911,14 +917,16 @@ void frmMain::bindSelection(QListView* view, ListModel& model)
     connect(
         view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [&model](const QModelIndex& current) { model.setListIndex(current.isValid() ? current.row() : -1); });
-    connect(&model, &ListModel::selectionChanged, this, [view, &model] {
+    connect(&model, &ListModel::selectionChanged, this, [view, &model, following] {
         QItemSelectionModel* selection = view->selectionModel();
+        *following = true;
         for (int i = 0; i < model.count(); ++i) {
             const QModelIndex index = model.index(i);
             if (selection->isSelected(index) != model.isSelected(i))
                 selection->select(index, model.isSelected(i) ? QItemSelectionModel::Select
                                                              : QItemSelectionModel::Deselect);
         }
+        *following = false;
     });
 }
 

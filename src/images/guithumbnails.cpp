@@ -59,6 +59,9 @@ QImage Thumbnail_Decode(const QString& imagePath, QString* reason)
     QImageReader reader(imagePath);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
+    // For JPEG below 50: the fast integer transform and plain upsampling,
+    // which cannot be told apart at thumbnail size and decode markedly faster.
+    reader.setQuality(49);
     const QSize full = reader.size();
     if (full.isValid() && (full.width() > kThumbnailCacheEdge || full.height() > kThumbnailCacheEdge))
         reader.setScaledSize(full.scaled(kThumbnailCacheEdge, kThumbnailCacheEdge, Qt::KeepAspectRatio));
