@@ -55,8 +55,9 @@ QImage picture(int width, int height, int seed)
     for (int i = 0; i < 40; ++i) {
         p.setBrush(QColor::fromHsv((seed * 13 + i * 29) % 360, 160, 200, 160));
         const int r = qMax(4, (width + height) / (12 + i % 7));
-        p.drawEllipse(QPoint((i * 7919 + seed * 104729) % qMax(1, width), (i * 6151 + seed * 7) % qMax(1, height)), r,
-                      r / 2 + 1);
+        p.drawEllipse(
+            QPoint((i * 7919 + seed * 104729) % qMax(1, width), (i * 6151 + seed * 7) % qMax(1, height)), r,
+            r / 2 + 1);
     }
     // The left edge marks which way is up after a turn.
     p.fillRect(0, 0, width / 10, height, Qt::red);
@@ -170,7 +171,10 @@ double bestOf3(const std::function<void()>& run)
     return best;
 }
 
-bool toolExists(const QString& name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+bool toolExists(const QString& name)
+{
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
 
 // Runs a program over a list of files (in chunks that fit a command line);
 // returns its standard output.
@@ -220,10 +224,10 @@ int main(int argc, char** argv)
         bool topDown;
     };
     const Kind kinds[] = {
-        {"jpg", 640, 480, 500, false},   {"jpg", 1024, 768, 400, false},  {"jpg", 1600, 1200, 300, false},
-        {"jpg", 3000, 2000, 150, false}, {"jpg", 6000, 4000, 30, false},  {"png", 800, 600, 250, false},
-        {"png", 1920, 1080, 100, false}, {"png", 5656, 4242, 5, false},   {"gif", 320, 240, 200, false},
-        {"gif", 800, 600, 60, false},    {"bmp", 640, 480, 120, false},   {"bmp", 1024, 768, 60, true},
+        {"jpg", 640, 480, 500, false},   {"jpg", 1024, 768, 400, false}, {"jpg", 1600, 1200, 300, false},
+        {"jpg", 3000, 2000, 150, false}, {"jpg", 6000, 4000, 30, false}, {"png", 800, 600, 250, false},
+        {"png", 1920, 1080, 100, false}, {"png", 5656, 4242, 5, false},  {"gif", 320, 240, 200, false},
+        {"gif", 800, 600, 60, false},    {"bmp", 640, 480, 120, false},  {"bmp", 1024, 768, 60, true},
         {"bmp", 300, 200, 25, true},
     };
     int seed = 0;
@@ -264,7 +268,8 @@ int main(int argc, char** argv)
         base[i] = encoded(picture(4000, 3000, 100 + i), "jpeg", 90);
     for (int i = 0; i < 200; ++i) {
         const int o = orientations[i % 4];
-        const QString path = QStringLiteral("%1/IMG_%2_o%3.jpg").arg(camera).arg(i, 4, 10, QLatin1Char('0')).arg(o);
+        const QString path =
+            QStringLiteral("%1/IMG_%2_o%3.jpg").arg(camera).arg(i, 4, 10, QLatin1Char('0')).arg(o);
         writeFile(path, withOrientation(base[(i / 4) % 4], o));
         cameraFiles.append(path);
     }
@@ -296,9 +301,9 @@ int main(int argc, char** argv)
     if (toolExists(QStringLiteral("identify"))) {
         QByteArray out;
         const double t = bestOf3([&] {
-            out = runTool(QStringLiteral("identify"), {QStringLiteral("-ping"), QStringLiteral("-format"),
-                                                         QStringLiteral("%i\t%w\t%h\n")},
-                          files);
+            out = runTool(
+                QStringLiteral("identify"),
+                {QStringLiteral("-ping"), QStringLiteral("-format"), QStringLiteral("%i\t%w\t%h\n")}, files);
         });
         int agree = 0;
         for (const QByteArray& line : out.split('\n')) {
@@ -308,8 +313,8 @@ int main(int argc, char** argv)
                 agree += e.width == f[1].toInt() && e.height == f[2].toInt();
             }
         }
-        std::printf("  identify -ping                  %8.3f s  (%d sizes right)   ratio %.1fx (cli %.1fx)\n", t,
-                    agree, t / ours, t / ourCli);
+        std::printf("  identify -ping                  %8.3f s  (%d sizes right)   ratio %.1fx (cli %.1fx)\n",
+                    t, agree, t / ours, t / ourCli);
     }
     if (toolExists(QStringLiteral("vipsheader"))) {
         QByteArray out;
@@ -367,7 +372,8 @@ int main(int argc, char** argv)
     std::printf("  Pelmark (decode and cache)      %8.3f s  (%d of 200 upright)\n", decode, upright);
     const double cached200 = bestOf3([&] { loadAll(200); });
     const double cached88 = bestOf3([&] { loadAll(88); });
-    std::printf("  Pelmark again, from the cache   %8.3f s  (one screen of 88: %.3f s)\n", cached200, cached88);
+    std::printf("  Pelmark again, from the cache   %8.3f s  (one screen of 88: %.3f s)\n", cached200,
+                cached88);
     if (toolExists(QStringLiteral("vipsthumbnail"))) {
         const QString out = work + QStringLiteral("/vips");
         const double t = bestOf3([&] {

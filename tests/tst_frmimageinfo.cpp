@@ -92,7 +92,7 @@ class TestFrmImageInfo final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void buttonOpensAndClosesTheWindow();
     void listsTheTree();
     void clickOpensTheClickedFile();
@@ -157,7 +157,8 @@ void TestFrmImageInfo::listsTheTree()
     QVERIFY(!names.contains(QStringLiteral(" hidden.jpg")));
     const int a = names.indexOf(QStringLiteral(" a.jpg"));
     QCOMPARE(a, 0);
-    const QString bytes = QLocale(QLocale::English).toString(QFileInfo(w.folder + QStringLiteral("a.jpg")).size());
+    const QString bytes =
+        QLocale(QLocale::English).toString(QFileInfo(w.folder + QStringLiteral("a.jpg")).size());
     QCOMPARE(rowTexts(grid, a), (QStringList{" a.jpg", bytes + u' ', "640 ", "480 "}));
     QCOMPARE(grid->item(a, 0)->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
     QCOMPARE(window->rows().size(), grid->rowCount());

@@ -37,8 +37,8 @@ struct World
     {
         SlideshowFixture::installTemplates(env.programFolder());
         app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
-        slideshow =
-            QDir::cleanPath(SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site/slideshow/show")));
+        slideshow = QDir::cleanPath(
+            SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site/slideshow/show")));
         QImage image(400, 300, QImage::Format_RGB32);
         image.fill(Qt::darkYellow);
         QBuffer buffer;
@@ -77,7 +77,7 @@ class TestFrmMainImages : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void controlsExist_data();
     void controlsExist();
     void popUpEntriesInOrder();
@@ -91,15 +91,24 @@ void TestFrmMainImages::controlsExist_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("colour");
-    QTest::newRow("close") << "cmdImgThumbnails(0)" << "Close Thumbnails" << " Unload all thumbnail images "
+    QTest::newRow("close") << "cmdImgThumbnails(0)"
+                           << "Close Thumbnails"
+                           << " Unload all thumbnail images "
                            << "#D8FAFA";
-    QTest::newRow("image list") << "cmdImgThumbnails(1)" << "Show Thumbnails"
-                                << " Display selected image file(s) as thumbnails " << "#FFFFE5";
-    QTest::newRow("java list") << "cmdImgThumbnails(2)" << "Show Thumbnails"
-                               << " Display selected image(s) in JavaScript as thumbnails " << "#CFE2F9";
-    QTest::newRow("horizontal") << "cmdList1Function(4)" << QString() << " Horizontal Thumbnails " << "#CFE2F9";
-    QTest::newRow("clear") << "cmdList1Function(5)" << QString() << " Clear Thumbnails " << "#CFE2F9";
-    QTest::newRow("vertical") << "cmdList1Function(6)" << QString() << " Vertical  Thumbnails " << "#CFE2F9";
+    QTest::newRow("image list") << "cmdImgThumbnails(1)"
+                                << "Show Thumbnails"
+                                << " Display selected image file(s) as thumbnails "
+                                << "#FFFFE5";
+    QTest::newRow("java list") << "cmdImgThumbnails(2)"
+                               << "Show Thumbnails"
+                               << " Display selected image(s) in JavaScript as thumbnails "
+                               << "#CFE2F9";
+    QTest::newRow("horizontal") << "cmdList1Function(4)" << QString() << " Horizontal Thumbnails "
+                                << "#CFE2F9";
+    QTest::newRow("clear") << "cmdList1Function(5)" << QString() << " Clear Thumbnails "
+                           << "#CFE2F9";
+    QTest::newRow("vertical") << "cmdList1Function(6)" << QString() << " Vertical  Thumbnails "
+                              << "#CFE2F9";
 }
 
 void TestFrmMainImages::controlsExist()

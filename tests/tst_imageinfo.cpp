@@ -18,10 +18,22 @@ QByteArray bytes2(int first, int second)
     b.append(char(second & 0xFF));
     return b;
 }
-QByteArray be16(int v) { return bytes2(v >> 8, v); }
-QByteArray le16(int v) { return bytes2(v, v >> 8); }
-QByteArray be32(quint32 v) { return be16(int(v >> 16)) + be16(int(v & 0xFFFF)); }
-QByteArray le32(quint32 v) { return le16(int(v & 0xFFFF)) + le16(int(v >> 16)); }
+QByteArray be16(int v)
+{
+    return bytes2(v >> 8, v);
+}
+QByteArray le16(int v)
+{
+    return bytes2(v, v >> 8);
+}
+QByteArray be32(quint32 v)
+{
+    return be16(int(v >> 16)) + be16(int(v & 0xFFFF));
+}
+QByteArray le32(quint32 v)
+{
+    return le16(int(v & 0xFFFF)) + le16(int(v >> 16));
+}
 
 QByteArray png(quint32 width, quint32 height, int bitDepth, int colourType)
 {
@@ -81,7 +93,7 @@ class TestImageInfo : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void readsHeader_data();
     void readsHeader();
     void realEncodersAgree_data();
@@ -92,7 +104,7 @@ private slots:
     void trueSizes_data();
     void trueSizes();
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString write(const QString& name, const QByteArray& bytes);
 };
@@ -120,7 +132,8 @@ void TestImageInfo::readsHeader_data()
     QTest::newRow("png grey alpha 8") << png(20, 10, 8, 4) << 3 << 20 << 10 << 16;
     QTest::newRow("png rgba 16") << png(20, 10, 16, 6) << 3 << 20 << 10 << 64;
     QTest::newRow("png colour type 5") << png(20, 10, 8, 5) << 0 << 0 << 0 << 0;
-    QTest::newRow("png wider than 16 bits keeps low half") << png(70000, 3, 8, 2) << 3 << (70000 & 0xFFFF) << 3 << 24;
+    QTest::newRow("png wider than 16 bits keeps low half")
+        << png(70000, 3, 8, 2) << 3 << (70000 & 0xFFFF) << 3 << 24;
     QTest::newRow("gif byte 10 is 247") << gif(320, 200, 247) << 1 << 320 << 200 << 8;
     QTest::newRow("gif byte 10 is 0") << gif(1, 2, 0) << 1 << 1 << 2 << 1;
     QTest::newRow("gif 3 bytes") << QByteArray("GIF") << 1 << 0 << 0 << 1;
@@ -132,16 +145,23 @@ void TestImageInfo::readsHeader_data()
     // A Huffman table whose body holds what looks like a frame marker: only
     // skipping by the segment's length gets past it.
     QTest::newRow("jpeg huffman table before frame")
-        << jpeg(192, 300, 200, 3, QByteArray("\xFF\xC4\x00\x0C", 4) + QByteArray("\xFF\xC0\x00\x11\x08\x00\x05\x00\x05\x03", 10))
+        << jpeg(192, 300, 200, 3,
+                QByteArray("\xFF\xC4\x00\x0C", 4) +
+                    QByteArray("\xFF\xC0\x00\x11\x08\x00\x05\x00\x05\x03", 10))
         << 2 << 300 << 200 << 24;
     QTest::newRow("jpeg exif and quantisation before frame")
         << jpeg(192, 4000, 3000, 3, segment(0xE1, 30000) + segment(0xDB, 130)) << 2 << 4000 << 3000 << 24;
-    QTest::newRow("jpeg huffman marker 196 is no frame") << QByteArray("\xFF\xD8\xFF\xC4\x00\x04\x00\x00", 8) << 0 << 0 << 0 << 0;
+    QTest::newRow("jpeg huffman marker 196 is no frame")
+        << QByteArray("\xFF\xD8\xFF\xC4\x00\x04\x00\x00", 8) << 0 << 0 << 0 << 0;
     QTest::newRow("jpeg frame beyond the buffer")
-        << jpeg(192, 10, 10, 3, segment(0xE1, 65000) + segment(0xE2, 65000) + segment(0xE3, 40000)) << 0 << 0 << 0 << 0;
-    QTest::newRow("jpeg start found after leading bytes") << (QByteArray(100, 'x') + jpeg(193, 50, 60, 3)) << 2 << 50 << 60 << 24;
-    QTest::newRow("tiff little-endian") << QByteArray("II*\0\x08\0\0\0", 8) + QByteArray(200, '\0') << 0 << 0 << 0 << 0;
-    QTest::newRow("tiff big-endian") << QByteArray("MM\0*\0\0\0\x08", 8) + QByteArray(200, '\0') << 0 << 0 << 0 << 0;
+        << jpeg(192, 10, 10, 3, segment(0xE1, 65000) + segment(0xE2, 65000) + segment(0xE3, 40000)) << 0 << 0
+        << 0 << 0;
+    QTest::newRow("jpeg start found after leading bytes")
+        << (QByteArray(100, 'x') + jpeg(193, 50, 60, 3)) << 2 << 50 << 60 << 24;
+    QTest::newRow("tiff little-endian")
+        << QByteArray("II*\0\x08\0\0\0", 8) + QByteArray(200, '\0') << 0 << 0 << 0 << 0;
+    QTest::newRow("tiff big-endian") << QByteArray("MM\0*\0\0\0\x08", 8) + QByteArray(200, '\0') << 0 << 0
+                                     << 0 << 0;
     QTest::newRow("empty file") << QByteArray() << 0 << 0 << 0 << 0;
     QTest::newRow("text") << QByteArray("hello, world\n") << 0 << 0 << 0 << 0;
 }
@@ -192,7 +212,8 @@ void TestImageInfo::readsNoMoreThanNeeded()
 {
     ImageInfo info;
     // A large PNG: the answer is in the first 26 bytes.
-    QVERIFY(info.ReadImageInfo(write(QStringLiteral("big.png"), png(10, 10, 8, 2) + QByteArray(2'000'000, 'x'))));
+    QVERIFY(
+        info.ReadImageInfo(write(QStringLiteral("big.png"), png(10, 10, 8, 2) + QByteArray(2'000'000, 'x'))));
     QCOMPARE(info.ImageType(), 3);
     QVERIFY2(info.BytesRead() <= 4096, qPrintable(QString::number(info.BytesRead())));
     // A large file of no known kind: the whole working buffer, never more.
@@ -236,7 +257,8 @@ void TestImageInfo::trueSizes_data()
     QTest::newRow("gif 3 bytes") << QByteArray("GIF") << false << 0 << 0;
     QTest::newRow("jpeg") << jpeg(194, 4000, 3000, 3) << true << 4000 << 3000;
     QTest::newRow("jpeg height from a later marker") << jpeg(192, 4000, 0, 3) << false << 0 << 0;
-    QTest::newRow("jpeg not at the start") << (QByteArray("II*\0", 4) + jpeg(192, 160, 120, 3)) << false << 0 << 0;
+    QTest::newRow("jpeg not at the start")
+        << (QByteArray("II*\0", 4) + jpeg(192, 160, 120, 3)) << false << 0 << 0;
 }
 
 void TestImageInfo::trueSizes()

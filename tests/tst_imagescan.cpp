@@ -48,8 +48,8 @@ QByteArray jpegWithOrientation(const QImage& image, int orientation)
 {
     const QByteArray plain = encoded(image, "jpeg");
     QByteArray tiff("MM\0*\0\0\0\x08", 8);
-    tiff += QByteArray("\0\x01", 2);                             // one entry
-    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);           // Orientation, SHORT, 1 value
+    tiff += QByteArray("\0\x01", 2);                   // one entry
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8); // Orientation, SHORT, 1 value
     tiff += char(0);
     tiff += char(orientation);
     tiff += QByteArray(2, '\0');
@@ -78,7 +78,7 @@ class TestImageScan : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void fileIsImage_data();
     void fileIsImage();
     void sizeGrouping_data();
@@ -174,7 +174,8 @@ void TestImageScan::readersAgree_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::newRow("jpeg") << encoded(picture(321, 123), "jpeg") << 321 << 123;
-    QTest::newRow("jpeg turned by exif keeps its stored size") << jpegWithOrientation(picture(64, 32), 6) << 64 << 32;
+    QTest::newRow("jpeg turned by exif keeps its stored size")
+        << jpegWithOrientation(picture(64, 32), 6) << 64 << 32;
     QTest::newRow("png") << encoded(picture(17, 300), "png") << 17 << 300;
     QTest::newRow("bmp") << encoded(picture(50, 60), "bmp") << 50 << 60;
     QTest::newRow("bmp top-down") << bmpTopDown(50, 600) << 50 << 600;
@@ -233,7 +234,8 @@ void TestImageScan::thumbnailIsSmallAndUpright()
     QFETCH(bool, portrait);
     QFETCH(bool, redOnTop);
     TestEnv env;
-    const QString path = env.writeFile(QStringLiteral("photo.jpg"), jpegWithOrientation(picture(1200, 800), orientation));
+    const QString path =
+        env.writeFile(QStringLiteral("photo.jpg"), jpegWithOrientation(picture(1200, 800), orientation));
     const QImage thumb = Thumbnail_Decode(path);
     QVERIFY(!thumb.isNull());
     QVERIFY(qMax(thumb.width(), thumb.height()) <= kThumbnailCacheEdge);
@@ -254,10 +256,11 @@ void TestImageScan::thumbnailCacheFollowsTheFile()
     // The freedesktop name: MD5 of the file's URI, in thumbnails/large.
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
     QVERIFY(uri.contains("a%20b.jpg"));
-    const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                             QStringLiteral("/thumbnails/large/") +
-                             QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
-                             QStringLiteral(".png");
+    const QString expected =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+        QStringLiteral("/thumbnails/large/") +
+        QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
+        QStringLiteral(".png");
     QCOMPARE(ThumbnailCache_Path(path), expected);
     QVERIFY(ThumbnailCache_Read(path).isNull());
 
@@ -310,16 +313,19 @@ void TestImageScan::cliImageInfo()
     env.writeFile(QStringLiteral("show/sub/c.bmp"), bmpTopDown(7, 600));
     env.writeFile(QStringLiteral("show/bad.jpg"), "nothing");
     QProcess cli;
-    cli.start(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"), {QStringLiteral("image-info"), env.root() + "/show"});
+    cli.start(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"),
+              {QStringLiteral("image-info"), env.root() + "/show"});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 1);
     const QString bmpSize = QString::number(QFileInfo(env.root() + "/show/sub/c.bmp").size());
     const QString pngSize = QString::number(QFileInfo(env.root() + "/show/b.png").size());
-    QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()),
-             QStringLiteral("b.png\t30\t20\t") + pngSize + QStringLiteral("\nsub/c.bmp\t7\t600\t") + bmpSize + u'\n');
+    QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), QStringLiteral("b.png\t30\t20\t") + pngSize +
+                                                                 QStringLiteral("\nsub/c.bmp\t7\t600\t") +
+                                                                 bmpSize + u'\n');
     QVERIFY(QString::fromUtf8(cli.readAllStandardError()).startsWith(QStringLiteral("bad.jpg: ")));
 
-    cli.start(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"), {QStringLiteral("image-info"), env.root() + "/none"});
+    cli.start(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"),
+              {QStringLiteral("image-info"), env.root() + "/none"});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 1);
 }

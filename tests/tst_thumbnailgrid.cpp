@@ -55,7 +55,7 @@ class TestThumbnailGrid : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { qRegisterMetaType<ThumbnailEntry>(); }
     void capacity_data();
     void capacity();
@@ -155,10 +155,11 @@ void TestThumbnailGrid::overflowSelectsTheRest()
     const FakePrompter::Message& m = f.prompter.messages.first();
     QCOMPARE(m.icon, Prompter::Icon::Information);
     QCOMPARE(m.title, QStringLiteral(" Thunbnail Overflow !"));
-    QCOMPARE(m.text, QStringLiteral("The selected number of images is too large. The maximum number thumbnails per "
-                                    "screen is 88\r\n\r\nThumbnails for 12 images in the Image File List were not "
-                                    "displayed\r\n\r\nClick 'Thumbnails Files' again to show the rest of the "
-                                    "thumbnails for images in the Image File List: "));
+    QCOMPARE(m.text,
+             QStringLiteral("The selected number of images is too large. The maximum number thumbnails per "
+                            "screen is 88\r\n\r\nThumbnails for 12 images in the Image File List were not "
+                            "displayed\r\n\r\nClick 'Thumbnails Files' again to show the rest of the "
+                            "thumbnails for images in the Image File List: "));
     QCOMPARE(f.app->File1.selectedRows().size(), 12);
     QCOMPARE(f.app->File1.selectedRows().first(), 88);
 

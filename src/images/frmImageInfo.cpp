@@ -22,7 +22,8 @@ constexpr int kProgressHeight = 255;
 } // namespace
 
 frmImageInfo::frmImageInfo(AppState& app, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_app(app)
 {
     setObjectName(QStringLiteral("frmImageInfo"));
@@ -74,7 +75,10 @@ frmImageInfo::frmImageInfo(AppState& app, QWidget* parent)
 
 frmImageInfo::~frmImageInfo() = default;
 
-bool frmImageInfo::scanning() const { return m_job && m_job->isRunning(); }
+bool frmImageInfo::scanning() const
+{
+    return m_job && m_job->isRunning();
+}
 
 void frmImageInfo::ImageGrid_Fill()
 {
@@ -113,7 +117,8 @@ void frmImageInfo::scanFinished(const QList<ImageRow>& rows)
         const QStringList texts = ImageRow_Texts(rows.at(r));
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(texts.at(c));
-            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::AlignRight | Qt::AlignVCenter);
             if (c == 0)
                 item->setToolTip(rows.at(r).RelativePath);
             m_Grid->setItem(r, c, item);
@@ -138,7 +143,8 @@ void frmImageInfo::resizeEvent(QResizeEvent* event)
         QWidget::resizeEvent(event);
     if (isMinimized())
         return;
-    m_lblFolder->setGeometry(m_lblFolder->x(), m_lblFolder->y(), width() - m_lblFolder->x(), m_lblFolder->height());
+    m_lblFolder->setGeometry(m_lblFolder->x(), m_lblFolder->y(), width() - m_lblFolder->x(),
+                             m_lblFolder->height());
     const int top = m_lblFolder->geometry().bottom() + tw(60);
     const int progress = m_prgScan->isVisible() ? tw(kProgressHeight) : 0;
     m_Grid->setGeometry(0, top, width(), height() - top - progress);

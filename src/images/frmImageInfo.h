@@ -20,7 +20,7 @@ class frmImageInfo final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmImageInfo)
 
-public:
+  public:
     explicit frmImageInfo(AppState& app, QWidget* parent = nullptr);
     ~frmImageInfo() override;
 
@@ -28,17 +28,17 @@ public:
     const QList<ImageRow>& rows() const { return m_rows; }
     bool scanning() const;
 
-signals:
+  signals:
     // The scan has ended and the grid is filled.
     void filled();
     // The window is closing.
     void closing();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void ImageGrid_Fill();
     void scanProgress(int done, int total);
     void scanFinished(const QList<ImageRow>& rows);

@@ -96,10 +96,11 @@ void frmMain::buildImageControls()
     };
     for (int i = 0; i < 3; ++i) {
         const Button& b = kImgThumbnails[i];
-        m_cmdImgThumbnails[i] =
-            thumbButton(m_panelImg, indexedName("cmdImgThumbnails", i), QString::fromLatin1(b.caption),
-                        QString::fromLatin1(b.tip), QString::fromLatin1(b.colour), twipsRect(b.left, 825, 1380, 315));
-        connect(m_cmdImgThumbnails[i], &QPushButton::clicked, this, [this, i] { ImgThumbnails_Click(m_app, i); });
+        m_cmdImgThumbnails[i] = thumbButton(m_panelImg, indexedName("cmdImgThumbnails", i),
+                                            QString::fromLatin1(b.caption), QString::fromLatin1(b.tip),
+                                            QString::fromLatin1(b.colour), twipsRect(b.left, 825, 1380, 315));
+        connect(m_cmdImgThumbnails[i], &QPushButton::clicked, this,
+                [this, i] { ImgThumbnails_Click(m_app, i); });
     }
 
     // Symbols for the Webdings glyphs of the design: row by row, clear, column
@@ -112,15 +113,17 @@ void frmMain::buildImageControls()
     for (int i = 0; i < 3; ++i) {
         const Button& b = kList1Thumbnails[i];
         const int index = 4 + i;
-        m_cmdList1Thumbnails[i] =
-            thumbButton(m_client, indexedName("cmdList1Function", index), QString::fromUtf8(b.caption),
-                        QString::fromLatin1(b.tip), QString::fromLatin1(b.colour), twipsRect(b.left, 5730, 420, 315));
+        m_cmdList1Thumbnails[i] = thumbButton(
+            m_client, indexedName("cmdList1Function", index), QString::fromUtf8(b.caption),
+            QString::fromLatin1(b.tip), QString::fromLatin1(b.colour), twipsRect(b.left, 5730, 420, 315));
         connect(m_cmdList1Thumbnails[i], &QPushButton::clicked, this,
                 [this, index] { List1Function_Click(m_app, index); });
     }
 
-    addThumbnailEntries(m_popupjava, "PopUpJavaItem", QStringLiteral("Show ThumbNails of All Files in JavaScript..."));
-    addThumbnailEntries(m_popupfile1, "PopUpFile1Item", QStringLiteral("Show ThumbNails of All Files in File List..."));
+    addThumbnailEntries(m_popupjava, "PopUpJavaItem",
+                        QStringLiteral("Show ThumbNails of All Files in JavaScript..."));
+    addThumbnailEntries(m_popupfile1, "PopUpFile1Item",
+                        QStringLiteral("Show ThumbNails of All Files in File List..."));
     for (int item : {4, 5}) {
         if (QAction* a = m_popupjava->findChild<QAction*>(indexedName("PopUpJavaItem", item)))
             connect(a, &QAction::triggered, this,

@@ -46,34 +46,41 @@ void showPicture(QLabel* window, const QImage& image)
 
 } // namespace
 
-frmThumbStandIn::frmThumbStandIn(AppState& app, ThumbnailPresenter& presenter, QObject* parent) : QObject(parent)
+frmThumbStandIn::frmThumbStandIn(AppState& app, ThumbnailPresenter& presenter, QObject* parent)
+    : QObject(parent)
 {
     connect(&presenter, &ThumbnailPresenter::clearAll, this, &frmThumbStandIn::closeAll);
     connect(&presenter, &ThumbnailPresenter::showThumbnail, this,
             [this](const ThumbnailEntry& entry, const QImage& image, const QRect& twips) {
                 QLabel* window = newWindow(entry.FileName, twips, QString::number(entry.Position));
                 if (!entry.InSlideshow) {
-                    window->setToolTip(QStringLiteral(" Not in slideshow! Enlarge and Shift-Click to include "));
+                    window->setToolTip(
+                        QStringLiteral(" Not in slideshow! Enlarge and Shift-Click to include "));
                     window->setStyleSheet(QStringLiteral("QLabel#frmImg { border: 3px solid #FFCACA; }"));
                 }
                 showPicture(window, image);
                 m_windows.append(window);
                 window->show();
             });
-    connect(&app.Thumbnails, &ThumbnailGrid::singleImageRequested, this, [this](const SingleImageRequest& request) {
-        QLabel* window = newWindow(request.FileName,
-                                   QRect(request.Place.Left, request.Place.Top, request.Width, request.Height),
-                                   request.FileName);
-        window->setToolTip(request.LabelTooltip);
-        QImageReader reader(request.Path);
-        reader.setAutoTransform(true);
-        showPicture(window, reader.read());
-        m_windows.append(window);
-        window->show();
-    });
+    connect(&app.Thumbnails, &ThumbnailGrid::singleImageRequested, this,
+            [this](const SingleImageRequest& request) {
+                QLabel* window =
+                    newWindow(request.FileName,
+                              QRect(request.Place.Left, request.Place.Top, request.Width, request.Height),
+                              request.FileName);
+                window->setToolTip(request.LabelTooltip);
+                QImageReader reader(request.Path);
+                reader.setAutoTransform(true);
+                showPicture(window, reader.read());
+                m_windows.append(window);
+                window->show();
+            });
 }
 
-frmThumbStandIn::~frmThumbStandIn() { closeAll(); }
+frmThumbStandIn::~frmThumbStandIn()
+{
+    closeAll();
+}
 
 QList<QWidget*> frmThumbStandIn::windows() const
 {

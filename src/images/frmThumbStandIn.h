@@ -17,14 +17,14 @@ class frmThumbStandIn final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmThumbStandIn)
 
-public:
+  public:
     frmThumbStandIn(AppState& app, ThumbnailPresenter& presenter, QObject* parent = nullptr);
     ~frmThumbStandIn() override;
 
     // The windows open now, oldest first.
     QList<QWidget*> windows() const;
 
-private:
+  private:
     void closeAll();
 
     QList<QPointer<QWidget>> m_windows;

@@ -8,6 +8,6 @@
 // anything unusual), which also tells why a file is no readable image.
 class QtImageSizeReader final : public ImageSizeReader
 {
-public:
+  public:
     bool readSize(const QString& path, QSize* size, QString* reason) const override;
 };

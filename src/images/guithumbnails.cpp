@@ -20,7 +20,8 @@ namespace {
 
 QString cacheFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/thumbnails/large");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/thumbnails/large");
 }
 
 QString fileUri(const QString& imagePath)
@@ -37,7 +38,8 @@ QString mtimeText(const QFileInfo& info)
 
 QString ThumbnailCache_Path(const QString& imagePath)
 {
-    const QByteArray md5 = QCryptographicHash::hash(fileUri(imagePath).toUtf8(), QCryptographicHash::Md5).toHex();
+    const QByteArray md5 =
+        QCryptographicHash::hash(fileUri(imagePath).toUtf8(), QCryptographicHash::Md5).toHex();
     return cacheFolder() + u'/' + QString::fromLatin1(md5) + QStringLiteral(".png");
 }
 
@@ -73,7 +75,8 @@ QImage Thumbnail_Decode(const QString& imagePath, QString* reason)
     }
     // Formats that cannot scale while decoding come back full size.
     if (image.width() > kThumbnailCacheEdge || image.height() > kThumbnailCacheEdge)
-        image = image.scaled(kThumbnailCacheEdge, kThumbnailCacheEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(kThumbnailCacheEdge, kThumbnailCacheEdge, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
     return image;
 }
 
@@ -134,7 +137,10 @@ void ThumbnailLoader::clear()
     m_pool.clear(); // requests not started yet go at once
 }
 
-void ThumbnailLoader::waitForDone() { m_pool.waitForDone(); }
+void ThumbnailLoader::waitForDone()
+{
+    m_pool.waitForDone();
+}
 
 void ThumbnailLoader::request(const ThumbnailEntry& entry)
 {
@@ -159,13 +165,16 @@ ThumbnailPresenter::ThumbnailPresenter(AppState& app, QObject* parent) : QObject
 {
     m_app.Thumbnails.screenTwips = Screen_Twips();
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        connect(screen, &QScreen::geometryChanged, this, [this] { m_app.Thumbnails.screenTwips = Screen_Twips(); });
+        connect(screen, &QScreen::geometryChanged, this,
+                [this] { m_app.Thumbnails.screenTwips = Screen_Twips(); });
     connect(&m_app.Thumbnails, &ThumbnailGrid::clearRequested, this, [this] {
         m_loader.clear();
         emit clearAll();
     });
-    connect(&m_app.Thumbnails, &ThumbnailGrid::thumbnailRequested, this, &ThumbnailPresenter::thumbnailRequested);
-    connect(&m_app.Thumbnails, &ThumbnailGrid::raiseMainWindowRequested, this, &ThumbnailPresenter::raiseMainWindow);
+    connect(&m_app.Thumbnails, &ThumbnailGrid::thumbnailRequested, this,
+            &ThumbnailPresenter::thumbnailRequested);
+    connect(&m_app.Thumbnails, &ThumbnailGrid::raiseMainWindowRequested, this,
+            &ThumbnailPresenter::raiseMainWindow);
     connect(&m_loader, &ThumbnailLoader::loaded, this, &ThumbnailPresenter::thumbnailLoaded);
 }
 

@@ -43,7 +43,7 @@ class ThumbnailLoader final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ThumbnailLoader)
 
-public:
+  public:
     explicit ThumbnailLoader(QObject* parent = nullptr);
     ~ThumbnailLoader() override;
 
@@ -53,10 +53,10 @@ public:
     // Waits until every decode started has ended (tests and benchmarks).
     void waitForDone();
 
-signals:
+  signals:
     void loaded(const ThumbnailEntry& entry, const QImage& image);
 
-private:
+  private:
     QThreadPool m_pool;
     std::shared_ptr<std::atomic<int>> m_batch;
 };
@@ -70,7 +70,7 @@ class ThumbnailPresenter final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ThumbnailPresenter)
 
-public:
+  public:
     explicit ThumbnailPresenter(AppState& app, QObject* parent = nullptr);
 
     // The primary screen's size in twips (15 to a pixel).
@@ -78,7 +78,7 @@ public:
 
     ThumbnailLoader& loader() { return m_loader; }
 
-signals:
+  signals:
     // Show thumbnail number entry.Position of file entry.FileName with this
     // picture (null: the file is missing or unreadable) at this rectangle in
     // twips. entry.InSlideshow false: light red label and the "Not in
@@ -89,7 +89,7 @@ signals:
     // Bring the main window to the front.
     void raiseMainWindow();
 
-private:
+  private:
     void thumbnailRequested(const ThumbnailEntry& entry);
     void thumbnailLoaded(const ThumbnailEntry& entry, const QImage& image);
 

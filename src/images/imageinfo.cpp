@@ -11,7 +11,7 @@ namespace {
 // past kBufferSize. Positions the file does not reach read as 0.
 class LazyBuffer final
 {
-public:
+  public:
     explicit LazyBuffer(QIODevice& device) : m_device(device) {}
 
     quint8 at(qint64 i)
@@ -35,7 +35,7 @@ public:
     }
     const QString& error() const { return m_error; }
 
-private:
+  private:
     void fill()
     {
         const qint64 held = m_bytes.size();
@@ -110,12 +110,24 @@ ImageInfo::Result ImageInfo::ReadFrom(QIODevice& device)
         m_type = Png;
         const int bitDepth = b.at(24);
         switch (b.at(25)) {
-        case 0: m_depth = quint8(bitDepth); break;
-        case 2: m_depth = quint8(3 * bitDepth); break;
-        case 3: m_depth = 8; break;
-        case 4: m_depth = quint8(2 * bitDepth); break;
-        case 6: m_depth = quint8(4 * bitDepth); break;
-        default: m_type = NotRecognised; break;
+        case 0:
+            m_depth = quint8(bitDepth);
+            break;
+        case 2:
+            m_depth = quint8(3 * bitDepth);
+            break;
+        case 3:
+            m_depth = 8;
+            break;
+        case 4:
+            m_depth = quint8(2 * bitDepth);
+            break;
+        case 6:
+            m_depth = quint8(4 * bitDepth);
+            break;
+        default:
+            m_type = NotRecognised;
+            break;
         }
         if (m_type == Png) {
             m_width = b.be16(18);

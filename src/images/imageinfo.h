@@ -17,10 +17,17 @@ class QIODevice;
 // positions past the end of a short file read as 0.
 class ImageInfo final
 {
-public:
+  public:
     static constexpr int kBufferSize = 165536;
 
-    enum Type { NotRecognised = 0, Gif = 1, Jpeg = 2, Png = 3, Bmp = 4 };
+    enum Type
+    {
+        NotRecognised = 0,
+        Gif = 1,
+        Jpeg = 2,
+        Png = 3,
+        Bmp = 4
+    };
 
     struct Result
     {
@@ -43,7 +50,7 @@ public:
     // How many bytes the last read took from the file (never more than kBufferSize).
     qint64 BytesRead() const { return m_bytesRead; }
 
-private:
+  private:
     int m_width = 0;
     int m_height = 0;
     quint8 m_depth = 0;

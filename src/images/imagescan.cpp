@@ -102,8 +102,9 @@ QStringList ImageFolder_List(const QString& folder)
     return out;
 }
 
-QList<ImageRow> ImageFiles_ReadSizes(const QString& folder, const QStringList& paths, const ImageSizeReader& reader,
-                                     QList<ImageScanFailure>* failures, const std::atomic<bool>* cancel,
+QList<ImageRow> ImageFiles_ReadSizes(const QString& folder, const QStringList& paths,
+                                     const ImageSizeReader& reader, QList<ImageScanFailure>* failures,
+                                     const std::atomic<bool>* cancel,
                                      const std::function<void(int)>& progress)
 {
     const QDir base(folder);
@@ -117,7 +118,8 @@ QList<ImageRow> ImageFiles_ReadSizes(const QString& folder, const QStringList& p
         QString reason;
         if (reader.readSize(path, &size, &reason)) {
             const QFileInfo info(path);
-            rows.append({path, base.relativeFilePath(path), info.fileName(), info.size(), size.width(), size.height()});
+            rows.append({path, base.relativeFilePath(path), info.fileName(), info.size(), size.width(),
+                         size.height()});
         } else if (failures) {
             failures->append({path, base.relativeFilePath(path), reason});
         }
@@ -127,12 +129,14 @@ QList<ImageRow> ImageFiles_ReadSizes(const QString& folder, const QStringList& p
     return rows;
 }
 
-QList<ImageRow> ImageFolder_Scan(const QString& folder, const ImageSizeReader& reader, QList<ImageScanFailure>* failures)
+QList<ImageRow> ImageFolder_Scan(const QString& folder, const ImageSizeReader& reader,
+                                 QList<ImageScanFailure>* failures)
 {
     return ImageFiles_ReadSizes(folder, ImageFolder_List(folder), reader, failures);
 }
 
-ImageScanJob::ImageScanJob(const QString& folder, std::shared_ptr<const ImageSizeReader> reader, QObject* parent)
+ImageScanJob::ImageScanJob(const QString& folder, std::shared_ptr<const ImageSizeReader> reader,
+                           QObject* parent)
     : QObject(parent), m_folder(folder), m_reader(std::move(reader))
 {
 }
@@ -146,7 +150,10 @@ ImageScanJob::~ImageScanJob()
     }
 }
 
-bool ImageScanJob::isRunning() const { return m_thread && m_thread->isRunning(); }
+bool ImageScanJob::isRunning() const
+{
+    return m_thread && m_thread->isRunning();
+}
 
 void ImageScanJob::start()
 {
@@ -157,22 +164,23 @@ void ImageScanJob::start()
     m_thread = QThread::create([this, folder = m_folder, reader = m_reader] {
         const QStringList paths = ImageFolder_List(folder);
         const int total = int(paths.size());
-        QMetaObject::invokeMethod(this, [this, total] { emit progress(0, total); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, total] { emit progress(0, total); }, Qt::QueuedConnection);
         QElapsedTimer sinceReport;
         sinceReport.start();
         const auto report = [&](int done) {
             // A few reports a second are enough for a progress bar.
             if (done == total || sinceReport.elapsed() >= 100) {
                 sinceReport.restart();
-                QMetaObject::invokeMethod(this, [this, done, total] { emit progress(done, total); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
             }
         };
         QList<ImageRow> rows = ImageFiles_ReadSizes(folder, paths, *reader, nullptr, &m_cancel, report);
         if (m_cancel)
             return;
-        QMetaObject::invokeMethod(this, [this, rows = std::move(rows)] { emit finished(rows); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, rows = std::move(rows)] { emit finished(rows); }, Qt::QueuedConnection);
     });
     m_thread->start();
 }

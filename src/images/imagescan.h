@@ -51,7 +51,7 @@ struct ImageScanFailure
 // knows only what the header reader knows.
 class ImageSizeReader
 {
-public:
+  public:
     virtual ~ImageSizeReader() = default;
     // False, with the reason, when the file is not a readable image.
     virtual bool readSize(const QString& path, QSize* size, QString* reason) const = 0;
@@ -59,7 +59,7 @@ public:
 
 class ImageHeaderSizeReader final : public ImageSizeReader
 {
-public:
+  public:
     bool readSize(const QString& path, QSize* size, QString* reason) const override;
 };
 
@@ -73,7 +73,8 @@ QStringList ImageFolder_List(const QString& folder);
 
 // Reads the sizes of listed files; stops early when *cancel becomes true.
 // Files that cannot be read go to failures (when given) and not into the rows.
-QList<ImageRow> ImageFiles_ReadSizes(const QString& folder, const QStringList& paths, const ImageSizeReader& reader,
+QList<ImageRow> ImageFiles_ReadSizes(const QString& folder, const QStringList& paths,
+                                     const ImageSizeReader& reader,
                                      QList<ImageScanFailure>* failures = nullptr,
                                      const std::atomic<bool>* cancel = nullptr,
                                      const std::function<void(int)>& progress = {});
@@ -90,20 +91,21 @@ class ImageScanJob final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ImageScanJob)
 
-public:
+  public:
     // reader must outlive the job.
-    ImageScanJob(const QString& folder, std::shared_ptr<const ImageSizeReader> reader, QObject* parent = nullptr);
+    ImageScanJob(const QString& folder, std::shared_ptr<const ImageSizeReader> reader,
+                 QObject* parent = nullptr);
     ~ImageScanJob() override;
 
     void start();
     bool isRunning() const;
 
-signals:
+  signals:
     // done of total files read (total is known once the tree is listed).
     void progress(int done, int total);
     void finished(const QList<ImageRow>& rows);
 
-private:
+  private:
     QString m_folder;
     std::shared_ptr<const ImageSizeReader> m_reader;
     std::atomic<bool> m_cancel{false};

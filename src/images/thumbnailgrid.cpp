@@ -25,7 +25,10 @@ ListModel& Other_List(AppState& app, ThumbnailSource source)
                                                    : static_cast<ListModel&>(app.List1);
 }
 
-bool Orientation_IsHorizontal(const AppState& app) { return app.ThumbnailOrientation != 0; }
+bool Orientation_IsHorizontal(const AppState& app)
+{
+    return app.ThumbnailOrientation != 0;
+}
 
 } // namespace
 
@@ -86,8 +89,9 @@ void Thumbnails_Show(AppState& app, ThumbnailSource source, bool horizontal, boo
 
     const int count = allEntries ? list.count() : list.selectedCount();
     if (count == 0) {
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SELECT FILES ?"),
-                            QStringLiteral("You have not selected any files for the thumbnail display!     "));
+        app.prompter.inform(
+            Prompter::Icon::Information, QStringLiteral(" SELECT FILES ?"),
+            QStringLiteral("You have not selected any files for the thumbnail display!     "));
         return;
     }
     const int capacity = ThumbnailGrid_Compute(app, horizontal);
@@ -117,15 +121,18 @@ void Thumbnails_Show(AppState& app, ThumbnailSource source, bool horizontal, boo
         const QString left = java ? QStringLiteral(" images in the Javascript File List were not displayed")
                                   : QStringLiteral(" images in the Image File List were not displayed");
         const QString click =
-            java ? QStringLiteral("Click 'Thumbnails Java' again to show the rest of the thumbnails for images in "
-                                  "the Javascript File List: ")
-                 : QStringLiteral("Click 'Thumbnails Files' again to show the rest of the thumbnails for images in "
-                                  "the Image File List: ");
+            java ? QStringLiteral(
+                       "Click 'Thumbnails Java' again to show the rest of the thumbnails for images in "
+                       "the Javascript File List: ")
+                 : QStringLiteral(
+                       "Click 'Thumbnails Files' again to show the rest of the thumbnails for images in "
+                       "the Image File List: ");
         // The count left over is of the entries asked for; the whole list's
         // size would overstate it whenever only some entries were selected.
         app.prompter.inform(
             Prompter::Icon::Information, QStringLiteral(" Thunbnail Overflow !"),
-            QStringLiteral("The selected number of images is too large. The maximum number thumbnails per screen is ") +
+            QStringLiteral(
+                "The selected number of images is too large. The maximum number thumbnails per screen is ") +
                 QString::number(capacity) + kCrLf + kCrLf + QStringLiteral("Thumbnails for ") +
                 QString::number(count - capacity) + left + kCrLf + kCrLf + click);
         // Select what is left of the entries asked for, so the next press shows
@@ -205,8 +212,8 @@ void ImageProperties_Open(AppState& app, const QString& path)
     request.FileName = file.fileName();
     request.Path = file.absoluteFilePath();
     const QString showFolder = QDir::cleanPath(app.ss.SlideshowFolder);
-    request.InSlideshowFolder =
-        !showFolder.isEmpty() && QDir::cleanPath(file.absolutePath()) == QFileInfo(showFolder).absoluteFilePath();
+    request.InSlideshowFolder = !showFolder.isEmpty() && QDir::cleanPath(file.absolutePath()) ==
+                                                             QFileInfo(showFolder).absoluteFilePath();
     if (request.InSlideshowFolder)
         request.InJavaList = app.List1.items().contains(request.FileName);
     if (request.InJavaList) {

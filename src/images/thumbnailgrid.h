@@ -12,7 +12,7 @@ class AppState;
 // listen to ThumbnailGrid's signals (app.Thumbnails), so every step here runs
 // and is tested without a screen.
 
-constexpr int kThumbnailCellWidth = 2430;  // twips, with 30 twips to the next cell
+constexpr int kThumbnailCellWidth = 2430; // twips, with 30 twips to the next cell
 constexpr int kThumbnailCellHeight = 1830;
 constexpr int kThumbnailWidth = 2400; // a thumbnail window, and its picture
 constexpr int kThumbnailHeight = 1800;
@@ -23,15 +23,19 @@ struct ThumbnailPosition
     qint32 Top = 0;
 };
 
-enum class ThumbnailSource { ImageFileList, JavaFileList };
+enum class ThumbnailSource
+{
+    ImageFileList,
+    JavaFileList
+};
 
 // One thumbnail to show: its number (the window's tag), the file name as the
 // window's caption, where it goes and whether it is in the slideshow.
 struct ThumbnailEntry
 {
-    int Position = 0;   // 1 .. capacity
-    QString FileName;   // the list entry's file-name part
-    QString Path;       // current folder + "/" + FileName; empty when the file is missing
+    int Position = 0; // 1 .. capacity
+    QString FileName; // the list entry's file-name part
+    QString Path;     // current folder + "/" + FileName; empty when the file is missing
     bool InSlideshow = false;
     ThumbnailPosition Place;
     qint32 Width = kThumbnailWidth;
@@ -45,7 +49,7 @@ Q_DECLARE_METATYPE(ThumbnailEntry)
 struct SingleImageRequest
 {
     QString FileName;
-    QString Path;         // the file to show
+    QString Path;                   // the file to show
     bool InSlideshowFolder = false; // the file lies in the slideshow folder itself
     bool InJavaList = false;
     QString LabelBackColour;
@@ -63,7 +67,7 @@ class ThumbnailGrid final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ThumbnailGrid)
 
-public:
+  public:
     ThumbnailGrid() = default;
 
     // Numbered from 1: ThumbnailPositions[n - 1] is position n. Valid until the
@@ -74,7 +78,7 @@ public:
     // runs the same without one.
     QSize screenTwips{28800, 16200};
 
-signals:
+  signals:
     // ImgGrid_Clear: every open single image window closes.
     void clearRequested();
     // Thumbnail_Show: one thumbnail window is to be made.
