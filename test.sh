@@ -23,3 +23,6 @@ cmake --build "$build"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ./bin/pelmark --version
 ctest --output-on-failure --timeout 600 "$@"
+cd ..
+# Each fuzz target for about 30 s from its seed corpus (a separate clang build).
+scripts/fuzz.sh 30

@@ -6,11 +6,13 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
           libcurl4-openssl-dev php-cli xdg-utils
           fonts-liberation
-          qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+          qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+          qt6-image-formats-plugins)
 if [ "${1:-}" = "--test" ]; then
   packages+=(python3 python3-pyftpdlib xvfb xauth chromium
              desktop-file-utils appstream
              poppler-utils)
+  packages+=(clang libclang-rt-14-dev) # fuzz targets (scripts/fuzz.sh)
 fi
 
 missing=()

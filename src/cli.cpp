@@ -5,6 +5,8 @@
 #include "app/helpers.h"
 #include "app/programfolder.h"
 #include "app/settings.h"
+#include "images/guiimagesize.h"
+#include "images/imagescan.h"
 #include "layout/layouteditor.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
@@ -34,6 +36,10 @@ const char* kUsage = "Usage: pelmark-cli [--yes | --no] COMMAND [FOLDER]\n"
                      "                upload the slideshow in FOLDER to its website (FTP settings\n"
                      "                file; password from PELMARK_FTP_PASSWORD or standard input);\n"
                      "                --dry-run prints what would be sent, replaced and deleted\n"
+                     "  image-info FOLDER\n"
+                     "                the size of every image below FOLDER, one line each: path\n"
+                     "                below FOLDER, width, height and bytes, separated by tabs;\n"
+                     "                files that are no readable image are named on standard error\n"
                      "\n"
                      "Options:\n"
                      "  --yes        answer Yes (or OK) to every question\n"
@@ -42,7 +48,8 @@ const char* kUsage = "Usage: pelmark-cli [--yes | --no] COMMAND [FOLDER]\n"
                      "  --help       show this text\n"
                      "  --version    show the version\n"
                      "\n"
-                     "Exit status: 0 on success, 1 when the command failed, 2 for a wrong command line.\n";
+                     "Exit status: 0 on success, 1 when the command failed (image-info: when any file\n"
+                     "could not be read), 2 for a wrong command line.\n";
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
@@ -125,6 +132,30 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     return 0;
 }
 
+// The sizes of every image file below folderArg, in the image properties
+// window's order.
+int Command_ImageInfo(const QString& folderArg)
+{
+    const QString folder = QDir::cleanPath(QDir(folderArg).absolutePath());
+    if (!QFileInfo(folder).isDir())
+        return Command_Failed(QStringLiteral("no such folder: ") + folderArg);
+    QList<ImageScanFailure> failures;
+    const QList<ImageRow> rows = ImageFolder_Scan(folder, QtImageSizeReader(), &failures);
+    QByteArray out;
+    out.reserve(rows.size() * 48);
+    for (const ImageRow& row : rows) {
+        out += row.RelativePath.toUtf8();
+        out += '\t' + QByteArray::number(row.Width) + '\t' + QByteArray::number(row.Height) + '\t' +
+               QByteArray::number(row.Size) + '\n';
+    }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fflush(stdout);
+    for (const ImageScanFailure& failure : failures)
+        std::fprintf(stderr, "%s: %s\n", failure.RelativePath.toUtf8().constData(),
+                     failure.Reason.toUtf8().constData());
+    return failures.isEmpty() ? 0 : kExitFailed;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -177,6 +208,11 @@ int main(int argc, char** argv)
         if (words.size() != 1)
             return Usage_Error(QStringLiteral("%1 needs exactly one FOLDER").arg(command));
         return Command_OpenSave(words.first(), command == QStringLiteral("save"), policy);
+    }
+    if (command == QStringLiteral("image-info")) {
+        if (words.size() != 1)
+            return Usage_Error(QStringLiteral("image-info needs exactly one FOLDER"));
+        return Command_ImageInfo(words.first());
     }
     if (command == QStringLiteral("upload")) {
         if (words.size() != 1)

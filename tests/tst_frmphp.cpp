@@ -101,8 +101,7 @@ void TestFrmPHP::opensOnceWithItsControls()
     QCOMPARE(w.control<QPushButton>(QStringLiteral("cmdCancel"))->text(), QStringLiteral("Exit"));
     QCOMPARE(w.control<QPushButton>(QStringLiteral("cmdTestRunSlideshow"))->text(),
              QStringLiteral("Preview Slideshow"));
-    // The image properties window is not there yet: its button is not offered.
-    QVERIFY(!w.control<QPushButton>(QStringLiteral("cmdImageInfo")));
+    QCOMPARE(w.control<QPushButton>(QStringLiteral("cmdImageInfo"))->text(), QStringLiteral("Show Image Info"));
     QCOMPARE(w.control<QLabel>(QStringLiteral("lblViewBackground"))->toolTip(),
              w.app->ProgramFolder + QStringLiteral("/css/gradients.htm"));
     QCOMPARE(w.control<QComboBox>(QStringLiteral("cmbBackgroundGradient"))->count(), 21);

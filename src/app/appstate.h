@@ -2,6 +2,7 @@
 
 #include "app/settingsstore.h"
 #include "batch/batchstate.h"
+#include "images/thumbnailgrid.h"
 #include "layout/layoutpreview.h"
 #include "platform/launcher.h"
 #include "preview/localserver.h"
@@ -211,4 +212,6 @@ public:
     // --- Upload -----------------------------------------------------------------
     UploadSettingsRecord UploadSettings; // the FTP settings of the current website
     UploadBlock Timer2{*this};           // ends the per-run upload block
+    // --- The thumbnail grid: its positions and the signals its windows follow --
+    ThumbnailGrid Thumbnails;
 };

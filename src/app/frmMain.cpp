@@ -49,6 +49,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -182,6 +183,7 @@ frmMain::frmMain(AppState& app, QWidget* parent) : QMainWindow(parent), m_app(ap
     buildMenus();
     buildUploadControls();
     buildLegendControls();
+    buildImageControls();
     installHooks();
     load();
 }

@@ -21,6 +21,8 @@ class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+class ThumbnailPresenter;
+class frmThumbStandIn;
 struct ModeLook;
 // Batch tools' controls (declared in the batch block below).
 class AudioPlayback;
@@ -213,4 +215,11 @@ class frmMain final : public QMainWindow
     QCheckBox* m_chkDateFromPhoto = nullptr;
     QPushButton* m_cmdCreateSeparator = nullptr;
     AudioPlayback* m_audio = nullptr;
+    // --- Images: the thumbnail buttons and pop-up entries and the thumbnail
+    // grid's window side (src/images/frmMainImages.cpp) ---
+    void buildImageControls();
+    QPushButton* m_cmdImgThumbnails[3] = {};
+    QPushButton* m_cmdList1Thumbnails[3] = {}; // cmdList1Function(4..6)
+    ThumbnailPresenter* m_thumbnails = nullptr;
+    frmThumbStandIn* m_thumbStandIn = nullptr; // until frmImg is merged
 };

@@ -216,8 +216,7 @@ void Folder_Change(AppState& app, const QString& folder)
     [&] {
         if (path.isEmpty() || !QFileInfo(path).isDir())
             return;
-        // Thumbnails and the single image window close with the thumbnail
-        // grid's own clean-up; here only the flag.
+        ImgGrid_Clear(app);
         app.ThumbnailsShown = false;
         app.File1.setPath(path);
         app.prompter.yield();

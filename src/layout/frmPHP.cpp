@@ -4,6 +4,7 @@
 #include "app/frmPref.h"
 #include "app/guilook.h"
 #include "app/prompter.h"
+#include "images/frmImageInfo.h"
 #include "layout/layouteditor.h"
 #include "layout/layoutpreview.h"
 
@@ -424,6 +425,35 @@ void frmPHP::buildControls()
     // event filter); its click, by keyboard too, does nothing, so that Enter
     // cannot save by accident. "Exit" acts on release alike.
     connect(m_cmdCancel, &QPushButton::released, this, &frmPHP::exitEditor);
+
+    // "Show Image Info" opens the image properties window and becomes "Exit
+    // Image Info", which closes it; it acts as the mouse button goes down.
+    m_cmdImageInfo = new QPushButton(QStringLiteral("Show Image Info"), m_client);
+    m_cmdImageInfo->setObjectName(QStringLiteral("cmdImageInfo"));
+    m_cmdImageInfo->setToolTip(QStringLiteral(" Show Height and Width of all images in slideshow "));
+    m_cmdImageInfo->setStyleSheet(QStringLiteral("background-color: #D8FAFA;"));
+    m_cmdImageInfo->setGeometry(twipsRect(960, 7980, 1500, 405));
+    m_cmdImageInfo->setAutoDefault(false);
+    connect(m_cmdImageInfo, &QPushButton::pressed, this, &frmPHP::cmdImageInfo_Press);
+    connect(m_cmdCancel, &QPushButton::pressed, this, [this] {
+        if (m_imageInfo)
+            m_imageInfo->close();
+    });
+}
+
+void frmPHP::cmdImageInfo_Press()
+{
+    if (m_imageInfo) {
+        m_imageInfo->close(); // its closing puts the caption back
+        return;
+    }
+    m_cmdImageInfo->setText(QStringLiteral("Exit Image Info"));
+    m_imageInfo = new frmImageInfo(m_app, this);
+    connect(m_imageInfo, &frmImageInfo::closing, this, [this] {
+        m_cmdImageInfo->setText(QStringLiteral("Show Image Info"));
+        m_cmdImageInfo->setFocus();
+    });
+    m_imageInfo->show();
 }
 
 void frmPHP::buildMenus()

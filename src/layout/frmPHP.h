@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class AppState;
+class frmImageInfo;
 class frmPref;
 class QAction;
 class QComboBox;
@@ -51,6 +52,7 @@ class frmPHP final : public QMainWindow
     void help_Click();
     void viewBackground_Click();
     void focus_Changed(QObject* control, bool gained);
+    void cmdImageInfo_Press();
 
     AppState& m_app;
     QPointer<frmPref> m_pref;
@@ -94,6 +96,8 @@ class frmPHP final : public QMainWindow
     QPushButton* m_cmdAccept = nullptr;
     QPushButton* m_cmdTestRunSlideshow = nullptr;
     QPushButton* m_cmdCancel = nullptr;
+    QPushButton* m_cmdImageInfo = nullptr;
+    QPointer<frmImageInfo> m_imageInfo;
 };
 
 // Opens the layout editor (or brings the open one forward) as a window of

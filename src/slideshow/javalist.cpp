@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/navigation.h"
 #include "app/prompter.h"
+#include "images/thumbnailgrid.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
 
@@ -135,8 +136,7 @@ void JavaScript_SortList(AppState& app)
             return;
     }
 
-    // The thumbnails and the single image window close with the thumbnail
-    // grid's own clean-up, which is not part of this list.
+    ImgGrid_Clear(app);
     if (!JavaScript_WriteList(app))
         return;
     window.legendText.clear();
@@ -169,6 +169,7 @@ void JavaScript_SortList(AppState& app)
 
 void JavaScript_InvertList(AppState& app)
 {
+    ImgGrid_Clear(app);
     if (!JavaScript_WriteList(app))
         return;
     app.frmMain.legendText.clear();
@@ -267,6 +268,7 @@ void JavaScript_Reset(AppState& app)
                                  QStringLiteral("Resetting the JavaScript CANNOT be undone !")) != Prompter::Answer::Ok)
         return;
 
+    ImgGrid_Clear(app);
     app.ThumbnailsShown = false;
     app.File1.selectAll(true);
     app.RebuildJavaFileList = true;
@@ -343,12 +345,14 @@ void List1Function_Click(AppState& app, int index)
         break;
     case 2:
         JavaScript_SortList(app);
+        Thumbnails_Show(app, ThumbnailSource::JavaFileList, false, true);
         break;
     case 3:
         JavaScript_InvertList(app);
+        Thumbnails_Show(app, ThumbnailSource::JavaFileList, false, true);
         break;
     default:
-        // 4 to 6: the thumbnail buttons, carried out by the thumbnail grid.
+        List1Thumbnails_Click(app, index);
         break;
     }
     app.SlideshowChanged = true;

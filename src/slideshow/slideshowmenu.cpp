@@ -112,8 +112,7 @@ bool SlideshowMenu_Erase(AppState& app)
     app.ImageFileRecords = {ImageFileRecord()};
     JavaLists_Clear(app);
     app.List1.setBackColor(StateColour::Erased);
-    // The thumbnails and the single image window close with the thumbnail
-    // grid's own clean-up.
+    ImgGrid_Clear(app);
     app.ThumbnailsShown = false;
     MainWindow_Changed(app);
     return true;

@@ -1,0 +1,135 @@
+// The main window's thumbnail controls: the buttons cmdImgThumbnails(0..2) of
+// the image panel, the thumbnail buttons cmdList1Function(4..6) under the Java
+// file list, the pop-up entries "Show ThumbNails..." and "Hide ThumbNails...",
+// and the window side of the thumbnail grid.
+
+#include "app/frmMain.h"
+
+#include "app/appstate.h"
+#include "app/guilook.h"
+#include "images/frmThumbStandIn.h"
+#include "images/guithumbnails.h"
+#include "images/thumbnailgrid.h"
+#include "slideshow/javalist.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+QString indexedName(const char* name, int index)
+{
+    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
+}
+
+QPushButton* thumbButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
+                         const QString& colour, const QRect& place)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setGeometry(place);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #A0A0A0; }"
+                                         "QPushButton:pressed { border: 1px solid #404040; }"
+                                         "QPushButton:disabled { color: #A0A0A0; }")
+                              .arg(colour));
+    return button;
+}
+
+// The menu's entries are named "<prefix>(index)"; new ones go before the first
+// entry with a higher index, so the menu keeps its order whoever adds entries.
+void insertInOrder(QMenu* menu, const char* prefix, int index, QAction* action)
+{
+    const QString head = QString::fromLatin1(prefix) + u'(';
+    QAction* before = nullptr;
+    for (QAction* existing : menu->actions()) {
+        const QString name = existing->objectName();
+        if (!name.startsWith(head) || !name.endsWith(u')'))
+            continue;
+        if (name.mid(head.size(), name.size() - head.size() - 1).toInt() > index) {
+            before = existing;
+            break;
+        }
+    }
+    action->setObjectName(indexedName(prefix, index));
+    menu->insertAction(before, action);
+}
+
+void addThumbnailEntries(QMenu* menu, const char* prefix, const QString& showCaption)
+{
+    auto* separator3 = new QAction(menu);
+    separator3->setSeparator(true);
+    insertInOrder(menu, prefix, 3, separator3);
+    insertInOrder(menu, prefix, 4, new QAction(showCaption, menu));
+    insertInOrder(menu, prefix, 5, new QAction(QStringLiteral("Hide ThumbNails..."), menu));
+    auto* separator6 = new QAction(menu);
+    separator6->setSeparator(true);
+    insertInOrder(menu, prefix, 6, separator6);
+}
+
+} // namespace
+
+void frmMain::buildImageControls()
+{
+    // The window side of the thumbnail grid; the stand-in shows the pictures
+    // until the single image windows take over.
+    m_thumbnails = new ThumbnailPresenter(m_app, this);
+    m_thumbStandIn = new frmThumbStandIn(m_app, *m_thumbnails, this);
+    connect(m_thumbnails, &ThumbnailPresenter::raiseMainWindow, this, [this] {
+        raise();
+        activateWindow();
+    });
+
+    struct Button
+    {
+        int left;
+        const char* caption;
+        const char* tip;
+        const char* colour;
+    };
+    static const Button kImgThumbnails[] = {
+        {1440, "Close Thumbnails", " Unload all thumbnail images ", "#D8FAFA"},
+        {3060, "Show Thumbnails", " Display selected image file(s) as thumbnails ", "#FFFFE5"},
+        {4560, "Show Thumbnails", " Display selected image(s) in JavaScript as thumbnails ", "#CFE2F9"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Button& b = kImgThumbnails[i];
+        m_cmdImgThumbnails[i] = thumbButton(m_panelImg, indexedName("cmdImgThumbnails", i),
+                                            QString::fromLatin1(b.caption), QString::fromLatin1(b.tip),
+                                            QString::fromLatin1(b.colour), twipsRect(b.left, 825, 1380, 315));
+        connect(m_cmdImgThumbnails[i], &QPushButton::clicked, this,
+                [this, i] { ImgThumbnails_Click(m_app, i); });
+    }
+
+    // Symbols for the Webdings glyphs of the design: row by row, clear, column
+    // by column.
+    static const Button kList1Thumbnails[] = {
+        {11910, "\u21C9", " Horizontal Thumbnails ", "#CFE2F9"},
+        {12330, "\u2715", " Clear Thumbnails ", "#CFE2F9"},
+        {12750, "\u21CA", " Vertical  Thumbnails ", "#CFE2F9"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Button& b = kList1Thumbnails[i];
+        const int index = 4 + i;
+        m_cmdList1Thumbnails[i] = thumbButton(
+            m_client, indexedName("cmdList1Function", index), QString::fromUtf8(b.caption),
+            QString::fromLatin1(b.tip), QString::fromLatin1(b.colour), twipsRect(b.left, 5730, 420, 315));
+        connect(m_cmdList1Thumbnails[i], &QPushButton::clicked, this,
+                [this, index] { List1Function_Click(m_app, index); });
+    }
+
+    addThumbnailEntries(m_popupjava, "PopUpJavaItem",
+                        QStringLiteral("Show ThumbNails of All Files in JavaScript..."));
+    addThumbnailEntries(m_popupfile1, "PopUpFile1Item",
+                        QStringLiteral("Show ThumbNails of All Files in File List..."));
+    for (int item : {4, 5}) {
+        if (QAction* a = m_popupjava->findChild<QAction*>(indexedName("PopUpJavaItem", item)))
+            connect(a, &QAction::triggered, this,
+                    [this, item] { PopUpThumbnails_Click(m_app, ThumbnailSource::JavaFileList, item); });
+        if (QAction* a = m_popupfile1->findChild<QAction*>(indexedName("PopUpFile1Item", item)))
+            connect(a, &QAction::triggered, this,
+                    [this, item] { PopUpThumbnails_Click(m_app, ThumbnailSource::ImageFileList, item); });
+    }
+}

@@ -1,0 +1,200 @@
+#include "images/guithumbnails.h"
+
+#include "app/appstate.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+
+QString cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/thumbnails/large");
+}
+
+QString fileUri(const QString& imagePath)
+{
+    return QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(imagePath).absoluteFilePath()).toEncoded());
+}
+
+QString mtimeText(const QFileInfo& info)
+{
+    return QString::number(info.lastModified().toSecsSinceEpoch());
+}
+
+} // namespace
+
+QString ThumbnailCache_Path(const QString& imagePath)
+{
+    const QByteArray md5 =
+        QCryptographicHash::hash(fileUri(imagePath).toUtf8(), QCryptographicHash::Md5).toHex();
+    return cacheFolder() + u'/' + QString::fromLatin1(md5) + QStringLiteral(".png");
+}
+
+QImage ThumbnailCache_Read(const QString& imagePath)
+{
+    const QString cached = ThumbnailCache_Path(imagePath);
+    QImageReader reader(cached, "png");
+    // The keys are read with the picture: the reader's own text look-up
+    // splits keys at ":", and these keys hold "::".
+    const QImage image = reader.read();
+    if (image.isNull() || image.text(QStringLiteral("Thumb::URI")) != fileUri(imagePath) ||
+        image.text(QStringLiteral("Thumb::MTime")) != mtimeText(QFileInfo(imagePath)))
+        return {};
+    return image;
+}
+
+QImage Thumbnail_Decode(const QString& imagePath, QString* reason)
+{
+    QImageReader reader(imagePath);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    // For JPEG below 50: the fast integer transform and plain upsampling,
+    // which cannot be told apart at thumbnail size and decode markedly faster.
+    reader.setQuality(49);
+    const QSize full = reader.size();
+    if (full.isValid() && (full.width() > kThumbnailCacheEdge || full.height() > kThumbnailCacheEdge))
+        reader.setScaledSize(full.scaled(kThumbnailCacheEdge, kThumbnailCacheEdge, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull()) {
+        if (reason)
+            *reason = reader.errorString();
+        return {};
+    }
+    // Formats that cannot scale while decoding come back full size.
+    if (image.width() > kThumbnailCacheEdge || image.height() > kThumbnailCacheEdge)
+        image = image.scaled(kThumbnailCacheEdge, kThumbnailCacheEdge, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
+    return image;
+}
+
+bool ThumbnailCache_Write(const QString& imagePath, const QImage& thumbnail)
+{
+    const QString folder = cacheFolder();
+    // Never thumbnails of thumbnails.
+    if (QFileInfo(imagePath).absoluteFilePath().startsWith(QFileInfo(folder).absolutePath() + u'/'))
+        return false;
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QFileInfo source(imagePath);
+    QImage image = thumbnail.hasAlphaChannel() ? thumbnail : thumbnail.convertToFormat(QImage::Format_RGB888);
+    image.setText(QStringLiteral("Thumb::URI"), fileUri(imagePath));
+    image.setText(QStringLiteral("Thumb::MTime"), mtimeText(source));
+    image.setText(QStringLiteral("Thumb::Size"), QString::number(source.size()));
+    image.setText(QStringLiteral("Software"), QStringLiteral("Pelmark"));
+    QSaveFile file(ThumbnailCache_Path(imagePath));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QImage Thumbnail_Load(const QString& imagePath)
+{
+    QImage image = ThumbnailCache_Read(imagePath);
+    if (!image.isNull())
+        return image;
+    image = Thumbnail_Decode(imagePath);
+    if (!image.isNull())
+        (void)ThumbnailCache_Write(imagePath, image);
+    return image;
+}
+
+ThumbnailLoader::ThumbnailLoader(QObject* parent)
+    : QObject(parent), m_batch(std::make_shared<std::atomic<int>>(0))
+{
+    m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+}
+
+ThumbnailLoader::~ThumbnailLoader()
+{
+    clear();
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+void ThumbnailLoader::clear()
+{
+    ++*m_batch;
+    m_pool.clear(); // requests not started yet go at once
+}
+
+void ThumbnailLoader::waitForDone()
+{
+    m_pool.waitForDone();
+}
+
+void ThumbnailLoader::request(const ThumbnailEntry& entry)
+{
+    const int batch = m_batch->load();
+    m_pool.start([this, entry, batch, current = m_batch] {
+        if (current->load() != batch)
+            return;
+        const QImage image = Thumbnail_Load(entry.Path);
+        // Delivered on this object's thread; the destructor waits for the
+        // pool, so the object is alive while the call is queued.
+        QMetaObject::invokeMethod(
+            this,
+            [this, entry, image, batch, current] {
+                if (current->load() == batch)
+                    emit loaded(entry, image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+ThumbnailPresenter::ThumbnailPresenter(AppState& app, QObject* parent) : QObject(parent), m_app(app)
+{
+    m_app.Thumbnails.screenTwips = Screen_Twips();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::geometryChanged, this,
+                [this] { m_app.Thumbnails.screenTwips = Screen_Twips(); });
+    connect(&m_app.Thumbnails, &ThumbnailGrid::clearRequested, this, [this] {
+        m_loader.clear();
+        emit clearAll();
+    });
+    connect(&m_app.Thumbnails, &ThumbnailGrid::thumbnailRequested, this,
+            &ThumbnailPresenter::thumbnailRequested);
+    connect(&m_app.Thumbnails, &ThumbnailGrid::raiseMainWindowRequested, this,
+            &ThumbnailPresenter::raiseMainWindow);
+    connect(&m_loader, &ThumbnailLoader::loaded, this, &ThumbnailPresenter::thumbnailLoaded);
+}
+
+QSize ThumbnailPresenter::Screen_Twips()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {28800, 16200};
+    return screen->geometry().size() * 15;
+}
+
+void ThumbnailPresenter::thumbnailRequested(const ThumbnailEntry& entry)
+{
+    if (entry.Path.isEmpty())
+        thumbnailLoaded(entry, QImage());
+    else
+        m_loader.request(entry);
+}
+
+void ThumbnailPresenter::thumbnailLoaded(const ThumbnailEntry& entry, const QImage& image)
+{
+    emit showThumbnail(entry, image, QRect(entry.Place.Left, entry.Place.Top, entry.Width, entry.Height));
+}

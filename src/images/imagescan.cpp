@@ -1,0 +1,186 @@
+#include "images/imagescan.h"
+
+#include "images/imageinfo.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMetaObject>
+#include <QSet>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+const QString kImageExtensions = QStringLiteral(".bmp.gif.jpg.jpeg.png.tif.tiff");
+const QString kVti = QStringLiteral("_vti_");
+
+void sortByName(QFileInfoList& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const int c = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.fileName() < b.fileName();
+    });
+}
+
+void listFolder(const QString& folder, QStringList& out, QSet<QString>& seen)
+{
+    // A link back up the tree would otherwise be walked for ever.
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || seen.contains(canonical))
+        return;
+    seen.insert(canonical);
+
+    QDir dir(folder);
+    QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    sortByName(entries);
+    QStringList subfolders;
+    for (const QFileInfo& entry : entries) {
+        const QString path = entry.filePath();
+        if (entry.isDir()) {
+            subfolders.append(path);
+            continue;
+        }
+        if (entry.isFile() && File_IsImage(path) && !path.contains(kVti))
+            out.append(path);
+    }
+    for (const QString& sub : std::as_const(subfolders))
+        listFolder(sub, out, seen);
+}
+
+} // namespace
+
+bool File_IsImage(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0)
+        return false;
+    return kImageExtensions.contains(path.mid(dot).toLower());
+}
+
+QString FileSize_Grouped(qint64 bytes)
+{
+    if (bytes == 0)
+        return {};
+    QString digits = QString::number(bytes);
+    for (qsizetype i = digits.size() - 3; i > 0 && digits.at(i - 1).isDigit(); i -= 3)
+        digits.insert(i, u',');
+    return digits;
+}
+
+QStringList ImageRow_Texts(const ImageRow& row)
+{
+    return {u' ' + row.Name, FileSize_Grouped(row.Size) + u' ', QString::number(row.Width) + u' ',
+            QString::number(row.Height) + u' '};
+}
+
+bool ImageHeaderSizeReader::readSize(const QString& path, QSize* size, QString* reason) const
+{
+    ImageHeaderSize header;
+    const ImageInfo::Result read = ImageHeader_Size(path, &header);
+    if (!read) {
+        *reason = read.error;
+        return false;
+    }
+    if (!header.known) {
+        *reason = QStringLiteral("not an image whose size the header tells");
+        return false;
+    }
+    *size = QSize(header.width, header.height);
+    return true;
+}
+
+QStringList ImageFolder_List(const QString& folder)
+{
+    QStringList out;
+    QSet<QString> seen;
+    if (!folder.contains(kVti))
+        listFolder(folder, out, seen);
+    return out;
+}
+
+QList<ImageRow> ImageFiles_ReadSizes(const QString& folder, const QStringList& paths,
+                                     const ImageSizeReader& reader, QList<ImageScanFailure>* failures,
+                                     const std::atomic<bool>* cancel,
+                                     const std::function<void(int)>& progress)
+{
+    const QDir base(folder);
+    QList<ImageRow> rows;
+    rows.reserve(paths.size());
+    for (int i = 0; i < paths.size(); ++i) {
+        if (cancel && cancel->load())
+            break;
+        const QString& path = paths.at(i);
+        QSize size;
+        QString reason;
+        if (reader.readSize(path, &size, &reason)) {
+            const QFileInfo info(path);
+            rows.append({path, base.relativeFilePath(path), info.fileName(), info.size(), size.width(),
+                         size.height()});
+        } else if (failures) {
+            failures->append({path, base.relativeFilePath(path), reason});
+        }
+        if (progress)
+            progress(i + 1);
+    }
+    return rows;
+}
+
+QList<ImageRow> ImageFolder_Scan(const QString& folder, const ImageSizeReader& reader,
+                                 QList<ImageScanFailure>* failures)
+{
+    return ImageFiles_ReadSizes(folder, ImageFolder_List(folder), reader, failures);
+}
+
+ImageScanJob::ImageScanJob(const QString& folder, std::shared_ptr<const ImageSizeReader> reader,
+                           QObject* parent)
+    : QObject(parent), m_folder(folder), m_reader(std::move(reader))
+{
+}
+
+ImageScanJob::~ImageScanJob()
+{
+    m_cancel = true;
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+bool ImageScanJob::isRunning() const
+{
+    return m_thread && m_thread->isRunning();
+}
+
+void ImageScanJob::start()
+{
+    if (m_thread)
+        return;
+    // The worker talks to this object only through queued calls, which Qt
+    // drops once the object is gone; the destructor waits for the thread.
+    m_thread = QThread::create([this, folder = m_folder, reader = m_reader] {
+        const QStringList paths = ImageFolder_List(folder);
+        const int total = int(paths.size());
+        QMetaObject::invokeMethod(
+            this, [this, total] { emit progress(0, total); }, Qt::QueuedConnection);
+        QElapsedTimer sinceReport;
+        sinceReport.start();
+        const auto report = [&](int done) {
+            // A few reports a second are enough for a progress bar.
+            if (done == total || sinceReport.elapsed() >= 100) {
+                sinceReport.restart();
+                QMetaObject::invokeMethod(
+                    this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
+            }
+        };
+        QList<ImageRow> rows = ImageFiles_ReadSizes(folder, paths, *reader, nullptr, &m_cancel, report);
+        if (m_cancel)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, rows = std::move(rows)] { emit finished(rows); }, Qt::QueuedConnection);
+    });
+    m_thread->start();
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+// The image files below a folder with their sizes, for the image properties
+// window and pelmark-cli image-info.
+
+// True when the text from the path's last "." on, in lower case, occurs in
+// ".bmp.gif.jpg.jpeg.png.tif.tiff" (so ".jp" passes too; a path without "."
+// does not).
+bool File_IsImage(const QString& path);
+
+// One image file: where it is and what the grid shows of it.
+struct ImageRow
+{
+    QString Path;         // full path
+    QString RelativePath; // below the scanned folder, with "/"
+    QString Name;         // file name
+    qint64 Size = 0;      // bytes
+    int Width = 0;
+    int Height = 0;
+};
+
+// The grid's four texts: " " + name, the size as "###,###" + " ", the width
+// + " ", the height + " ".
+QStringList ImageRow_Texts(const ImageRow& row);
+// A size in the pattern "###,###": groups of three with ",", nothing for 0.
+QString FileSize_Grouped(qint64 bytes);
+
+// A file the scan left out, and why.
+struct ImageScanFailure
+{
+    QString Path;
+    QString RelativePath;
+    QString Reason;
+};
+
+// Pixel sizes of image files. Implementations must be safe to call from a
+// worker thread. The program's reader decodes headers with the platform's
+// image library (guiimagesize.h); ImageHeaderSizeReader needs no library but
+// knows only what the header reader knows.
+class ImageSizeReader
+{
+  public:
+    virtual ~ImageSizeReader() = default;
+    // False, with the reason, when the file is not a readable image.
+    virtual bool readSize(const QString& path, QSize* size, QString* reason) const = 0;
+};
+
+class ImageHeaderSizeReader final : public ImageSizeReader
+{
+  public:
+    bool readSize(const QString& path, QSize* size, QString* reason) const override;
+};
+
+// The image files of the tree, in the order the window lists them: a folder's
+// files (sorted by name without regard to case, as the file lists are), then
+// each subfolder in the same order, depth first. Paths holding "_vti_" (a
+// web editor's private folders) are skipped; a folder reached twice through
+// links is listed once. A folder that cannot be read ends nothing: its files
+// are simply not there.
+QStringList ImageFolder_List(const QString& folder);
+
+// Reads the sizes of listed files; stops early when *cancel becomes true.
+// Files that cannot be read go to failures (when given) and not into the rows.
+QList<ImageRow> ImageFiles_ReadSizes(const QString& folder, const QStringList& paths,
+                                     const ImageSizeReader& reader,
+                                     QList<ImageScanFailure>* failures = nullptr,
+                                     const std::atomic<bool>* cancel = nullptr,
+                                     const std::function<void(int)>& progress = {});
+
+// ImageFolder_List and ImageFiles_ReadSizes in one.
+QList<ImageRow> ImageFolder_Scan(const QString& folder, const ImageSizeReader& reader,
+                                 QList<ImageScanFailure>* failures = nullptr);
+
+// The scan on a worker thread, so the window that waits for it stays
+// responsive: progress while it runs, the rows at the end. Deleting the job
+// stops the scan and waits for the thread.
+class ImageScanJob final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ImageScanJob)
+
+  public:
+    // reader must outlive the job.
+    ImageScanJob(const QString& folder, std::shared_ptr<const ImageSizeReader> reader,
+                 QObject* parent = nullptr);
+    ~ImageScanJob() override;
+
+    void start();
+    bool isRunning() const;
+
+  signals:
+    // done of total files read (total is known once the tree is listed).
+    void progress(int done, int total);
+    void finished(const QList<ImageRow>& rows);
+
+  private:
+    QString m_folder;
+    std::shared_ptr<const ImageSizeReader> m_reader;
+    std::atomic<bool> m_cancel{false};
+    QThread* m_thread = nullptr;
+};
