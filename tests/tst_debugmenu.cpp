@@ -4,6 +4,7 @@
 #include "colours/frmColor.h"
 #include "fakeprompter.h"
 #include "platform/launcher.h"
+#include "upload/ftpdata.h"
 #include "platform/paths.h"
 #include "preview/debugmenu.h"
 #include "slideshowfixture.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -286,11 +288,35 @@ void TestDebugMenu::debugMenuHoldsEveryEntry()
     QVERIFY(help.at(1)->isSeparator());
     QCOMPARE(help.at(2)->objectName(), QStringLiteral("HelpItem(2)"));
 
-    // The FTP settings tools all reach DebugMenu_FtpSettingsItem.
+    // The FTP settings tools: without settings files the two views say so
+    // and the encrypt command does nothing.
+    QFile::remove(FtpData_PlainPath(*w.app));
+    QFile::remove(FtpData_EncPath(*w.app));
     w.prompter.clear();
     for (int i : {4, 5, 6})
         items.at(i)->trigger();
-    QCOMPARE(w.prompter.titles(), QStringList(3, QStringLiteral(" FTP SETTINGS TOOLS")));
+    QCOMPARE(w.prompter.titles(), (QStringList{QStringLiteral(" ENCRYPTED FTP_DATA FILE NOT FOUND"),
+                                               QStringLiteral(" PLAIN TEXT FTP_DATA FILE NOT FOUND")}));
+
+    // With a plain settings file: the view opens that file itself, and the
+    // encrypt command warns, then enciphers it (the plain file is kept).
+    const QString plain = FtpData_PlainPath(*w.app);
+    QDir().mkpath(QFileInfo(plain).absolutePath());
+    QFile file(plain);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("  _WEB_DESIGN\\site  \r\nwww.example.org\r\nftp.example.org\r\nuser\r\n");
+    file.close();
+    QSignalSpy started(&w.app->launcher, &ProgramLauncher::startRequested);
+    w.prompter.clear();
+    items.at(5)->trigger();
+    QCOMPARE(started.size(), 1);
+    QVERIFY(started.first().at(1).toStringList().contains(plain));
+    w.prompter.answers.enqueue(Prompter::Answer::Ok);
+    w.prompter.answers.enqueue(Prompter::Answer::No);
+    items.at(6)->trigger();
+    QCOMPARE(w.prompter.titles().first(), QStringLiteral(" WARNING !"));
+    QVERIFY(QFileInfo::exists(FtpData_EncPath(*w.app)));
+    QVERIFY(QFileInfo::exists(plain));
     delete main;
 }
 

@@ -11,6 +11,7 @@
 #include "app/frmMain.h"
 #include "app/navigation.h"
 #include "legends/frmImg.h"
+#include "images/thumbnailgrid.h"
 #include "legends/frmLegend.h"
 #include "legends/guipicture.h"
 #include "legends/legendeditor.h"

@@ -792,14 +792,17 @@ void TestFrmMain::leavingAChangedSlideshowAsksFirst_data()
     QTest::newRow("folder list, No") << "folder" << false << QList<A>{A::No} << QStringList{warning} << true;
     QTest::newRow("folder list, Yes and saved") << "folder" << false << QList<A>{A::Yes} << QStringList{warning}
                                                 << true;
+    // A failed save names the file and the reason in a box of its own.
+    const QString saveError = QStringLiteral(" SAVE ERROR !");
     QTest::newRow("folder list, Yes but the save fails, then No")
-        << "folder" << true << QList<A>{A::Yes, A::No} << QStringList{warning, warning} << true;
+        << "folder" << true << QList<A>{A::Yes, A::Ok, A::No} << QStringList{warning, saveError, warning} << true;
     QTest::newRow("folder list, Yes but the save fails twice")
-        << "folder" << true << QList<A>{A::Yes, A::Yes} << QStringList{warning, warning} << false;
+        << "folder" << true << QList<A>{A::Yes, A::Ok, A::Yes, A::Ok}
+        << QStringList{warning, saveError, warning, saveError} << false;
     QTest::newRow("new slideshow inside it, No")
         << "new" << false << QList<A>{A::Ok, A::No} << QStringList{invalid, warning} << true;
     QTest::newRow("new slideshow inside it, Yes but the save fails")
-        << "new" << true << QList<A>{A::Ok, A::Yes} << QStringList{invalid, warning} << false;
+        << "new" << true << QList<A>{A::Ok, A::Yes, A::Ok} << QStringList{invalid, warning, saveError} << false;
 }
 
 void TestFrmMain::leavingAChangedSlideshowAsksFirst()
@@ -842,7 +845,7 @@ void TestFrmMain::leavingAChangedSlideshowAsksFirst()
         child<QAction>(w, "SlideshowItem(2)")->trigger();
     }
 
-    QCOMPARE(world.prompter.titles(), titles);
+    QVERIFY2(world.prompter.titles() == titles, qPrintable(world.prompter.titles().join(u"|")));
     if (leaves) {
         QCOMPARE(w->folder(), target);
         QCOMPARE(world.app->List1.count(), 0);

@@ -5,6 +5,7 @@
 #include "app/appstate.h"
 #include "app/frmMain.h"
 #include "fakeprompter.h"
+#include "legends/guipicture.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
 
@@ -180,7 +181,8 @@ void TestFrmMainImages::javaListButtonsShowAndClearTheGrid()
     QCOMPARE(shown.at(0)->frameGeometry().topLeft(), QPoint(0, 0));
     QCOMPARE(shown.at(1)->frameGeometry().topLeft(), QPoint(162, 0));
     QCOMPARE(shown.at(0)->windowTitle(), QStringLiteral("a.jpg"));
-    QVERIFY(!static_cast<QLabel*>(shown.at(0))->pixmap().isNull());
+    const auto* picture = shown.at(0)->findChild<PictureBox*>();
+    QVERIFY(picture && !picture->image().isNull());
 
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdList1Function(5)")), Qt::LeftButton);
     QTRY_COMPARE(thumbnailWindows().size(), 0);

@@ -778,12 +778,13 @@ void LegendsTest::insertKeepsALegendFromAnEarlierRemoval()
 
 void LegendsTest::insertWithAMissingFileInsertsNothing()
 {
+    // A name with two blanks in a row was once cleaned to one blank by the
+    // name look-up and then not found, which stopped the insert. Names are now
+    // looked up exactly first: both files go in, each by its own name.
     Session s;
     SlideshowFixture f;
     f.images = {"a.jpg", "b.jpg"};
     QVERIFY(s.load(f));
-    // Two blanks in a row: the look-up of the name cleans them to one and
-    // cannot find the file.
     QFile(s.folder + "a.jpg").copy(s.folder + "x.jpg");
     QFile(s.folder + "a.jpg").copy(s.folder + "z  z.jpg");
     FileLists_Compare(*s.app);
@@ -793,11 +794,9 @@ void LegendsTest::insertWithAMissingFileInsertsNothing()
     FixedAsker asker({InsertInFront, InsertAscending, 0, false});
     JavaScript_InsertFiles(*s.app, asker);
 
-    QCOMPARE(s.app->List1.items(), (QStringList{"a.jpg", "b.jpg"}));
-    QCOMPARE(s.prompter.titles(), (QStringList{" INSERT IMAGES !", " IMAGE FILE NOT FOUND !"}));
-    QVERIFY(s.prompter.messages.at(1).text.contains(QStringLiteral("z  z.jpg")));
-    QCOMPARE(s.legend("x.jpg"), kNotIncluded);
-    QVERIFY(!s.app->SlideshowChanged);
+    QCOMPARE(s.app->List1.items(), (QStringList{"x.jpg", "z  z.jpg", "a.jpg", "b.jpg"}));
+    QVERIFY(!s.prompter.titles().contains(QStringLiteral(" IMAGE FILE NOT FOUND !")));
+    QVERIFY(s.app->SlideshowChanged);
 }
 
 void LegendsTest::insertWithoutSelectionOrCancelled()

@@ -227,7 +227,7 @@ void TestMainWindowState::modeLooks()
     for (bool shown : {look.javaListVisible, look.imageMenusVisible, look.imagePanel,
                        look.slideshowButtonsVisible, look.validateTitlesVisible})
         QCOMPARE(shown, imageMode);
-    QCOMPARE(look.imageMenus, QStringList({"m_save", "m_slideshow", "m_preferences", "m_help"}));
+    QCOMPARE(look.imageMenus, QStringList({"m_save", "m_legend", "m_slideshow", "m_preferences", "m_help"}));
 }
 
 void TestMainWindowState::switchThereAndBackKeepsTheSlideshow()

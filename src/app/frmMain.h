@@ -22,7 +22,6 @@ class QPushButton;
 class QRadioButton;
 class QTextEdit;
 class ThumbnailPresenter;
-class frmThumbStandIn;
 struct ModeLook;
 // Batch tools' controls (declared in the batch block below).
 class AudioPlayback;
@@ -221,5 +220,4 @@ class frmMain final : public QMainWindow
     QPushButton* m_cmdImgThumbnails[3] = {};
     QPushButton* m_cmdList1Thumbnails[3] = {}; // cmdList1Function(4..6)
     ThumbnailPresenter* m_thumbnails = nullptr;
-    frmThumbStandIn* m_thumbStandIn = nullptr; // until frmImg is merged
 };

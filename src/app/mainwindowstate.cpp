@@ -54,24 +54,32 @@ QList<TableRow> Table_Rows()
     QList<TableRow> rows;
     const auto add = [&rows](const QString& name, When when) { rows.append({name, when}); };
     add(QStringLiteral("m_save"), When::Loaded);
+    add(QStringLiteral("m_legend"), When::Loaded);
     add(QStringLiteral("m_preferences"), When::Loaded);
     add(QStringLiteral("m_slideshow"), When::Always);
+    add(QStringLiteral("m_debug"), When::Always);
     add(Indexed("SlideshowItem", 0), When::Always);
     add(Indexed("SlideshowItem", 2), When::Always);
-    for (int i : {4, 6})
+    for (int i : {4, 6, 8})
         add(Indexed("SlideshowItem", i), When::Loaded);
     for (int i : {0, 2})
         add(Indexed("PopUpJavaItem", i), When::Always);
-    for (int i : {9, 14})
+    for (int i : {4, 5, 7, 9, 12, 14})
         add(Indexed("PopUpJavaItem", i), When::Loaded);
-    add(Indexed("PopUpFile1Item", 0), When::Always);
-    add(Indexed("PopUpFile1Item", 11), When::Loaded);
-    for (int i : {1, 4})
+    for (int i : {0, 4, 5, 7})
+        add(Indexed("PopUpFile1Item", i), When::Always);
+    for (int i : {2, 9, 11})
+        add(Indexed("PopUpFile1Item", i), When::Loaded);
+    for (int i = 0; i <= 2; ++i)
+        add(Indexed("cmdImgThumbnails", i), When::Loaded);
+    for (int i = 0; i <= 4; ++i)
         add(Indexed("cmdList1Actions", i), When::Loaded);
     add(Indexed("cmdList1Actions", 5), When::Always);
-    for (int i = 0; i <= 3; ++i)
+    for (int i = 0; i <= 6; ++i)
         add(Indexed("cmdList1Function", i), When::Loaded);
-    add(Indexed("cmdFile1Actions", 2), When::Loaded);
+    for (int i = 0; i <= 2; ++i)
+        add(Indexed("cmdFile1Actions", i), When::Loaded);
+    add(QStringLiteral("cmdCreateSeparator"), When::Always);
     add(QStringLiteral("txtJaSLegend"), When::Loaded);
     add(QStringLiteral("ImgGradient_main"), When::Always);
     return rows;
@@ -149,9 +157,8 @@ ModeLook ModeLook_For(bool imageMode)
 {
     ModeLook look;
     look.imageMode = imageMode;
-    // The "Legend" menu (m_legend) joins these when the window has it.
-    look.imageMenus = {QStringLiteral("m_save"), QStringLiteral("m_slideshow"), QStringLiteral("m_preferences"),
-                       QStringLiteral("m_help")};
+    look.imageMenus = {QStringLiteral("m_save"), QStringLiteral("m_legend"), QStringLiteral("m_slideshow"),
+                       QStringLiteral("m_preferences"), QStringLiteral("m_help")};
     if (imageMode) {
         look.label0 = QStringLiteral("Image Source File List :");
         look.modeButtonCaption = ModeButton_BatchCaption();

@@ -7,7 +7,8 @@
 
 #include "app/appstate.h"
 #include "app/guilook.h"
-#include "images/frmThumbStandIn.h"
+#include "legends/frmImg.h"
+#include "legends/legendmain.h"
 #include "images/guithumbnails.h"
 #include "images/thumbnailgrid.h"
 #include "slideshow/javalist.h"
@@ -73,10 +74,35 @@ void addThumbnailEntries(QMenu* menu, const char* prefix, const QString& showCap
 
 void frmMain::buildImageControls()
 {
-    // The window side of the thumbnail grid; the stand-in shows the pictures
-    // until the single image windows take over.
+    // The window side of the thumbnail grid: its pictures and the image
+    // properties grid's files are shown in single image windows.
     m_thumbnails = new ThumbnailPresenter(m_app, this);
-    m_thumbStandIn = new frmThumbStandIn(m_app, *m_thumbnails, this);
+    connect(m_thumbnails, &ThumbnailPresenter::clearAll, this,
+            [] { SingleImageWindows_CloseAll(); });
+    connect(m_thumbnails, &ThumbnailPresenter::showThumbnail, this,
+            [this](const ThumbnailEntry& entry, const QImage& image, const QRect& twips) {
+                const QRect place = twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+                frmImg* window = frmImg::Thumbnail(m_app, entry.Position, entry.FileName, place.topLeft());
+                window->setProperty("Tag", QString::number(entry.Position));
+                window->setNotInSlideshow(!entry.InSlideshow);
+                if (!image.isNull())
+                    window->setImage(image);
+                window->show();
+            });
+    connect(&m_app.Thumbnails, &ThumbnailGrid::singleImageRequested, this,
+            [this](const SingleImageRequest& request) {
+                SelectedImageRequest view;
+                view.open = true;
+                view.fileName = request.FileName;
+                view.path = request.Path;
+                view.labelColour = request.LabelBackColour;
+                view.tooltip = request.LabelTooltip;
+                view.tag = request.FileName;
+                view.fromImageList = true;
+                view.inSlideshow = request.InJavaList;
+                frmImg* window = frmImg::SelectedView(m_app, view);
+                window->setProperty("Tag", request.FileName);
+            });
     connect(m_thumbnails, &ThumbnailPresenter::raiseMainWindow, this, [this] {
         raise();
         activateWindow();

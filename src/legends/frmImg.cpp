@@ -4,6 +4,7 @@
 #include "app/guilook.h"
 #include "app/navigation.h"
 #include "app/prompter.h"
+#include "images/thumbnailgrid.h"
 #include "legends/guilegendlook.h"
 #include "legends/guipicture.h"
 #include "legends/legendeditor.h"
@@ -110,6 +111,14 @@ frmImg::frmImg(AppState& app, SingleImageUse use, const QString& fileName)
 {
     setObjectName(QStringLiteral("frmImg"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // ImgGrid_Clear is logic: it asks, and the single image windows close
+    // here. One closer per run, made with the first window.
+    const QString closerName = QStringLiteral("frmImgCloser");
+    if (!app.Thumbnails.findChild<QObject*>(closerName, Qt::FindDirectChildrenOnly)) {
+        auto* closer = new QObject(&app.Thumbnails);
+        closer->setObjectName(closerName);
+        connect(&app.Thumbnails, &ThumbnailGrid::clearRequested, closer, [] { SingleImageWindows_CloseAll(); });
+    }
     setWindowTitle(fileName);
     Widget_SetBackground(this, QStringLiteral("#E0E0E0"));
     setFont(Font_Of(QStringLiteral("Tahoma"), 8.25));
@@ -543,10 +552,9 @@ frmImg* SingleImage_Current()
     return windows.isEmpty() ? nullptr : windows.last();
 }
 
-void ImgGrid_Clear(AppState&, const QString& formName)
+void SingleImageWindows_CloseAll()
 {
-    if (formName != QLatin1String("frmImg"))
-        return;
+    // Newest first, as the windows were opened.
     QList<frmImg*> windows = SingleImage_Windows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         (*it)->close();

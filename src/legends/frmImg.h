@@ -91,9 +91,9 @@ class frmImg final : public QWidget
     QPushButton* m_cmdAction[13] = {};
 };
 
-// Closes every open window of formName ("frmImg": the single image windows
-// and thumbnails), newest first.
-void ImgGrid_Clear(AppState& app, const QString& formName);
+// Closes every single image window and thumbnail, newest first; what
+// ImgGrid_Clear (the thumbnail grid's logic) asks for.
+void SingleImageWindows_CloseAll();
 // The open single image windows, oldest first.
 QList<frmImg*> SingleImage_Windows();
 // The current (newest) single image window, or none.

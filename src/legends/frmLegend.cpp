@@ -4,6 +4,7 @@
 #include "app/guilook.h"
 #include "app/prompter.h"
 #include "legends/frmImg.h"
+#include "images/thumbnailgrid.h"
 #include "legends/guilegendlook.h"
 #include "legends/legendeditor.h"
 #include "legends/legendtext.h"

@@ -9,6 +9,7 @@
 #include "app/guilook.h"
 #include "app/navigation.h"
 #include "legends/frmImg.h"
+#include "images/thumbnailgrid.h"
 #include "legends/frmLegend.h"
 #include "legends/guilegendlook.h"
 #include "legends/legendmain.h"

@@ -112,24 +112,6 @@ bool DebugMenu_View(AppState& app, int index)
     return true;
 }
 
-void DebugMenu_FtpSettingsItem(AppState& app, int index)
-{
-    // For the integrator: connect the upload subsystem's FTP settings
-    // routines here when the two branches meet:
-    //   4 -> FtpData_ShowDecrypted with language "html" and the header
-    //        "ENCRYPTED UPLOAD SETTINGS: decrypted" (its " ENCRYPTED FTP_DATA
-    //        FILE NOT FOUND" message when css/ftp_data.enc is missing);
-    //   5 -> css/ftp_data.txt itself in the viewer, language "html", header
-    //        "UPLOAD SETTINGS: plain text" (" PLAIN TEXT FTP_DATA FILE NOT
-    //        FOUND" when missing);
-    //   6 -> the Debug menu's encrypt command (the " WARNING !" question,
-    //        then FtpData_SaveEncrypted).
-    // Until then the entries say that the tools are not part of this build.
-    static_cast<void>(index);
-    app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" FTP SETTINGS TOOLS"),
-                        QStringLiteral("The FTP settings tools are not part of this build of Pelmark.     "));
-}
-
 bool GradientPage_Open(AppState& app)
 {
     const QString address = LayoutEditor_GradientPageAddress(app);

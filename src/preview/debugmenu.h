@@ -33,12 +33,6 @@ std::optional<DebugView> DebugMenu_ViewOf(const AppState& app, int index);
 // viewing entry.
 bool DebugMenu_View(AppState& app, int index);
 
-// SlideshowDebugItem(4), (5) and (6): the FTP settings file tools
-// ("View - [ ftp_data.enc ]...", "View - [ ftp_data.txt ]...", "Encrypt and
-// Save FTP Settings File [ ftp_data.enc ]..."). Their routines belong to the
-// upload subsystem, which is built beside this one; the entries already reach
-// this one function so they are connected in one place.
-void DebugMenu_FtpSettingsItem(AppState& app, int index);
 
 // SlideshowDebugItem(12): the page that shows every background gradient, in
 // the default browser (through app.hooks.openAddress). False when the address

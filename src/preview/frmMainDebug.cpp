@@ -9,6 +9,7 @@
 #include "colours/frmColor.h"
 #include "platform/launcher.h"
 #include "preview/debugmenu.h"
+#include "upload/ftpdata.h"
 #include "preview/frmWeb.h"
 
 #include <QAction>
@@ -108,7 +109,7 @@ void frmMain::DebugItem_Click(int index)
     case 4:
     case 5:
     case 6:
-        DebugMenu_FtpSettingsItem(m_app, index);
+        FtpData_DebugItem(m_app, index);
         break;
     case 10:
         ColorWindow_Show();

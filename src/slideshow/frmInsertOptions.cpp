@@ -4,6 +4,7 @@
 #include "app/guilook.h"
 #include "app/settings.h"
 #include "legends/frmImg.h"
+#include "images/thumbnailgrid.h"
 #include "legends/guilegendlook.h"
 #include "legends/guipicture.h"
 
@@ -311,6 +312,11 @@ InsertChoice InsertOptionsWindowAsker::ask(AppState& app)
     window.exec();
     ImgGrid_Clear(app, QStringLiteral("frmImg"));
     return window.choice();
+}
+
+void InsertOptionsWindowAsker::showImageThumbnails(AppState& app)
+{
+    ImgThumbnails_Click(app, 1); // "Show Thumbnails" of the image file list
 }
 
 void InsertOptionsWindowAsker::closeThumbnails(AppState& app)

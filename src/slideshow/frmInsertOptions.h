@@ -71,6 +71,7 @@ class InsertOptionsWindowAsker final : public InsertOptionsAsker
   public:
     explicit InsertOptionsWindowAsker(QWidget* parent) : m_parent(parent) {}
     InsertChoice ask(AppState& app) override;
+    void showImageThumbnails(AppState& app) override;
     void closeThumbnails(AppState& app) override;
 
   private:

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "preview/showfile.h"
@@ -301,9 +302,49 @@ void FtpData_ShowDecrypted(AppState& app, FtpDataShow caller)
     const QString program = TextViewer_Program(app);
     const QStringList arguments =
         TextViewer_Arguments(program, file, edit ? QStringLiteral("txt") : QStringLiteral("html"));
-    if (!QProcess::startDetached(program, arguments))
+    if (!app.launcher.start(program, arguments, QString()))
         app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
                             QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf + program);
+}
+
+void FtpData_DebugItem(AppState& app, int index)
+{
+    if (index == 4) {
+        FtpData_ShowDecrypted(app, FtpDataShow::DebugEncrypted);
+        return;
+    }
+    const QString plainPath = FtpData_PlainPath(app);
+    if (index == 5) {
+        if (!QFileInfo::exists(plainPath)) {
+            app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" PLAIN TEXT FTP_DATA FILE NOT FOUND"),
+                                QStringLiteral("A 'ftp_data.txt' file does not exist !"));
+            return;
+        }
+        const QString program = TextViewer_Program(app);
+        if (!app.launcher.start(program, TextViewer_Arguments(program, plainPath, QStringLiteral("html")), QString()))
+            app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
+                                QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf +
+                                    program);
+        return;
+    }
+    if (index != 6)
+        return;
+    QStringList lines;
+    if (!QFileInfo::exists(plainPath) || !TextFile_ReadLines(plainPath, lines, true))
+        return;
+    QString text;
+    for (const QString& line : lines)
+        text += line + kCrLf;
+    if (text.size() <= 20)
+        return;
+    const Prompter::Answer answer = app.prompter.message(
+        Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
+        QStringLiteral("Storing FTP upload settings in a plain text file is a security risk!") + kCrLf + kCrLf +
+            QStringLiteral("If you want to be safe it is recommended to encrypt the file.") + kCrLf + kCrLf +
+            QStringLiteral("- Click 'OK' to encrypt FTP upload settings before saving.") + kCrLf + kCrLf +
+            QStringLiteral("- Click 'Cancel' to exit without encrypting the 'ftp_data.txt' file."));
+    if (answer == Prompter::Answer::Ok)
+        static_cast<void>(FtpData_SaveEncrypted(app, text));
 }
 
 void FtpData_RemoveViewingCopy(const AppState& app)

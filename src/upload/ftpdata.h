@@ -65,6 +65,10 @@ bool FtpData_SaveEncrypted(AppState& app, const QString& plainText);
 // ends (FtpData_RemoveViewingCopy).
 enum class FtpDataShow { EditSettings, DebugEncrypted };
 void FtpData_ShowDecrypted(AppState& app, FtpDataShow caller);
+// The Debug menu's three FTP settings entries: 4 views ftp_data.enc
+// deciphered, 5 views ftp_data.txt, 6 enciphers ftp_data.txt into
+// ftp_data.enc after the warning (nothing for a missing or near-empty file).
+void FtpData_DebugItem(AppState& app, int index);
 // Deletes ftp_data.dec, so deciphered settings do not stay on disk.
 void FtpData_RemoveViewingCopy(const AppState& app);
 
