@@ -20,9 +20,8 @@ fi
 scripts/deps.sh --test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${options[@]}" >/dev/null
 cmake --build "$build"
-cd "$build"
-QT_QPA_PLATFORM=offscreen ./bin/pelmark --version
-ctest --output-on-failure --timeout 600 "$@"
-cd ..
+QT_QPA_PLATFORM=offscreen "$build"/bin/pelmark --version
 # Each fuzz target for about 30 s from its seed corpus (a separate clang build).
 scripts/fuzz.sh 30
+cd "$build"
+ctest --output-on-failure --timeout 600 "$@"

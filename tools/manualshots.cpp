@@ -13,11 +13,22 @@
 #include "app/prompter.h"
 #include "colours/colours.h"
 #include "colours/frmColor.h"
+#include "images/frmImageInfo.h"
+#include "images/thumbnailgrid.h"
 #include "layout/frmPHP.h"
+#include "legends/frmImg.h"
+#include "legends/frmLegend.h"
+#include "legends/legendmain.h"
 #include "newshow/frmNew.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
 #include "preview/debugmenu.h"
 #include "preview/frmWeb.h"
+#include "slideshow/frmInsertOptions.h"
 #include "slideshow/slideshowmenu.h"
+#include "upload/frmPassword.h"
+#include "upload/frmUpload.h"
+#include "upload/ftpdata.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,9 +36,11 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -60,34 +73,70 @@ void settle(int ms = 150)
     loop.exec();
 }
 
-QString g_out;
-int g_failures = 0;
-
-void save(QWidget* widget, const QString& name)
+// Where the pictures go and how many could not be taken; one per run.
+struct Shots
 {
-    settle();
-    const QString path = QDir(g_out).filePath(name);
-    if (!widget || !widget->grab().save(path, "PNG")) {
-        std::fprintf(stderr, "could not save %s\n", qPrintable(path));
-        ++g_failures;
-        return;
-    }
-    std::printf("%s\n", qPrintable(path));
-}
+    QString out;
+    int failures = 0;
 
-// A menu of the menu bar, opened under its title, as the user sees it.
-void saveMenu(frmMain* main, const char* objectName, const QString& name)
-{
-    auto* menu = main->findChild<QMenu*>(QLatin1String(objectName));
-    if (!menu) {
-        ++g_failures;
-        return;
+    void savePixmap(const QPixmap& picture, const QString& name)
+    {
+        const QString path = QDir(out).filePath(name);
+        if (picture.isNull() || !picture.save(path, "PNG")) {
+            std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+            ++failures;
+            return;
+        }
+        std::printf("%s\n", qPrintable(path));
     }
-    const QRect title = main->menuBar()->actionGeometry(menu->menuAction());
-    menu->popup(main->menuBar()->mapToGlobal(title.bottomLeft()));
-    save(menu, name);
-    menu->hide();
-}
+
+    void save(QWidget* widget, const QString& name)
+    {
+        settle();
+        savePixmap(widget ? widget->grab() : QPixmap(), name);
+    }
+
+    // A menu of the menu bar, opened under its title, as the user sees it.
+    void saveMenu(frmMain* main, const char* objectName, const QString& name)
+    {
+        auto* menu = main->findChild<QMenu*>(QLatin1String(objectName));
+        if (!menu) {
+            ++failures;
+            return;
+        }
+        const QRect title = main->menuBar()->actionGeometry(menu->menuAction());
+        menu->popup(main->menuBar()->mapToGlobal(title.bottomLeft()));
+        save(menu, name);
+        menu->hide();
+    }
+
+    // The thumbnail grid is one window per picture; the manual shows them
+    // together, each where the grid placed it, on the desktop's grey.
+    void saveThumbnails(const QString& name)
+    {
+        settle(600);
+        QList<frmImg*> thumbs;
+        QRect area;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* img = qobject_cast<frmImg*>(w);
+                img && img->isVisible() && img->use() == SingleImageUse::Thumbnail) {
+                thumbs.append(img);
+                area = area.united(img->geometry());
+            }
+        if (thumbs.isEmpty()) {
+            savePixmap(QPixmap(), name);
+            return;
+        }
+        const int margin = 8;
+        QPixmap picture(area.size() + QSize(2 * margin, 2 * margin));
+        picture.fill(QColor(0x80, 0x80, 0x80));
+        QPainter painter(&picture);
+        for (frmImg* img : thumbs)
+            painter.drawPixmap(img->geometry().topLeft() - area.topLeft() + QPoint(margin, margin), img->grab());
+        painter.end();
+        savePixmap(picture, name);
+    }
+};
 
 template <typename T> T* windowOf(QWidget* parent)
 {
@@ -105,8 +154,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: pelmark-manualshots OUTPUT_FOLDER\n");
         return 2;
     }
-    g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(g_out);
+    Shots shots{QDir(QString::fromLocal8Bit(argv[1])).absolutePath()};
+    QDir().mkpath(shots.out);
 
     // A scratch home: the demo website, the program folder and the settings
     // are made new, so every run shows the same windows.
@@ -137,34 +186,131 @@ int main(int argc, char** argv)
     {
         frmLoad splash(app);
         splash.show();
-        save(&splash, QStringLiteral("shot_frmLoad.png"));
+        shots.save(&splash, QStringLiteral("shot_frmLoad.png"));
         splash.hide();
     }
 
     auto* main = new frmMain(app);
     main->show();
-    save(main, QStringLiteral("shot_frmMain_start.png"));
+    shots.save(main, QStringLiteral("shot_frmMain_start.png"));
     SlideshowMenu_Import(app);
     settle();
-    save(main, QStringLiteral("shot_frmMain_image.png"));
-    saveMenu(main, "m_file", QStringLiteral("shot_menu_file.png"));
-    saveMenu(main, "m_save", QStringLiteral("shot_menu_save.png"));
-    saveMenu(main, "m_slideshow", QStringLiteral("shot_menu_slideshow.png"));
-    saveMenu(main, "m_debug", QStringLiteral("shot_menu_debug.png"));
-    saveMenu(main, "m_help", QStringLiteral("shot_menu_help.png"));
+    shots.save(main, QStringLiteral("shot_frmMain_image.png"));
+    shots.saveMenu(main, "m_file", QStringLiteral("shot_menu_file.png"));
+    shots.saveMenu(main, "m_save", QStringLiteral("shot_menu_save.png"));
+    shots.saveMenu(main, "m_slideshow", QStringLiteral("shot_menu_slideshow.png"));
+    shots.saveMenu(main, "m_debug", QStringLiteral("shot_menu_debug.png"));
+    shots.saveMenu(main, "m_help", QStringLiteral("shot_menu_help.png"));
 
     if (auto* editor = main->findChild<QAction*>(QStringLiteral("SlideshowItem(4)"))) {
         editor->trigger();
-        save(windowOf<frmPHP>(main), QStringLiteral("shot_frmPHP.png"));
-        if (QWidget* w = windowOf<frmPHP>(main))
-            w->close();
+        shots.save(windowOf<frmPHP>(main), QStringLiteral("shot_frmPHP.png"));
+        // The image properties open from the layout editor and fill in the
+        // background; the picture waits for the whole demo slideshow.
+        if (auto* layout = windowOf<frmPHP>(main)) {
+            if (auto* info = layout->findChild<QPushButton*>(QStringLiteral("cmdImageInfo"))) {
+                info->click();
+                if (auto* properties = layout->findChild<frmImageInfo*>()) {
+                    QEventLoop loop;
+                    QObject::connect(properties, &frmImageInfo::filled, &loop, &QEventLoop::quit);
+                    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+                    if (properties->scanning())
+                        loop.exec();
+                    shots.save(properties, QStringLiteral("shot_frmImageInfo.png"));
+                }
+                info->click();
+            }
+            layout->close();
+        }
+    }
+
+    // The legend editor with the second image's legend in its box.
+    {
+        frmLegend* legends = LegendEditor_Show(app, main);
+        if (auto* table = legends->findChild<QTreeWidget*>(QStringLiteral("lvwLegend"));
+            table && table->topLevelItemCount() > 1) {
+            table->setCurrentItem(table->topLevelItem(1));
+            legends->lineClicked(1);
+        }
+        // The row's preview is a window of its own; the manual shows the editor.
+        settle();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* img = qobject_cast<frmImg*>(w); img && img->use() == SingleImageUse::EditorPreview)
+                img->hide();
+        shots.save(legends, QStringLiteral("shot_frmLegend.png"));
+        // Nothing was edited; hiding skips the editor's closing questions.
+        app.SlideshowChanged = false;
+        legends->hide();
+        legends->deleteLater();
+        ImgGrid_Clear(app);
+        settle();
+    }
+
+    // The thumbnails of every slideshow entry; a click on the second one
+    // enlarges it into the single image window with its legend and buttons,
+    // the use in which the window shows the most.
+    if (auto* show = main->findChild<QPushButton*>(QStringLiteral("cmdImgThumbnails(2)"))) {
+        app.List1.selectAll(true);
+        show->click();
+        shots.saveThumbnails(QStringLiteral("shot_thumbnails.png"));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* img = qobject_cast<frmImg*>(w);
+                img && img->isVisible() && img->use() == SingleImageUse::Thumbnail &&
+                img->tag() == QStringLiteral("2")) {
+                img->pictureClicked(Qt::LeftButton, Qt::NoModifier);
+                // The grid's small picture would look coarse this large.
+                img->loadPicture();
+                shots.save(img, QStringLiteral("shot_frmImg.png"));
+                break;
+            }
+        ImgGrid_Clear(app);
+        app.List1.selectAll(false);
+        settle();
+    }
+
+    // Two image files chosen for the slideshow, the second entry the current one.
+    if (app.File1.count() > 2 && app.List1.count() > 2) {
+        app.List1.selectAll(false);
+        app.List1.setSelected(1, true);
+        app.File1.selectAll(false);
+        app.File1.setSelected(0, true);
+        app.File1.setSelected(2, true);
+        auto* insert = new frmInsertOptions(app, main);
+        insert->show();
+        shots.save(insert, QStringLiteral("shot_frmInsertOptions.png"));
+        insert->hide();
+        insert->deleteLater();
+        app.File1.selectAll(false);
+        settle();
+    }
+
+    // The upload window reads the website's record from the FTP settings
+    // file; the demo website gets one made up for the picture.
+    {
+        const QString slideshow = DemoSlideshow_Path();
+        const QString website =
+            QDir(Paths_WebsitesFolder()).relativeFilePath(slideshow).section(u'/', 0, 0);
+        QDir().mkpath(FtpData_Folder(app));
+        TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\n") + website +
+                                                   QStringLiteral("\r\nwww.example.org\r\nftp.example.org"
+                                                                  "\r\nwebmaster\r\n\u00a7\u00a7"));
+        if (frmUpload* upload = UploadWindow_Show(app, slideshow, main)) {
+            shots.save(upload, QStringLiteral("shot_frmUpload.png"));
+            upload->close();
+        }
+        auto* password = new frmPassword(main);
+        password->show();
+        shots.save(password, QStringLiteral("shot_frmPassword.png"));
+        password->hide();
+        password->deleteLater();
+        settle();
     }
 
     // The window as "Create New Slideshow..." opens it on a slideshow folder.
     {
         auto* create = new frmNew(app, main);
         create->show();
-        save(create, QStringLiteral("shot_frmNew.png"));
+        shots.save(create, QStringLiteral("shot_frmNew.png"));
         create->close();
     }
 
@@ -175,7 +321,7 @@ int main(int argc, char** argv)
             window->model().sampleClick(4, false);
             window->model().programValueClick(6);
             window->model().entryEnter();
-            save(window, QStringLiteral("shot_frmColor.png"));
+            shots.save(window, QStringLiteral("shot_frmColor.png"));
             window->close();
         }
     }
@@ -184,27 +330,27 @@ int main(int argc, char** argv)
         manual->trigger();
         if (auto* web = windowOf<frmWeb>(main)) {
             web->resize(900, 560);
-            save(web, QStringLiteral("shot_frmWeb.png"));
+            shots.save(web, QStringLiteral("shot_frmWeb.png"));
             web->close();
         }
     }
 
     auto* about = new frmAbout(main);
     about->show();
-    save(about, QStringLiteral("shot_frmAbout.png"));
+    shots.save(about, QStringLiteral("shot_frmAbout.png"));
     about->close();
 
     {
         auto* preferences = new frmPref(app, main);
         preferences->show();
-        save(preferences, QStringLiteral("shot_frmPref.png"));
+        shots.save(preferences, QStringLiteral("shot_frmPref.png"));
         preferences->close();
     }
 
     if (auto* mode = main->findChild<QPushButton*>(QStringLiteral("cmdImageMode"))) {
         mode->click();
         settle();
-        save(main, QStringLiteral("shot_frmMain_batch.png"));
+        shots.save(main, QStringLiteral("shot_frmMain_batch.png"));
         mode->click();
     }
 
@@ -212,5 +358,5 @@ int main(int argc, char** argv)
     app.SlideshowChanged = false;
     main->close();
     settle();
-    return g_failures == 0 ? 0 : 1;
+    return shots.failures == 0 ? 0 : 1;
 }

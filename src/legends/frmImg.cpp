@@ -213,6 +213,10 @@ frmImg* frmImg::SelectedView(AppState& app, const SelectedImageRequest& request)
     w->m_tag = request.tag;
     w->placeFor(SingleImageUse::SelectedView);
     w->setNotInSlideshow(!request.inSlideshow);
+    // The caller may know better (the image properties grid has a colour of
+    // its own for a file in the slideshow).
+    if (!request.labelColour.isEmpty())
+        Widget_SetBackground(w->m_lblImageFileName, request.labelColour);
     w->m_Image1->setToolTip(request.tooltip);
     w->loadPicture();
     w->show();
