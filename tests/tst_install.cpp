@@ -70,6 +70,9 @@ void TestInstall::installedFiles_data()
     QTest::addColumn<QString>("relative");
     QTest::newRow("window program") << QStringLiteral("bin/pelmark");
     QTest::newRow("console program") << QStringLiteral("bin/pelmark-cli");
+    QTest::newRow("separator tool") << QStringLiteral("bin/pelmark-glyphor");
+    QTest::newRow("colour editor") << QStringLiteral("bin/pelmark-huevane");
+    QTest::newRow("manual") << QStringLiteral("share/pelmark/manual/manual_22-07-12.htm");
     QTest::newRow("page template") << QStringLiteral("share/pelmark/css/jasphp.txt");
     QTest::newRow("column style sheet") << QStringLiteral("share/pelmark/css/jas_7-col.css");
     QTest::newRow("drawn gradient") << QStringLiteral("share/pelmark/css/background_gradient.jpg");
