@@ -21,7 +21,10 @@ scripts/deps.sh --test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${options[@]}" >/dev/null
 cmake --build "$build"
 QT_QPA_PLATFORM=offscreen "$build"/bin/pelmark --version
-# Each fuzz target for about 30 s from its seed corpus (a separate clang build).
-scripts/fuzz.sh 30
+# Each fuzz target for about 30 s from its seed corpus (a separate clang build,
+# sanitizers included, so the --sanitize run leaves it out).
+if [ "$build" = build-test ]; then
+  scripts/fuzz.sh 30
+fi
 cd "$build"
 ctest --output-on-failure --timeout 600 "$@"
