@@ -444,19 +444,11 @@ void frmImg::action(int index)
             apply(LegendEditAction::InsertBreak);
         break;
     case 2:
-        apply(LegendEditAction::InsertLink);
-        break;
     case 3:
-        apply(LegendEditAction::Italics);
-        break;
     case 4:
-        apply(LegendEditAction::Bold);
-        break;
     case 5:
-        apply(LegendEditAction::Underline);
-        break;
     case 6:
-        apply(LegendEditAction::UpperCase);
+        apply(*LegendButton_Action(index));
         break;
     case 7:
         m_txtJaSLegend->setFont(Font_Of(QStringLiteral("Tahoma"), 8));

@@ -327,19 +327,11 @@ void frmLegend::editButton(int index)
             apply(LegendEditAction::InsertBreak);
         break;
     case 2:
-        apply(LegendEditAction::InsertLink);
-        break;
     case 3:
-        apply(LegendEditAction::Italics);
-        break;
     case 4:
-        apply(LegendEditAction::Bold);
-        break;
     case 5:
-        apply(LegendEditAction::Underline);
-        break;
     case 6:
-        apply(LegendEditAction::UpperCase);
+        apply(*LegendButton_Action(index));
         break;
     case 7:
         m_txtLegend->setFont(Font_Of(QStringLiteral("Arial"), 9));

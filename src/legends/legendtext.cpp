@@ -135,3 +135,21 @@ QString Text_NumericReferences(const QString& text, bool encode)
     out += QStringView(text).mid(from);
     return out;
 }
+
+std::optional<LegendEditAction> LegendButton_Action(int index)
+{
+    switch (index) {
+    case 2:
+        return LegendEditAction::InsertLink;
+    case 3:
+        return LegendEditAction::Italics;
+    case 4:
+        return LegendEditAction::Bold;
+    case 5:
+        return LegendEditAction::Underline;
+    case 6:
+        return LegendEditAction::UpperCase;
+    default:
+        return std::nullopt;
+    }
+}

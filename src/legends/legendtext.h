@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 // The text work behind the legend boxes of the legend editor, the single
@@ -24,6 +26,11 @@ enum class LegendEditAction
     Underline,
     UpperCase
 };
+
+// The plain formatting buttons both legend windows share, by their index
+// (2 Insert Link, 3 Italics, 4 Bold, 5 Underline, 6 UPPER CASE); none for
+// the others, which each window handles itself.
+std::optional<LegendEditAction> LegendButton_Action(int index);
 
 // Applies a formatting button to the selection [selStart, selEnd) of text.
 // Insert Break and Insert Link put the caret at the end of the text; the tag
