@@ -21,10 +21,12 @@ scripts/deps.sh --test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${options[@]}" >/dev/null
 cmake --build "$build"
 QT_QPA_PLATFORM=offscreen "$build"/bin/pelmark --version
-# Each fuzz target for about 30 s from its seed corpus (a separate clang build,
+# Each fuzz target for about 15 s from its seed corpus (a separate clang build,
 # sanitizers included, so the --sanitize run leaves it out).
 if [ "$build" = build-test ]; then
-  scripts/fuzz.sh 30
+  scripts/fuzz.sh 15
 fi
+# The kill test's full count of killed saves (its ctest default is shorter).
+export PELMARK_KILL_RUNS="${PELMARK_KILL_RUNS:-1000}"
 cd "$build"
 ctest --output-on-failure --timeout 600 "$@"

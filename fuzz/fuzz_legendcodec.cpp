@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     const QString decoded = Text_ConvertEntities(encoded, false);
-    // Two characters are only ever written as entities and never read back.
-    if (!text.contains(u'\u00A3') && !text.contains(u'\u2122') && decoded != text)
+    // A legend is HTML: an "&" the user typed starts an entity of their own,
+    // which decoding reads as one. Two characters are only ever written as
+    // entities and never read back.
+    if (!text.contains(u'&') && !text.contains(u'\u00A3') && !text.contains(u'\u2122') && decoded != text)
         std::abort();
     (void)Text_ConvertEntities(text, false);
 
