@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 #include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
@@ -133,22 +134,39 @@ class HardeningKillSaveTest final : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void killedSaveLeavesOldOrNewFiles_data();
     void killedSaveLeavesOldOrNewFiles();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<TestEnv> m_env;
+    QString m_folder;
+    QList<Variant> m_variants;
+    qint64 m_longest = 0;
+    QRandomGenerator m_random{20261213};
+    int m_runs = 0;
+    int m_killed = 0;
+    int m_finished = 0;
+    int m_asNew = 0;
+    int m_asOld = 0;
+    int m_mixed = 0;
+    int m_scratchLeft = 0;
 };
 
-void HardeningKillSaveTest::killedSaveLeavesOldOrNewFiles()
+void HardeningKillSaveTest::initTestCase()
 {
-    TestEnv env;
+    m_env = std::make_unique<TestEnv>();
+    TestEnv& env = *m_env;
     SlideshowFixture::installTemplates(env.programFolder());
     const QString folder = env.websitesFolder() + QStringLiteral("/site/slideshow/show");
-    const int runs = qEnvironmentVariableIsSet("PELMARK_KILL_RUNS") ? qEnvironmentVariableIntValue("PELMARK_KILL_RUNS")
-                                                                      : 150;
+    m_folder = folder;
 
     // Three slideshows that differ in every legend, each in a shape the save
     // rewrites (its file dates are refreshed), with an older backup of both
     // system files in place, so that old, new and backup can be told apart.
-    QList<Variant> variants;
-    qint64 longest = 0;
+    QList<Variant>& variants = m_variants;
+    qint64& longest = m_longest;
     for (int v = 0; v < 3; ++v) {
         SlideshowFixture fixture;
         fixture.images = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
@@ -185,16 +203,42 @@ void HardeningKillSaveTest::killedSaveLeavesOldOrNewFiles()
         }
     }
 
+}
+
+// In batches of at most 100 kills, each well inside Qt Test's time limit for
+// one test function.
+void HardeningKillSaveTest::killedSaveLeavesOldOrNewFiles_data()
+{
+    const int runs = qEnvironmentVariableIsSet("PELMARK_KILL_RUNS") ? qEnvironmentVariableIntValue("PELMARK_KILL_RUNS")
+                                                                      : 150;
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    for (int first = 0; first < runs; first += 100)
+        QTest::newRow(qPrintable(QStringLiteral("kills %1 to %2").arg(first + 1).arg(qMin(runs, first + 100))))
+            << first << qMin(100, runs - first);
+}
+
+void HardeningKillSaveTest::killedSaveLeavesOldOrNewFiles()
+{
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QVERIFY(!m_variants.isEmpty());
+    const QString& folder = m_folder;
+    const QList<Variant>& variants = m_variants;
+    const qint64 longest = m_longest;
+    QRandomGenerator& random = m_random;
+    int& killed = m_killed;
+    int& finished = m_finished;
+    int& asNew = m_asNew;
+    int& asOld = m_asOld;
+    int& mixed = m_mixed;
+    int& scratchLeft = m_scratchLeft;
+    const int killedBefore = killed;
+
     // Kills are spread evenly over the whole run, every other one over its
     // last half only, where the opening's backups and the save's writes are.
-    QRandomGenerator random(20261213);
-    int killed = 0;
-    int finished = 0;
-    int asNew = 0;
-    int asOld = 0;
-    int mixed = 0;
-    int scratchLeft = 0;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = first; i < first + count; ++i) {
+        ++m_runs;
         const Variant& variant = variants.at(i % variants.size());
         Folder_Restore(folder, variant.before);
         const qint64 span = longest * 12 / 10;
@@ -252,10 +296,15 @@ void HardeningKillSaveTest::killedSaveLeavesOldOrNewFiles()
         else
             ++asOld;
     }
+    QVERIFY2(killed - killedBefore > count / 4, "most kills must land while the save runs");
+}
+
+void HardeningKillSaveTest::cleanupTestCase()
+{
     qInfo("%d runs: %d killed, %d finished before the kill; folders found all old %d, all new %d, "
           "part old and part new %d; %d scratch files left by killed writes; a full save takes %lld ms",
-          runs, killed, finished, asOld, asNew, mixed, scratchLeft, longest / 1000000);
-    QVERIFY2(killed > runs / 4, "most kills must land while the save runs");
+          m_runs, m_killed, m_finished, m_asOld, m_asNew, m_mixed, m_scratchLeft, m_longest / 1000000);
+    m_env.reset();
 }
 
 QTEST_GUILESS_MAIN(HardeningKillSaveTest)
