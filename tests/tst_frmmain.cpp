@@ -329,7 +329,7 @@ void TestFrmMain::preferencesOpenAndCloseWithTheProgram()
     // Without a slideshow the menu title is disabled.
     QVERIFY(!preferences->isEnabled());
     world.app->List1.setBackColor(QStringLiteral("#CFE2F9"));
-    world.app->hooks.setMenusAndControls();
+    emit world.app->session.menusAndControlsChanged();
     QVERIFY(preferences->isEnabled());
     preferences->trigger();
     QPointer<QWidget> pref = w->findChild<QWidget*>(QStringLiteral("frmPref"));
@@ -578,7 +578,7 @@ void TestFrmMain::validateTitlesButtons()
     w->show();
     auto* correct = child<QPushButton>(w, "cmdValidateTitles(0)");
     QVERIFY(!correct->isEnabled());
-    world.app->hooks.enableValidateTitles(true);
+    emit world.app->session.validateTitlesEnabled(true);
     QVERIFY(correct->isEnabled());
     QVERIFY(child(w, "cmdValidateTitles(1)")->isEnabled());
     correct->click();

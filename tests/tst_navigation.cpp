@@ -34,8 +34,10 @@ struct Session
         app = std::make_unique<AppState>(prompter);
         app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
         app->File1.setPattern(kImagePattern);
-        app->hooks.closeFolderWindows = [this] { ++folderWindowsClosed; };
-        app->hooks.setMenusAndControls = [this] { ++menusSet; };
+        QObject::connect(&app->session, &AppSession::folderWindowsCloseRequested, &app->session,
+                         [this] { ++folderWindowsClosed; });
+        QObject::connect(&app->session, &AppSession::menusAndControlsChanged, &app->session,
+                         [this] { ++menusSet; });
     }
 
     // A folder below the websites folder, made with the given files.

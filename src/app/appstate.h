@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/session.h"
 #include "app/settingsstore.h"
 #include "batch/batchstate.h"
 #include "images/thumbnailgrid.h"
@@ -17,8 +18,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
-#include <functional>
 
 class Prompter;
 
@@ -59,7 +58,7 @@ struct LayoutEditorState
 
 // What the main window shows besides its lists, set by the navigation and
 // the slideshow operations so that they run (and are tested) without the
-// window. The window shows it again whenever hooks.mainWindowChanged runs.
+// window. The window shows it again whenever session.mainWindowChanged is emitted.
 struct MainWindowState
 {
     QString Label1 = QStringLiteral("Java Source File List :"); // caption over the Java file list
@@ -76,31 +75,6 @@ struct MainWindowState
     // Legends: the image whose legend the legend box shows and edits; empty
     // while the box holds the default text string.
     QString legendFile;
-};
-
-// Things only a window can do, which operations ask for by name. Each window
-// sets its hooks when it exists; an unset hook is skipped.
-struct WindowHooks
-{
-    std::function<void()> refreshLayoutChoices; // the layout editor's lists from the layout state
-    std::function<void()> showLayoutEditor;
-    std::function<void()> setMenusAndControls;
-    std::function<void()> closeMainWindow; // ends the program (after a fatal error)
-    // The main window's folder list moves to a folder and is refreshed (the
-    // folder change of the navigator); unset, only File1 follows the folder.
-    std::function<void(const QString&)> showFolder;
-    // Enables or disables the main window's "Correct Illegal File Names" and
-    // "Change File Name" buttons.
-    std::function<void(bool)> enableValidateTitles;
-    std::function<void()> closeNewSlideshowWindow; // set by frmNew while it is open
-    // Opens an address in the default browser (the preview); unset, the
-    // address is only shown in the main window's status line.
-    std::function<void(const QUrl&)> openAddress;
-    // The main window shows MainWindowState (AppState::frmMain) again.
-    std::function<void()> mainWindowChanged;
-    // A folder change closes the layout editor, the Preferences and the
-    // upload window where they are open.
-    std::function<void()> closeFolderWindows;
 };
 
 // Everything that lives for the whole run and ties the windows together, in one
@@ -185,7 +159,7 @@ public:
     LayoutEditorState frmPHP;
     MainWindowState frmMain; // the main window's captions, tooltips and enabled entries
     LayoutPreview layoutPreview; // the layout editor's lists and the preview both windows draw
-    WindowHooks hooks;
+    AppSession session; // the signals the windows follow
     // The preview's own PHP server, when Pelmark had to start one; it stops
     // when the program ends.
     LocalWebServer webServer;

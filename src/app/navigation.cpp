@@ -203,8 +203,8 @@ void FolderList_Move(AppState& app, const QString& folder)
 {
     if (!Slideshow_ConfirmUnload(app))
         return;
-    if (app.hooks.showFolder)
-        app.hooks.showFolder(Folder_Clean(folder));
+    if (app.session.hasFolderView())
+        emit app.session.folderRequested(Folder_Clean(folder));
     else
         Folder_Change(app, folder);
 }
@@ -220,8 +220,7 @@ void Folder_Change(AppState& app, const QString& folder)
         app.ThumbnailsShown = false;
         app.File1.setPath(path);
         app.prompter.yield();
-        if (app.hooks.closeFolderWindows)
-            app.hooks.closeFolderWindows();
+        emit app.session.folderWindowsCloseRequested();
         app.frmMain.validateTitlesTooltip =
             QStringLiteral(" Renaming files is NOT possible AFTER the JavaScript is loaded ");
         app.prompter.yield();
@@ -452,15 +451,13 @@ bool PopUpFile1Item_Click(AppState& app, int index)
 
 void MainWindow_Changed(AppState& app)
 {
-    if (app.hooks.mainWindowChanged)
-        app.hooks.mainWindowChanged();
+    emit app.session.mainWindowChanged();
 }
 
 void MenusAndControls_Set(AppState& app)
 {
     app.frmMain.importEnabled = true;
     app.frmMain.popupImportEnabled = true;
-    if (app.hooks.setMenusAndControls)
-        app.hooks.setMenusAndControls();
+    emit app.session.menusAndControlsChanged();
     MainWindow_Changed(app);
 }

@@ -10,7 +10,7 @@ class AppState;
 // list) and the routing of its list events and pop-up menus. The window calls
 // these with the event; they change AppState and the window shows the result
 // (lists through their models, the rest through app.frmMain after
-// hooks.mainWindowChanged).
+// session.mainWindowChanged).
 //
 //   QStringList Drive_List();
 //   QString Drive_RootOf(const QString& path);
@@ -69,8 +69,8 @@ bool Drive_Change(AppState& app, const QString& driveRoot);
 // slideshow's folder are deleted in every case.
 void Folder_Change(AppState& app, const QString& folder);
 
-// Moves the main window's folder list to folder (hooks.showFolder, whose
-// change runs Folder_Change); without a window, Folder_Change runs directly.
+// Moves the main window's folder list to folder (session.folderRequested,
+// whose change runs Folder_Change); without a window, Folder_Change runs directly.
 // Nothing moves when Slideshow_ConfirmUnload says the slideshow must stay.
 void FolderList_Move(AppState& app, const QString& folder);
 

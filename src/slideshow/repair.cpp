@@ -287,8 +287,7 @@ void Program_EndFatally(AppState& app, const QString& errors)
                            "code..."));
     app.SlideshowChanged = false;
     app.ProgramEnding = true;
-    if (app.hooks.closeMainWindow)
-        app.hooks.closeMainWindow();
+    emit app.session.closeRequested();
 }
 
 } // namespace
