@@ -3,6 +3,7 @@
 #include "testenv.h"
 
 #include "app/appstate.h"
+#include "slideshow/statecolours.h"
 #include "app/navigation.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"
@@ -278,7 +279,7 @@ void NavigationTest::folderChangeForgetsTheSlideshow()
     if (!imageMode)
         s.app->File1.setPattern(QStringLiteral("*.*"));
     s.app->List1.setItems({QStringLiteral("a.jpg")});
-    s.app->List1.setBackColor(QStringLiteral("#CFE2F9"));
+    Slideshow_SetState(*s.app, SlideshowState::Loaded);
     s.app->lstDummyUndoSort.setItems({QStringLiteral("a.jpg")});
     s.app->ImageFileRecords = {ImageFileRecord{QStringLiteral("a.jpg"), true, QStringLiteral("Legend.")}};
     s.app->frmMain.legendBackColor = QStringLiteral("#FFFFFF");
@@ -440,7 +441,7 @@ void NavigationTest::driveChangeKeepsTheFolderOfThatDrive()
     const QString path = s.folder(QStringLiteral("site/slideshow/show"), {QStringLiteral("a.jpg"), "b.jpg"});
     Folder_Change(*s.app, path);
     s.app->List1.setItems({QStringLiteral("a.jpg")});
-    s.app->List1.setBackColor(QStringLiteral("#CFE2F9"));
+    Slideshow_SetState(*s.app, SlideshowState::Loaded);
     s.app->UndoHistory = {QStringList{"x"}, QStringList{"y"}};
     s.prompter.clear();
     const QString root = Drive_RootOf(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/projectstate.h"
 #include "app/session.h"
 #include "app/settingsstore.h"
 #include "batch/batchstate.h"
@@ -31,9 +32,13 @@ class StatusLine final : public QObject
 public:
     StatusLine() = default;
     QString text() const { return m_text; }
+    // Counts the texts set, so that whoever set one can tell later whether
+    // it still stands without comparing the words.
+    quint64 revision() const { return m_revision; }
     void setText(const QString& text)
     {
         m_text = text;
+        ++m_revision;
         emit textChanged(text);
     }
 
@@ -42,6 +47,7 @@ signals:
 
 private:
     QString m_text;
+    quint64 m_revision = 0;
 };
 
 // What the layout editor window (frmPHP) shows and the reading and updating of
@@ -56,6 +62,14 @@ struct LayoutEditorState
     QString SavedGradientJpg;
 };
 
+// What the legend box shows, which its back colour and tooltip follow.
+enum class LegendBoxState
+{
+    Idle,      // no image's legend (or an image without one)
+    InShow,    // the legend of an image in the slideshow
+    NotInShow, // the legend of an image the slideshow does not use
+};
+
 // What the main window shows besides its lists, set by the navigation and
 // the slideshow operations so that they run (and are tested) without the
 // window. The window shows it again whenever session.mainWindowChanged is emitted.
@@ -68,13 +82,20 @@ struct MainWindowState
     QString validateTitlesTooltip = QStringLiteral(" Edit file names (disabled if JavaScript is loaded) ");
     bool importEnabled = true;      // "Import Data From Javascript..." in the Slideshow menu
     bool popupImportEnabled = true; // the same entry of the Java list pop-up menu
-    QString legendBackColor = QStringLiteral("#F0F0F0"); // the legend box txtJaSLegend
+    LegendBoxState legendBox = LegendBoxState::Idle;
+    QString legendBackColor = QStringLiteral("#F0F0F0"); // the legend box txtJaSLegend, showing legendBox
     QString legendText;                                  // what the legend box holds
-    QString sortCaption = QStringLiteral("Sort List");   // cmdList1Function(2), part of the sort state
+    // The sort state: true after a sort (or an export in a new order), when
+    // cmdList1Function(2) undoes it; its caption and tooltip show it.
+    bool listSorted = false;
+    QString sortCaption = QStringLiteral("Sort List"); // cmdList1Function(2)
     QString sortTooltip = QStringLiteral(" Sort List ");
     // Legends: the image whose legend the legend box shows and edits; empty
     // while the box holds the default text string.
     QString legendFile;
+    // True while the legend box holds the hint for an image without a legend
+    // (Legend_NoLegendText), not yet edited.
+    bool legendHintShown = false;
 };
 
 // Everything that lives for the whole run and ties the windows together, in one
@@ -167,6 +188,8 @@ public:
     BatchTools batch;
 
     // --- The loaded slideshow ---------------------------------------------------
+    // Whether a slideshow is loaded, and how; List1's back colour shows it.
+    SlideshowState ProjectState = SlideshowState::NotLoaded;
     SlideshowProject ss;
     QList<ImageFileRecord> ImageFileRecords{ImageFileRecord()};
     // The look-up index of ImageFileRecords_IndexOf, rebuilt whenever the records change.
@@ -189,3 +212,9 @@ public:
     // --- The thumbnail grid: its positions and the signals its windows follow --
     ThumbnailGrid Thumbnails;
 };
+
+// Asks the main window to show app.frmMain again (session.mainWindowChanged).
+void MainWindow_Changed(AppState& app);
+// SetMenusAndControlsOnMainForm: "Import Data From Javascript..." enabled in
+// both menus, the rest by the loaded state (session.menusAndControlsChanged).
+void MenusAndControls_Set(AppState& app);

@@ -730,7 +730,10 @@ void frmMain::cmdImageMode_Click()
             button->setEnabled(enabled);
     };
     view.setMenusAndControls = [this](bool loaded) { applyMenusAndControls(loaded); };
-    ImageMode_Switch(m_app, m_cmdImageMode->text(), view);
+    // The button offers the mode a click enters; the window keeps which one,
+    // rather than reading it back from the caption.
+    const ModeLook look = ImageMode_Switch(m_app, m_modeOnClick, view);
+    m_modeOnClick = look.imageMode ? ProgramMode::Batch : ProgramMode::Image;
 }
 
 void frmMain::fillDriveList()

@@ -343,8 +343,9 @@ QString FolderStatus_Text(const AppState& app, const QString& folder)
 
 void Slideshow_Forget(AppState& app)
 {
-    app.List1.setBackColor(StateColour::NotLoaded);
+    Slideshow_SetState(app, SlideshowState::NotLoaded);
     app.frmMain.legendBackColor = kLegendBoxIdle;
+    app.frmMain.legendBox = LegendBoxState::Idle;
     app.List1.clear();
     app.lstDummy.clear();
     app.lstDummySort.clear();
@@ -402,6 +403,7 @@ void JavaFileList_Rebuild(AppState& app)
 {
     JavaFileList_RebuildFromImageFiles(app);
     app.frmMain.legendBackColor = kLegendBoxIdle;
+    app.frmMain.legendBox = LegendBoxState::Idle;
     MainWindow_Changed(app);
 }
 
@@ -447,17 +449,4 @@ bool PopUpFile1Item_Click(AppState& app, int index)
     default:
         return false;
     }
-}
-
-void MainWindow_Changed(AppState& app)
-{
-    emit app.session.mainWindowChanged();
-}
-
-void MenusAndControls_Set(AppState& app)
-{
-    app.frmMain.importEnabled = true;
-    app.frmMain.popupImportEnabled = true;
-    emit app.session.menusAndControlsChanged();
-    MainWindow_Changed(app);
 }

@@ -33,8 +33,6 @@ class AppState;
 //   bool FileListMenu_AddSelected(AppState& app);
 //   bool PopUpJavaItem_Click(AppState& app, int index);
 //   bool PopUpFile1Item_Click(AppState& app, int index);
-//   void MainWindow_Changed(AppState& app);
-//   void MenusAndControls_Set(AppState& app);
 
 // Drive kinds, as the drive list knows them.
 enum DriveKind { DriveUnknown = 0, DriveNone = 1, DriveRemovable = 2, DriveFixed = 3, DriveRemote = 4,
@@ -142,9 +140,3 @@ bool FileListMenu_AddSelected(AppState& app);
 // the window (thumbnails, legend window, insertion).
 bool PopUpJavaItem_Click(AppState& app, int index);
 bool PopUpFile1Item_Click(AppState& app, int index);
-
-// Asks the main window to show app.frmMain again.
-void MainWindow_Changed(AppState& app);
-// SetMenusAndControlsOnMainForm through its hook: "Import Data From
-// Javascript..." enabled in both menus, the rest by the loaded state.
-void MenusAndControls_Set(AppState& app);

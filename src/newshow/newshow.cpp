@@ -445,7 +445,7 @@ bool NewSlideshow_CreateJavaScript(AppState& app, NewSlideshowState& state)
         return false;
 
     app.File1.setBackColor(StateColour::NotLoaded);
-    app.List1.setBackColor(StateColour::Loaded);
+    Slideshow_SetState(app, SlideshowState::Loaded);
     emit app.session.menusAndControlsChanged();
     app.NoImageFiles = false;
     app.SlideshowChanged = true;
@@ -481,6 +481,6 @@ void JavaFileList_RebuildFromImageFiles(AppState& app)
         app.List1.addItem(record.FileName);
     }
     app.File1.setBackColor(StateColour::NotLoaded);
-    app.List1.setBackColor(StateColour::Loaded);
+    Slideshow_SetState(app, SlideshowState::Loaded);
     emit app.session.menusAndControlsChanged();
 }
