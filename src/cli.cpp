@@ -104,11 +104,13 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     // The windows the import would open or close are not here; the report
     // tells what they would have shown.
     bool repaired = false;
-    app.hooks.showLayoutEditor = [&repaired] { repaired = true; };
-    app.hooks.closeMainWindow = [&app] { app.ProgramEnding = true; };
+    AppSession* session = &app.session;
+    QObject::connect(session, &AppSession::layoutEditorRequested, session, [&repaired] { repaired = true; });
+    QObject::connect(session, &AppSession::closeRequested, session, [&app] { app.ProgramEnding = true; });
     // The layout choices are logic, not window: the import refreshes them here
     // too, so the stored gradient and layout settings follow the slideshow.
-    app.hooks.refreshLayoutChoices = [&app] { LayoutChoices_Refresh(app); };
+    QObject::connect(session, &AppSession::layoutChoicesRefreshRequested, session,
+                     [&app] { LayoutChoices_Refresh(app); });
 
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(folder);

@@ -244,7 +244,8 @@ void TestBrowser::demoSlideshowInTheBrowser()
     FakePrompter prompter;
     AppState app(prompter);
     QList<QUrl> opened;
-    app.hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
+    QObject::connect(&app.session, &AppSession::addressRequested, &app.session,
+                     [&opened](const QUrl& url) { opened.append(url); });
     app.ApacheDocumentRoot = env.websitesFolder();
     app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(Loopback_FreePort());
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
@@ -385,7 +386,8 @@ void TestBrowser::namesAndLegendsReachTheBrowserExactly()
     AppState app(prompter);
     app.ProgramFolder = env.programFolder();
     QList<QUrl> opened;
-    app.hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
+    QObject::connect(&app.session, &AppSession::addressRequested, &app.session,
+                     [&opened](const QUrl& url) { opened.append(url); });
     app.ApacheDocumentRoot = env.websitesFolder();
     app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(Loopback_FreePort());
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
@@ -444,7 +446,8 @@ void TestBrowser::editedLegendInTheBrowser()
     FakePrompter prompter;
     AppState app(prompter);
     QList<QUrl> opened;
-    app.hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
+    QObject::connect(&app.session, &AppSession::addressRequested, &app.session,
+                     [&opened](const QUrl& url) { opened.append(url); });
     app.ApacheDocumentRoot = env.websitesFolder();
     app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(Loopback_FreePort());
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));

@@ -230,7 +230,8 @@ void TestDebugMenu::gradientPageOpensInTheBrowser()
 {
     World w;
     QList<QUrl> opened;
-    w.app->hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
+    QObject::connect(&w.app->session, &AppSession::addressRequested, &w.app->session,
+                     [&opened](const QUrl& url) { opened.append(url); });
     QVERIFY(GradientPage_Open(*w.app));
     QCOMPARE(opened,
              QList<QUrl>{QUrl::fromLocalFile(w.env.programFolder() + QStringLiteral("/css/gradients.htm"))});

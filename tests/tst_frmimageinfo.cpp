@@ -70,7 +70,7 @@ struct World
 
     frmPHP* show()
     {
-        app->hooks.showLayoutEditor();
+        emit app->session.layoutEditorRequested();
         editor = mainWindow.findChild<frmPHP*>();
         return editor;
     }

@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "slideshow/statecolours.h"
 #include "app/frmMain.h"
 #include "app/helpers.h"
 #include "app/mainwindowstate.h"
@@ -96,6 +97,7 @@ class TestFrmMain : public QObject
     void cleanup();
     void loadShowsCaptionSizeAndStartState();
     void loadShowsTheRememberedFolder();
+    void aClosedWindowHearsNothing();
     void folderDoubleClickMovesIn();
     void javaListColourFollowsTheState();
     void closeFollowsTheAnswers_data();
@@ -244,8 +246,28 @@ void TestFrmMain::javaListColourFollowsTheState()
     auto* w = new frmMain(*world.app);
     const auto* list = w->findChild<QListView*>(QStringLiteral("List1"));
     QCOMPARE(list->palette().color(QPalette::Base), QColor(QStringLiteral("#FFFFE5")));
-    world.app->List1.setBackColor(QStringLiteral("#CFE2F9"));
+    Slideshow_SetState(*world.app, SlideshowState::Loaded);
     QCOMPARE(list->palette().color(QPalette::Base), QColor(QStringLiteral("#CFE2F9")));
+}
+
+void TestFrmMain::aClosedWindowHearsNothing()
+{
+    World world;
+    auto* w = new frmMain(*world.app);
+    w->show();
+    delete w;
+    // Operations that outlive the window still emit: nothing of it is called.
+    AppSession& session = world.app->session;
+    emit session.menusAndControlsChanged();
+    emit session.mainWindowChanged();
+    emit session.validateTitlesEnabled(true);
+    emit session.folderWindowsCloseRequested();
+    emit session.layoutChoicesRefreshRequested();
+    emit session.layoutEditorRequested();
+    emit session.closeRequested();
+    QVERIFY(!session.hasFolderView());
+    QVERIFY(!session.hasAddressOpener());
+    QCoreApplication::processEvents();
 }
 
 void TestFrmMain::closeFollowsTheAnswers_data()
@@ -328,8 +350,8 @@ void TestFrmMain::preferencesOpenAndCloseWithTheProgram()
     QVERIFY(preferences);
     // Without a slideshow the menu title is disabled.
     QVERIFY(!preferences->isEnabled());
-    world.app->List1.setBackColor(QStringLiteral("#CFE2F9"));
-    world.app->hooks.setMenusAndControls();
+    Slideshow_SetState(*world.app, SlideshowState::Loaded);
+    emit world.app->session.menusAndControlsChanged();
     QVERIFY(preferences->isEnabled());
     preferences->trigger();
     QPointer<QWidget> pref = w->findChild<QWidget*>(QStringLiteral("frmPref"));
@@ -578,7 +600,7 @@ void TestFrmMain::validateTitlesButtons()
     w->show();
     auto* correct = child<QPushButton>(w, "cmdValidateTitles(0)");
     QVERIFY(!correct->isEnabled());
-    world.app->hooks.enableValidateTitles(true);
+    emit world.app->session.validateTitlesEnabled(true);
     QVERIFY(correct->isEnabled());
     QVERIFY(child(w, "cmdValidateTitles(1)")->isEnabled());
     correct->click();

@@ -184,7 +184,9 @@ void TestFrmNew::threeStepsCloseTheWindow()
     QTRY_VERIFY(m_window.isNull());
     QVERIFY(!m_app->NewSlideshowWindowOpen);
     QVERIFY(m_app->SlideshowChanged);
-    QVERIFY(!m_app->hooks.closeNewSlideshowWindow);
+    // The window is gone and no longer listens: asking it to close again is harmless.
+    emit m_app->session.newSlideshowWindowCloseRequested();
+    QVERIFY(!m_app->NewSlideshowWindowOpen);
 
     QStringList lines;
     QVERIFY(TextFile_ReadLines(folder + QStringLiteral("_jas.php"), lines, false));
@@ -209,8 +211,7 @@ void TestFrmNew::exitClosesAndLeavesTheFolder()
 void TestFrmNew::closedByTheMainWindow()
 {
     open();
-    QVERIFY(m_app->hooks.closeNewSlideshowWindow);
-    m_app->hooks.closeNewSlideshowWindow();
+    emit m_app->session.newSlideshowWindowCloseRequested();
     QTRY_VERIFY(m_window.isNull());
     QVERIFY(!m_app->NewSlideshowWindowOpen);
 }

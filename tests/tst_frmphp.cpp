@@ -48,7 +48,7 @@ struct World
 
     frmPHP* show()
     {
-        app->hooks.showLayoutEditor();
+        emit app->session.layoutEditorRequested();
         editor = mainWindow.findChild<frmPHP*>();
         return editor;
     }
@@ -83,7 +83,7 @@ void TestFrmPHP::opensOnceWithItsControls()
     QVERIFY(editor);
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->windowTitle(), QStringLiteral(" Edit Slideshow Layout"));
-    w.app->hooks.showLayoutEditor();
+    emit w.app->session.layoutEditorRequested();
     QCOMPARE(w.mainWindow.findChildren<frmPHP*>().size(), 1);
 
     for (const char* name : {"cmbNumColumns", "cmbMaximumImgHeight", "cmbMaximumImgWidth",

@@ -226,6 +226,7 @@ void JavaListTest::undoWithoutRememberedOrderFails()
 {
     Session s;
     QVERIFY(s.load(SlideshowFixture()));
+    s.app->frmMain.listSorted = true; // the button offers "Undo Sort"
     s.app->frmMain.sortCaption = QStringLiteral("Undo Sort");
 
     JavaScript_SortList(*s.app);

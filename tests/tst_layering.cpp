@@ -1,10 +1,16 @@
-// Keeps the code base's two promises that a compiler does not check: logic never
-// shows a window, and only the Qt dialogs prompter opens a dialog.
+// Keeps the code base's promises that a compiler does not check: logic never
+// shows a window, only the Qt dialogs prompter opens a dialog, every include
+// follows the folder order, and no logic decides anything from a colour, a
+// caption or a message text.
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QPair>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <iterator>
 
 class TestLayering : public QObject
 {
@@ -13,8 +19,11 @@ class TestLayering : public QObject
 private slots:
     void logicUsesNoWidgets();
     void onlyThePrompterOpensDialogs();
+    void includesFollowTheFolderOrder();
+    void includesFollowTheFolderOrder_knownDebtsStillExist();
+    void noStateReadBackFromTheScreen();
 
-private:
+  private:
     static QStringList sources();
 };
 
@@ -63,6 +72,193 @@ void TestLayering::onlyThePrompterOpensDialogs()
         QVERIFY(file.open(QIODevice::ReadOnly));
         if (dialog.match(QString::fromUtf8(file.readAll())).hasMatch())
             offenders.append(f);
+    }
+    QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));
+}
+
+// --- Folder order -------------------------------------------------------------
+//
+// platform < base < colours < slideshow < images < batch < legends < layout
+// < preview < newshow < upload < app < windows (frm*, gui*) < main.cpp, cli.cpp.
+// A logic file includes headers of its own folder or of a folder below it;
+// windows include anything but main. The foundation files are also named one
+// by one, so they count as base wherever they sit.
+
+namespace {
+
+const char* const kFolderOrder[] = {"platform", "base",   "colours", "slideshow", "images", "batch",
+                                    "legends",  "layout", "preview", "newshow",   "upload", "app"};
+constexpr int kWindowRank = 100;
+constexpr int kProgramRank = 1000;
+
+// The foundation: the session, AppState, the prompter and the settings.
+const char* const kFoundation[] = {
+    "app/appstate.h",          "app/appstate.cpp",    "app/session.h",         "app/session.cpp",
+    "app/projectstate.h",      "app/prompter.h",      "app/prompter.cpp",      "app/consoleprompter.h",
+    "app/consoleprompter.cpp", "app/settingsstore.h", "app/settingsstore.cpp", "app/settings.h",
+    "app/settings.cpp",        "app/helpers.h",       "app/helpers.cpp",
+};
+
+// Includes against the order that are known and still to be paid off: the
+// state AppState holds by value lives in the subsystems, and a few logic files
+// still reach up. The list only shrinks: a new include against the order
+// fails, and so does an entry here that no longer exists.
+struct Debt
+{
+    const char* file;
+    const char* include;
+};
+// clang-format off
+const Debt kKnownDebts[] = {
+    {"app/appstate.cpp", "slideshow/statecolours.h"},
+    {"app/appstate.h", "batch/batchstate.h"},
+    {"app/appstate.h", "images/thumbnailgrid.h"},
+    {"app/appstate.h", "layout/layoutpreview.h"},
+    {"app/appstate.h", "preview/localserver.h"},
+    {"app/appstate.h", "slideshow/legendcodec.h"},
+    {"app/appstate.h", "slideshow/listmodel.h"},
+    {"app/appstate.h", "slideshow/project.h"},
+    {"app/appstate.h", "upload/uploadblock.h"},
+    {"app/appstate.h", "upload/uploadsettings.h"},
+    {"layout/layouteditor.cpp", "preview/preview.h"},
+    {"newshow/newshow.cpp", "app/navigation.h"},
+    {"slideshow/javalist.cpp", "app/navigation.h"},
+    {"slideshow/javalist.cpp", "images/thumbnailgrid.h"},
+    {"slideshow/repair.cpp", "preview/showfile.h"},
+};
+// clang-format on
+
+QString srcRoot()
+{
+    return QStringLiteral(PELMARK_SOURCE_DIR "/src/");
+}
+
+// The rank of a file named relative to src/ ("slideshow/open.cpp").
+int Layer_Rank(const QString& relative)
+{
+    const QString name = relative.section(u'/', -1);
+    if (!relative.contains(u'/'))
+        return kProgramRank;
+    if (name.startsWith(QStringLiteral("frm")) || name.startsWith(QStringLiteral("gui")))
+        return kWindowRank;
+    for (const char* file : kFoundation)
+        if (relative == QLatin1String(file))
+            return 1;
+    const QString folder = relative.section(u'/', 0, 0);
+    for (int i = 0; i < int(std::size(kFolderOrder)); ++i)
+        if (folder == QLatin1String(kFolderOrder[i]))
+            return i;
+    return -1; // a folder the order does not name
+}
+
+bool Debt_Known(const QString& file, const QString& include)
+{
+    for (const Debt& debt : kKnownDebts)
+        if (file == QLatin1String(debt.file) && include == QLatin1String(debt.include))
+            return true;
+    return false;
+}
+
+// Every "project/header.h" include of every source file, as (file, include).
+QList<QPair<QString, QString>> ProjectIncludes(const QStringList& files)
+{
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"),
+                                            QRegularExpression::MultilineOption);
+    QList<QPair<QString, QString>> found;
+    for (const QString& f : files) {
+        QFile file(f);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString relative = f.mid(srcRoot().size());
+        auto it = include.globalMatch(QString::fromUtf8(file.readAll()));
+        while (it.hasNext()) {
+            const QString target = it.next().captured(1);
+            if (QFileInfo::exists(srcRoot() + target))
+                found.append({relative, target});
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+void TestLayering::includesFollowTheFolderOrder()
+{
+    QStringList offenders;
+    for (const auto& [file, include] : ProjectIncludes(sources())) {
+        const int from = Layer_Rank(file);
+        const int to = Layer_Rank(include);
+        if (from < 0) {
+            offenders.append(file + QStringLiteral(": a folder the layer order does not name"));
+            continue;
+        }
+        if (to < 0) {
+            offenders.append(file + QStringLiteral(" includes ") + include +
+                             QStringLiteral(": a folder the layer order does not name"));
+            continue;
+        }
+        const bool sameFolder = file.section(u'/', 0, 0) == include.section(u'/', 0, 0);
+        const bool allowed =
+            to < kWindowRank ? (to <= from && (sameFolder || to < from)) : from >= kWindowRank;
+        if (!allowed && to != kProgramRank && !Debt_Known(file, include))
+            offenders.append(file + QStringLiteral(" includes ") + include);
+        if (to == kProgramRank)
+            offenders.append(file + QStringLiteral(" includes the program file ") + include);
+    }
+    QVERIFY2(offenders.isEmpty(),
+             qPrintable(QStringLiteral("against the folder order:\n") + offenders.join(u'\n')));
+}
+
+void TestLayering::includesFollowTheFolderOrder_knownDebtsStillExist()
+{
+    const auto includes = ProjectIncludes(sources());
+    QStringList paid;
+    for (const Debt& debt : kKnownDebts)
+        if (!includes.contains({QString::fromLatin1(debt.file), QString::fromLatin1(debt.include)}))
+            paid.append(QString::fromLatin1(debt.file) + QStringLiteral(" includes ") +
+                        QString::fromLatin1(debt.include));
+    QVERIFY2(paid.isEmpty(),
+             qPrintable(QStringLiteral("paid off, take them out of kKnownDebts:\n") + paid.join(u'\n')));
+}
+
+// State is kept, never read back from how it is shown: the Java list's back
+// colour, the sort button's caption, the direction label, a status text.
+void TestLayering::noStateReadBackFromTheScreen()
+{
+    struct Rule
+    {
+        const char* pattern;
+        bool logicOnly;
+    };
+    const Rule rules[] = {
+        {R"re(\bbackColor\(\))re", true},
+        {R"re(\b(sortCaption|modeButtonCaption|reverseText|legendBackColor|protectionColour)\s*(==|!=))re",
+         false},
+        {R"re(\b(sortCaption|modeButtonCaption|reverseText|legendBackColor|protectionColour)\s*\.\s*(compare|startsWith|endsWith|contains|toUpper|toLower)\s*\()re",
+         false},
+        {R"re(\bInfoLine\.text\(\)\s*(==|!=|\.\s*(compare|startsWith|endsWith|contains)\s*\())re", false},
+        {R"re(==\s*Legend_NoLegendText\(\))re", false},
+    };
+    QStringList offenders;
+    for (const QString& f : sources()) {
+        const QString name = f.section(u'/', -1);
+        if (name.startsWith(QStringLiteral("listmodel.")))
+            continue; // the list model keeps the colour it shows
+        QFile file(f);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        for (const Rule& rule : rules) {
+            if (rule.logicOnly && isWindowFile(f))
+                continue;
+            const QRegularExpression re(QString::fromLatin1(rule.pattern));
+            for (int i = 0; i < lines.size(); ++i)
+                if (!lines.at(i).trimmed().startsWith(QStringLiteral("//")) &&
+                    re.match(lines.at(i)).hasMatch())
+                    offenders.append(QStringLiteral("%1:%2: %3")
+                                         .arg(f.mid(srcRoot().size()))
+                                         .arg(i + 1)
+                                         .arg(lines.at(i).trimmed()));
+        }
     }
     QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));
 }

@@ -50,7 +50,8 @@ struct World
         app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
         app->File1.setPath(folder);
         app->ImageFileRecords = {ImageFileRecord()};
-        app->hooks.refreshLayoutChoices = [this] { LayoutChoices_Refresh(*app); };
+        QObject::connect(&app->session, &AppSession::layoutChoicesRefreshRequested, &app->session,
+                         [this] { LayoutChoices_Refresh(*app); });
         const bool opened = SlideShowProject_Open(*app) && JavaFileList_Load(*app);
         prompter.clear(); // the opening's own report
         return opened;
@@ -443,7 +444,8 @@ void TestLayoutEditor::previewShowsTheChosenBackground()
     w.app->ApacheDocumentRoot = w.env.websitesFolder();
     w.app->ApacheLocalServer = QStringLiteral("localhost:%1").arg(server.port());
     QList<QUrl> opened;
-    w.app->hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
+    QObject::connect(&w.app->session, &AppSession::addressRequested, &w.app->session,
+                     [&opened](const QUrl& url) { opened.append(url); });
     LayoutList_Choose(*w.app, LayoutList::BackgroundGradient, 1); // blue, normal
     w.prompter.clear();
 
@@ -490,7 +492,8 @@ void TestLayoutEditor::exitPutsBackTheBackgroundPicture()
     const LoopbackListener server; // the user's own web server answers
     w.app->ApacheDocumentRoot = w.env.websitesFolder();
     w.app->ApacheLocalServer = QStringLiteral("localhost:%1").arg(server.port());
-    w.app->hooks.openAddress = [](const QUrl&) {};
+    QObject::connect(&w.app->session, &AppSession::addressRequested, &w.app->session,
+                     [](const QUrl&) {});
     const QString picture = w.folder + QStringLiteral("_layout/background_gradient.jpg");
     if (pictureBefore)
         w.env.writeFile(picture.mid(w.env.root().size() + 1), "the slideshow's own picture");

@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "slideshow/statecolours.h"
 #include "app/helpers.h"
 #include "app/lifecycle.h"
 #include "fakeprompter.h"
@@ -46,7 +47,7 @@ void loadProject(const TestEnv& env, AppState& app)
     app.File1.setPath(folder);
     app.ImageFileRecords = {{QStringLiteral("a.jpg"), true, QStringLiteral("A legend.")}};
     app.List1.setItems({QStringLiteral("a.jpg")});
-    app.List1.setBackColor(QStringLiteral("#CFE2F9"));
+    Slideshow_SetState(app, SlideshowState::Loaded);
     SlideshowProject& ss = app.ss;
     ss.SlideshowFolder = folder + u'/';
     ss.LayoutFolder = ss.SlideshowFolder + QStringLiteral("_layout/");

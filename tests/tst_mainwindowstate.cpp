@@ -3,6 +3,7 @@
 #include "testenv.h"
 
 #include "app/appstate.h"
+#include "slideshow/statecolours.h"
 #include "app/mainwindowstate.h"
 #include "app/navigation.h"
 #include "platform/paths.h"
@@ -89,6 +90,8 @@ class TestMainWindowState final : public QObject
   private slots:
     void tableRows_data();
     void tableRows();
+    void slideshowStates_data();
+    void slideshowStates();
     void tableNamesEachItemOnce();
     void updateEnablesBothImportEntries();
     void modeLooks_data();
@@ -180,7 +183,7 @@ void TestMainWindowState::updateEnablesBothImportEntries()
 
 void TestMainWindowState::modeLooks_data()
 {
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("toBatch");
     QTest::addColumn<bool>("imageMode");
     QTest::addColumn<QString>("label0");
     QTest::addColumn<QString>("nextCaption");
@@ -188,20 +191,17 @@ void TestMainWindowState::modeLooks_data()
     QTest::addColumn<int>("fileListWidth");
     QTest::addColumn<int>("fileListHeight");
     QTest::addColumn<int>("folderListHeight");
-    QTest::newRow("to batch") << "Batch Mode On" << false << "File List"
+    QTest::newRow("to batch") << true << false << "File List"
                               << "Image Mode On"
                               << "*.*" << 7000 << 6540 << 2790;
-    QTest::newRow("to batch, other case") << "BATCH mode on" << false << "File List"
-                                          << "Image Mode On"
-                                          << "*.*" << 7000 << 6540 << 2790;
-    QTest::newRow("to image") << "Image Mode On" << true << "Image Source File List :"
+    QTest::newRow("to image") << false << true << "Image Source File List :"
                               << "Batch Mode On"
                               << "*.jpg;*.gif;*.bmp" << 3480 << 5295 << 3240;
 }
 
 void TestMainWindowState::modeLooks()
 {
-    QFETCH(QString, caption);
+    QFETCH(bool, toBatch);
     QFETCH(bool, imageMode);
     QFETCH(QString, label0);
     QFETCH(QString, nextCaption);
@@ -212,7 +212,7 @@ void TestMainWindowState::modeLooks()
     TestEnv env;
     FakePrompter prompter;
     AppState app(prompter);
-    const ModeLook look = ImageMode_Switch(app, caption, {});
+    const ModeLook look = ImageMode_Switch(app, toBatch ? ProgramMode::Batch : ProgramMode::Image, {});
     QCOMPARE(look.imageMode, imageMode);
     QCOMPARE(app.ImageMode, imageMode);
     QVERIFY(!app.ModeSwitching);
@@ -240,7 +240,7 @@ void TestMainWindowState::switchThereAndBackKeepsTheSlideshow()
     QDir(Paths_TmpDataFolder()).removeRecursively(); // the switch to batch mode makes it again
     Recorder recorder;
 
-    ImageMode_Switch(*s.app, QStringLiteral("Batch Mode On"), recorder.view());
+    ImageMode_Switch(*s.app, ProgramMode::Batch, recorder.view());
     QVERIFY(!s.app->ImageMode);
     QVERIFY(!s.app->ModeSwitching);
     QCOMPARE(s.app->File1.path(), s.batch);
@@ -257,7 +257,7 @@ void TestMainWindowState::switchThereAndBackKeepsTheSlideshow()
     Folder_Change(*s.app, s.env.makeFolder(QStringLiteral("papers/old")));
     QCOMPARE(s.app->List1.items(), slides);
 
-    ImageMode_Switch(*s.app, QStringLiteral("Image Mode On"), recorder.view());
+    ImageMode_Switch(*s.app, ProgramMode::Image, recorder.view());
     QVERIFY(s.app->ImageMode);
     QVERIFY(!s.app->ModeSwitching);
     QCOMPARE(s.app->File1.path(), s.slideshow);
@@ -276,7 +276,7 @@ void TestMainWindowState::switchWithTheRememberedFolderGone()
 {
     Session s;
     s.app->OpenPathBatch = s.env.root() + QStringLiteral("/gone");
-    ImageMode_Switch(*s.app, QStringLiteral("Batch Mode On"), {});
+    ImageMode_Switch(*s.app, ProgramMode::Batch, {});
     QVERIFY(!s.app->ImageMode);
     QCOMPARE(s.app->File1.path(), s.slideshow);
     QCOMPARE(s.app->File1.pattern(), QStringLiteral("*.*"));
@@ -284,7 +284,7 @@ void TestMainWindowState::switchWithTheRememberedFolderGone()
 
     QDir(s.batch).removeRecursively();
     s.app->OpenPathImg = s.batch;
-    ImageMode_Switch(*s.app, QStringLiteral("Image Mode On"), {});
+    ImageMode_Switch(*s.app, ProgramMode::Image, {});
     QVERIFY(s.app->ImageMode);
     QCOMPARE(s.app->File1.path(), s.slideshow);
     QCOMPARE(s.app->File1.count(), 3);
@@ -294,8 +294,8 @@ void TestMainWindowState::switchWithoutSlideshowLeavesControlsAlone()
 {
     Session s;
     Recorder recorder;
-    ImageMode_Switch(*s.app, QStringLiteral("Batch Mode On"), recorder.view());
-    ImageMode_Switch(*s.app, QStringLiteral("Image Mode On"), recorder.view());
+    ImageMode_Switch(*s.app, ProgramMode::Batch, recorder.view());
+    ImageMode_Switch(*s.app, ProgramMode::Image, recorder.view());
     QVERIFY(recorder.menusSet.isEmpty());
     QVERIFY(!Slideshow_IsLoaded(*s.app));
 }
@@ -341,7 +341,7 @@ void TestMainWindowState::previewClickNeedsALoadedSlideshow()
              QStringLiteral("Please complete loading a slideshow before opening the Layout Editor..."));
 
     // The erased colour is no loaded slideshow either.
-    s.app->List1.setBackColor(QStringLiteral("#FFFFC0"));
+    Slideshow_SetState(*s.app, SlideshowState::Erased);
     QVERIFY(!LayoutPreview_Click(*s.app));
 
     s.load();
@@ -457,4 +457,37 @@ void TestMainWindowState::aboutTexts()
 }
 
 QTEST_GUILESS_MAIN(TestMainWindowState)
+// Each state of the project has its colour on the Java list, and whether a
+// slideshow counts as loaded follows the state, not the colour: a saved file
+// list leaves the slideshow loaded, as the import's warning always held.
+void TestMainWindowState::slideshowStates_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("nothing loaded") << int(SlideshowState::NotLoaded) << "#FFFFE5" << false;
+    QTest::newRow("loaded") << int(SlideshowState::Loaded) << "#CFE2F9" << true;
+    QTest::newRow("repaired") << int(SlideshowState::Repaired) << "#FFCACA" << false;
+    QTest::newRow("examined") << int(SlideshowState::Examined) << "#E8FFD9" << false;
+    QTest::newRow("erased") << int(SlideshowState::Erased) << "#FFFFC0" << false;
+    QTest::newRow("file list saved stays loaded") << int(SlideshowState::ListSaved) << "#DAFCA5" << true;
+}
+
+void TestMainWindowState::slideshowStates()
+{
+    QFETCH(int, state);
+    QFETCH(QString, colour);
+    QFETCH(bool, loaded);
+    TestEnv env;
+    FakePrompter prompter;
+    AppState app(prompter);
+    QCOMPARE(app.List1.backColor(), QStringLiteral("#FFFFE5"));
+    Slideshow_SetState(app, SlideshowState(state));
+    QCOMPARE(app.List1.backColor(), colour);
+    QCOMPARE(Slideshow_IsLoaded(app), loaded);
+    // The colour alone decides nothing: painted loaded, the state still rules.
+    app.List1.setBackColor(QStringLiteral("#CFE2F9"));
+    QCOMPARE(Slideshow_IsLoaded(app), loaded);
+}
+
 #include "tst_mainwindowstate.moc"

@@ -3,6 +3,7 @@
 #include "testenv.h"
 
 #include "app/appstate.h"
+#include "slideshow/statecolours.h"
 #include "app/navigation.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"
@@ -34,8 +35,10 @@ struct Session
         app = std::make_unique<AppState>(prompter);
         app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
         app->File1.setPattern(kImagePattern);
-        app->hooks.closeFolderWindows = [this] { ++folderWindowsClosed; };
-        app->hooks.setMenusAndControls = [this] { ++menusSet; };
+        QObject::connect(&app->session, &AppSession::folderWindowsCloseRequested, &app->session,
+                         [this] { ++folderWindowsClosed; });
+        QObject::connect(&app->session, &AppSession::menusAndControlsChanged, &app->session,
+                         [this] { ++menusSet; });
     }
 
     // A folder below the websites folder, made with the given files.
@@ -276,7 +279,7 @@ void NavigationTest::folderChangeForgetsTheSlideshow()
     if (!imageMode)
         s.app->File1.setPattern(QStringLiteral("*.*"));
     s.app->List1.setItems({QStringLiteral("a.jpg")});
-    s.app->List1.setBackColor(QStringLiteral("#CFE2F9"));
+    Slideshow_SetState(*s.app, SlideshowState::Loaded);
     s.app->lstDummyUndoSort.setItems({QStringLiteral("a.jpg")});
     s.app->ImageFileRecords = {ImageFileRecord{QStringLiteral("a.jpg"), true, QStringLiteral("Legend.")}};
     s.app->frmMain.legendBackColor = QStringLiteral("#FFFFFF");
@@ -438,7 +441,7 @@ void NavigationTest::driveChangeKeepsTheFolderOfThatDrive()
     const QString path = s.folder(QStringLiteral("site/slideshow/show"), {QStringLiteral("a.jpg"), "b.jpg"});
     Folder_Change(*s.app, path);
     s.app->List1.setItems({QStringLiteral("a.jpg")});
-    s.app->List1.setBackColor(QStringLiteral("#CFE2F9"));
+    Slideshow_SetState(*s.app, SlideshowState::Loaded);
     s.app->UndoHistory = {QStringList{"x"}, QStringList{"y"}};
     s.prompter.clear();
     const QString root = Drive_RootOf(path);

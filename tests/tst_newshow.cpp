@@ -83,8 +83,10 @@ struct World
         QDir().mkpath(parent);
         app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
         app.File1.setPath(parent);
-        app.hooks.closeNewSlideshowWindow = [this] { ++closeCalls; };
-        app.hooks.showFolder = [this](const QString& folder) { app.File1.setPath(folder); };
+        QObject::connect(&app.session, &AppSession::newSlideshowWindowCloseRequested, &app.session,
+                         [this] { ++closeCalls; });
+        QObject::connect(&app.session, &AppSession::folderRequested, &app.session,
+                         [this](const QString& folder) { app.File1.setPath(folder); });
     }
 };
 
@@ -422,7 +424,8 @@ void TestNewShow::threeSteps()
     w.prompter.clear();
     w.prompter.files.enqueue(files);
     bool validateEnabled = false;
-    w.app.hooks.enableValidateTitles = [&validateEnabled](bool on) { validateEnabled = on; };
+    QObject::connect(&w.app.session, &AppSession::validateTitlesEnabled, &w.app.session,
+                     [&validateEnabled](bool on) { validateEnabled = on; });
     QVERIFY(NewSlideshow_ImportImages(w.app, state));
     QCOMPARE(w.prompter.titles(),
              (QStringList{QStringLiteral(" FILENAMES CORRECTED"), QStringLiteral(" IMPORT IMAGE FILES !")}));

@@ -45,7 +45,8 @@ struct Session
         SlideshowFixture::installTemplates(env.programFolder());
         app = std::make_unique<AppState>(prompter);
         app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
-        app->hooks.showLayoutEditor = [this] { ++editorShown; };
+        QObject::connect(&app->session, &AppSession::layoutEditorRequested, &app->session,
+                         [this] { ++editorShown; });
     }
 
     QString create(const SlideshowFixture& fixture, const QString& name = QStringLiteral("show"))

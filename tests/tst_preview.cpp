@@ -85,7 +85,8 @@ struct Previewing
         app.ApacheDocumentRoot = env.websitesFolder();
         app.ApacheLocalServer = QStringLiteral("localhost:8080");
         app.BackgroundGradientJpg = QStringLiteral("background_gradient.jpg");
-        app.hooks.openAddress = [this](const QUrl& url) { opened.append(url); };
+        QObject::connect(&app.session, &AppSession::addressRequested, &app.session,
+                         [this](const QUrl& url) { opened.append(url); });
         app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
         app.File1.setPath(QDir::cleanPath(folder));
         app.ImageFileRecords = {ImageFileRecord()};
@@ -383,7 +384,8 @@ void TestPreview::buttonWithoutJavaScript()
     FakePrompter prompter;
     AppState app(prompter);
     QList<QUrl> opened;
-    app.hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
+    QObject::connect(&app.session, &AppSession::addressRequested, &app.session,
+                     [&opened](const QUrl& url) { opened.append(url); });
     QVERIFY(!SlideshowPreview_Click(app));
     QCOMPARE(prompter.messages.size(), 1);
     QCOMPARE(prompter.messages.first().icon, Prompter::Icon::Critical);

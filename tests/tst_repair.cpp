@@ -35,8 +35,10 @@ struct Session
         SlideshowFixture::installTemplates(env.programFolder());
         app = std::make_unique<AppState>(prompter);
         app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
-        app->hooks.showLayoutEditor = [this] { ++editorShown; };
-        app->hooks.closeMainWindow = [this] { ++closed; };
+        QObject::connect(&app->session, &AppSession::layoutEditorRequested, &app->session,
+                         [this] { ++editorShown; });
+        QObject::connect(&app->session, &AppSession::closeRequested, &app->session,
+                         [this] { ++closed; });
     }
 
     QString create(const SlideshowFixture& fixture)

@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "slideshow/statecolours.h"
 #include "fakeprompter.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"
@@ -74,7 +75,7 @@ struct Loaded
             {QStringLiteral("beta.jpg"), true, QStringLiteral("legend.")},
             {QStringLiteral("gamma.gif"), false, QStringLiteral("This image is NOT included in the Slideshow..!")}};
         app.List1.setItems({QStringLiteral("beta.jpg"), QStringLiteral("Alpha.JPG"), QStringLiteral("missing.jpg")});
-        app.List1.setBackColor(QStringLiteral("#CFE2F9"));
+        Slideshow_SetState(app, SlideshowState::Loaded);
 
         SlideshowProject& ss = app.ss;
         ss.SlideshowFolder = folder + u'/';
@@ -211,7 +212,7 @@ void TestSave::saveWithNothingLoadedChangesNothing()
         s.app.ss = SlideshowProject();
     else
         s.app.List1.clear();
-    s.app.List1.setBackColor(QStringLiteral("#FFFFE5"));
+    Slideshow_SetState(s.app, SlideshowState::NotLoaded);
 
     QVERIFY(!SlideShowProject_IsLoaded(s.app));
     QVERIFY(!SlideShowProject_Save(s.app));

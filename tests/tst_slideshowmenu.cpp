@@ -63,7 +63,8 @@ struct Session
         app = std::make_unique<AppState>(prompter);
         app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
         app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
-        app->hooks.setMenusAndControls = [this] { ++menusSet; };
+        QObject::connect(&app->session, &AppSession::menusAndControlsChanged, &app->session,
+                         [this] { ++menusSet; });
     }
 
     void show(const SlideshowFixture& fixture)

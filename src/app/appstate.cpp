@@ -5,5 +5,18 @@
 
 AppState::AppState(Prompter& p) : prompter(p), ProgramFolder(Paths_ProgramFolder())
 {
-    List1.setBackColor(StateColour::NotLoaded);
+    List1.setBackColor(StateColour_Of(ProjectState));
+}
+
+void MainWindow_Changed(AppState& app)
+{
+    emit app.session.mainWindowChanged();
+}
+
+void MenusAndControls_Set(AppState& app)
+{
+    app.frmMain.importEnabled = true;
+    app.frmMain.popupImportEnabled = true;
+    emit app.session.menusAndControlsChanged();
+    MainWindow_Changed(app);
 }

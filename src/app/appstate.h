@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/projectstate.h"
+#include "app/session.h"
 #include "app/settingsstore.h"
 #include "batch/batchstate.h"
 #include "images/thumbnailgrid.h"
@@ -18,8 +20,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <functional>
-
 class Prompter;
 
 // A status line's text (a window's InfoLine). Operations set it; the window
@@ -32,9 +32,13 @@ class StatusLine final : public QObject
 public:
     StatusLine() = default;
     QString text() const { return m_text; }
+    // Counts the texts set, so that whoever set one can tell later whether
+    // it still stands without comparing the words.
+    quint64 revision() const { return m_revision; }
     void setText(const QString& text)
     {
         m_text = text;
+        ++m_revision;
         emit textChanged(text);
     }
 
@@ -43,6 +47,7 @@ signals:
 
 private:
     QString m_text;
+    quint64 m_revision = 0;
 };
 
 // What the layout editor window (frmPHP) shows and the reading and updating of
@@ -57,9 +62,17 @@ struct LayoutEditorState
     QString SavedGradientJpg;
 };
 
+// What the legend box shows, which its back colour and tooltip follow.
+enum class LegendBoxState
+{
+    Idle,      // no image's legend (or an image without one)
+    InShow,    // the legend of an image in the slideshow
+    NotInShow, // the legend of an image the slideshow does not use
+};
+
 // What the main window shows besides its lists, set by the navigation and
 // the slideshow operations so that they run (and are tested) without the
-// window. The window shows it again whenever hooks.mainWindowChanged runs.
+// window. The window shows it again whenever session.mainWindowChanged is emitted.
 struct MainWindowState
 {
     QString Label1 = QStringLiteral("Java Source File List :"); // caption over the Java file list
@@ -69,38 +82,20 @@ struct MainWindowState
     QString validateTitlesTooltip = QStringLiteral(" Edit file names (disabled if JavaScript is loaded) ");
     bool importEnabled = true;      // "Import Data From Javascript..." in the Slideshow menu
     bool popupImportEnabled = true; // the same entry of the Java list pop-up menu
-    QString legendBackColor = QStringLiteral("#F0F0F0"); // the legend box txtJaSLegend
+    LegendBoxState legendBox = LegendBoxState::Idle;
+    QString legendBackColor = QStringLiteral("#F0F0F0"); // the legend box txtJaSLegend, showing legendBox
     QString legendText;                                  // what the legend box holds
-    QString sortCaption = QStringLiteral("Sort List");   // cmdList1Function(2), part of the sort state
+    // The sort state: true after a sort (or an export in a new order), when
+    // cmdList1Function(2) undoes it; its caption and tooltip show it.
+    bool listSorted = false;
+    QString sortCaption = QStringLiteral("Sort List"); // cmdList1Function(2)
     QString sortTooltip = QStringLiteral(" Sort List ");
     // Legends: the image whose legend the legend box shows and edits; empty
     // while the box holds the default text string.
     QString legendFile;
-};
-
-// Things only a window can do, which operations ask for by name. Each window
-// sets its hooks when it exists; an unset hook is skipped.
-struct WindowHooks
-{
-    std::function<void()> refreshLayoutChoices; // the layout editor's lists from the layout state
-    std::function<void()> showLayoutEditor;
-    std::function<void()> setMenusAndControls;
-    std::function<void()> closeMainWindow; // ends the program (after a fatal error)
-    // The main window's folder list moves to a folder and is refreshed (the
-    // folder change of the navigator); unset, only File1 follows the folder.
-    std::function<void(const QString&)> showFolder;
-    // Enables or disables the main window's "Correct Illegal File Names" and
-    // "Change File Name" buttons.
-    std::function<void(bool)> enableValidateTitles;
-    std::function<void()> closeNewSlideshowWindow; // set by frmNew while it is open
-    // Opens an address in the default browser (the preview); unset, the
-    // address is only shown in the main window's status line.
-    std::function<void(const QUrl&)> openAddress;
-    // The main window shows MainWindowState (AppState::frmMain) again.
-    std::function<void()> mainWindowChanged;
-    // A folder change closes the layout editor, the Preferences and the
-    // upload window where they are open.
-    std::function<void()> closeFolderWindows;
+    // True while the legend box holds the hint for an image without a legend
+    // (Legend_NoLegendText), not yet edited.
+    bool legendHintShown = false;
 };
 
 // Everything that lives for the whole run and ties the windows together, in one
@@ -185,7 +180,7 @@ public:
     LayoutEditorState frmPHP;
     MainWindowState frmMain; // the main window's captions, tooltips and enabled entries
     LayoutPreview layoutPreview; // the layout editor's lists and the preview both windows draw
-    WindowHooks hooks;
+    AppSession session; // the signals the windows follow
     // The preview's own PHP server, when Pelmark had to start one; it stops
     // when the program ends.
     LocalWebServer webServer;
@@ -193,6 +188,8 @@ public:
     BatchTools batch;
 
     // --- The loaded slideshow ---------------------------------------------------
+    // Whether a slideshow is loaded, and how; List1's back colour shows it.
+    SlideshowState ProjectState = SlideshowState::NotLoaded;
     SlideshowProject ss;
     QList<ImageFileRecord> ImageFileRecords{ImageFileRecord()};
     // The look-up index of ImageFileRecords_IndexOf, rebuilt whenever the records change.
@@ -215,3 +212,9 @@ public:
     // --- The thumbnail grid: its positions and the signals its windows follow --
     ThumbnailGrid Thumbnails;
 };
+
+// Asks the main window to show app.frmMain again (session.mainWindowChanged).
+void MainWindow_Changed(AppState& app);
+// SetMenusAndControlsOnMainForm: "Import Data From Javascript..." enabled in
+// both menus, the rest by the loaded state (session.menusAndControlsChanged).
+void MenusAndControls_Set(AppState& app);

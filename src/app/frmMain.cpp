@@ -191,16 +191,9 @@ frmMain::frmMain(AppState& app, QWidget* parent) : QMainWindow(parent), m_app(ap
 frmMain::~frmMain()
 {
     // The state outlives the window: nothing may call back into it now.
-    WindowHooks& hooks = m_app.hooks;
-    hooks.setMenusAndControls = {};
-    hooks.showFolder = {};
-    hooks.enableValidateTitles = {};
-    hooks.mainWindowChanged = {};
-    hooks.closeFolderWindows = {};
-    hooks.closeMainWindow = {};
-    hooks.showLayoutEditor = {};
-    hooks.refreshLayoutChoices = {};
-    hooks.openAddress = {};
+    // (QObject's own destructor would disconnect too, but only after the
+    // members the slots use are gone.)
+    disconnect(&m_app.session, nullptr, this, nullptr);
 }
 
 void frmMain::buildControls()
@@ -567,25 +560,26 @@ void frmMain::buildPopupMenus()
 
 void frmMain::installHooks()
 {
-    WindowHooks& hooks = m_app.hooks;
-    hooks.setMenusAndControls = [this] { applyMenusAndControls(Slideshow_IsLoaded(m_app)); };
-    hooks.showFolder = [this](const QString& folder) { moveFolder(folder); };
-    hooks.enableValidateTitles = [this](bool enabled) {
+    const AppSession* session = &m_app.session;
+    connect(session, &AppSession::menusAndControlsChanged, this,
+            [this] { applyMenusAndControls(Slideshow_IsLoaded(m_app)); });
+    connect(session, &AppSession::folderRequested, this, [this](const QString& folder) { moveFolder(folder); });
+    connect(session, &AppSession::validateTitlesEnabled, this, [this](bool enabled) {
         for (QPushButton* button : m_cmdValidateTitles)
             button->setEnabled(enabled);
-    };
-    hooks.mainWindowChanged = [this] { refresh(); };
-    hooks.closeFolderWindows = [this] {
+    });
+    connect(session, &AppSession::mainWindowChanged, this, [this] { refresh(); });
+    connect(session, &AppSession::folderWindowsCloseRequested, this, [this] {
         LayoutEditor_Close(this);
         UploadWindow_Close(this);
         if (m_pref)
             m_pref->close();
-    };
+    });
     // Asked for from inside an operation: the window closes once that
     // operation has returned.
-    hooks.closeMainWindow = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
+    connect(session, &AppSession::closeRequested, this, [this] { QTimer::singleShot(0, this, [this] { close(); }); });
     LayoutEditor_InstallHooks(m_app, this);
-    Browser_InstallHooks(m_app);
+    Browser_InstallHooks(m_app, this);
 }
 
 void frmMain::load()
@@ -736,7 +730,10 @@ void frmMain::cmdImageMode_Click()
             button->setEnabled(enabled);
     };
     view.setMenusAndControls = [this](bool loaded) { applyMenusAndControls(loaded); };
-    ImageMode_Switch(m_app, m_cmdImageMode->text(), view);
+    // The button offers the mode a click enters; the window keeps which one,
+    // rather than reading it back from the caption.
+    const ModeLook look = ImageMode_Switch(m_app, m_modeOnClick, view);
+    m_modeOnClick = look.imageMode ? ProgramMode::Batch : ProgramMode::Image;
 }
 
 void frmMain::fillDriveList()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/projectstate.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -153,6 +155,7 @@ class frmMain final : public QMainWindow
     QPushButton* m_cmdList1Function[4] = {};
     QPushButton* m_cmdValidateTitles[2] = {};
     QPushButton* m_cmdImageMode = nullptr;
+    ProgramMode m_modeOnClick = ProgramMode::Image; // the mode cmdImageMode offers
 
     QFrame* m_panelImg = nullptr;
     QLabel* m_Label2 = nullptr;

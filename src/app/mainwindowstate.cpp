@@ -126,7 +126,7 @@ void LegendBlock_Refresh(AppState& app)
 
 bool Slideshow_IsLoaded(const AppState& app)
 {
-    return app.List1.backColor().compare(StateColour::Loaded, Qt::CaseInsensitive) == 0;
+    return SlideshowState_IsLoaded(app.ProjectState);
 }
 
 QList<ControlEnabled> MenusAndControls_Table(bool loaded)
@@ -180,11 +180,10 @@ ModeLook ModeLook_For(bool imageMode)
     return look;
 }
 
-ModeLook ImageMode_Switch(AppState& app, const QString& modeButtonCaption, const ModeSwitchView& view)
+ModeLook ImageMode_Switch(AppState& app, ProgramMode mode, const ModeSwitchView& view)
 {
     app.ModeSwitching = true;
-    const bool toBatch =
-        modeButtonCaption.trimmed().compare(ModeButton_BatchCaption(), Qt::CaseInsensitive) == 0;
+    const bool toBatch = mode == ProgramMode::Batch;
     const ModeLook look = ModeLook_For(!toBatch);
     app.ImageMode = look.imageMode;
     if (view.showMode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/projectstate.h"
 #include "layout/layouttables.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ class AppState;
 // A name the window does not have is a mistake in the table: the window
 // reports it (a warning the window tests fail on) and skips the row.
 
-// True exactly when the Java file list shows the loaded colour, #CFE2F9.
+// True while a slideshow is loaded (app.ProjectState Loaded or ListSaved).
 bool Slideshow_IsLoaded(const AppState& app);
 
 // --- SetMenusAndControlsOnMainForm ----------------------------------------------
@@ -93,11 +94,10 @@ struct ModeSwitchView
     std::function<void(bool loaded)> setMenusAndControls;
 };
 
-// The click of cmdImageMode (and once at start-up): modeButtonCaption is the
-// button's caption, "Batch Mode On" (any case) switching to batch mode and
-// anything else to image mode. A slideshow loaded before the switch is still
-// loaded after it. Returns the mode entered.
-ModeLook ImageMode_Switch(AppState& app, const QString& modeButtonCaption, const ModeSwitchView& view);
+// The click of cmdImageMode (and once at start-up): enters mode, the one the
+// button's caption offers. A slideshow loaded before the switch is still
+// loaded after it. Returns the look of the mode entered.
+ModeLook ImageMode_Switch(AppState& app, ProgramMode mode, const ModeSwitchView& view);
 
 // --- Layout preview ---------------------------------------------------------------
 

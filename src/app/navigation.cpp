@@ -203,8 +203,8 @@ void FolderList_Move(AppState& app, const QString& folder)
 {
     if (!Slideshow_ConfirmUnload(app))
         return;
-    if (app.hooks.showFolder)
-        app.hooks.showFolder(Folder_Clean(folder));
+    if (app.session.hasFolderView())
+        emit app.session.folderRequested(Folder_Clean(folder));
     else
         Folder_Change(app, folder);
 }
@@ -220,8 +220,7 @@ void Folder_Change(AppState& app, const QString& folder)
         app.ThumbnailsShown = false;
         app.File1.setPath(path);
         app.prompter.yield();
-        if (app.hooks.closeFolderWindows)
-            app.hooks.closeFolderWindows();
+        emit app.session.folderWindowsCloseRequested();
         app.frmMain.validateTitlesTooltip =
             QStringLiteral(" Renaming files is NOT possible AFTER the JavaScript is loaded ");
         app.prompter.yield();
@@ -344,8 +343,9 @@ QString FolderStatus_Text(const AppState& app, const QString& folder)
 
 void Slideshow_Forget(AppState& app)
 {
-    app.List1.setBackColor(StateColour::NotLoaded);
+    Slideshow_SetState(app, SlideshowState::NotLoaded);
     app.frmMain.legendBackColor = kLegendBoxIdle;
+    app.frmMain.legendBox = LegendBoxState::Idle;
     app.List1.clear();
     app.lstDummy.clear();
     app.lstDummySort.clear();
@@ -403,6 +403,7 @@ void JavaFileList_Rebuild(AppState& app)
 {
     JavaFileList_RebuildFromImageFiles(app);
     app.frmMain.legendBackColor = kLegendBoxIdle;
+    app.frmMain.legendBox = LegendBoxState::Idle;
     MainWindow_Changed(app);
 }
 
@@ -448,19 +449,4 @@ bool PopUpFile1Item_Click(AppState& app, int index)
     default:
         return false;
     }
-}
-
-void MainWindow_Changed(AppState& app)
-{
-    if (app.hooks.mainWindowChanged)
-        app.hooks.mainWindowChanged();
-}
-
-void MenusAndControls_Set(AppState& app)
-{
-    app.frmMain.importEnabled = true;
-    app.frmMain.popupImportEnabled = true;
-    if (app.hooks.setMenusAndControls)
-        app.hooks.setMenusAndControls();
-    MainWindow_Changed(app);
 }

@@ -10,7 +10,7 @@ class AppState;
 // list) and the routing of its list events and pop-up menus. The window calls
 // these with the event; they change AppState and the window shows the result
 // (lists through their models, the rest through app.frmMain after
-// hooks.mainWindowChanged).
+// session.mainWindowChanged).
 //
 //   QStringList Drive_List();
 //   QString Drive_RootOf(const QString& path);
@@ -33,8 +33,6 @@ class AppState;
 //   bool FileListMenu_AddSelected(AppState& app);
 //   bool PopUpJavaItem_Click(AppState& app, int index);
 //   bool PopUpFile1Item_Click(AppState& app, int index);
-//   void MainWindow_Changed(AppState& app);
-//   void MenusAndControls_Set(AppState& app);
 
 // Drive kinds, as the drive list knows them.
 enum DriveKind { DriveUnknown = 0, DriveNone = 1, DriveRemovable = 2, DriveFixed = 3, DriveRemote = 4,
@@ -69,8 +67,8 @@ bool Drive_Change(AppState& app, const QString& driveRoot);
 // slideshow's folder are deleted in every case.
 void Folder_Change(AppState& app, const QString& folder);
 
-// Moves the main window's folder list to folder (hooks.showFolder, whose
-// change runs Folder_Change); without a window, Folder_Change runs directly.
+// Moves the main window's folder list to folder (session.folderRequested,
+// whose change runs Folder_Change); without a window, Folder_Change runs directly.
 // Nothing moves when Slideshow_ConfirmUnload says the slideshow must stay.
 void FolderList_Move(AppState& app, const QString& folder);
 
@@ -142,9 +140,3 @@ bool FileListMenu_AddSelected(AppState& app);
 // the window (thumbnails, legend window, insertion).
 bool PopUpJavaItem_Click(AppState& app, int index);
 bool PopUpFile1Item_Click(AppState& app, int index);
-
-// Asks the main window to show app.frmMain again.
-void MainWindow_Changed(AppState& app);
-// SetMenusAndControlsOnMainForm through its hook: "Import Data From
-// Javascript..." enabled in both menus, the rest by the loaded state.
-void MenusAndControls_Set(AppState& app);

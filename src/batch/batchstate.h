@@ -43,6 +43,9 @@ class BatchTools final : public QObject
 
     bool SeparatorToolRunning = false;
     bool AudioPlaying = false;
+    // The status line's revision when it was set to the file being played:
+    // the end of the playback clears that text, and only that one.
+    quint64 PlayingStatusRevision = 0;
     // Batch renames of this run written to their folder's undo journal, and
     // whether writing one ever failed: only when every rename is in a journal
     // does the exit warning say that Undo stays possible.

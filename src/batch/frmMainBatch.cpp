@@ -148,6 +148,7 @@ void frmMain::buildBatchControls()
     connect(m_Slider1, &QSlider::valueChanged, m_audio, &AudioPlayback::setVolume);
     connect(m_audio, &AudioPlayback::fileStarted, this, [this](const QString& path) {
         m_app.InfoLine.setText(QStringLiteral(" Playing: ") + QFileInfo(path).fileName().chopped(4));
+        m_app.batch.PlayingStatusRevision = m_app.InfoLine.revision();
     });
     connect(m_audio, &AudioPlayback::fileEnded, this, [this](const QString& path) {
         const int row = int(m_app.File1.items().indexOf(QFileInfo(path).fileName()));
@@ -161,7 +162,7 @@ void frmMain::buildBatchControls()
         m_cmdPlaySelected->setText(QStringLiteral("Play Selected Audio Files"));
         m_cmdPlaySelected->hide();
         m_Slider1->hide();
-        if (m_app.InfoLine.text().startsWith(QStringLiteral(" Playing: ")))
+        if (m_app.InfoLine.revision() == m_app.batch.PlayingStatusRevision)
             m_app.InfoLine.setText(QString());
     });
 

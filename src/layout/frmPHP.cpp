@@ -751,7 +751,8 @@ void LayoutEditor_Close(QWidget* mainWindow)
 
 void LayoutEditor_InstallHooks(AppState& app, QWidget* mainWindow)
 {
-    app.hooks.refreshLayoutChoices = [&app] { LayoutChoices_Refresh(app); };
-    const QPointer<QWidget> owner(mainWindow);
-    app.hooks.showLayoutEditor = [&app, owner] { LayoutEditor_Show(app, owner.data()); };
+    QObject::connect(&app.session, &AppSession::layoutChoicesRefreshRequested, mainWindow,
+                     [&app] { LayoutChoices_Refresh(app); });
+    QObject::connect(&app.session, &AppSession::layoutEditorRequested, mainWindow,
+                     [&app, mainWindow] { LayoutEditor_Show(app, mainWindow); });
 }

@@ -108,7 +108,7 @@ frmPHP* LayoutEditor_Show(AppState& app, QWidget* mainWindow);
 void LayoutEditor_ShowAndFocus(AppState& app, QWidget* mainWindow, LayoutList list);
 // Closes the editor if it is open (a folder change ends the slideshow).
 void LayoutEditor_Close(QWidget* mainWindow);
-// Sets app.hooks.refreshLayoutChoices (the lists and the gradient of a
-// just-read slideshow) and app.hooks.showLayoutEditor (opens the editor as a
+// Follows session.layoutChoicesRefreshRequested (the lists and the gradient of
+// a just-read slideshow) and session.layoutEditorRequested (opens the editor as a
 // window of mainWindow).
 void LayoutEditor_InstallHooks(AppState& app, QWidget* mainWindow);

@@ -54,6 +54,7 @@ void Preview_SetGradient(AppState& app, const QString& name)
 void Preview_SetDirectionLabel(AppState& app, int direction)
 {
     LayoutPreviewLook& look = app.layoutPreview.look;
+    look.reversed = direction == 1;
     look.reverseText = direction == 1 ? QStringLiteral("Reverse") : QStringLiteral("Normal");
     look.reverseColour = direction == 1 ? kReverseColour : kNormalColour;
 }
@@ -477,7 +478,7 @@ void BackgroundGradient_Choose(AppState& app)
 void GradientDirection_Toggle(AppState& app)
 {
     LayoutPreview& model = app.layoutPreview;
-    if (model.look.reverseText.compare(QLatin1String("Normal"), Qt::CaseInsensitive) == 0) {
+    if (!model.look.reversed) {
         app.ReverseGradientSetting = 1;
         model.infoText =
             QStringLiteral(" Sets Background Color Gradient of the slideshow. Click 'Reverse' to change "

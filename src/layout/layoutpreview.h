@@ -26,6 +26,7 @@ struct LayoutPreviewLook
     int subTitleTop = 1260;
 
     // The gradient direction label of the editor.
+    bool reversed = false; // the direction shown, which a click on the label turns
     QString reverseText = QStringLiteral("Normal");
     QString reverseColour = QStringLiteral("#0D5C10");
 };

@@ -2,7 +2,6 @@
 
 #include "app/appstate.h"
 #include "app/helpers.h"
-#include "app/navigation.h"
 #include "app/prompter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -310,6 +309,7 @@ ExportOutcome LegendBlock_Export(AppState& app, LegendOrder order, bool entities
     // including the images that were not exported).
     const QStringList before = names;
     const QStringList undoBefore = app.lstDummyUndoSort.items();
+    const bool sortedBefore = app.frmMain.listSorted;
     const QString captionBefore = app.frmMain.sortCaption;
     const QString tooltipBefore = app.frmMain.sortTooltip;
     QStringList after;
@@ -320,6 +320,7 @@ ExportOutcome LegendBlock_Export(AppState& app, LegendOrder order, bool entities
     app.lstDummySort.clear();
     app.lstDummyUndoSort.setItems(before);
     list.setItems(after);
+    app.frmMain.listSorted = true;
     app.frmMain.sortCaption = kUndoCaption;
     app.frmMain.sortTooltip = kUndoTooltip;
     MainWindow_Changed(app);
@@ -328,6 +329,7 @@ ExportOutcome LegendBlock_Export(AppState& app, LegendOrder order, bool entities
         const QString reason = app.InfoLine.text().trimmed();
         list.setItems(before);
         app.lstDummyUndoSort.setItems(undoBefore);
+        app.frmMain.listSorted = sortedBefore;
         app.frmMain.sortCaption = captionBefore;
         app.frmMain.sortTooltip = tooltipBefore;
         MainWindow_Changed(app);
@@ -341,7 +343,7 @@ ExportOutcome LegendBlock_Export(AppState& app, LegendOrder order, bool entities
     }
     FileLists_Compare(app);
 
-    list.setBackColor(StateColour::ListSaved);
+    Slideshow_SetState(app, SlideshowState::ListSaved);
     app.InfoLine.setText(QStringLiteral(" Formatted file list successfully saved."));
     Export_Finish(path, starter);
     app.InfoLine.setText(QStringLiteral(" The legend block was successfully saved..."));

@@ -415,6 +415,7 @@ void frmImg::imageClick()
     } else {
         placeFor(SingleImageUse::EnlargedFile);
         m_app.frmMain.legendBackColor = QStringLiteral("#F0F0F0");
+        m_app.frmMain.legendBox = LegendBoxState::Idle;
         MainWindow_Changed(m_app);
     }
     raise();

@@ -90,7 +90,7 @@ class LegendBoxTips final : public QObject
         case QEvent::MouseButtonPress:
             m_app.SlideshowChanged = true;
             // The hint of an image without a legend is replaced by what is typed.
-            if (m_box->toPlainText() == Legend_NoLegendText())
+            if (m_app.frmMain.legendHintShown)
                 m_box->selectAll();
             break;
         default:

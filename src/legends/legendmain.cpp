@@ -1,7 +1,6 @@
 #include "legends/legendmain.h"
 
 #include "app/appstate.h"
-#include "app/navigation.h"
 #include "app/prompter.h"
 #include "legends/legendtext.h"
 #include "slideshow/javalist.h"
@@ -26,16 +25,19 @@ bool Record_Exists(const AppState& app, int index)
 }
 
 // The legend box shows a legend as stored, or the hint for an image without one.
-void LegendBox_Show(AppState& app, const QString& fileName, const QString& legend, const QString& colour)
+void LegendBox_Show(AppState& app, const QString& fileName, const QString& legend, bool inShow)
 {
     MainWindowState& box = app.frmMain;
     if (legend.isEmpty()) {
         box.legendBackColor = kIdle;
+        box.legendBox = LegendBoxState::Idle;
         box.legendText = Legend_NoLegendText();
     } else {
-        box.legendBackColor = colour;
+        box.legendBackColor = inShow ? kInShow : kNotInShow;
+        box.legendBox = inShow ? LegendBoxState::InShow : LegendBoxState::NotInShow;
         box.legendText = legend;
     }
+    box.legendHintShown = legend.isEmpty();
     box.legendFile = fileName;
     MainWindow_Changed(app);
 }
@@ -161,7 +163,7 @@ SelectedImageRequest JavaList_DblClick(AppState& app, int row)
     ImageFileRecord& record = app.ImageFileRecords[r];
     record.FileName = name;
     record.Legend = Legend_Get(app, name);
-    LegendBox_Show(app, name, record.Legend, kInShow);
+    LegendBox_Show(app, name, record.Legend, true);
 
     SelectedImageRequest request;
     request.fileName = name;
@@ -181,7 +183,7 @@ SelectedImageRequest ImageList_DblClick(AppState& app, int row)
     const bool hasRecord = Record_Exists(app, r);
     const bool inShow = hasRecord && app.ImageFileRecords.at(r).InJavaScript;
     if (hasRecord)
-        LegendBox_Show(app, name, app.ImageFileRecords.at(r).Legend, inShow ? kInShow : kNotInShow);
+        LegendBox_Show(app, name, app.ImageFileRecords.at(r).Legend, inShow);
 
     SelectedImageRequest request;
     request.fileName = name;
@@ -216,6 +218,10 @@ bool LegendBox_ShowsLegend(const AppState& app)
 void LegendBox_Edited(AppState& app, const QString& boxText)
 {
     MainWindowState& box = app.frmMain;
+    // Only a box still holding the untouched hint holds no legend; whatever
+    // the user made of it is the legend.
+    const bool hint = box.legendHintShown && boxText == box.legendText;
+    box.legendHintShown = hint;
     box.legendText = boxText;
     app.SlideshowChanged = true;
     if (box.legendFile.isEmpty())
@@ -226,7 +232,7 @@ void LegendBox_Edited(AppState& app, const QString& boxText)
         return;
     }
     // The hint shown for an image without a legend is no legend itself.
-    const QString text = boxText == Legend_NoLegendText() ? QString() : boxText;
+    const QString text = hint ? QString() : boxText;
     app.ImageFileRecords[r].Legend = Legend_ConvertBreaks(LegendBox_ToEditForm(text), true);
 }
 
@@ -241,21 +247,23 @@ void SelectedImage_Closed(AppState& app, const QString& fileName)
     if (row >= 0)
         app.File1.setSelected(row, false);
     app.frmMain.legendBackColor = kIdle;
+    app.frmMain.legendBox = LegendBoxState::Idle;
     app.frmMain.legendText.clear();
+    app.frmMain.legendHintShown = false;
     app.frmMain.legendFile.clear();
     MainWindow_Changed(app);
 }
 
 QString LegendBox_Tooltip(const AppState& app, bool onFocus)
 {
-    const QString colour = app.frmMain.legendBackColor.toUpper();
-    if (colour == kIdle)
+    const LegendBoxState shows = app.frmMain.legendBox;
+    if (shows == LegendBoxState::Idle)
         return QStringLiteral(" Double click a filename in the Java File List to display image and legend. ");
     if (onFocus)
         return QStringLiteral(
             "  Legend for displayed image. Use Legend / Replace Existing Image Legend(s)... to "
             "copy text to all selected images.  ");
-    if (colour == kInShow)
+    if (shows == LegendBoxState::InShow)
         return QStringLiteral(
             " Legend for displayed image. Use Legend / Replace Existing Image Legend(s)... to "
             "copy text to all selected images. ");

@@ -1,7 +1,6 @@
 #include "legends/singleimage.h"
 
 #include "app/appstate.h"
-#include "app/navigation.h"
 #include "app/prompter.h"
 #include "legends/legendtext.h"
 #include "platform/paths.h"

@@ -94,7 +94,7 @@ frmNew::frmNew(AppState& app, QWidget* parent)
         connect(m_cmdAction[i], &QPushButton::clicked, this, [this, i] { cmdAction_Click(i); });
     connect(&m_state->InfoLine, &StatusLine::textChanged, m_InfoLine, &QLabel::setText);
 
-    m_app.hooks.closeNewSlideshowWindow = [this] { close(); };
+    connect(&m_app.session, &AppSession::newSlideshowWindowCloseRequested, this, &QWidget::close);
     NewSlideshow_Load(m_app, *m_state);
     showState();
 
@@ -110,7 +110,7 @@ frmNew::~frmNew()
         m_closed = true;
         NewSlideshow_Closed(m_app);
     }
-    m_app.hooks.closeNewSlideshowWindow = nullptr;
+    disconnect(&m_app.session, nullptr, this, nullptr);
 }
 
 void frmNew::closeEvent(QCloseEvent* event)
@@ -118,7 +118,7 @@ void frmNew::closeEvent(QCloseEvent* event)
     if (!m_closed) {
         m_closed = true;
         NewSlideshow_Closed(m_app);
-        m_app.hooks.closeNewSlideshowWindow = nullptr;
+        disconnect(&m_app.session, nullptr, this, nullptr);
     }
     event->accept();
 }

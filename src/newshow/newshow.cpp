@@ -154,8 +154,8 @@ QString SuccessText(const QString& title)
 
 void MainFolder_Show(AppState& app, const QString& folder)
 {
-    if (app.hooks.showFolder)
-        app.hooks.showFolder(Folder_Clean(folder));
+    if (app.session.hasFolderView())
+        emit app.session.folderRequested(Folder_Clean(folder));
     else
         app.File1.setPath(Folder_Clean(folder));
 }
@@ -188,8 +188,7 @@ bool NewSlideshow_CheckFolder(AppState& app)
                 QStringLiteral("to the /slideshow/ folder ") +
                 QStringLiteral("BEFORE creating a Subfolder (i.e., a Title) for the new slideshow."));
         MainFolder_Show(app, QFileInfo(current).path());
-        if (app.hooks.closeNewSlideshowWindow)
-            app.hooks.closeNewSlideshowWindow();
+        emit app.session.newSlideshowWindowCloseRequested();
         return false;
     }
 
@@ -205,8 +204,7 @@ bool NewSlideshow_CheckFolder(AppState& app)
     // slideshow, changes and all, before anything new exists.
     if (answer == Prompter::Answer::Ok)
         return true;
-    if (app.hooks.closeNewSlideshowWindow)
-        app.hooks.closeNewSlideshowWindow();
+    emit app.session.newSlideshowWindowCloseRequested();
     return false;
 }
 
@@ -393,8 +391,7 @@ bool NewSlideshow_ImportImages(AppState& app, NewSlideshowState& state)
             kCrLf + kCrLf +
             QStringLiteral("When you are satisfied, continue by creating the JavaScript.     "));
 
-    if (app.hooks.enableValidateTitles)
-        app.hooks.enableValidateTitles(true);
+    emit app.session.validateTitlesEnabled(true);
     Buttons_Set(state, false, false, true);
     state.InfoLine.setText(QStringLiteral(" Image filenames can be edited now..."));
     app.SlideshowChanged = true;
@@ -413,8 +410,7 @@ bool NewSlideshow_CreateJavaScript(AppState& app, NewSlideshowState& state)
         MainFolder_Show(app, state.TargetFolder);
 
     FileName_CorrectAll(app, app.File1, app.File1.path(), true);
-    if (app.hooks.enableValidateTitles)
-        app.hooks.enableValidateTitles(false);
+    emit app.session.validateTitlesEnabled(false);
 
     QStringList lines;
     if (!TextFile_ReadLines(app.ss.phpFile, lines, false))
@@ -449,9 +445,8 @@ bool NewSlideshow_CreateJavaScript(AppState& app, NewSlideshowState& state)
         return false;
 
     app.File1.setBackColor(StateColour::NotLoaded);
-    app.List1.setBackColor(StateColour::Loaded);
-    if (app.hooks.setMenusAndControls)
-        app.hooks.setMenusAndControls();
+    Slideshow_SetState(app, SlideshowState::Loaded);
+    emit app.session.menusAndControlsChanged();
     app.NoImageFiles = false;
     app.SlideshowChanged = true;
 
@@ -486,7 +481,6 @@ void JavaFileList_RebuildFromImageFiles(AppState& app)
         app.List1.addItem(record.FileName);
     }
     app.File1.setBackColor(StateColour::NotLoaded);
-    app.List1.setBackColor(StateColour::Loaded);
-    if (app.hooks.setMenusAndControls)
-        app.hooks.setMenusAndControls();
+    Slideshow_SetState(app, SlideshowState::Loaded);
+    emit app.session.menusAndControlsChanged();
 }

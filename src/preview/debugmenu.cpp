@@ -121,9 +121,9 @@ bool GradientPage_Open(AppState& app)
     if (scheme != QLatin1String("file") && scheme != QLatin1String("http") &&
         scheme != QLatin1String("https"))
         return false;
-    if (!app.hooks.openAddress)
+    if (!app.session.hasAddressOpener())
         return false;
-    app.hooks.openAddress(url);
+    emit app.session.addressRequested(url);
     return true;
 }
 

@@ -35,7 +35,7 @@ bool DebugMenu_View(AppState& app, int index);
 
 
 // SlideshowDebugItem(12): the page that shows every background gradient, in
-// the default browser (through app.hooks.openAddress). False when the address
+// the default browser (through session.addressRequested). False when the address
 // is neither a local file nor a web address, or nothing can open it.
 bool GradientPage_Open(AppState& app);
 

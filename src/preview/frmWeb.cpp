@@ -66,7 +66,8 @@ void frmWeb::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void Browser_InstallHooks(AppState& app)
+void Browser_InstallHooks(AppState& app, QObject* context)
 {
-    app.hooks.openAddress = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    QObject::connect(&app.session, &AppSession::addressRequested, context,
+                     [](const QUrl& url) { QDesktopServices::openUrl(url); });
 }

@@ -32,6 +32,6 @@ class frmWeb final : public QWidget
 };
 
 // Lets the preview open its address in the default browser (the preview's
-// logic only asks for it through app.hooks.openAddress). Call once when the
-// main window starts.
-void Browser_InstallHooks(AppState& app);
+// logic only asks for it through session.addressRequested), for as long as
+// context lives. Call once when the main window starts.
+void Browser_InstallHooks(AppState& app, QObject* context);

@@ -163,8 +163,8 @@ bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& grad
     if (!Server_Ready(app))
         return false;
 
-    if (app.hooks.openAddress)
-        app.hooks.openAddress(PreviewAddress_Url(address));
+    if (app.session.hasAddressOpener())
+        emit app.session.addressRequested(PreviewAddress_Url(address));
     else
         app.InfoLine.setText(QStringLiteral(" Open in your browser: ") + address);
     Wait_Seconds(app.prompter, 3);

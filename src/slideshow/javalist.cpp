@@ -124,7 +124,7 @@ void JavaScript_MoveBlock(AppState& app, const QString& direction)
 void JavaScript_SortList(AppState& app)
 {
     MainWindowState& window = app.frmMain;
-    const bool sorting = window.sortCaption == kSortCaption;
+    const bool sorting = !window.listSorted;
     if (sorting) {
         const Prompter::Answer answer = app.prompter.message(
             Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
@@ -140,12 +140,14 @@ void JavaScript_SortList(AppState& app)
     if (!JavaScript_WriteList(app))
         return;
     window.legendText.clear();
+    window.legendHintShown = false;
 
     if (sorting) {
         const QStringList before = NonEmpty(app.List1.items());
         app.lstDummyUndoSort.setItems(before);
         app.lstDummySort.setItems(before);
         app.List1.setItems(NonEmpty(app.lstDummySort.items()));
+        window.listSorted = true;
         window.sortCaption = kUndoCaption;
         window.sortTooltip = QStringLiteral(" Undo last sorting process ");
         app.lstDummySort.clear();
@@ -155,12 +157,14 @@ void JavaScript_SortList(AppState& app)
         FileLists_Compare(app);
     } else if (app.lstDummyUndoSort.count() > 0) {
         app.List1.setItems(NonEmpty(app.lstDummyUndoSort.items()));
+        window.listSorted = false;
         window.sortCaption = kSortCaption;
         window.sortTooltip = QStringLiteral(" Sort image files alphabetically ");
         app.lstDummyUndoSort.clear();
     } else {
         app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" Undo SortingING FAILED !"),
                             QStringLiteral("Sorry, undoing the last sorting is not possible...!"));
+        window.listSorted = false;
         window.sortCaption = kSortCaption;
         window.sortTooltip = QStringLiteral(" Sort image files alphabetically ");
     }
@@ -173,6 +177,7 @@ void JavaScript_InvertList(AppState& app)
     if (!JavaScript_WriteList(app))
         return;
     app.frmMain.legendText.clear();
+    app.frmMain.legendHintShown = false;
     MainWindow_Changed(app);
 
     app.lstDummy.setItems(NonEmpty(app.List1.items()));
@@ -190,6 +195,7 @@ void JavaScript_RemoveFile(AppState& app, const QString& name)
 {
     if (name.isEmpty()) {
         app.frmMain.legendBackColor = kLegendBoxIdle;
+        app.frmMain.legendBox = LegendBoxState::Idle;
         MainWindow_Changed(app);
         // One pass over the list rather than one removal per entry: removing
         // thousands of selected entries one by one moves the rest each time.
@@ -229,6 +235,7 @@ void JavaScript_AddFile(AppState& app, const QString& name, const QString& singl
     app.List1.addItem(file);
 
     app.frmMain.legendBackColor = kLegendBoxIdle;
+    app.frmMain.legendBox = LegendBoxState::Idle;
     MainWindow_Changed(app);
 
     const QStringList& items = app.List1.items();

@@ -282,12 +282,12 @@ bool SlideShowProject_Open(AppState& app)
         File_CopyReplace(ss.jsFile, Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js_old")));
 
     if (blank) {
-        app.List1.setBackColor(StateColour::Repaired);
+        Slideshow_SetState(app, SlideshowState::Repaired);
         app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" LEGENDS CORRUPT! "),
                             QStringLiteral("Figure legends are corrupt or missing.") + kCrLf + kCrLf +
                                 QStringLiteral("Adding dummy legends to the slideshow..."));
         ss.jsLegendBlock = DummyLegendBlock_Build(app);
-        app.List1.setBackColor(StateColour::Examined);
+        Slideshow_SetState(app, SlideshowState::Examined);
     } else {
         ss.jsLegendBlock = LegendBlock_Held(scanned);
     }
@@ -374,6 +374,6 @@ bool JavaFileList_Load(AppState& app)
 
     FileLists_Compare(app);
     app.File1.setBackColor(StateColour::NotLoaded);
-    app.List1.setBackColor(StateColour::Loaded);
+    Slideshow_SetState(app, SlideshowState::Loaded);
     return true;
 }

@@ -174,16 +174,14 @@ bool SystemFiles_ReadSteps(AppState& app)
     ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext);
 
     if (app.LayoutChoicesRefreshPending) {
-        if (app.hooks.refreshLayoutChoices)
-            app.hooks.refreshLayoutChoices();
+        emit app.session.layoutChoicesRefreshRequested();
         app.frmPHP.SavedGradientImageJpg = app.BackgroundGradientImageJpg;
         app.frmPHP.SavedGradientJpg = app.BackgroundGradientJpg;
         app.LayoutChoicesRefreshPending = false;
     }
     if (app.LayoutEditorShowPending) {
         app.LayoutEditorShowPending = false;
-        if (app.hooks.showLayoutEditor)
-            app.hooks.showLayoutEditor();
+        emit app.session.layoutEditorRequested();
     }
     return true;
 }

@@ -60,7 +60,7 @@ QString CssName(int n) { return QStringLiteral("jas_%1-col.css").arg(n); }
 
 void Repaired_Mark(AppState& app)
 {
-    app.List1.setBackColor(StateColour::Repaired);
+    Slideshow_SetState(app, SlideshowState::Repaired);
     app.LayoutEditorShowPending = true;
 }
 
@@ -238,7 +238,7 @@ void PageLength_Check(AppState& app, QString& page, bool sheetLinked)
         // Red stays once anything was repaired: the analysing message tells
         // the user that red means an auto-repair was made.
         if (!app.LayoutEditorShowPending)
-            app.List1.setBackColor(StateColour::Examined);
+            Slideshow_SetState(app, SlideshowState::Examined);
         const QString gap(9, u' ');
         app.prompter.inform(
             Prompter::Icon::Warning, QStringLiteral(" SYSTEM FILES OK !"),
@@ -267,7 +267,7 @@ void PageLength_Check(AppState& app, QString& page, bool sheetLinked)
 
 void Program_EndFatally(AppState& app, const QString& errors)
 {
-    app.List1.setBackColor(StateColour::Repaired);
+    Slideshow_SetState(app, SlideshowState::Repaired);
     app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FATAL ERROR(S): INVALID JAVASCRIPT !"),
                         QStringLiteral("The following errors were detected:") + kCrLf + kCrLf + errors + kCrLf +
                             kCrLf +
@@ -287,8 +287,7 @@ void Program_EndFatally(AppState& app, const QString& errors)
                            "code..."));
     app.SlideshowChanged = false;
     app.ProgramEnding = true;
-    if (app.hooks.closeMainWindow)
-        app.hooks.closeMainWindow();
+    emit app.session.closeRequested();
 }
 
 } // namespace
@@ -312,7 +311,7 @@ QString SystemFiles_Repair(AppState& app, const QString& phpText)
 {
     app.SlideshowChanged = true;
     app.InfoLine.setText(QStringLiteral(" Attempting to repair corrupt/outdated system files..."));
-    app.List1.setBackColor(StateColour::Examined);
+    Slideshow_SetState(app, SlideshowState::Examined);
     app.LayoutEditorShowPending = false;
 
     QString page = Text_Clean(phpText, true, true, false, false);

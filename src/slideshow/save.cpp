@@ -156,7 +156,7 @@ QString FileDate_Text(const QDateTime& modified)
 bool SlideShowProject_IsLoaded(const AppState& app)
 {
     return !app.ss.jsFile.isEmpty() && !app.ss.SlideshowFolder.isEmpty() &&
-           app.List1.backColor().compare(StateColour::NotLoaded, Qt::CaseInsensitive) != 0;
+           app.ProjectState != SlideshowState::NotLoaded;
 }
 
 QString LegendBlock_Build(AppState& app)

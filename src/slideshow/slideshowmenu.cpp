@@ -2,7 +2,6 @@
 #include "slideshow/statecolours.h"
 
 #include "app/appstate.h"
-#include "app/navigation.h"
 #include "app/prompter.h"
 #include "slideshow/open.h"
 
@@ -31,9 +30,7 @@ void JavaLists_Clear(AppState& app)
 
 void Import_Run(AppState& app)
 {
-    const QString colour = app.List1.backColor();
-    if (colour.compare(StateColour::Loaded, Qt::CaseInsensitive) == 0 ||
-        colour.compare(StateColour::ListSaved, Qt::CaseInsensitive) == 0) {
+    if (SlideshowState_IsLoaded(app.ProjectState)) {
         const Prompter::Answer answer = app.prompter.message(
             Prompter::Icon::Warning, Prompter::Buttons::YesNoCancel, 1, QStringLiteral(" WARNING !"),
             QStringLiteral("If you import the legends from the JavaScript at this point,     ") + kCrLf +
@@ -50,8 +47,9 @@ void Import_Run(AppState& app)
     }
 
     app.File1.setBackColor(StateColour::NotLoaded);
-    app.List1.setBackColor(StateColour::NotLoaded);
+    Slideshow_SetState(app, SlideshowState::NotLoaded);
     app.frmMain.legendBackColor = kLegendBoxIdle;
+    app.frmMain.legendBox = LegendBoxState::Idle;
     JavaLists_Clear(app);
     MenusAndControls_Set(app);
     app.ImageFileRecords = {ImageFileRecord()};
@@ -68,7 +66,7 @@ void Import_Run(AppState& app)
     }
     // A failed import leaves the window unloaded, whatever colour the
     // analysis of the system files gave the list on the way.
-    app.List1.setBackColor(StateColour::NotLoaded);
+    Slideshow_SetState(app, SlideshowState::NotLoaded);
     if (opened) {
         MenusAndControls_Set(app);
         app.InfoLine.setText(QStringLiteral(" Error! - Opening system files failed..."));
@@ -111,7 +109,7 @@ bool SlideshowMenu_Erase(AppState& app)
 
     app.ImageFileRecords = {ImageFileRecord()};
     JavaLists_Clear(app);
-    app.List1.setBackColor(StateColour::Erased);
+    Slideshow_SetState(app, SlideshowState::Erased);
     ImgGrid_Clear(app);
     app.ThumbnailsShown = false;
     MainWindow_Changed(app);

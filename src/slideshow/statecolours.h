@@ -1,9 +1,13 @@
 #pragma once
 
+#include "app/projectstate.h"
+
 #include <QString>
 
-// The Java file list's background tells the state of the project, and the
-// whole program tests that state by the colour, so every part uses these.
+class AppState;
+
+// The Java file list's back colour for each state of the project, in one
+// table. The colour shows the state; nothing reads the state back from it.
 namespace StateColour {
 inline const QString NotLoaded = QStringLiteral("#FFFFE5"); // nothing loaded, or a load in progress
 inline const QString Loaded = QStringLiteral("#CFE2F9");    // a slideshow is loaded
@@ -12,3 +16,25 @@ inline const QString Examined = QStringLiteral("#E8FFD9");  // dummy legends add
 inline const QString Erased = QStringLiteral("#FFFFC0");    // the user deleted all JavaScript data
 inline const QString ListSaved = QStringLiteral("#DAFCA5"); // a formatted file list was saved
 } // namespace StateColour
+
+inline QString StateColour_Of(SlideshowState state)
+{
+    switch (state) {
+    case SlideshowState::NotLoaded:
+        return StateColour::NotLoaded;
+    case SlideshowState::Loaded:
+        return StateColour::Loaded;
+    case SlideshowState::Repaired:
+        return StateColour::Repaired;
+    case SlideshowState::Examined:
+        return StateColour::Examined;
+    case SlideshowState::Erased:
+        return StateColour::Erased;
+    case SlideshowState::ListSaved:
+        return StateColour::ListSaved;
+    }
+    return StateColour::NotLoaded;
+}
+
+// The project enters state, and the Java file list shows it.
+void Slideshow_SetState(AppState& app, SlideshowState state);

@@ -101,7 +101,8 @@ int Upload_CommandLine(const QString& folderArg, bool dryRun, bool deleteObsolet
     AppState app(prompter);
     PathSettings_Read(app);
     LayoutSettings_Read(app);
-    app.hooks.closeMainWindow = [&app] { app.ProgramEnding = true; };
+    QObject::connect(&app.session, &AppSession::closeRequested, &app.session,
+                     [&app] { app.ProgramEnding = true; });
 
     switch (FtpData_Load(app, folder)) {
     case FtpDataLoad::NoFile:

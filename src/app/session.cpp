@@ -1,0 +1,13 @@
+#include "app/session.h"
+
+#include <QMetaMethod>
+
+bool AppSession::hasFolderView() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&AppSession::folderRequested));
+}
+
+bool AppSession::hasAddressOpener() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&AppSession::addressRequested));
+}

@@ -1,0 +1,8 @@
+#include "app/appstate.h"
+#include "slideshow/statecolours.h"
+
+void Slideshow_SetState(AppState& app, SlideshowState state)
+{
+    app.ProjectState = state;
+    app.List1.setBackColor(StateColour_Of(state));
+}
