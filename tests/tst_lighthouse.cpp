@@ -124,6 +124,9 @@ struct Measure
     double bytes = -1;
     double cls = -1;
     double lcp = -1;
+    double fcp = -1;
+    double speedIndex = -1;
+    double blocking = -1;
     QStringList failing; // audits below full marks in the last three categories
 };
 
@@ -169,6 +172,9 @@ Measure run(const QString& program, const QString& url, bool desktop, const QStr
     m.bytes = value("total-byte-weight");
     m.cls = value("cumulative-layout-shift");
     m.lcp = value("largest-contentful-paint");
+    m.fcp = value("first-contentful-paint");
+    m.speedIndex = value("speed-index");
+    m.blocking = value("total-blocking-time");
     for (auto it = audits.constBegin(); it != audits.constEnd(); ++it) {
         const QJsonObject a = it.value().toObject();
         const QJsonValue s = a.value(QStringLiteral("score"));
@@ -215,6 +221,11 @@ void TestLighthouse::cameraSlideshowIsLightQuickAndAccessible()
                                    .arg(fixture.legends.size() + 1));
     }
     const QString folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/alps"));
+    // The website's shared icon, which every slideshow page links.
+    QDir().mkpath(env.websitesFolder() + QStringLiteral("/site/_shared"));
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(QColor(40, 90, 160));
+    QVERIFY(icon.save(env.websitesFolder() + QStringLiteral("/site/_shared/favicon.ico"), "png"));
     for (const QString& photo : photos) {
         const QString target = folder + QFileInfo(photo).fileName();
         QFile::remove(target);
@@ -246,14 +257,17 @@ void TestLighthouse::cameraSlideshowIsLightQuickAndAccessible()
     for (const QString& photo : photos)
         originals += QFileInfo(photo).size();
     qInfo("%d photos of %.1f MB in all", kPhotos, originals / 1e6);
-    const QTemporaryDir out;
+    // The reports stay beside the photos for a look at the details.
+    QDir out(cacheFolder());
     bool passed = true;
     for (const bool desktop : {true, false}) {
-        const Measure m = run(program, url, desktop, out.filePath(desktop ? "desktop.json" : "mobile.json"));
+        const Measure m = run(program, url, desktop, out.filePath(desktop ? QStringLiteral("desktop.json") : QStringLiteral("mobile.json")));
         qInfo("lighthouse %s %s: performance %.0f, accessibility %.0f, best practices %.0f, SEO %.0f; "
-              "first load %.0f KB, CLS %.3f, LCP %.2f s; audits failed: %s",
+              "first load %.0f KB, CLS %.3f, FCP %.2f s, LCP %.2f s, speed index %.2f s, blocking %.0f ms; "
+              "audits failed: %s",
               kLighthouseVersion, desktop ? "desktop" : "mobile", m.performance, m.accessibility, m.bestPractices,
-              m.seo, m.bytes / 1024, m.cls, m.lcp / 1000, qPrintable(m.failing.join(QStringLiteral(", "))));
+              m.seo, m.bytes / 1024, m.cls, m.fcp / 1000, m.lcp / 1000, m.speedIndex / 1000, m.blocking,
+              qPrintable(m.failing.join(QStringLiteral(", "))));
         passed = passed && m.performance >= (desktop ? 95 : 90) && m.accessibility == 100 &&
                  m.bestPractices == 100 && m.seo == 100 && m.bytes >= 0 && m.bytes <= 1000 * 1000 &&
                  m.cls >= 0 && m.cls <= 0.1;
