@@ -347,11 +347,18 @@ void TestBrowser::demoSlideshowInTheBrowser()
     QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(), QStringLiteral("3 / 4"));
     browser.eval(js("document.getElementById('next').click()"));
     QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(), QStringLiteral("4 / 4"));
+    // The address names the picture shown, so a reload stays on it.
+    QCOMPARE(browser.eval(js("location.hash")).toString(), QStringLiteral("#4"));
+    browser.page(QStringLiteral("Page.reload"));
+    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && "
+                               "document.getElementById('counter').textContent === '4 / 4'"),
+                            kCallTimeoutMs));
 
     // A phone: one column, the picture within the screen above the thumbnails;
-    // a swipe to the left shows the next picture.
+    // a swipe to the left shows the next picture. The page is opened afresh,
+    // at its first picture.
     browser.setSize(390, 844, true);
-    browser.page(QStringLiteral("Page.reload"));
+    browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), opened.first().toString()}});
     QVERIFY(browser.waitFor(js("document.readyState === 'complete' && "
                                "document.getElementById('counter').textContent === '1 / 4' && "
                                "document.getElementById('slide').naturalWidth > 0"),

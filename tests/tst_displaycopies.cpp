@@ -15,6 +15,7 @@
 #include "slideshowfixture.h"
 #include "testenv.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,27 @@ void writePhoto(const QString& path, const QSize& size, int shade)
     QVERIFY(image.save(path, "jpeg", 90));
 }
 
+// A JPEG whose EXIF data says "turn a quarter clockwise to show" (orientation
+// 6), as cameras held upright write them.
+void writeTurnedPhoto(const QString& path, const QSize& stored)
+{
+    QImage image(stored, QImage::Format_RGB32);
+    image.fill(qRgb(30, 200, 90));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, "jpeg", 90));
+    const QByteArray tiff = QByteArray("MM\0\x2a\0\0\0\x08", 8) + QByteArray("\0\x01", 2) +
+                            QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12) + QByteArray(4, '\0');
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(exif.size()) + 2;
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(char(length >> 8)).append(char(length & 0xFF)).append(exif);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(jpeg.left(2) + app1 + jpeg.mid(2));
+}
+
 QSize sizeOf(const QString& path)
 {
     return QImageReader(path).size();
@@ -47,6 +69,7 @@ private slots:
     void init();
     void cleanup();
     void copiesFitTheirBoxes();
+    void cameraOrientationIsApplied();
     void onlyChangedPicturesAreRemade();
     void droppedPicturesLoseTheirCopies();
     void unreadablePictureIsReportedAndTheSaveStands();
@@ -122,6 +145,25 @@ void TestDisplayCopies::copiesFitTheirBoxes()
     QFile script(copies + QStringLiteral("_jas_img.js"));
     QVERIFY(script.open(QIODevice::ReadOnly));
     QVERIFY(script.readAll().startsWith("var jasCopies = {"));
+}
+
+void TestDisplayCopies::cameraOrientationIsApplied()
+{
+    writeTurnedPhoto(m_folder + QStringLiteral("wide.jpg"), QSize(1800, 1200));
+    QCOMPARE(QImageReader(m_folder + QStringLiteral("wide.jpg")).transformation(), QImageIOHandler::TransformationRotate90);
+    const DisplayCopiesResult r = DisplayCopies_Update(*m_app, {QStringLiteral("wide.jpg")});
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    // The copies stand upright and carry no orientation of their own.
+    for (const char* name : {"t_wide.jpg", "m_wide.jpg", "l_wide.jpg"}) {
+        QImageReader reader(m_folder + QStringLiteral("_jas_img/") + QLatin1String(name));
+        reader.setAutoTransform(true);
+        const QImage copy = reader.read();
+        QVERIFY2(copy.height() > copy.width(), name);
+        QCOMPARE(QImageReader(m_folder + QStringLiteral("_jas_img/") + QLatin1String(name)).size(), copy.size());
+    }
+    QFile script(m_folder + QStringLiteral("_jas_img/_jas_img.js"));
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    QVERIFY2(script.readAll().contains("\"wide.jpg\":[1200,1800,"), "the sizes of the upright picture");
 }
 
 void TestDisplayCopies::onlyChangedPicturesAreRemade()

@@ -474,9 +474,10 @@ QString Page_FillDescription(const QString& page)
 DisplayCopiesSave DisplayCopies_Save(AppState& app, const QString& page)
 {
     DisplayCopiesSave save;
-    save.page = Page_FillDescription(page);
+    save.page = page;
     if (!DisplayCopyMaker_Of(app))
         return save;
+    save.page = Page_FillDescription(page);
     const QStringList names = DisplayCopies_SlideshowNames(app);
     save.result = DisplayCopies_Update(app, names);
     if (!names.isEmpty())
@@ -486,9 +487,9 @@ DisplayCopiesSave DisplayCopies_Save(AppState& app, const QString& page)
 
 QString DisplayCopies_Page(const AppState& app, const QString& page)
 {
-    const QString filled = Page_FillDescription(page);
     if (!DisplayCopyMaker_Of(app))
-        return filled;
+        return page;
+    const QString filled = Page_FillDescription(page);
     const QStringList names = DisplayCopies_SlideshowNames(app);
     return names.isEmpty() ? filled : DisplayCopies_PagePicture(app, filled, names.first());
 }

@@ -108,8 +108,9 @@ QString Legend_AltText(const QString& legend, const QString& fileName);
 QStringList DisplayCopies_SlideshowNames(const AppState& app);
 
 // The copies step of a save, before the system files are written: brings the
-// copies up to date and gives back the page text to write (its picture line
-// filled in). A failure leaves the page as it was and is told to the user
+// copies up to date and gives back the page text to write (description,
+// heading and picture line filled in). Without a maker attached (tests of
+// other parts) the page stays exactly as it is. A failure leaves the page as it was and is told to the user
 // after the system files are saved; it never stops the save.
 // The page text with its meta description (the line holding <meta
 // name="description") made of the page title and the subtitle as plain text,
