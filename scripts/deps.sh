@@ -13,6 +13,9 @@ if [ "${1:-}" = "--test" ]; then
              desktop-file-utils appstream
              poppler-utils)
   packages+=(clang libclang-rt-14-dev) # fuzz targets (scripts/fuzz.sh)
+  # Lighthouse (tests/tst_lighthouse.cpp) comes from the npm registry at test time;
+  # a Node.js installed otherwise brings its own npm.
+  command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 
 missing=()

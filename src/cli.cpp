@@ -6,6 +6,7 @@
 #include "app/programfolder.h"
 #include "app/settings.h"
 #include "images/guiimagesize.h"
+#include "images/guidisplaycopies.h"
 #include "images/imagescan.h"
 #include "layout/layouteditor.h"
 #include "platform/fileops.h"
@@ -97,6 +98,7 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
 
     ConsolePrompter prompter(policy);
     AppState app(prompter);
+    DisplayCopyMaker_Attach(app, new GuiDisplayCopyMaker);
     PathSettings_Read(app);
     LayoutSettings_Read(app);
     app.FileInfoFontSize = Settings_ReadInt(app, QStringLiteral("FileInfoFontSize"), 10);

@@ -6,6 +6,7 @@
 #include "app/guiprompter.h"
 #include "app/helpers.h"
 #include "app/programfolder.h"
+#include "images/guidisplaycopies.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
         prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"), problems.join(QStringLiteral("\r\n")));
 
     AppState state(prompter);
+    DisplayCopyMaker_Attach(state, new GuiDisplayCopyMaker);
 
     QPointer<frmMain> mainWindow;
     frmLoad splash(state);

@@ -5,17 +5,20 @@
 #include "app/appstate.h"
 #include "app/programfolder.h"
 #include "fakeprompter.h"
+#include "images/guidisplaycopies.h"
 #include "legends/legendeditor.h"
 #include "loopback.h"
 #include "preview/preview.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
+#include "slideshow/save.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -228,6 +231,7 @@ class TestBrowser : public QObject
     void demoSlideshowInTheBrowser();
     void namesAndLegendsReachTheBrowserExactly();
     void editedLegendInTheBrowser();
+    void copiesAltTextKeyboardAndAddress();
 };
 
 void TestBrowser::demoSlideshowInTheBrowser()
@@ -344,11 +348,18 @@ void TestBrowser::demoSlideshowInTheBrowser()
     QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(), QStringLiteral("3 / 4"));
     browser.eval(js("document.getElementById('next').click()"));
     QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(), QStringLiteral("4 / 4"));
+    // The address names the picture shown, so a reload stays on it.
+    QCOMPARE(browser.eval(js("location.hash")).toString(), QStringLiteral("#4"));
+    browser.page(QStringLiteral("Page.reload"));
+    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && "
+                               "document.getElementById('counter').textContent === '4 / 4'"),
+                            kCallTimeoutMs));
 
     // A phone: one column, the picture within the screen above the thumbnails;
-    // a swipe to the left shows the next picture.
+    // a swipe to the left shows the next picture. The page is opened afresh,
+    // at its first picture.
     browser.setSize(390, 844, true);
-    browser.page(QStringLiteral("Page.reload"));
+    browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), opened.first().toString()}});
     QVERIFY(browser.waitFor(js("document.readyState === 'complete' && "
                                "document.getElementById('counter').textContent === '1 / 4' && "
                                "document.getElementById('slide').naturalWidth > 0"),
@@ -483,6 +494,132 @@ void TestBrowser::editedLegendInTheBrowser()
     const QString legend = browser.eval(js("document.getElementById('legend').innerText")).toString();
     QVERIFY2(legend.startsWith(QStringLiteral("Café au lait – 3 < 4\nSecond line é")), qPrintable(legend));
     browser.screenshot(QStringLiteral("edited-legend.png"));
+}
+
+// A saved slideshow with display copies: the page names the copies with their
+// sizes, each picture's alt text is its legend, the thumbnails are buttons a
+// visitor reaches with Tab and opens with Enter, and the address names the
+// picture shown, so a link opens it and Back returns to the one before.
+void TestBrowser::copiesAltTextKeyboardAndAddress()
+{
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        QSKIP("chromium is not installed (scripts/deps.sh --test installs it)");
+    if (QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty())
+        QSKIP("php is not installed (scripts/deps.sh installs php-cli)");
+
+    TestEnv env;
+    SlideshowFixture::installTemplates(env.programFolder());
+    SlideshowFixture fixture;
+    fixture.images = {QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg"), QStringLiteral("p3.jpg"),
+                      QStringLiteral("p4.jpg"), QStringLiteral("p5.jpg"), QStringLiteral("p6.jpg")};
+    fixture.columns = 3;
+    const QString folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/keys"));
+    for (int i = 0; i < fixture.images.size(); ++i) {
+        QImage photo(i % 2 ? QSize(1200, 1800) : QSize(1800, 1200), QImage::Format_RGB32);
+        photo.fill(QColor::fromHsv(i * 50, 160, 200));
+        QVERIFY(photo.save(folder + fixture.images.at(i), "jpeg", 85));
+    }
+    FakePrompter prompter;
+    AppState app(prompter);
+    DisplayCopyMaker_Attach(app, new GuiDisplayCopyMaker);
+    app.ProgramFolder = env.programFolder();
+    QList<QUrl> opened;
+    app.hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
+    app.ApacheDocumentRoot = env.websitesFolder();
+    app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(Loopback_FreePort());
+    app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    app.File1.setPath(folder);
+    app.ImageFileRecords = {ImageFileRecord()};
+    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+    const QStringList legends{QStringLiteral("A <b>red</b> roof<BR>in the rain"), QStringLiteral("legend."),
+                              QStringLiteral("Caf\u00e9 &amp; 'friends'"), QStringLiteral("Four"),
+                              QStringLiteral("Five"), QStringLiteral("Six")};
+    for (int i = 0; i < legends.size(); ++i)
+        app.ImageFileRecords[ImageFileRecords_IndexOf(app, fixture.images.at(i))].Legend = legends.at(i);
+    app.SlideshowChanged = true;
+    QVERIFY(SlideShowProject_Save(app));
+    prompter.clear();
+    QVERIFY(SlideshowPreview_Click(app));
+    QCOMPARE(opened.size(), 1);
+    const QString address = opened.first().toString();
+
+    QTemporaryDir profile;
+    Browser browser;
+    QVERIFY(browser.start(chromium, profile.path()));
+    QVERIFY(browser.openPage());
+    browser.setSize(1280, 900, false);
+    browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), address}});
+    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && "
+                               "document.getElementById('counter').textContent === '1 / 6'"),
+                            kCallTimeoutMs));
+    // The copy for this screen, with its size, and the picture in the address.
+    QVERIFY(browser.waitFor(js("document.getElementById('slide').currentSrc.indexOf('/_jas_img/m_p1.jpg') > 0"),
+                            10000));
+    QCOMPARE(browser.eval(js("document.getElementById('slide').getAttribute('fetchpriority')")).toString(),
+             QStringLiteral("high"));
+    QVERIFY(browser.eval(js("document.getElementById('slide').width > 0")).toBool());
+    QCOMPARE(browser.eval(js("location.hash")).toString(), QStringLiteral("#1"));
+    // Alt texts: the legend as plain text, the file name for the default legend.
+    const QStringList alts{QStringLiteral("A red roof in the rain"), QStringLiteral("p2.jpg"),
+                           QStringLiteral("Caf\u00e9 & 'friends'")};
+    for (int i = 0; i < alts.size(); ++i) {
+        browser.eval(QStringLiteral("jasSlideshow.show(%1)").arg(i));
+        QCOMPARE(browser.eval(js("document.getElementById('slide').alt")).toString(), alts.at(i));
+    }
+    QCOMPARE(browser.eval(js("document.getElementById('legend').getAttribute('aria-live')")).toString(),
+             QStringLiteral("polite"));
+    // Thumbnails: lazily loaded copies with their sizes, each inside a button.
+    QCOMPARE(browser.eval(js("document.querySelectorAll('#thumbnails button img[loading=lazy][width][height]')"
+                             ".length"))
+                 .toInt(),
+             6);
+
+    // Tab reaches every thumbnail in order; Enter opens the one reached.
+    browser.eval(js("document.activeElement.blur(); document.getElementById('thumbnails')"
+                    ".querySelector('button').focus()"));
+    for (int i = 1; i < 5; ++i)
+        browser.key(QStringLiteral("Tab"), 9);
+    QCOMPARE(browser.eval(js("Array.prototype.indexOf.call(document.querySelectorAll('#thumbnails button'), "
+                             "document.activeElement)"))
+                 .toInt(),
+             4);
+    QVERIFY(browser.eval(js("getComputedStyle(document.activeElement).outlineStyle !== 'none'")).toBool());
+    for (const char* type : {"keyDown", "keyUp"})
+        browser.page(QStringLiteral("Input.dispatchKeyEvent"),
+                     {{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("key"), QStringLiteral("Enter")},
+                      {QStringLiteral("code"), QStringLiteral("Enter")},
+                      {QStringLiteral("windowsVirtualKeyCode"), 13}, {QStringLiteral("text"), QStringLiteral("\r")}});
+    QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '5 / 6'"), 3000));
+    QCOMPARE(browser.eval(js("location.hash")).toString(), QStringLiteral("#5"));
+    browser.screenshot(QStringLiteral("copies-desktop.png"));
+
+    // A link to picture 5 opens it; Next and then Back return to it.
+    browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), QStringLiteral("about:blank")}});
+    browser.page(QStringLiteral("Page.navigate"),
+                 {{QStringLiteral("url"), address.section(u'#', 0, 0) + QStringLiteral("#5")}});
+    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
+                               "document.getElementById('counter').textContent === '5 / 6'"),
+                            kCallTimeoutMs));
+    QVERIFY(browser.eval(js("document.getElementById('slide').currentSrc.indexOf('p5.jpg') > 0")).toBool());
+    browser.eval(js("document.getElementById('next').click()"));
+    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(), QStringLiteral("6 / 6"));
+    QCOMPARE(browser.eval(js("location.hash")).toString(), QStringLiteral("#6"));
+    browser.eval(js("history.back()"));
+    QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '5 / 6'"), 3000));
+    QCOMPARE(browser.eval(js("location.hash")).toString(), QStringLiteral("#5"));
+
+    // A phone: the picture fills the width, the copy it gets is no larger
+    // than it needs, and nothing moves once the picture arrives.
+    browser.setSize(390, 844, true);
+    browser.page(QStringLiteral("Page.reload"));
+    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && "
+                               "document.getElementById('slide').complete && "
+                               "document.getElementById('slide').naturalWidth > 0"),
+                            kCallTimeoutMs));
+    QVERIFY(browser.eval(js("document.getElementById('slide').getBoundingClientRect().width > 300")).toBool());
+    QVERIFY(browser.eval(js("document.getElementById('slide').getBoundingClientRect().right <= 390")).toBool());
+    browser.screenshot(QStringLiteral("copies-phone.png"));
 }
 
 QTEST_GUILESS_MAIN(TestBrowser)

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/helpers.h"
 #include "app/prompter.h"
+#include "images/displaycopies.h"
 #include "app/settings.h"
 #include "layout/layouteditor.h"
 #include "platform/fileops.h"
@@ -137,7 +138,7 @@ bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& grad
     app.InfoLine.setText(QStringLiteral(" Test-Running: ") + QStringLiteral(" PHP file as source - ") +
                          QStringLiteral("Local System Files") + suffix);
 
-    QString page = Text_ConvertEntities(ss.PHPtext, true);
+    QString page = Text_ConvertEntities(DisplayCopies_Page(app, ss.PHPtext), true);
     if (app.SlideshowProtected)
         page = Page_WithoutProtection(page);
     const QString pagePath = Paths_WithSlash(ss.SlideshowFolder) + kPreviewPage;

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "images/displaycopies.h"
 #include "platform/fileops.h"
 #include "platform/textfile.h"
 #include "slideshow/legendblock.h"
@@ -289,9 +290,12 @@ bool SlideShowProject_Save(AppState& app)
     // next opening takes it for damaged and puts the default sheets back.
     ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
     const QByteArray crLf("\r\n");
+    // The display copies come first, so the page names copies that exist; a
+    // failure there never keeps the system files from being saved.
+    const DisplayCopiesSave copies = DisplayCopies_Save(app, ss.PHPtext);
     QList<QPair<QString, QByteArray>> files{
         {ss.jsFile, TextFile_Encode(JavaScript_Compose(app)) + crLf},
-        {ss.phpFile, TextFile_Encode(Text_ConvertEntities(ss.PHPtext, true)) + crLf},
+        {ss.phpFile, TextFile_Encode(Text_ConvertEntities(copies.page, true)) + crLf},
         {Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(app.NumberOfColumns)),
          TextFile_Encode(ss.CSStext) + crLf}};
     const QString css = app.ProgramFolder + QStringLiteral("/css");
@@ -318,5 +322,6 @@ bool SlideShowProject_Save(AppState& app)
 
     app.SlideshowChanged = false;
     app.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));
+    DisplayCopies_Report(app, copies.result);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "upload/upload.h"
+#include "upload/uploadcopies.h"
 
 #include "platform/fileops.h"
 
@@ -227,6 +228,8 @@ int Slideshow_Upload(const UploadJobInput& input, UploadReporter& reporter, Uplo
                 result.DeletedImages = Line_Of(QStringLiteral("None"));
         }
     }
+
+    DisplayCopies_Upload(ftp, input, reporter, result);
 
     reporter.status(QStringLiteral(" Uploading layout files to .../_layout/ folder..."));
     reporter.wait(pause);

@@ -31,6 +31,7 @@ struct UploadResult
     QString DeletedImages;  // the same for deleted images; empty when deletion was declined
     int NewImages = 0;      // images the server did not have
     int ChangedImages = 0;  // images the server had in another size
+    int DisplayCopies = 0;  // display copies sent (new or changed)
     QStringList Failed;     // remote names of the transfers that failed
     QString Reason;         // why the run broke off (result 0)
 };

@@ -1,0 +1,510 @@
+#include "images/displaycopies.h"
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "platform/fileops.h"
+#include "slideshow/legendcodec.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+// What a copy was made from and what came of it: one manifest line.
+struct CopyRecord
+{
+    qint64 bytes = -1;
+    qint64 modified = 0; // ms since the epoch
+    QSize thumbBox;
+    QSize displayBox;
+    QSize original;
+    QSize thumb;
+    QSize small;
+    QSize large;
+};
+
+QString Size_Text(const QSize& s)
+{
+    return s.isValid() && !s.isEmpty() ? QStringLiteral("%1x%2").arg(s.width()).arg(s.height()) : QStringLiteral("0x0");
+}
+
+QSize Size_Parse(const QString& text)
+{
+    const QStringList parts = text.split(u'x');
+    if (parts.size() != 2)
+        return {};
+    bool okW = false;
+    bool okH = false;
+    const int w = parts.at(0).toInt(&okW);
+    const int h = parts.at(1).toInt(&okH);
+    return okW && okH && w > 0 && h > 0 ? QSize(w, h) : QSize();
+}
+
+QHash<QString, CopyRecord> Manifest_Read(const QString& path)
+{
+    QHash<QString, CopyRecord> records;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (const QString& line : lines) {
+        const QStringList f = line.trimmed().split(u'\t');
+        if (f.size() != 9)
+            continue; // a damaged line only costs a remake of that picture
+        CopyRecord r;
+        r.bytes = f.at(1).toLongLong();
+        r.modified = f.at(2).toLongLong();
+        r.thumbBox = Size_Parse(f.at(3));
+        r.displayBox = Size_Parse(f.at(4));
+        r.original = Size_Parse(f.at(5));
+        r.thumb = Size_Parse(f.at(6));
+        r.small = Size_Parse(f.at(7));
+        r.large = Size_Parse(f.at(8));
+        records.insert(f.at(0), r);
+    }
+    return records;
+}
+
+bool Text_WriteAtomically(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *reason = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The first number of "width:" in a CSS rule "selector { ... }", 0 when none.
+int CssRule_Width(const QString& css, const QString& selector)
+{
+    const QRegularExpression rule(QRegularExpression::escape(selector) +
+                                  QStringLiteral("\\s*\\{([^}]*)\\}"));
+    const QRegularExpressionMatch m = rule.match(css);
+    if (!m.hasMatch())
+        return 0;
+    static const QRegularExpression width(QStringLiteral("(?:^|[;\\s])width\\s*:\\s*(\\d+)px"));
+    const QRegularExpressionMatch w = width.match(m.captured(1));
+    return w.hasMatch() ? w.captured(1).toInt() : 0;
+}
+
+int Px_Value(const QString& text, int fallback)
+{
+    static const QRegularExpression number(QStringLiteral("(\\d+)"));
+    const QRegularExpressionMatch m = number.match(text);
+    const int v = m.hasMatch() ? m.captured(1).toInt() : 0;
+    return v >= 50 && v <= 4000 ? v : fallback;
+}
+
+bool Record_IsCurrent(const CopyRecord* r, const QFileInfo& original, const QSize& thumbBox, const QSize& displayBox,
+                      const QString& folder, const QString& name)
+{
+    if (!r || r->bytes != original.size() || r->modified != original.lastModified().toMSecsSinceEpoch() ||
+        r->thumbBox != thumbBox || r->displayBox != displayBox || r->small.isEmpty() || r->thumb.isEmpty())
+        return false;
+    for (QChar kind : {u't', u'm'})
+        if (!QFileInfo::exists(Folder_EntryPath(folder, DisplayCopy_Name(name, kind))))
+            return false;
+    return r->large.isEmpty() || QFileInfo::exists(Folder_EntryPath(folder, DisplayCopy_Name(name, u'l')));
+}
+
+QString Html_Escape(const QString& text)
+{
+    QString s = text;
+    s.replace(u'&', QStringLiteral("&amp;"));
+    s.replace(u'<', QStringLiteral("&lt;"));
+    s.replace(u'>', QStringLiteral("&gt;"));
+    s.replace(u'"', QStringLiteral("&quot;"));
+    return s;
+}
+
+// The character references the legend codec leaves alone: numbers and the
+// markup characters (&amp; last, so "&amp;lt;" stays text).
+QString Html_Decode(const QString& text)
+{
+    static const QRegularExpression numeric(QStringLiteral("&#(x[0-9a-fA-F]{1,6}|[0-9]{1,7});"));
+    QString s;
+    qsizetype last = 0;
+    for (QRegularExpressionMatchIterator it = numeric.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        s += text.mid(last, m.capturedStart() - last);
+        const QString n = m.captured(1);
+        bool ok = false;
+        const uint code = n.startsWith(u'x') ? n.mid(1).toUInt(&ok, 16) : n.toUInt(&ok, 10);
+        if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF))
+            s += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        else
+            s += m.captured(0);
+        last = m.capturedEnd();
+    }
+    s += text.mid(last);
+    s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    s.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    s.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    s.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    s.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return s;
+}
+
+// A name as part of an address: the characters that would end or change it
+// percent-encoded, the rest (letters outside ASCII included) as they are.
+QString Url_Escape(const QString& name)
+{
+    return QString::fromUtf8(QUrl::toPercentEncoding(name, "/"));
+}
+
+} // namespace
+
+void DisplayCopyMaker_Attach(AppState& app, DisplayCopyMaker* maker)
+{
+    if (DisplayCopyMaker* old = const_cast<DisplayCopyMaker*>(DisplayCopyMaker_Of(app)))
+        delete old;
+    if (maker)
+        maker->setParent(&app.InfoLine);
+}
+
+const DisplayCopyMaker* DisplayCopyMaker_Of(const AppState& app)
+{
+    return app.InfoLine.findChild<DisplayCopyMaker*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QString DisplayCopy_Name(const QString& original, QChar kind)
+{
+    const QString lower = original.toLower();
+    const bool jpeg = lower.endsWith(QStringLiteral(".jpg")) || lower.endsWith(QStringLiteral(".jpeg"));
+    return QString(kind) + u'_' + original + (jpeg ? QString() : QStringLiteral(".jpg"));
+}
+
+QSize DisplayCopies_ThumbBox(const AppState& app)
+{
+    int w = CssRule_Width(app.ss.CSStext, QStringLiteral("#thumbnails img"));
+    if (w <= 0)
+        w = 60;
+    // Twice the width for sharp screens, and never below the quarter of a
+    // phone screen the narrow layout gives a thumbnail.
+    const int edge = qMax(2 * w, 200);
+    return QSize(edge, 2 * edge);
+}
+
+QSize DisplayCopies_DisplayBox(const AppState& app)
+{
+    return QSize(Px_Value(app.LegendWidthValue, 720), Px_Value(app.MaximumImageHeight, 780));
+}
+
+QString Legend_AltText(const QString& legend, const QString& fileName)
+{
+    QString s = legend;
+    const qsizetype suffix = s.indexOf(QStringLiteral("<br><font style='font-size:"), 0, Qt::CaseInsensitive);
+    if (suffix >= 0)
+        s.truncate(suffix);
+    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    s.replace(br, QStringLiteral(" "));
+    s.remove(tag);
+    s = Html_Decode(Text_ConvertEntities(s, false)).simplified();
+    static const QRegularExpression defaultLegend(QStringLiteral("^legend\\.*$"), QRegularExpression::CaseInsensitiveOption);
+    if (s.isEmpty() || defaultLegend.match(s).hasMatch())
+        return fileName;
+    return s;
+}
+
+DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names)
+{
+    DisplayCopiesResult result;
+    const DisplayCopyMaker* maker = DisplayCopyMaker_Of(app);
+    if (!maker || app.ss.SlideshowFolder.isEmpty())
+        return result;
+    const QString slideshow = app.ss.SlideshowFolder;
+    const QString folder = Folder_EntryPath(slideshow, QString::fromLatin1(kDisplayCopiesFolder));
+    if (QFileInfo(folder).isSymLink() || (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))) {
+        result.ok = false;
+        result.reason = folder + QStringLiteral(": the folder of the display copies cannot be made.");
+        return result;
+    }
+    const QString manifestPath = Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest));
+    const QHash<QString, CopyRecord> old = Manifest_Read(manifestPath);
+    const QSize thumbBox = DisplayCopies_ThumbBox(app);
+    const QSize displayBox = DisplayCopies_DisplayBox(app);
+
+    // GIFs keep their animation only as originals, so they are shown as such.
+    QStringList listed;
+    QHash<QString, CopyRecord> records;
+    QList<QPair<QString, DisplayCopyJob>> jobs;
+    QHash<QString, QFileInfo> originals;
+    for (const QString& name : names) {
+        if (name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive) || listed.contains(name))
+            continue;
+        const QFileInfo original(Folder_EntryPath(slideshow, name));
+        if (!original.isFile())
+            continue;
+        listed.append(name);
+        originals.insert(name, original);
+        const auto it = old.constFind(name);
+        const CopyRecord* r = it != old.constEnd() ? &it.value() : nullptr;
+        if (Record_IsCurrent(r, original, thumbBox, displayBox, folder, name)) {
+            records.insert(name, *r);
+            ++result.kept;
+            continue;
+        }
+        DisplayCopyJob job;
+        job.source = original.filePath();
+        job.thumbPath = Folder_EntryPath(folder, DisplayCopy_Name(name, u't'));
+        job.smallPath = Folder_EntryPath(folder, DisplayCopy_Name(name, u'm'));
+        job.largePath = Folder_EntryPath(folder, DisplayCopy_Name(name, u'l'));
+        job.thumbBox = thumbBox;
+        job.displayBox = displayBox;
+        jobs.append({name, job});
+    }
+
+    // The pictures are decoded on as many threads as there are cores; this
+    // thread keeps the window alive and counts on the status line meanwhile.
+    if (!jobs.isEmpty()) {
+        QThreadPool pool;
+        QMutex lock;
+        std::atomic<int> done{0};
+        QList<DisplayCopyOutcome> outcomes(jobs.size());
+        for (qsizetype i = 0; i < jobs.size(); ++i) {
+            pool.start([&, i] {
+                DisplayCopyOutcome outcome = maker->make(jobs.at(i).second);
+                {
+                    const QMutexLocker guard(&lock);
+                    outcomes[i] = std::move(outcome);
+                }
+                ++done;
+            });
+        }
+        int shown = -1;
+        while (!pool.waitForDone(50)) {
+            if (done != shown) {
+                shown = done;
+                app.InfoLine.setText(QStringLiteral(" Making display copies: %1 of %2 pictures...")
+                                         .arg(shown)
+                                         .arg(jobs.size()));
+            }
+            app.prompter.yield();
+        }
+        for (qsizetype i = 0; i < jobs.size(); ++i) {
+            const QString& name = jobs.at(i).first;
+            const DisplayCopyOutcome& o = outcomes.at(i);
+            if (!o.ok) {
+                result.ok = false;
+                result.failed.append(name);
+                result.reason += name + QStringLiteral(": ") + o.reason + QStringLiteral("\n");
+                continue;
+            }
+            const QFileInfo& original = originals[name];
+            CopyRecord r;
+            r.bytes = original.size();
+            r.modified = original.lastModified().toMSecsSinceEpoch();
+            r.thumbBox = thumbBox;
+            r.displayBox = displayBox;
+            r.original = o.original;
+            r.thumb = o.thumb;
+            r.small = o.small;
+            r.large = o.large;
+            records.insert(name, r);
+            ++result.made;
+        }
+    }
+
+    // Copies of pictures no longer listed (or that no longer need a large
+    // copy) go; anything else in the folder is not Pelmark's and stays.
+    QSet<QString> wanted;
+    for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
+        wanted.insert(DisplayCopy_Name(it.key(), u't'));
+        wanted.insert(DisplayCopy_Name(it.key(), u'm'));
+        if (!it.value().large.isEmpty())
+            wanted.insert(DisplayCopy_Name(it.key(), u'l'));
+    }
+    // A picture whose copies could not be made this time keeps none: stale
+    // copies of a changed original would show the old picture.
+    const QStringList present = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    static const QRegularExpression copyName(QStringLiteral("^[tml]_.+\\.(jpg|jpeg)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (const QString& file : present) {
+        if (!copyName.match(file).hasMatch() || wanted.contains(file))
+            continue;
+        if (QFile::remove(Folder_EntryPath(folder, file)))
+            ++result.removed;
+    }
+
+    QByteArray manifest;
+    QJsonObject sizes;
+    for (const QString& name : std::as_const(listed)) {
+        const auto it = records.constFind(name);
+        if (it == records.constEnd())
+            continue;
+        const CopyRecord& r = it.value();
+        manifest += (QStringList{name, QString::number(r.bytes), QString::number(r.modified), Size_Text(r.thumbBox),
+                                 Size_Text(r.displayBox), Size_Text(r.original), Size_Text(r.thumb),
+                                 Size_Text(r.small), Size_Text(r.large)}
+                         .join(u'\t') +
+                     u'\n')
+                        .toUtf8();
+        QJsonArray entry{r.original.width(), r.original.height(), r.thumb.width(), r.thumb.height(),
+                         r.small.width(),    r.small.height(),    r.large.width(), r.large.height()};
+        sizes.insert(name, entry);
+    }
+    // The script names no files: the page derives them from the picture's
+    // name, so the data stays small for slideshows of hundreds of pictures.
+    const QByteArray script = QByteArrayLiteral("var jasCopies = ") +
+                              QJsonDocument(sizes).toJson(QJsonDocument::Compact) + QByteArrayLiteral(";\n");
+    QString reason;
+    if (!Text_WriteAtomically(manifestPath, manifest, &reason) ||
+        !Text_WriteAtomically(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesScript)), script, &reason)) {
+        result.ok = false;
+        result.reason += reason + QStringLiteral("\n");
+    }
+    result.reason = result.reason.trimmed();
+    return result;
+}
+
+QString DisplayCopies_PagePicture(const AppState& app, const QString& page, const QString& firstName)
+{
+    const QString lineBreak = QStringLiteral("\r\n");
+    QStringList lines = page.split(lineBreak);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).contains(QStringLiteral("<img id=\"slide\""))) {
+            at = i;
+            break;
+        }
+    }
+    // A page that does not load the copies' sizes (made before Pelmark made
+    // copies) would show the original right after the copy: it stays as it is.
+    if (at < 0 || firstName.isEmpty() || !page.contains(QString::fromLatin1(kDisplayCopiesScript)))
+        return page;
+    const QString folder = Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
+    const QHash<QString, CopyRecord> records =
+        Manifest_Read(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest)));
+    const auto it = records.constFind(firstName);
+    QString picture;
+    const int index = ImageFileRecords_IndexOf(app, firstName);
+    const QString alt =
+        Html_Escape(Legend_AltText(index >= 0 ? app.ImageFileRecords.at(index).Legend : QString(), firstName));
+    if (it == records.constEnd() || it->small.isEmpty()) {
+        picture = QStringLiteral("<img id=\"slide\" src=\"%1\" alt=\"%2\" fetchpriority=\"high\">")
+                      .arg(Html_Escape(Url_Escape(firstName)), alt);
+    } else {
+        const CopyRecord& r = it.value();
+        const QString base = QString::fromLatin1(kDisplayCopiesFolder) + u'/';
+        const QString small = base + Url_Escape(DisplayCopy_Name(firstName, u'm'));
+        QString srcset = small + QStringLiteral(" %1w").arg(r.small.width());
+        if (!r.large.isEmpty())
+            srcset += QStringLiteral(", ") + base + Url_Escape(DisplayCopy_Name(firstName, u'l')) +
+                      QStringLiteral(" %1w").arg(r.large.width());
+        picture = QStringLiteral("<img id=\"slide\" src=\"%1\" srcset=\"%2\" sizes=\"(max-width: 760px) calc(100vw - 16px), %3px\" "
+                                 "width=\"%4\" height=\"%5\" alt=\"%6\" fetchpriority=\"high\">")
+                      .arg(Html_Escape(small), Html_Escape(srcset))
+                      .arg(r.small.width())
+                      .arg(r.small.width())
+                      .arg(r.small.height())
+                      .arg(alt);
+    }
+    // Only the picture element changes; whatever else the line holds stays.
+    static const QRegularExpression slide(QStringLiteral("<img id=\"slide\"[^>]*>"));
+    lines[at].replace(slide, picture);
+    return lines.join(lineBreak);
+}
+
+QStringList DisplayCopies_SlideshowNames(const AppState& app)
+{
+    QHash<QString, QString> exact;
+    QHash<QString, QString> folded;
+    const QStringList files = QDir(app.ss.SlideshowFolder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& f : files) {
+        exact.insert(f, f);
+        if (!folded.contains(f.toCaseFolded()))
+            folded.insert(f.toCaseFolded(), f);
+    }
+    QStringList names;
+    for (const QString& entry : app.List1.items()) {
+        const QString onDisk = exact.value(entry, folded.value(entry.toCaseFolded()));
+        if (!onDisk.isEmpty())
+            names.append(onDisk);
+    }
+    return names;
+}
+
+QString Page_FillDescription(const QString& page)
+{
+    const QString lineBreak = QStringLiteral("\r\n");
+    QStringList lines = page.split(lineBreak);
+    static const QRegularExpression meta(QStringLiteral("<meta name=\"description\" content=\"[^\"]*\">"));
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < lines.size() && at < 0; ++i)
+        if (meta.match(lines.at(i)).hasMatch())
+            at = i;
+    if (at < 0 || lines.size() < 22)
+        return page;
+    static const QRegularExpression title(QStringLiteral("<title>(.*)</title>"));
+    const QRegularExpressionMatch t = title.match(lines.at(5).trimmed());
+    const QString pageTitle = t.hasMatch() ? Legend_AltText(t.captured(1), QString()) : QString();
+    const QString subtitle = Legend_AltText(lines.at(21).trimmed(), QString());
+    QString text = pageTitle;
+    if (!subtitle.isEmpty() && subtitle != pageTitle)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" - ")) + subtitle;
+    if (text.size() > 300)
+        text = text.left(297) + QStringLiteral("...");
+    lines[at].replace(meta, QStringLiteral("<meta name=\"description\" content=\"%1\">").arg(Html_Escape(text)));
+    // The heading the script would fill in, there from the start, so that
+    // nothing below it moves when the script runs.
+    static const QRegularExpression heading(QStringLiteral("<div id=\"pagetitle\">[^<]*</div>"));
+    for (QString& line : lines)
+        line.replace(heading, QStringLiteral("<div id=\"pagetitle\">%1</div>").arg(Html_Escape(pageTitle)));
+    return lines.join(lineBreak);
+}
+
+DisplayCopiesSave DisplayCopies_Save(AppState& app, const QString& page)
+{
+    DisplayCopiesSave save;
+    save.page = page;
+    if (!DisplayCopyMaker_Of(app))
+        return save;
+    save.page = Page_FillDescription(page);
+    const QStringList names = DisplayCopies_SlideshowNames(app);
+    save.result = DisplayCopies_Update(app, names);
+    if (!names.isEmpty())
+        save.page = DisplayCopies_PagePicture(app, save.page, names.first());
+    return save;
+}
+
+QString DisplayCopies_Page(const AppState& app, const QString& page)
+{
+    if (!DisplayCopyMaker_Of(app))
+        return page;
+    const QString filled = Page_FillDescription(page);
+    const QStringList names = DisplayCopies_SlideshowNames(app);
+    return names.isEmpty() ? filled : DisplayCopies_PagePicture(app, filled, names.first());
+}
+
+void DisplayCopies_Report(AppState& app, const DisplayCopiesResult& result)
+{
+    if (result.ok)
+        return;
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString text = QStringLiteral("The slideshow was saved, but Pelmark could not make the display copies of ") +
+                   (result.failed.isEmpty() ? QStringLiteral("the slideshow") :
+                    QString::number(result.failed.size()) + QStringLiteral(" picture(s)")) +
+                   QStringLiteral(":     ") + lineBreak + lineBreak + result.reason;
+    text += lineBreak + lineBreak +
+            QStringLiteral("Visitors get the original files of these pictures until a later save makes the copies.     ");
+    app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" DISPLAY COPIES !"), text);
+    app.InfoLine.setText(QStringLiteral(" The slideshow project was saved; some display copies are missing..."));
+}

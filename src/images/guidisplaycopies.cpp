@@ -1,0 +1,119 @@
+#include "images/guidisplaycopies.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int kPictureQuality = 82;
+constexpr int kThumbnailQuality = 78;
+
+// The size of a picture of size `size` fitted into `box`, never enlarged.
+QSize Size_Fit(const QSize& size, const QSize& box)
+{
+    if (size.width() <= box.width() && size.height() <= box.height())
+        return size;
+    return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+bool Jpeg_Write(const QImage& image, const QString& path, int quality, QString* reason)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *reason = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(quality);
+    writer.setOptimizedWrite(true);
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image)) {
+        *reason = path + QStringLiteral(": ") + writer.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *reason = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+DisplayCopyOutcome GuiDisplayCopyMaker::make(const DisplayCopyJob& job) const
+{
+    DisplayCopyOutcome out;
+    QImageReader reader(job.source);
+    reader.setAutoTransform(true);
+    QSize stored = reader.size();
+    if (!stored.isValid()) {
+        out.reason = QStringLiteral("not a readable picture: ") + reader.errorString();
+        return out;
+    }
+    // Sizes as the visitor sees the picture: a quarter turn swaps them.
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    out.original = turned ? stored.transposed() : stored;
+    const QSize large = QSize(job.displayBox.width() * 2, job.displayBox.height() * 2);
+    const QSize small = Size_Fit(out.original, job.displayBox);
+    const bool needLarge = out.original.width() > job.displayBox.width() || out.original.height() > job.displayBox.height();
+    const QSize largest = needLarge ? Size_Fit(out.original, large) : small;
+    // The decoder scales by powers of two for free; ask for twice the size of
+    // the largest copy at most, so the smooth scaling that follows keeps the
+    // detail.
+    QSize decode = stored;
+    const QSize wanted = turned ? largest.transposed() : largest;
+    while (decode.width() >= 4 * wanted.width() && decode.height() >= 4 * wanted.height())
+        decode /= 2;
+    if (decode != stored)
+        reader.setScaledSize(decode);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        out.reason = QStringLiteral("not a readable picture: ") + reader.errorString();
+        return out;
+    }
+    if (image.hasAlphaChannel()) {
+        // JPEG has no transparency: what was see-through shows white.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        flat.setDevicePixelRatio(1);
+        QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < flat.height(); ++y) {
+            auto* d = reinterpret_cast<QRgb*>(flat.scanLine(y));
+            const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            for (int x = 0; x < flat.width(); ++x) {
+                const int a = qAlpha(s[x]);
+                d[x] = qRgb(qRed(s[x]) + (255 - a), qGreen(s[x]) + (255 - a), qBlue(s[x]) + (255 - a));
+            }
+        }
+        image = flat;
+    } else if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_Grayscale8) {
+        image = image.convertToFormat(QImage::Format_RGB32);
+    }
+
+    const auto scaled = [&image](const QSize& size) {
+        return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    if (needLarge) {
+        const QImage l = scaled(largest);
+        if (!Jpeg_Write(l, job.largePath, kPictureQuality, &out.reason))
+            return out;
+        out.large = l.size();
+        image = l; // the smaller copies come from it: less to scale, no loss to see
+    } else {
+        QFile::remove(job.largePath);
+    }
+    const QImage m = scaled(small);
+    if (!Jpeg_Write(m, job.smallPath, kPictureQuality, &out.reason))
+        return out;
+    out.small = m.size();
+    const QImage t = m.scaled(Size_Fit(m.size(), job.thumbBox), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!Jpeg_Write(t, job.thumbPath, kThumbnailQuality, &out.reason))
+        return out;
+    out.thumb = t.size();
+    out.ok = true;
+    return out;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "images/displaycopies.h"
+
+// Pelmark's maker of display copies: the original decoded once, at a reduced
+// scale straight from the JPEG data when it is much larger than the largest
+// copy, turned upright as its EXIF orientation says, then scaled smoothly to
+// each box and written as JPEG (quality 82 for pictures, 78 for thumbnails,
+// progressive, optimised), each file replaced only once it is complete.
+class GuiDisplayCopyMaker final : public DisplayCopyMaker
+{
+public:
+    using DisplayCopyMaker::DisplayCopyMaker;
+    DisplayCopyOutcome make(const DisplayCopyJob& job) const override;
+};

@@ -1,0 +1,311 @@
+// The display-size copies a save makes of a slideshow's pictures: sizes,
+// only what changed remade, copies of dropped pictures removed, a picture
+// that cannot be read reported without costing the save, and the page that
+// names the first picture.
+
+#include "app/appstate.h"
+#include "fakeprompter.h"
+#include "ftpserver.h"
+#include "images/displaycopies.h"
+#include "images/guidisplaycopies.h"
+#include "slideshow/legendcodec.h"
+#include "slideshow/open.h"
+#include "slideshow/save.h"
+#include "upload/upload.h"
+#include "slideshowfixture.h"
+#include "testenv.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QTest>
+
+namespace {
+
+void writePhoto(const QString& path, const QSize& size, int shade)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(shade, 255 - shade, 90));
+    QVERIFY(image.save(path, "jpeg", 90));
+}
+
+// A JPEG whose EXIF data says "turn a quarter clockwise to show" (orientation
+// 6), as cameras held upright write them.
+void writeTurnedPhoto(const QString& path, const QSize& stored)
+{
+    QImage image(stored, QImage::Format_RGB32);
+    image.fill(qRgb(30, 200, 90));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, "jpeg", 90));
+    const QByteArray tiff = QByteArray("MM\0\x2a\0\0\0\x08", 8) + QByteArray("\0\x01", 2) +
+                            QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12) + QByteArray(4, '\0');
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(exif.size()) + 2;
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(char(length >> 8)).append(char(length & 0xFF)).append(exif);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(jpeg.left(2) + app1 + jpeg.mid(2));
+}
+
+QSize sizeOf(const QString& path)
+{
+    return QImageReader(path).size();
+}
+
+} // namespace
+
+class TestDisplayCopies : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void copiesFitTheirBoxes();
+    void cameraOrientationIsApplied();
+    void onlyChangedPicturesAreRemade();
+    void droppedPicturesLoseTheirCopies();
+    void unreadablePictureIsReportedAndTheSaveStands();
+    void pageNamesTheFirstPicture();
+    void uploadSendsNewAndChangedCopies();
+    void altText_data();
+    void altText();
+
+private:
+    void openShow();
+
+    TestEnv* m_env = nullptr;
+    FakePrompter* m_prompter = nullptr;
+    AppState* m_app = nullptr;
+    QString m_folder;
+};
+
+void TestDisplayCopies::init()
+{
+    m_env = new TestEnv;
+    SlideshowFixture::installTemplates(m_env->programFolder());
+    SlideshowFixture fixture;
+    fixture.images = {QStringLiteral("wide.jpg"), QStringLiteral("tall.jpg"), QStringLiteral("small.jpg")};
+    fixture.columns = 3;
+    m_folder = fixture.create(m_env->websitesFolder() + QStringLiteral("/site/slideshow/copies"));
+    writePhoto(m_folder + QStringLiteral("wide.jpg"), QSize(3000, 2000), 40);
+    writePhoto(m_folder + QStringLiteral("tall.jpg"), QSize(2000, 3000), 120);
+    writePhoto(m_folder + QStringLiteral("small.jpg"), QSize(400, 300), 200);
+    m_prompter = new FakePrompter;
+    m_app = new AppState(*m_prompter);
+    DisplayCopyMaker_Attach(*m_app, new GuiDisplayCopyMaker);
+    openShow();
+}
+
+void TestDisplayCopies::cleanup()
+{
+    delete m_app;
+    delete m_prompter;
+    delete m_env;
+}
+
+void TestDisplayCopies::openShow()
+{
+    m_app->ProgramFolder = m_env->programFolder();
+    m_app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    m_app->File1.setPath(m_folder);
+    m_app->ImageFileRecords = {ImageFileRecord()};
+    QVERIFY(SlideShowProject_Open(*m_app) && JavaFileList_Load(*m_app));
+}
+
+void TestDisplayCopies::copiesFitTheirBoxes()
+{
+    const QSize display = DisplayCopies_DisplayBox(*m_app);
+    const QSize thumb = DisplayCopies_ThumbBox(*m_app);
+    const DisplayCopiesResult r = DisplayCopies_Update(*m_app, DisplayCopies_SlideshowNames(*m_app));
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    QCOMPARE(r.made, 3);
+    const QString copies = m_folder + QStringLiteral("_jas_img/");
+    // Landscape: width-bound; portrait: height-bound; both keep their shape.
+    const QSize m = sizeOf(copies + QStringLiteral("m_wide.jpg"));
+    QVERIFY(m.width() <= display.width() && m.height() <= display.height());
+    QVERIFY(m.width() == display.width() || m.height() == display.height());
+    QVERIFY(qAbs(m.width() * 2 - m.height() * 3) <= 3);
+    QCOMPARE(sizeOf(copies + QStringLiteral("l_wide.jpg")), m * 2);
+    const QSize t = sizeOf(copies + QStringLiteral("m_tall.jpg"));
+    QVERIFY(qAbs(t.width() * 3 - t.height() * 2) <= 3);
+    QVERIFY(sizeOf(copies + QStringLiteral("t_tall.jpg")).width() <= thumb.width());
+    // Never enlarged, and no copy for sharp screens when the original is small.
+    QCOMPARE(sizeOf(copies + QStringLiteral("m_small.jpg")), QSize(400, 300));
+    QVERIFY(!QFileInfo::exists(copies + QStringLiteral("l_small.jpg")));
+    // The originals stay as they were.
+    QCOMPARE(sizeOf(m_folder + QStringLiteral("wide.jpg")), QSize(3000, 2000));
+    QFile script(copies + QStringLiteral("_jas_img.js"));
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    QVERIFY(script.readAll().startsWith("var jasCopies = {"));
+}
+
+void TestDisplayCopies::cameraOrientationIsApplied()
+{
+    writeTurnedPhoto(m_folder + QStringLiteral("wide.jpg"), QSize(1800, 1200));
+    QCOMPARE(QImageReader(m_folder + QStringLiteral("wide.jpg")).transformation(), QImageIOHandler::TransformationRotate90);
+    const DisplayCopiesResult r = DisplayCopies_Update(*m_app, {QStringLiteral("wide.jpg")});
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    // The copies stand upright and carry no orientation of their own.
+    for (const char* name : {"t_wide.jpg", "m_wide.jpg", "l_wide.jpg"}) {
+        QImageReader reader(m_folder + QStringLiteral("_jas_img/") + QLatin1String(name));
+        reader.setAutoTransform(true);
+        const QImage copy = reader.read();
+        QVERIFY2(copy.height() > copy.width(), name);
+        QCOMPARE(QImageReader(m_folder + QStringLiteral("_jas_img/") + QLatin1String(name)).size(), copy.size());
+    }
+    QFile script(m_folder + QStringLiteral("_jas_img/_jas_img.js"));
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    QVERIFY2(script.readAll().contains("\"wide.jpg\":[1200,1800,"), "the sizes of the upright picture");
+}
+
+void TestDisplayCopies::onlyChangedPicturesAreRemade()
+{
+    const QStringList names = DisplayCopies_SlideshowNames(*m_app);
+    QVERIFY(DisplayCopies_Update(*m_app, names).ok);
+    const QString copy = m_folder + QStringLiteral("_jas_img/m_tall.jpg");
+    const QDateTime before = QFileInfo(copy).lastModified();
+    DisplayCopiesResult r = DisplayCopies_Update(*m_app, names);
+    QCOMPARE(r.made, 0);
+    QCOMPARE(r.kept, 3);
+    // A new picture under the same name: same size on disk is not enough.
+    writePhoto(m_folder + QStringLiteral("tall.jpg"), QSize(1000, 3000), 10);
+    QFile(m_folder + QStringLiteral("tall.jpg"))
+        .setFileTime(before.addSecs(3600), QFileDevice::FileModificationTime);
+    r = DisplayCopies_Update(*m_app, names);
+    QCOMPARE(r.made, 1);
+    QCOMPARE(r.kept, 2);
+    const QSize m = sizeOf(copy);
+    QVERIFY(qAbs(m.width() * 3 - m.height()) <= 3);
+    // A deleted copy is made again.
+    QVERIFY(QFile::remove(m_folder + QStringLiteral("_jas_img/t_wide.jpg")));
+    QCOMPARE(DisplayCopies_Update(*m_app, names).made, 1);
+    // Another largest size remakes them all.
+    m_app->LegendWidthValue = QStringLiteral("500px");
+    QCOMPARE(DisplayCopies_Update(*m_app, names).made, 3);
+    QVERIFY(sizeOf(m_folder + QStringLiteral("_jas_img/m_wide.jpg")).width() <= 500);
+}
+
+void TestDisplayCopies::droppedPicturesLoseTheirCopies()
+{
+    QVERIFY(DisplayCopies_Update(*m_app, DisplayCopies_SlideshowNames(*m_app)).ok);
+    const QString copies = m_folder + QStringLiteral("_jas_img/");
+    QFile other(copies + QStringLiteral("notes.txt"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+    const DisplayCopiesResult r = DisplayCopies_Update(*m_app, {QStringLiteral("wide.jpg")});
+    QCOMPARE(r.removed, 5); // t_, m_ and l_ of the tall picture, t_ and m_ of the small one
+    QVERIFY(!QFileInfo::exists(copies + QStringLiteral("m_tall.jpg")));
+    QVERIFY(QFileInfo::exists(copies + QStringLiteral("m_wide.jpg")));
+    // What Pelmark did not make stays.
+    QVERIFY(QFileInfo::exists(copies + QStringLiteral("notes.txt")));
+    QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("tall.jpg")));
+}
+
+void TestDisplayCopies::unreadablePictureIsReportedAndTheSaveStands()
+{
+    QFile broken(m_folder + QStringLiteral("tall.jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a picture at all");
+    broken.close();
+    m_app->SlideshowChanged = true;
+    QVERIFY(SlideShowProject_Save(*m_app));
+    QVERIFY(!m_app->SlideshowChanged);
+    QVERIFY(m_prompter->titles().contains(QStringLiteral(" DISPLAY COPIES !")));
+    QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("_jas_img/m_wide.jpg")));
+    QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("_jas_img/m_tall.jpg")));
+    QVERIFY(m_app->InfoLine.text().contains(QStringLiteral("display copies")));
+}
+
+void TestDisplayCopies::pageNamesTheFirstPicture()
+{
+    m_app->ImageFileRecords[ImageFileRecords_IndexOf(*m_app, QStringLiteral("wide.jpg"))].Legend =
+        QStringLiteral("Lake <b>Geneva</b> &amp; \"the\" Alps<BR>at dawn");
+    m_app->SlideshowChanged = true;
+    QVERIFY(SlideShowProject_Save(*m_app));
+    QFile page(m_folder + QStringLiteral("_jas.php"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(page.readAll());
+    const QStringList lines = text.trimmed().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 43);
+    const QString picture = lines.filter(QStringLiteral("id=\"slide\"")).join(QString());
+    const QSize m = sizeOf(m_folder + QStringLiteral("_jas_img/m_wide.jpg"));
+    QVERIFY2(text.contains(QStringLiteral("src=\"_jas_img/m_wide.jpg\" srcset=\"_jas_img/m_wide.jpg %1w, "
+                                          "_jas_img/l_wide.jpg %2w\"")
+                               .arg(m.width())
+                               .arg(2 * m.width())),
+             qPrintable(picture));
+    QVERIFY(text.contains(QStringLiteral("width=\"%1\" height=\"%2\"").arg(m.width()).arg(m.height())));
+    QVERIFY(text.contains(QStringLiteral("fetchpriority=\"high\"")));
+    QVERIFY2(text.contains(QStringLiteral("alt=\"Lake Geneva &amp; &quot;the&quot; Alps at dawn\"")), qPrintable(picture));
+    QVERIFY2(text.contains(QStringLiteral("<meta name=\"description\" content=\"Fixture Slideshow")),
+             qPrintable(text));
+}
+
+void TestDisplayCopies::uploadSendsNewAndChangedCopies()
+{
+    QVERIFY(DisplayCopies_Update(*m_app, DisplayCopies_SlideshowNames(*m_app)).ok);
+    TestFtpServer server{m_env->makeFolder(QStringLiteral("remote"))};
+    QVERIFY(server.started());
+    QDir().mkpath(server.root() + QStringLiteral("/slideshow"));
+    UploadJobInput input;
+    input.login.server = server.address();
+    input.login.user = TestFtpServer::user();
+    input.login.password = TestFtpServer::password();
+    input.login.tls = FtpTls::Try;
+    input.remoteFolder = QStringLiteral("slideshow/copies/");
+    input.slideshowFolder = m_folder;
+    input.cssFolder = m_env->programFolder() + QStringLiteral("/css");
+    input.javaList = DisplayCopies_SlideshowNames(*m_app);
+    input.pause = 0;
+    PrompterReporter reporter(*m_prompter);
+    UploadResult result;
+    QVERIFY(Slideshow_Upload(input, reporter, result) > 0);
+    QVERIFY2(result.Failed.isEmpty(), qPrintable(result.Failed.join(u' ')));
+    // t_ and m_ of three pictures, l_ of two, and the script of sizes.
+    QCOMPARE(result.DisplayCopies, 9);
+    const QString remote = server.root() + QStringLiteral("/slideshow/copies/_jas_img/");
+    QCOMPARE(QFileInfo(remote + QStringLiteral("m_wide.jpg")).size(),
+             QFileInfo(m_folder + QStringLiteral("_jas_img/m_wide.jpg")).size());
+    QVERIFY(QFileInfo::exists(remote + QStringLiteral("_jas_img.js")));
+    QVERIFY(!QFileInfo::exists(remote + QStringLiteral("_jas_img.txt")));
+    // The obsolete-image listing never offers the copies' folder.
+    QVERIFY(!result.DeletedImages.contains(QStringLiteral("_jas")));
+
+    // A second run sends what changed only (the script goes every time).
+    writePhoto(m_folder + QStringLiteral("small.jpg"), QSize(300, 300), 60);
+    QVERIFY(DisplayCopies_Update(*m_app, input.javaList).made == 1);
+    QVERIFY(Slideshow_Upload(input, reporter, result) > 0);
+    QCOMPARE(result.DisplayCopies, 3);
+}
+
+void TestDisplayCopies::altText_data()
+{
+    QTest::addColumn<QString>("legend");
+    QTest::addColumn<QString>("alt");
+    QTest::newRow("default legend") << "legend." << "a.jpg";
+    QTest::newRow("dummy legend") << "legend..." << "a.jpg";
+    QTest::newRow("empty") << "" << "a.jpg";
+    QTest::newRow("markup and breaks") << "<i>Snow</i><BR>on <b>peaks</b>" << "Snow on peaks";
+    QTest::newRow("file info cut") << "Hut<br><font style='font-size:10px'><i>FileInfo: </i><b>A.JPG</b></font>"
+                                   << "Hut";
+    QTest::newRow("entities") << "Bl&aring;b&aelig;r &#233; &amp; &lt;bar&gt;" << "Bl\u00e5b\u00e6r \u00e9 & <bar>";
+    QTest::newRow("legend word inside") << "legend of the hut" << "legend of the hut";
+}
+
+void TestDisplayCopies::altText()
+{
+    QFETCH(QString, legend);
+    QFETCH(QString, alt);
+    QCOMPARE(Legend_AltText(legend, QStringLiteral("a.jpg")), alt);
+}
+
+QTEST_GUILESS_MAIN(TestDisplayCopies)
+#include "tst_displaycopies.moc"
