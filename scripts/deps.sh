@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
           libcurl4-openssl-dev php-cli xdg-utils
-          fonts-liberation
+          fonts-liberation fonts-dejavu-extra
           qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
           qt6-image-formats-plugins)
 if [ "${1:-}" = "--test" ]; then
@@ -16,6 +16,7 @@ if [ "${1:-}" = "--test" ]; then
   # Lighthouse (tests/tst_lighthouse.cpp) comes from the npm registry at test time;
   # a Node.js installed otherwise brings its own npm.
   command -v npm >/dev/null || packages+=(nodejs npm)
+  packages+=(fonts-dejavu-core fonts-noto-core fonts-cantarell) # captions checked in each desktop font
 fi
 
 missing=()

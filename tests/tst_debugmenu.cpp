@@ -247,7 +247,7 @@ void TestDebugMenu::debugMenuHoldsEveryEntry()
     auto* main = new frmMain(*w.app);
     auto* debug = main->findChild<QMenu*>(QStringLiteral("m_debug"));
     QVERIFY(debug);
-    QCOMPARE(debug->title(), QStringLiteral("Debug"));
+    QCOMPARE(debug->title().remove(u'&'), QStringLiteral("Debug"));
     // Between "Slideshow" and "Preferences" in the menu bar.
     const QList<QAction*> bar = main->menuBar()->actions();
     const int at = bar.indexOf(debug->menuAction());
@@ -277,7 +277,7 @@ void TestDebugMenu::debugMenuHoldsEveryEntry()
         QCOMPARE(items.at(i)->objectName(), indexed("SlideshowDebugItem", i));
         QCOMPARE(items.at(i)->isSeparator(), captions.at(i).isEmpty());
         if (!captions.at(i).isEmpty())
-            QCOMPARE(items.at(i)->text(), captions.at(i));
+            QCOMPARE(QString(items.at(i)->text()).remove(u'&'), captions.at(i)); // mnemonics aside
         QVERIFY(items.at(i)->isEnabled());
     }
     QCOMPARE(items.at(10)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -384,7 +384,7 @@ void TestDebugMenu::textToJpgEncoderStartsThroughTheLauncher()
     w.app->ProgramFolder = w.env.programFolder();
     QSignalSpy started(&w.app->launcher, &ProgramLauncher::startRequested);
     auto* entry = main->findChild<QAction*>(QStringLiteral("FileItem(8)"));
-    QCOMPARE(entry->text(), QStringLiteral("Open 'Text to JPG' Encoder..."));
+    QCOMPARE(QString(entry->text()).remove(u'&'), QStringLiteral("Open 'Text to JPG' Encoder..."));
     entry->trigger();
     QCOMPARE(started.size(), 1);
     QCOMPARE(started.first().at(0).toString(), QFileInfo(tool).absoluteFilePath());

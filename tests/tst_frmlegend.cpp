@@ -607,7 +607,7 @@ void FrmLegendTest::mainWindowLegendControls()
     const QList<QAction*> bar = main->menuBar()->actions();
     QStringList titles;
     for (QAction* a : bar)
-        titles.append(a->text());
+        titles.append(a->text().remove(u'&')); // mnemonics aside
     QVERIFY(titles.indexOf("Legend") == titles.indexOf("Save") + 1);
     QCOMPARE(Child<QPushButton>(main, "cmdList1Actions(0)")->text(), QStringLiteral("Add Images"));
 

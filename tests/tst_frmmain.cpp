@@ -328,7 +328,7 @@ void TestFrmMain::exitAsksLikeTheCloseBox()
     world.prompter.answers.enqueue(Prompter::Answer::Cancel);
     auto* exit = w->findChild<QAction*>(QStringLiteral("FileItem(10)"));
     QVERIFY(exit);
-    QCOMPARE(exit->text(), QStringLiteral("Exit..."));
+    QCOMPARE(exit->text().remove(u'&'), QStringLiteral("Exit..."));
 
     exit->trigger();
     QTRY_COMPARE(world.prompter.titles(), QStringList{QStringLiteral(" WARNING !")});
@@ -633,7 +633,7 @@ void TestFrmMain::aboutWindowClosesOnAClick()
     auto* w = new frmMain(*world.app);
     w->show();
     auto* about = child<QAction>(w, "HelpItem(2)");
-    QCOMPARE(about->text(), QStringLiteral("About..."));
+    QCOMPARE(about->text().remove(u'&'), QStringLiteral("About..."));
     about->trigger();
     QPointer<QWidget> window = w->findChild<QWidget*>(QStringLiteral("frmAbout"));
     QVERIFY(window);

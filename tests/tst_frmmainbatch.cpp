@@ -306,9 +306,9 @@ void TestFrmMainBatch::fileButtonsAndPopupEntries()
     const qsizetype del = order.indexOf(QStringLiteral("PopUpFile1Item(9)"));
     const qsizetype compare = order.indexOf(QStringLiteral("PopUpFile1Item(11)"));
     QVERIFY(add >= 0 && add < sep && sep < del && del < compare);
-    QCOMPARE(world.child<QAction>(QStringLiteral("PopUpFile1Item(7)"))->text(),
+    QCOMPARE(world.child<QAction>(QStringLiteral("PopUpFile1Item(7)"))->text().remove(u'&'),
              QStringLiteral("Add New Image File(s) To Project..."));
-    QCOMPARE(world.child<QAction>(QStringLiteral("PopUpFile1Item(9)"))->text(),
+    QCOMPARE(world.child<QAction>(QStringLiteral("PopUpFile1Item(9)"))->text().remove(u'&'),
              QStringLiteral("Delete Selected File(s) From Project..."));
 
     // Without a slideshow the buttons say so.

@@ -23,7 +23,7 @@ QStringList Entries(const QMenu* menu)
     QStringList entries;
     for (const QAction* action : menu->actions()) {
         QString text =
-            action->objectName() + u' ' + (action->isSeparator() ? QStringLiteral("-") : action->text());
+            action->objectName() + u' ' + (action->isSeparator() ? QStringLiteral("-") : action->text().remove(u'&'));
         if (action->menu())
             text += QStringLiteral(" [") + Entries(action->menu()).join(QStringLiteral(" | ")) + u']';
         entries.append(text);

@@ -152,7 +152,7 @@ void TestFrmMainImages::popUpEntriesInOrder()
             const QString n = a->objectName();
             indexes.append(n.mid(n.indexOf(u'(') + 1).chopped(1).toInt());
             if (!a->isSeparator())
-                captions.append(a->text());
+                captions.append(a->text().remove(u'&')); // mnemonics aside
         }
         QVERIFY2(std::is_sorted(indexes.begin(), indexes.end()), menuName);
         QVERIFY(indexes.contains(3) && indexes.contains(6));

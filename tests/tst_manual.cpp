@@ -132,7 +132,7 @@ void TestManual::helpShowsTheManualInThePelmarkHelpWindow()
     w->show();
     auto* manual = w->findChild<QAction*>(QStringLiteral("HelpItem(0)"));
     QVERIFY(manual);
-    QCOMPARE(manual->text(), QStringLiteral("User Manual..."));
+    QCOMPARE(manual->text().remove(u'&'), QStringLiteral("User Manual..."));
     QCOMPARE(manual->shortcut(), QKeySequence(Qt::Key_F1));
     manual->trigger();
 

@@ -1,5 +1,6 @@
 #include "app/frmAbout.h"
 
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/mainwindowstate.h"
 
@@ -65,6 +66,7 @@ frmAbout::frmAbout(QWidget* parent)
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+    Window_FollowDesktop(this);
 }
 
 frmAbout::~frmAbout() = default;

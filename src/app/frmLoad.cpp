@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/frmMain.h"
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/helpers.h"
 #include "app/lifecycle.h"
@@ -81,6 +82,7 @@ frmLoad::frmLoad(AppState& app, QWidget* parent)
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+    Window_FollowDesktop(this);
 }
 
 frmLoad::~frmLoad() = default;

@@ -186,6 +186,7 @@ frmMain::frmMain(AppState& app, QWidget* parent) : QMainWindow(parent), m_app(ap
     buildImageControls();
     installHooks();
     load();
+    buildDesktop();
 }
 
 frmMain::~frmMain()
@@ -360,7 +361,7 @@ void frmMain::buildImagePanel()
                    QStringLiteral(" Store current path "), cyan, twipsRect(1440, 1200, width, height));
     QPushButton* preview =
         makeButton(m_panelImg, indexed("cmdList1Actions", 4), QStringLiteral("Preview Slideshow"),
-                   QStringLiteral(" Test run slideshow "), cyan, twipsRect(1440, 1560, width, height));
+                   QStringLiteral(" Test run slideshow "), cyan, twipsRect(1440, 1560, width + 30, height));
     QPushButton* notUsed =
         makeButton(m_panelImg, indexed("cmdFile1Actions", 2), QStringLiteral("Not Used Files"),
                    QStringLiteral(" Highlight image file(s) not included in JavaScript "),
@@ -698,7 +699,7 @@ void frmMain::applyModeLook(const ModeLook& look)
     m_Label0->setText(look.label0);
     m_Label0->adjustSize();
     m_cmdImageMode->setText(look.modeButtonCaption);
-    m_File1->setGeometry(look.fileList.pixels());
+    m_File1->setGeometry(twipsRect(look.fileList.left, look.fileList.top, look.fileList.width, look.fileList.height));
     m_List1->setVisible(look.javaListVisible);
     m_txtJaSLegend->setVisible(look.javaListVisible);
     m_Label1->setVisible(look.javaListVisible);
@@ -904,6 +905,8 @@ void frmMain::Exit_Click()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (desktopEvent(watched, event))
+        return true;
     if (event->type() != QEvent::MouseButtonPress)
         return QMainWindow::eventFilter(watched, event);
     const auto* mouse = static_cast<QMouseEvent*>(event);

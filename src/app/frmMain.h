@@ -223,4 +223,12 @@ class frmMain final : public QMainWindow
     QPushButton* m_cmdImgThumbnails[3] = {};
     QPushButton* m_cmdList1Thumbnails[3] = {}; // cmdList1Function(4..6)
     ThumbnailPresenter* m_thumbnails = nullptr;
+    // --- Desktop: drops from a file manager, the Java file list's keys, menu
+    // mnemonics, tab order and the first-start line (src/app/frmMainDesktop.cpp)
+    void buildDesktop();
+    // True when the event was a drop or list key handled here.
+    bool desktopEvent(QObject* watched, QEvent* event);
+    void showFirstStartHint(const QString& text);
+    QFrame* m_firstStart = nullptr;
+    // --- end of Desktop
 };

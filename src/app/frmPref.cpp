@@ -1,6 +1,7 @@
 #include "app/frmPref.h"
 
 #include "app/appstate.h"
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/settings.h"
 
@@ -94,7 +95,9 @@ frmPref::frmPref(AppState& app, QWidget* parent)
     // Upload: a user with hundreds of images shortens the pause between statuses.
     m_lblUploadStatusPause = makeLabel(this, QStringLiteral("lblUploadStatusPause"),
                                        QStringLiteral("Upload status pause (seconds):"));
-    m_lblUploadStatusPause->setGeometry(twipsRect(240, 2580, 2100, 240));
+    // Two lines where the desktop's font is wide: the field beside it stays.
+    m_lblUploadStatusPause->setWordWrap(true);
+    m_lblUploadStatusPause->setGeometry(twipsRect(240, 2430, 2100, 540));
     m_txtUploadStatusPause = new QLineEdit(this);
     m_txtUploadStatusPause->setObjectName(QStringLiteral("txtUploadStatusPause"));
     m_txtUploadStatusPause->setToolTip(QStringLiteral(" Seconds each upload step stays on the status line "));
@@ -113,6 +116,7 @@ frmPref::frmPref(AppState& app, QWidget* parent)
     }
 
     load();
+    Window_FollowDesktop(this);
 }
 
 frmPref::~frmPref()

@@ -2,8 +2,25 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
+
+int Twips_Dpi()
+{
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    const int dpi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
+    return dpi > 0 ? dpi : 96;
+}
+
+int tw(int twips)
+{
+    // At 96 dpi this is twips / 15 exactly, truncated as before.
+    return int(qint64(twips) * Twips_Dpi() / 1440);
+}
 
 QFont Font_Of(const QString& family, double points, bool bold)
 {

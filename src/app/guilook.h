@@ -6,8 +6,17 @@
 class QFont;
 class QLabel;
 
-// Window geometry is given in twips, 15 to a pixel.
-constexpr int tw(int twips) { return twips / 15; }
+// Window geometry is given in twips: 1440 to the inch, so 15 to a pixel at
+// 96 dots per inch. Qt already multiplies logical pixels by the screen's
+// device pixel ratio (a 4K screen at 200 % still reports 96 logical dots per
+// inch), so there the twip stays 1/15 of a logical pixel. A desktop that
+// enlarges text through the logical dpi alone (high-DPI scaling switched off
+// and Xft.dpi or QT_FONT_DPI at 192) makes every font larger: the twip grows
+// with it, or the captions would overflow their controls.
+int tw(int twips);
+// The logical dots per inch twips are measured against: the primary screen's,
+// 96 without a screen.
+int Twips_Dpi();
 inline QRect twipsRect(int left, int top, int width, int height)
 {
     return {tw(left), tw(top), tw(width), tw(height)};

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,11 +80,22 @@ Prompter::Answer GuiPrompter::message(Icon icon, Buttons buttons, int defaultBut
 
 std::optional<QString> GuiPrompter::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog box(parentWindow());
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    // The window manager draws the title in its bar beside its buttons; a box
+    // only as wide as its field cuts a long title short. Window titles are
+    // bold on most desktops; the buttons and the icon take about 120 pixels.
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = std::max(box.sizeHint().width(), QFontMetrics(bold).horizontalAdvance(title) + 140);
+    box.setMinimumWidth(width);
+    box.resize(width, box.sizeHint().height());
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
 }
 
 QString GuiPrompter::openFile(const QString& title, const QString& folder, const QString& filter)

@@ -296,6 +296,15 @@ bool File1Actions_Click(AppState& app, int index)
     return true;
 }
 
+bool File1Actions_AddFiles(AppState& app, const QStringList& files)
+{
+    if (!JavaList_Required(app))
+        return false;
+    LegendBlock_Refresh(app);
+    ImageFiles_AddFrom(app, files);
+    return true;
+}
+
 QString TextToJpgEncoder_Program(const AppState& app)
 {
     return HelperProgram_Find(app.ProgramFolder, QStringLiteral("pelmark-glyphor"));

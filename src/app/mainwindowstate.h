@@ -124,6 +124,9 @@ bool List1Actions_Click(AppState& app, int index);
 // files the slideshow does not use. Needs a non-empty Java file list. False
 // for another index.
 bool File1Actions_Click(AppState& app, int index);
+// cmdFile1Actions(0) for files that come from elsewhere (a drop from a file
+// manager): the same checks and questions, the files instead of the dialog.
+bool File1Actions_AddFiles(AppState& app, const QStringList& files);
 
 // --- File menu ----------------------------------------------------------------------
 

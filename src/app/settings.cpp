@@ -83,6 +83,8 @@ const Setting kOtherSettings[] = {
     {"FtpTls", "try", Kind::Other},
     {"UploadStatusPause", "2", Kind::Other},
     {"UploadAccessString", "//70481935//Kvimbo_tql//", Kind::Other},
+    // The main window's one-line welcome, shown on the first start only.
+    {"FirstStartHintShown", "0", Kind::Other},
 };
 
 const std::span<const Setting> kAllTables[] = {kPathSettings, kLayoutSettings, kOtherSettings};

@@ -187,7 +187,7 @@ void frmMain::buildBatchControls()
     m_chkDateFromPhoto->setObjectName(QStringLiteral("chkDateFromPhoto"));
     m_chkDateFromPhoto->setToolTip(
         QStringLiteral(" Set each selected JPEG file's date and time to the moment the photo was taken "));
-    m_chkDateFromPhoto->setGeometry(twipsRect(3400, 580, 2500, 330));
+    m_chkDateFromPhoto->setGeometry(twipsRect(3400, 580, 2580, 330));
     connect(m_chkDateFromPhoto, &QCheckBox::toggled, this, [this](bool photo) {
         m_txtNewDate->setEnabled(!photo);
         m_txtNewTime->setEnabled(!photo);

@@ -158,6 +158,14 @@ int ImageFiles_Add(AppState& app)
         prompter.openFiles(QStringLiteral("Add New Image File(s)"), startFolder, kImageFilter);
     if (chosen.isEmpty())
         return 0;
+    return ImageFiles_AddFrom(app, chosen);
+}
+
+int ImageFiles_AddFrom(AppState& app, const QStringList& chosen)
+{
+    Prompter& prompter = app.prompter;
+    if (chosen.isEmpty())
+        return 0;
     const QString target = Paths_WithSlash(app.File1.path());
     // The next import starts where this one found its files.
     app.settings.write(kImportFolderKey, QFileInfo(chosen.first()).absolutePath());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class AppState;
 
@@ -13,6 +14,11 @@ class AppState;
 // the folder is replaced only after the user said Yes. Returns the number of
 // files chosen (0 when cancelled).
 int ImageFiles_Add(AppState& app);
+// The copying half of "Add New Files" for files chosen elsewhere (dropped on
+// the image file list from a file manager): the same corrected names, the
+// same question before a name in the folder is replaced. Returns
+// chosen.size().
+int ImageFiles_AddFrom(AppState& app, const QStringList& chosen);
 
 // "Detete Files": moves the selected files that are not in the Java file list
 // to the desktop trash (where a file manager can restore them). Returns the

@@ -1,6 +1,7 @@
 #include "colours/frmColor.h"
 
 #include "app/appstate.h"
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "colours/colours.h"
 #include "platform/launcher.h"
@@ -94,6 +95,7 @@ frmColor::frmColor(AppState& app, QWidget* parent)
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+    Window_FollowDesktop(this);
 }
 
 frmColor::~frmColor() = default;

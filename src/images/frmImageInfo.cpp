@@ -1,6 +1,7 @@
 #include "images/frmImageInfo.h"
 
 #include "app/appstate.h"
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "images/guiimagesize.h"
 #include "images/thumbnailgrid.h"
@@ -71,6 +72,7 @@ frmImageInfo::frmImageInfo(AppState& app, QWidget* parent)
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     ImageGrid_Fill();
+    Window_FollowDesktop(this);
 }
 
 frmImageInfo::~frmImageInfo() = default;

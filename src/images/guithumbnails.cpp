@@ -1,6 +1,7 @@
 #include "images/guithumbnails.h"
 
 #include "app/appstate.h"
+#include "app/guilook.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -183,7 +184,8 @@ QSize ThumbnailPresenter::Screen_Twips()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {28800, 16200};
-    return screen->geometry().size() * 15;
+    // The inverse of tw(): as many twips as the windows give the screen.
+    return screen->geometry().size() * 1440 / Twips_Dpi();
 }
 
 void ThumbnailPresenter::thumbnailRequested(const ThumbnailEntry& entry)

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/frmPref.h"
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/prompter.h"
 #include "images/frmImageInfo.h"
@@ -194,6 +195,7 @@ frmPHP::frmPHP(AppState& app, QWidget* parent)
     LayoutEditor_Load(m_app);
     m_lblphpFilePath->setText(m_app.ss.phpFile);
     refresh();
+    Window_FollowDesktop(this);
 }
 
 frmPHP::~frmPHP() = default;
@@ -416,7 +418,7 @@ void frmPHP::buildControls()
     m_cmdTestRunSlideshow->setObjectName(QStringLiteral("cmdTestRunSlideshow"));
     m_cmdTestRunSlideshow->setToolTip(QStringLiteral(" NB! Does NOT reflect other settings "));
     m_cmdTestRunSlideshow->setStyleSheet(QStringLiteral("background-color: #D8FAFA;"));
-    m_cmdTestRunSlideshow->setGeometry(twipsRect(2580, 7980, 1500, 405));
+    m_cmdTestRunSlideshow->setGeometry(twipsRect(2520, 7980, 1560, 405));
     m_cmdTestRunSlideshow->setAutoDefault(false);
     connect(m_cmdTestRunSlideshow, &QPushButton::clicked, this, &frmPHP::testRunSlideshow_Click);
     for (QPushButton* b : {m_cmdAccept, m_cmdCancel, m_cmdTestRunSlideshow})

@@ -1,6 +1,7 @@
 #include "legends/frmImg.h"
 
 #include "app/appstate.h"
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/navigation.h"
 #include "app/prompter.h"
@@ -124,6 +125,7 @@ frmImg::frmImg(AppState& app, SingleImageUse use, const QString& fileName)
     setFont(Font_Of(QStringLiteral("Tahoma"), 8.25));
     buildControls();
     m_lblFontSize->setText(QStringLiteral("Font = ") + m_app.LegendFontSizeValue);
+    Window_FollowDesktop(this);
 }
 
 frmImg::~frmImg() = default;

@@ -1,6 +1,7 @@
 #include "legends/frmLegend.h"
 
 #include "app/appstate.h"
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/prompter.h"
 #include "legends/frmImg.h"
@@ -92,6 +93,7 @@ frmLegend::frmLegend(AppState& app, QWidget* parent)
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    Window_FollowDesktop(this);
 }
 
 frmLegend::~frmLegend() = default;

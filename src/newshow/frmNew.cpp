@@ -1,6 +1,7 @@
 #include "newshow/frmNew.h"
 
 #include "app/appstate.h"
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "newshow/newshow.h"
 
@@ -78,7 +79,7 @@ frmNew::frmNew(AppState& app, QWidget* parent)
                                       twipsRect(120, 1680, 5820, 255), false);
 
     m_cmdAction[2] =
-        makeButton(this, 2, QStringLiteral("Create JavaScript"), twipsRect(120, 2070, 1410, 375));
+        makeButton(this, 2, QStringLiteral("Create JavaScript"), twipsRect(120, 2070, 1465, 375));
     m_cmdAction[1] = makeButton(this, 1, QStringLiteral("Import Images"), twipsRect(1590, 2070, 1410, 375));
     m_cmdAction[0] = makeButton(this, 0, QStringLiteral("Create Folder"), twipsRect(3060, 2070, 1410, 375));
     m_cmdAction[3] = makeButton(this, 3, QStringLiteral("Exit"), twipsRect(4530, 2070, 1410, 375));
@@ -100,6 +101,7 @@ frmNew::frmNew(AppState& app, QWidget* parent)
 
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
+    Window_FollowDesktop(this);
 }
 
 frmNew::~frmNew()

@@ -1,6 +1,7 @@
 #include "preview/frmWeb.h"
 
 #include "app/appstate.h"
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/prompter.h"
 #include "preview/preview.h"
@@ -31,6 +32,7 @@ frmWeb::frmWeb(AppState& app, QWidget* parent)
     // Pages of the web go to the user's browser; local pages stay here.
     m_WebBrowser->setOpenExternalLinks(true);
     m_WebBrowser->setOpenLinks(true);
+    Window_FollowDesktop(this);
 }
 
 void frmWeb::showPage(const QString& caption, const QString& filePath, const QRect& geometry)

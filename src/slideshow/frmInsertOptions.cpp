@@ -1,6 +1,7 @@
 #include "slideshow/frmInsertOptions.h"
 
 #include "app/appstate.h"
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/settings.h"
 #include "legends/frmImg.h"
@@ -82,6 +83,7 @@ frmInsertOptions::frmInsertOptions(AppState& app, QWidget* parent)
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    Window_FollowDesktop(this);
 }
 
 void frmInsertOptions::buildControls()

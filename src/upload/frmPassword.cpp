@@ -1,5 +1,6 @@
 #include "upload/frmPassword.h"
 
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 
 #include <QFontMetrics>
@@ -59,6 +60,7 @@ frmPassword::frmPassword(QWidget* parent)
         move(frame.topLeft());
     }
     m_txtPassword->setFocus();
+    Window_FollowDesktop(this);
 }
 
 void frmPassword::Accept_Click()

@@ -1,6 +1,7 @@
 #include "upload/frmUpload.h"
 
 #include "app/appstate.h"
+#include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "upload/uploadwindow.h"
 
@@ -155,6 +156,7 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
     // taken from it only when the user pastes.
     m_model->load(folder);
     refresh();
+    Window_FollowDesktop(this);
 }
 
 frmUpload::~frmUpload() = default;
