@@ -1,6 +1,7 @@
 #include "upload/upload.h"
 
 #include "platform/fileops.h"
+#include "platform/textfile.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kTab = QStringLiteral("\t");
 
 QString Line_Of(const QString& name) { return kTab + name + kCrLf; }
