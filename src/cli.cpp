@@ -101,7 +101,7 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     DisplayCopyMaker_Attach(app, new GuiDisplayCopyMaker);
     PathSettings_Read(app);
     LayoutSettings_Read(app);
-    app.FileInfoFontSize = Settings_ReadInt(app, QStringLiteral("FileInfoFontSize"), 10);
+    app.FileInfoFontSize = FileInfoFontSize_Read(app.settings);
 
     // The windows the import would open or close are not here; the report
     // tells what they would have shown.

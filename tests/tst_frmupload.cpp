@@ -26,9 +26,9 @@ namespace {
 void writeSettings(AppState& app, const QString& server)
 {
     QDir().mkpath(FtpData_Folder(app));
-    TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") + server +
-                                               QStringLiteral("\r\n") + TestFtpServer::user() +
-                                               QStringLiteral("\r\n\u00a7\u00a7"));
+    QVERIFY(TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") + server +
+                                                       QStringLiteral("\r\n") + TestFtpServer::user() +
+                                                       QStringLiteral("\r\n\u00a7\u00a7")));
 }
 
 template <typename T> T* child(QWidget* w, const QString& name)

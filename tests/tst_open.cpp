@@ -269,8 +269,8 @@ void OpenTest::commaTabLineBeforeTheListIsNoEnd()
     Session s;
     const QString folder = s.create(SlideshowFixture());
     // A hand-edited file whose first "]," + TAB line stands before the list.
-    TextFile_Write(folder + QStringLiteral("_jas.js"),
-                   QStringLiteral("var x = [1],\r\n\tvar y;\r\nimages : [\r\n[\"a.jpg\",\"A\", \"\"]\r\n],\r\n\tz"));
+    QVERIFY(TextFile_Write(folder + QStringLiteral("_jas.js"),
+                           QStringLiteral("var x = [1],\r\n\tvar y;\r\nimages : [\r\n[\"a.jpg\",\"A\", \"\"]\r\n],\r\n\tz")));
     s.app->ss.jsLegendBlock = QStringLiteral("left over from another slideshow");
     s.point(folder);
     // The list is read up to its own closing bracket, wherever else "]," and a
@@ -285,7 +285,7 @@ void OpenTest::unknownAndInvalidNamesAreLeftOut()
     Session s;
     SlideshowFixture fixture;
     const QString folder = s.create(fixture);
-    TextFile_Write(folder + QStringLiteral("bad,name.jpg"), QStringLiteral("x"));
+    QVERIFY(TextFile_Write(folder + QStringLiteral("bad,name.jpg"), QStringLiteral("x")));
     s.point(folder);
     QVERIFY(SlideShowProject_Open(*s.app));
     s.app->ss.jsLegendBlock = fixture.legendEntry(0) + QStringLiteral(",\r\n[\"gone.jpg\",\"Gone.\", \"\"],\r\n"

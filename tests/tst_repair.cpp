@@ -194,7 +194,7 @@ void RepairTest::missingGradientLinesInserted()
     QString page = fixture.pageText();
     page.remove(QStringLiteral("<!--Img=gradient.jpg-->\r\n"));
     page.remove(QStringLiteral("<!--Bgr=background_gradient.jpg-->\r\n"));
-    TextFile_Write(folder + QStringLiteral("_jas.php"), page);
+    QVERIFY(TextFile_Write(folder + QStringLiteral("_jas.php"), page));
 
     QVERIFY(s.open(folder));
 

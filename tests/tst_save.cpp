@@ -427,7 +427,7 @@ void TestSave::openSaveOpenKeepsTheSlideshow()
     QVERIFY(openSlideshow(first, folder));
     // The layout editor's "Save && Close", then the project save.
     first.frmPHP.txtReplace[0] = QStringLiteral(" A new title \u00f8");
-    SystemFiles_Update(first);
+    QVERIFY(SystemFiles_Update(first).ok);
     QVERIFY(SlideShowProject_Save(first));
     const QByteArray js = readBytes(folder + QStringLiteral("_jas.js"));
     const QByteArray php = readBytes(folder + QStringLiteral("_jas.php"));

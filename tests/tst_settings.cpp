@@ -5,6 +5,7 @@
 #include "testenv.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTest>
 
 class TestSettings : public QObject
@@ -30,6 +31,14 @@ private slots:
     void autoStopLeft_data();
     void autoStopLeft();
     void autoStopLeftDefaultFollowsStoredLegend();
+    void autoStopLeftForStyleSheet_data();
+    void autoStopLeftForStyleSheet();
+    void everyKeyHasOneRow();
+    void typedAccessorsUseTheTable();
+    void fileInfoFontSize_data();
+    void fileInfoFontSize();
+    void uploadStatusPause_data();
+    void uploadStatusPause();
     void preferencesStoreUntrimmed();
     void thumbnailOrientationWrittenAtOnce();
 };
@@ -382,6 +391,10 @@ void TestSettings::autoStopLeft_data()
     QTest::newRow("empty width") << "100px" << "" << "130px";
     QTest::newRow("fraction") << "10.5px" << "20px" << "60.5px";
     QTest::newRow("not a number") << "abc" << "710px" << "740px";
+    QTest::newRow("half pixel left") << "172.5px" << "710px" << "912.5px";
+    QTest::newRow("half pixels adding up") << "172.5px" << "710.5px" << "913px";
+    QTest::newRow("quarter pixel") << "172.25px" << "710px" << "912.25px";
+    QTest::newRow("tenths") << "0.1px" << "0.2px" << "30.3px";
 }
 
 void TestSettings::autoStopLeft()
@@ -437,6 +450,127 @@ void TestSettings::thumbnailOrientationWrittenAtOnce()
     ThumbnailOrientation_Set(app, true);
     QCOMPARE(app.ThumbnailOrientation, 1);
     QCOMPARE(storedText(QStringLiteral("ThumbnailOrientation")), QStringLiteral("1"));
+}
+
+
+void TestSettings::autoStopLeftForStyleSheet_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("expected"); // a null text: the update must stop
+    QTest::newRow("defaults") << "172px" << "710px" << "912px";
+    QTest::newRow("half pixel left") << "172.5px" << "710px" << "912.5px";
+    QTest::newRow("half pixels adding up") << "172.5px" << "710.5px" << "913px";
+    QTest::newRow("quarter pixel") << "172.25px" << "710px" << "912.25px";
+    QTest::newRow("tenths") << "0.1px" << "0.2px" << "30.3px";
+    QTest::newRow("no unit") << "100" << "200" << "330px";
+    QTest::newRow("blanks and capitals") << " 100 PX " << "200px" << "330px";
+    QTest::newRow("not a number") << "abc" << "710px" << QString();
+    QTest::newRow("number then text") << "172px wide" << "710px" << QString();
+    QTest::newRow("empty width") << "100px" << "" << QString();
+    QTest::newRow("exponent") << "1e3px" << "710px" << QString();
+}
+
+void TestSettings::autoStopLeftForStyleSheet()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, width);
+    QFETCH(QString, expected);
+    const std::optional<QString> sum = AutoStopLeft_Sum(left, width);
+    QCOMPARE(sum.has_value(), !expected.isNull());
+    if (!sum)
+        return;
+    QCOMPARE(*sum, expected);
+    // Where both readings take the values, they give the same position.
+    QCOMPARE(AutoStopLeft_Compute(left, width), expected);
+}
+
+void TestSettings::everyKeyHasOneRow()
+{
+    QSet<QString> names;
+    for (int i = 0; i < kSettingKeyCount; ++i) {
+        const QString name = SettingKey_Name(static_cast<SettingKey>(i));
+        QVERIFY2(!name.isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+    }
+    QCOMPARE(SettingKey_Name(SettingKey::GradientPageAddress), QStringLiteral("GradientPageAddress"));
+    QCOMPARE(SettingKey_Name(SettingKey::TextViewer), QStringLiteral("TextViewer"));
+    QCOMPARE(SettingKey_Name(SettingKey::OpenPathImg), QStringLiteral("OpenPathImg"));
+}
+
+void TestSettings::typedAccessorsUseTheTable()
+{
+    TestEnv env;
+    FakePrompter p;
+    AppState app(p);
+    // Missing keys read as their table defaults.
+    QCOMPARE(Settings_Text(app.settings, SettingKey::FtpTls), QStringLiteral("try"));
+    QCOMPARE(Settings_Text(app.settings, SettingKey::TextViewer), QString());
+    QCOMPARE(Settings_TextOr(app.settings, SettingKey::GradientPageAddress, QStringLiteral("x.htm")),
+             QStringLiteral("x.htm"));
+    QCOMPARE(Settings_Number(app, SettingKey::DisplayTimePerSlideIndex), 1);
+    // Written under the key's own name, for the next run to read.
+    Settings_SetText(app.settings, SettingKey::TextViewer, QStringLiteral("mousepad"));
+    Settings_SetNumber(app, SettingKey::AddToJavaScriptSortOrder, 2);
+    app.settings.sync();
+    QCOMPARE(storedText(QStringLiteral("TextViewer")), QStringLiteral("mousepad"));
+    QCOMPARE(storedText(QStringLiteral("AddToJavaScriptSortOrder")), QStringLiteral("2"));
+    QCOMPARE(Settings_Number(app, SettingKey::AddToJavaScriptSortOrder), 2);
+}
+
+void TestSettings::fileInfoFontSize_data()
+{
+    QTest::addColumn<QString>("stored"); // a null text: the key is missing
+    QTest::addColumn<int>("expected");
+    QTest::newRow("missing") << QString() << 10;
+    QTest::newRow("number") << "12" << 12;
+    QTest::newRow("blanks around") << " 14 " << 14;
+    QTest::newRow("zero") << "0" << 10;
+    QTest::newRow("negative") << "-1" << 10;
+    QTest::newRow("with unit") << "12px" << 10;
+    QTest::newRow("empty") << "" << 10;
+}
+
+void TestSettings::fileInfoFontSize()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    TestEnv env;
+    if (!stored.isNull())
+        store(QStringLiteral("FileInfoFontSize"), stored);
+    const SettingsStore settings;
+    QCOMPARE(FileInfoFontSize_Read(settings), expected);
+}
+
+void TestSettings::uploadStatusPause_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected"); // -1: no pause, the stored one stays
+    QTest::newRow("whole seconds") << "3" << 3.0;
+    QTest::newRow("fraction") << "0.5" << 0.5;
+    QTest::newRow("blanks") << " 1 " << 1.0;
+    QTest::newRow("none") << "0" << 0.0;
+    QTest::newRow("upper limit") << "60" << 60.0;
+    QTest::newRow("above the limit") << "61" << -1.0;
+    QTest::newRow("negative") << "-1" << -1.0;
+    QTest::newRow("text") << "soon" << -1.0;
+}
+
+void TestSettings::uploadStatusPause()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    const std::optional<double> pause = UploadStatusPause_Parse(text);
+    QCOMPARE(pause.has_value(), expected >= 0);
+    if (pause)
+        QCOMPARE(*pause, expected);
+    // The window that reads the stored pause takes the same values, and its
+    // default for any other.
+    TestEnv env;
+    store(QStringLiteral("UploadStatusPause"), text);
+    const SettingsStore settings;
+    QCOMPARE(UploadStatusPause_Read(settings), expected >= 0 ? expected : 2.0);
 }
 
 QTEST_APPLESS_MAIN(TestSettings)

@@ -1,4 +1,6 @@
 #include "app/appstate.h"
+#include "app/prompter.h"
+#include "app/settings.h"
 #include "fakeprompter.h"
 #include "slideshow/updatesystemfiles.h"
 #include "testenv.h"
@@ -130,6 +132,8 @@ private slots:
     void updateRewritesPageAndStyleSheet();
     void updateTwiceGivesTheSameFiles();
     void updateOfShortPageKeepsThePage();
+    void halfPixelLegendMovesTheButtons();
+    void failedUpdateIsTold();
     void updateStopsOnBrokenStyleSheet_data();
     void updateStopsOnBrokenStyleSheet();
     void columnCssWrite();
@@ -194,7 +198,7 @@ void TestUpdate::updateRewritesPageAndStyleSheet()
     Loaded s(env, page);
     s.app.SlideshowProtected = isProtected;
 
-    SystemFiles_Update(s.app);
+    QVERIFY(SystemFiles_Update(s.app).ok);
 
     QCOMPARE(s.app.ss.PHPtext, updatedPage(firstOut).join(kCrLf));
     QCOMPARE(readBytes(s.css()), joinedFile(kCssOut));
@@ -212,17 +216,17 @@ void TestUpdate::updateTwiceGivesTheSameFiles()
 {
     TestEnv env;
     Loaded s(env, pageLines(43));
-    SystemFiles_Update(s.app);
+    QVERIFY(SystemFiles_Update(s.app).ok);
     const QString page = s.app.ss.PHPtext;
     const QByteArray css = readBytes(s.css());
-    SystemFiles_Update(s.app);
+    QVERIFY(SystemFiles_Update(s.app).ok);
     QCOMPARE(s.app.ss.PHPtext, page);
     QCOMPARE(readBytes(s.css()), css);
 
     // Other sizes move the Auto/Stop buttons with the legend.
     s.app.LegendLeftValue = QStringLiteral("100px");
     s.app.LegendWidthValue = QStringLiteral("500px");
-    SystemFiles_Update(s.app);
+    QVERIFY(SystemFiles_Update(s.app).ok);
     QCOMPARE(s.app.AutoStopLeft, QStringLiteral("630px"));
     QVERIFY(readBytes(s.css()).contains(QByteArray(11, '\t') + "left:\t\t\t\t630px;/*AutoStopLeft_G AUTOSTOP*/\r\n"));
 }
@@ -234,7 +238,9 @@ void TestUpdate::updateOfShortPageKeepsThePage()
     // every line rather than lose them all.
     Loaded s(env, pageLines(20));
     const QString before = s.app.ss.PHPtext;
-    SystemFiles_Update(s.app);
+    const Result result = SystemFiles_Update(s.app);
+    QVERIFY(!result.ok);
+    QVERIFY(result.reason.contains(QStringLiteral("no line 22")));
     QCOMPARE(s.app.ss.PHPtext, before.trimmed());
     QCOMPARE(readBytes(s.css()), joinedFile(kCssIn));
     QCOMPARE(s.app.InfoLine.text(), QStringLiteral(" Updating system files..."));
@@ -264,7 +270,10 @@ void TestUpdate::updateStopsOnBrokenStyleSheet()
         if (broken.contains(QStringLiteral("AutoStopLeft")))
             s.app.LegendLeftValue = QStringLiteral("wide");
     }
-    SystemFiles_Update(s.app);
+    // The update says why it stopped rather than stopping without a word.
+    const Result result = SystemFiles_Update(s.app);
+    QVERIFY(!result.ok);
+    QVERIFY(!result.reason.isEmpty());
     // The page text is rewritten in memory; the sheet on disk stays as it was.
     QCOMPARE(s.app.ss.PHPtext, updatedPage(QStringLiteral("<!DOCTYPE html>")).join(kCrLf));
     QCOMPARE(readBytes(s.css()), before);
@@ -291,6 +300,38 @@ void TestUpdate::columnCssWrite()
 
     QVERIFY(!ColumnCss_Write(app, 2, QString()));
     QCOMPARE(readBytes(upper), QByteArray("a {}\r\nb {}\r\n"));
+}
+
+
+void TestUpdate::halfPixelLegendMovesTheButtons()
+{
+    // A legend placed at a fraction of a pixel is a valid size: the update
+    // goes through and puts the buttons where the stored setting says.
+    TestEnv env;
+    Loaded s(env, pageLines(43));
+    s.app.LegendLeftValue = QStringLiteral("172.5px");
+    QVERIFY(SystemFiles_Update(s.app).ok);
+    QCOMPARE(s.app.AutoStopLeft, QStringLiteral("912.5px"));
+    QCOMPARE(s.app.AutoStopLeft, AutoStopLeft_Compute(s.app.LegendLeftValue, s.app.LegendWidthValue));
+    QVERIFY(readBytes(s.css()).contains(QByteArray(11, '\t') + "left:\t\t\t\t912.5px;/*AutoStopLeft_G AUTOSTOP*/\r\n"));
+}
+
+void TestUpdate::failedUpdateIsTold()
+{
+    TestEnv env;
+    Loaded s(env, pageLines(20));
+    QVERIFY(!SystemFiles_UpdateOrReport(s.app));
+    QCOMPARE(s.prompter.messages.size(), 1);
+    const FakePrompter::Message& m = s.prompter.messages.at(0);
+    QCOMPARE(m.title, QStringLiteral(" UPDATE ERROR !"));
+    QCOMPARE(m.icon, Prompter::Icon::Warning);
+    QVERIFY(m.text.startsWith(QStringLiteral("The system files of the slideshow were not updated.")));
+    QVERIFY(m.text.contains(QStringLiteral("no line 22")));
+
+    // An update that works shows nothing.
+    Loaded good(env, pageLines(43));
+    QVERIFY(SystemFiles_UpdateOrReport(good.app));
+    QVERIFY(good.prompter.messages.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestUpdate)

@@ -56,9 +56,10 @@ struct CliSetup
         SlideshowFixture::installTemplates(env.programFolder());
         folder = SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site7/slideshow/show"));
         QDir().mkpath(server.root() + QStringLiteral("/slideshow"));
-        TextFile_Write(env.programFolder() + QStringLiteral("/css/ftp_data.txt"),
-                       QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") + server.address() +
-                           QStringLiteral("\r\n") + TestFtpServer::user() + QStringLiteral("\r\n\u00a7\u00a7"));
+        QVERIFY(TextFile_Write(env.programFolder() + QStringLiteral("/css/ftp_data.txt"),
+                               QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") + server.address() +
+                                   QStringLiteral("\r\n") + TestFtpServer::user() +
+                                   QStringLiteral("\r\n\u00a7\u00a7")));
     }
     QString remote(const QString& name = {}) const { return server.root() + QStringLiteral("/slideshow/show/") + name; }
 };

@@ -113,10 +113,9 @@ bool JavaFileList_MoveKey(AppState& app, bool up)
 
 QString FirstStart_Hint(AppState& app)
 {
-    const QString key = QStringLiteral("FirstStartHintShown");
-    if (app.settings.read(key, Settings_Default(key)) == QLatin1String("1"))
+    if (Settings_Text(app.settings, SettingKey::FirstStartHintShown) == QLatin1String("1"))
         return {};
-    app.settings.write(key, QStringLiteral("1"));
+    Settings_SetText(app.settings, SettingKey::FirstStartHintShown, QStringLiteral("1"));
     QString demo = DemoSlideshow_Path();
     const QString home = QDir::homePath();
     if (demo.startsWith(home + u'/'))

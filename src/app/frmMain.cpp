@@ -53,11 +53,6 @@
 
 namespace {
 
-QString indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
-
 void setBase(QWidget* widget, const QString& colour)
 {
     QPalette palette = widget->palette();
@@ -97,13 +92,13 @@ QLabel* makeHead(QWidget* parent, const QString& name, const QString& text, int 
 QAction* addItem(QMenu* menu, const char* name, int index, const QString& caption)
 {
     QAction* action = menu->addAction(caption);
-    action->setObjectName(indexed(name, index));
+    action->setObjectName(Control_IndexedName(name, index));
     return action;
 }
 
 void addSeparator(QMenu* menu, const char* name, int index)
 {
-    menu->addSeparator()->setObjectName(indexed(name, index));
+    menu->addSeparator()->setObjectName(Control_IndexedName(name, index));
 }
 
 // The menu, menu entry or control the control-state table and the mode look
@@ -273,7 +268,7 @@ void frmMain::buildControls()
 
     for (int i = 0; i < 4; ++i) {
         const RowButton& b = kList1Functions[i];
-        m_cmdList1Function[i] = makeButton(m_client, indexed("cmdList1Function", i),
+        m_cmdList1Function[i] = makeButton(m_client, Control_IndexedName("cmdList1Function", i),
                                            QString::fromUtf8(b.caption), QString::fromLatin1(b.tip),
                                            QStringLiteral("#CFE2F9"), twipsRect(b.left, 5730, b.width, 315));
         connect(m_cmdList1Function[i], &QPushButton::clicked, this,
@@ -281,12 +276,12 @@ void frmMain::buildControls()
     }
 
     m_cmdValidateTitles[0] = makeButton(
-        m_client, indexed("cmdValidateTitles", 0), QStringLiteral("Correct Illegal File Names"),
+        m_client, Control_IndexedName("cmdValidateTitles", 0), QStringLiteral("Correct Illegal File Names"),
         QStringLiteral(" Auto-correct file names containing illegal characters  (disabled if JavaScript "
                        "is loaded) "),
         QStringLiteral("#FFFFE5"), twipsRect(6120, 5730, 2020, 315));
     m_cmdValidateTitles[1] = makeButton(
-        m_client, indexed("cmdValidateTitles", 1), QStringLiteral("Change File Name"),
+        m_client, Control_IndexedName("cmdValidateTitles", 1), QStringLiteral("Change File Name"),
         m_app.frmMain.validateTitlesTooltip, QStringLiteral("#FFFFE5"), twipsRect(8160, 5730, 1470, 315));
     for (int i = 0; i < 2; ++i) {
         m_cmdValidateTitles[i]->setEnabled(false);
@@ -357,17 +352,17 @@ void frmMain::buildImagePanel()
     constexpr int height = 315;
     const QString cyan = QStringLiteral("#D8FAFA");
     QPushButton* savePath =
-        makeButton(m_panelImg, indexed("cmdList1Actions", 5), QStringLiteral("Save Project Path"),
+        makeButton(m_panelImg, Control_IndexedName("cmdList1Actions", 5), QStringLiteral("Save Project Path"),
                    QStringLiteral(" Store current path "), cyan, twipsRect(1440, 1200, width, height));
     QPushButton* preview =
-        makeButton(m_panelImg, indexed("cmdList1Actions", 4), QStringLiteral("Preview Slideshow"),
+        makeButton(m_panelImg, Control_IndexedName("cmdList1Actions", 4), QStringLiteral("Preview Slideshow"),
                    QStringLiteral(" Test run slideshow "), cyan, twipsRect(1440, 1560, width + 30, height));
     QPushButton* notUsed =
-        makeButton(m_panelImg, indexed("cmdFile1Actions", 2), QStringLiteral("Not Used Files"),
+        makeButton(m_panelImg, Control_IndexedName("cmdFile1Actions", 2), QStringLiteral("Not Used Files"),
                    QStringLiteral(" Highlight image file(s) not included in JavaScript "),
                    QStringLiteral("#FFFFE5"), twipsRect(3060, 1200, width, height));
     QPushButton* remove =
-        makeButton(m_panelImg, indexed("cmdList1Actions", 1), QStringLiteral("Remove Images"),
+        makeButton(m_panelImg, Control_IndexedName("cmdList1Actions", 1), QStringLiteral("Remove Images"),
                    QStringLiteral(" Remove selected image(s)  from JavaScript "), QStringLiteral("#CFE2F9"),
                    twipsRect(4560, 1560, width, height));
     connect(savePath, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 5); });
@@ -485,7 +480,7 @@ void frmMain::buildMenus()
     m_file = menuBar()->addMenu(QStringLiteral("File"));
     m_file->setObjectName(QStringLiteral("m_file"));
     connect(addItem(m_file, "FileItem", 1, QStringLiteral("Save Slideshow Project...")), &QAction::triggered,
-            this, [this] { SlideShowProject_Save(m_app); });
+            this, [this] { (void)SlideShowProject_Save(m_app); }); // tells its own failure
     addSeparator(m_file, "FileItem", 7);
     connect(addItem(m_file, "FileItem", 8, QStringLiteral("Open 'Text to JPG' Encoder...")),
             &QAction::triggered, this, [this] { TextToJpgEncoder_Start(m_app); });
@@ -496,7 +491,7 @@ void frmMain::buildMenus()
     m_save = menuBar()->addMenu(QStringLiteral("Save"));
     m_save->setObjectName(QStringLiteral("m_save"));
     connect(addItem(m_save, "SaveSlideshowItem", 1, QStringLiteral("Save Slideshow Project...")),
-            &QAction::triggered, this, [this] { SlideShowProject_Save(m_app); });
+            &QAction::triggered, this, [this] { (void)SlideShowProject_Save(m_app); }); // tells its own failure
 
     m_slideshow = menuBar()->addMenu(QStringLiteral("Slideshow"));
     m_slideshow->setObjectName(QStringLiteral("m_slideshow"));

@@ -20,10 +20,7 @@ namespace {
 // The blue bold headings of the window.
 void makeHeading(QLabel* label)
 {
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(Font_Of(QStringLiteral("Verdana"), 8.25, true));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
     label->setPalette(palette);
@@ -132,8 +129,7 @@ void frmPref::load()
     m_txtServerSettings1->setText(m_app.ApacheLocalServer);
     m_chkThumbnailOrientation->setChecked(m_app.ThumbnailOrientation == 1);
     m_chkDebugOn->setChecked(false);
-    m_txtUploadStatusPause->setText(m_app.settings.read(QStringLiteral("UploadStatusPause"),
-                                                        Settings_Default(QStringLiteral("UploadStatusPause"))));
+    m_txtUploadStatusPause->setText(Settings_Text(m_app.settings, SettingKey::UploadStatusPause));
 }
 
 void frmPref::chkThumbnailOrientation_Click(bool checked) { ThumbnailOrientation_Set(m_app, checked); }
@@ -145,10 +141,8 @@ void frmPref::store()
     m_stored = true;
     Preferences_Store(m_app, m_txtServerSettings0->text(), m_txtServerSettings1->text());
     // Only a number of seconds is kept; anything else leaves the setting as it was.
-    bool ok = false;
-    const double pause = m_txtUploadStatusPause->text().trimmed().toDouble(&ok);
-    if (ok && pause >= 0 && pause <= 60) {
-        m_app.settings.write(QStringLiteral("UploadStatusPause"), QString::number(pause));
+    if (const std::optional<double> pause = UploadStatusPause_Parse(m_txtUploadStatusPause->text())) {
+        Settings_SetText(m_app.settings, SettingKey::UploadStatusPause, QString::number(*pause));
         m_app.settings.sync();
     }
 }

@@ -67,3 +67,8 @@ bool TmpFolder_Remove()
         return false;
     return QDir().rmdir(dir.path());
 }
+
+QString Control_IndexedName(const char* name, int index)
+{
+    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
+}

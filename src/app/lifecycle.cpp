@@ -20,17 +20,6 @@ namespace {
 
 constexpr double kFadeStep = 12.8;
 
-// Runs one step of a sequence in which a failing step is skipped and the
-// next one still runs.
-template <typename Step>
-void attempt(Step&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 SplashFadeStep SplashFade_Tick(int& opacity)
@@ -55,60 +44,63 @@ void MainWindow_Load(AppState& app, const MainWindowLoadView& view)
 {
     app.MainWindowLoading = true;
     if (view.setSizeAndCaption)
-        attempt(view.setSizeAndCaption);
+        ViewStep_Attempt(view.setSizeAndCaption);
 
     app.ImageMode = true;
     app.FailedPasswordCount = 0;
     app.UploadPasswordAccepted = false;
     app.RememberedFtpPassword.clear();
 
-    attempt([&] { PathSettings_Read(app); });
-    attempt([&] { LayoutSettings_Read(app); });
+    PathSettings_Read(app);
+    LayoutSettings_Read(app);
 
     if (view.showFolderLists)
-        attempt(view.showFolderLists);
+        ViewStep_Attempt(view.showFolderLists);
     if (view.setDateAndTime)
-        attempt(view.setDateAndTime);
+        ViewStep_Attempt(view.setDateAndTime);
 
-    attempt([&] { app.FileInfoFontSize = Settings_ReadInt(app, QStringLiteral("FileInfoFontSize"), 10); });
+    app.FileInfoFontSize = FileInfoFontSize_Read(app.settings);
 
     app.UndoHistory = {QStringList()};
     if (view.selectModifyFromLeft)
-        attempt(view.selectModifyFromLeft);
+        ViewStep_Attempt(view.selectModifyFromLeft);
     app.BatchRenamed = false;
 
-    attempt([&] {
-        if (!FileOrFolder_Exists(app.OpenPathImg))
-            app.OpenPathImg = app.ProgramFolder;
-    });
+    if (!FileOrFolder_Exists(app.OpenPathImg))
+        app.OpenPathImg = app.ProgramFolder;
     if (view.setDrive)
-        attempt([&] { view.setDrive(app.OpenPathImg); });
+        ViewStep_Attempt([&] { view.setDrive(app.OpenPathImg); });
 
     // A remembered path that names a file is not opened: the folder list then
     // keeps its default, the program folder, and the file list follows it.
-    attempt([&] {
-        app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
-        if (QFileInfo(app.OpenPathImg).isDir()) {
-            if (view.setFolder)
+    app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    if (QFileInfo(app.OpenPathImg).isDir()) {
+        // The file list follows the folder list: when that cannot show the
+        // folder, the file list keeps its own.
+        bool shown = !view.setFolder;
+        if (view.setFolder)
+            ViewStep_Attempt([&] {
                 view.setFolder(app.OpenPathImg);
+                shown = true;
+            });
+        if (shown)
             app.File1.setPath(app.OpenPathImg);
-        } else {
-            app.File1.setPath(app.ProgramFolder);
-        }
-    });
-    attempt([&] { app.prompter.yield(); });
+    } else {
+        app.File1.setPath(app.ProgramFolder);
+    }
+    app.prompter.yield();
 
     app.ImageFileRecords = QList<ImageFileRecord>(app.File1.count() + 1);
 
     if (view.showImagePanel)
-        attempt(view.showImagePanel);
-    TmpFolder_Create(); // its failure only means there is no scratch folder yet
+        ViewStep_Attempt(view.showImagePanel);
+    (void)TmpFolder_Create(); // its failure only means there is no scratch folder yet
     if (view.setBatchHelp)
-        attempt([&] { view.setBatchHelp(BatchHelp_Text()); });
+        ViewStep_Attempt([&] { view.setBatchHelp(BatchHelp_Text()); });
     if (view.switchMode)
-        attempt(view.switchMode);
+        ViewStep_Attempt(view.switchMode);
     if (view.setMenusAndControls)
-        attempt([&] { view.setMenusAndControls(false); });
+        ViewStep_Attempt([&] { view.setMenusAndControls(false); });
 
     app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(app.File1.count())
                          + QStringLiteral(" Files"));
@@ -131,46 +123,42 @@ void PreviewFiles_Delete(const QString& slideshowFolder)
 
 bool MainWindow_QueryUnload(AppState& app, const std::function<void()>& unloadOtherWindows)
 {
-    try {
-        if (!app.ImageMode) {
-            app.settings.write(QStringLiteral("OpenPathBatch"), app.OpenPathBatch);
-            app.settings.write(QStringLiteral("SavePathBatch"), app.SavePathBatch);
+    if (!app.ImageMode) {
+        Settings_SetText(app.settings, SettingKey::OpenPathBatch, app.OpenPathBatch);
+        Settings_SetText(app.settings, SettingKey::SavePathBatch, app.SavePathBatch);
+        app.settings.sync();
+    }
+
+    if (app.ImageMode && app.SlideshowChanged) {
+        const Prompter::Answer answer = app.prompter.message(
+            Prompter::Icon::Information, Prompter::Buttons::YesNo, 1, QStringLiteral(" CHANGES NOT SAVED !"),
+            QStringLiteral("The modifications to this slideshow have not been saved!     \r\n\r\n"
+                           "Do you want to save them now?"));
+        if (answer == Prompter::Answer::Yes) {
+            // The user asked for the changes to be kept: when the save
+            // fails, closing now would throw them away, so the program
+            // stays open and the user can try again or answer No.
+            if (SlideShowProject_IsLoaded(app) && !SlideShowProject_Save(app))
+                return false;
+            PathSettings_Save(app);
             app.settings.sync();
         }
-
-        if (app.ImageMode && app.SlideshowChanged) {
-            const Prompter::Answer answer = app.prompter.message(
-                Prompter::Icon::Information, Prompter::Buttons::YesNo, 1, QStringLiteral(" CHANGES NOT SAVED !"),
-                QStringLiteral("The modifications to this slideshow have not been saved!     \r\n\r\n"
-                               "Do you want to save them now?"));
-            if (answer == Prompter::Answer::Yes) {
-                // The user asked for the changes to be kept: when the save
-                // fails, closing now would throw them away, so the program
-                // stays open and the user can try again or answer No.
-                if (SlideShowProject_IsLoaded(app) && !SlideShowProject_Save(app))
-                    return false;
-                PathSettings_Save(app);
-                app.settings.sync();
-            }
-        }
-
-        if (app.BatchRenamed) {
-            const Prompter::Answer answer = app.prompter.message(
-                Prompter::Icon::Warning, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
-                BatchRename_ExitWarningText(app));
-            if (answer == Prompter::Answer::Cancel)
-                return false;
-        }
-
-        TmpFolder_Remove();
-        if (unloadOtherWindows)
-            unloadOtherWindows();
-        PreviewFiles_Delete(app.ss.SlideshowFolder);
-        ShowFile_NotePadPlus(app, QString(), QString(), QString(), true, QString());
-        // The deciphered FTP settings must not outlive the run.
-        FtpData_RemoveViewingCopy(app);
-    } catch (...) {
-        // A failing clean-up step must not keep the program from closing.
     }
+
+    if (app.BatchRenamed) {
+        const Prompter::Answer answer = app.prompter.message(
+            Prompter::Icon::Warning, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
+            BatchRename_ExitWarningText(app));
+        if (answer == Prompter::Answer::Cancel)
+            return false;
+    }
+
+    (void)TmpFolder_Remove(); // a scratch folder left behind is emptied on the next start
+    if (unloadOtherWindows)
+        unloadOtherWindows();
+    PreviewFiles_Delete(app.ss.SlideshowFolder);
+    ShowFile_NotePadPlus(app, QString(), QString(), QString(), true, QString());
+    // The deciphered FTP settings must not outlive the run.
+    FtpData_RemoveViewingCopy(app);
     return true;
 }

@@ -11,27 +11,13 @@
 #include "preview/preview.h"
 #include "slideshow/javalist.h"
 #include "slideshow/save.h"
+#include "platform/textfile.h"
 
 #include <QFileInfo>
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
-// Runs one step of a sequence in which a failing step is skipped and the
-// next one still runs.
-template <typename Step> void attempt(Step&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
-QString Indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
+using Text::kCrLf;
 
 enum class When
 {
@@ -58,27 +44,27 @@ QList<TableRow> Table_Rows()
     add(QStringLiteral("m_preferences"), When::Loaded);
     add(QStringLiteral("m_slideshow"), When::Always);
     add(QStringLiteral("m_debug"), When::Always);
-    add(Indexed("SlideshowItem", 0), When::Always);
-    add(Indexed("SlideshowItem", 2), When::Always);
+    add(Control_IndexedName("SlideshowItem", 0), When::Always);
+    add(Control_IndexedName("SlideshowItem", 2), When::Always);
     for (int i : {4, 6, 8})
-        add(Indexed("SlideshowItem", i), When::Loaded);
+        add(Control_IndexedName("SlideshowItem", i), When::Loaded);
     for (int i : {0, 2})
-        add(Indexed("PopUpJavaItem", i), When::Always);
+        add(Control_IndexedName("PopUpJavaItem", i), When::Always);
     for (int i : {4, 5, 7, 9, 12, 14})
-        add(Indexed("PopUpJavaItem", i), When::Loaded);
+        add(Control_IndexedName("PopUpJavaItem", i), When::Loaded);
     for (int i : {0, 4, 5, 7})
-        add(Indexed("PopUpFile1Item", i), When::Always);
+        add(Control_IndexedName("PopUpFile1Item", i), When::Always);
     for (int i : {2, 9, 11})
-        add(Indexed("PopUpFile1Item", i), When::Loaded);
+        add(Control_IndexedName("PopUpFile1Item", i), When::Loaded);
     for (int i = 0; i <= 2; ++i)
-        add(Indexed("cmdImgThumbnails", i), When::Loaded);
+        add(Control_IndexedName("cmdImgThumbnails", i), When::Loaded);
     for (int i = 0; i <= 4; ++i)
-        add(Indexed("cmdList1Actions", i), When::Loaded);
-    add(Indexed("cmdList1Actions", 5), When::Always);
+        add(Control_IndexedName("cmdList1Actions", i), When::Loaded);
+    add(Control_IndexedName("cmdList1Actions", 5), When::Always);
     for (int i = 0; i <= 6; ++i)
-        add(Indexed("cmdList1Function", i), When::Loaded);
+        add(Control_IndexedName("cmdList1Function", i), When::Loaded);
     for (int i = 0; i <= 2; ++i)
-        add(Indexed("cmdFile1Actions", i), When::Loaded);
+        add(Control_IndexedName("cmdFile1Actions", i), When::Loaded);
     add(QStringLiteral("cmdCreateSeparator"), When::Always);
     add(QStringLiteral("txtJaSLegend"), When::Loaded);
     add(QStringLiteral("ImgGradient_main"), When::Always);
@@ -187,17 +173,17 @@ ModeLook ImageMode_Switch(AppState& app, ProgramMode mode, const ModeSwitchView&
     const ModeLook look = ModeLook_For(!toBatch);
     app.ImageMode = look.imageMode;
     if (view.showMode)
-        attempt([&] { view.showMode(look); });
+        ViewStep_Attempt([&] { view.showMode(look); });
     if (toBatch)
-        TmpFolder_Create(); // only scratch files live there; a failure just leaves none
+        (void)TmpFolder_Create(); // only scratch files live there; a failure just leaves none
 
     // The pattern comes before the folder: the folder change then counts and
     // checks the files of the mode being entered.
-    attempt([&] { app.File1.setPattern(look.fileListPattern); });
+    app.File1.setPattern(look.fileListPattern);
     const QString remembered = toBatch ? app.OpenPathBatch : app.OpenPathImg;
     if (view.setDrive && !remembered.isEmpty())
-        attempt([&] { view.setDrive(remembered); });
-    attempt([&] {
+        ViewStep_Attempt([&] { view.setDrive(remembered); });
+    ViewStep_Attempt([&] {
         if (!QFileInfo(remembered).isDir())
             return;
         if (view.setFolder)
@@ -205,19 +191,19 @@ ModeLook ImageMode_Switch(AppState& app, ProgramMode mode, const ModeSwitchView&
         else
             FolderList_Move(app, remembered);
     });
-    attempt([&] { app.prompter.yield(); });
+    app.prompter.yield();
 
     QString status;
     if (look.imageMode) {
         app.frmMain.Label1 = QStringLiteral("Java Source File List :");
         if (Slideshow_IsLoaded(app)) {
             if (view.setMenusAndControls)
-                attempt([&] { view.setMenusAndControls(true); });
+                ViewStep_Attempt([&] { view.setMenusAndControls(true); });
             else
                 MenusAndControls_Update(app, true);
         }
         if (view.enableValidateTitles)
-            attempt([&] { view.enableValidateTitles(false); });
+            ViewStep_Attempt([&] { view.enableValidateTitles(false); });
         status = QStringLiteral(" Folder contains ") + QString::number(app.File1.count()) +
                  QStringLiteral(" JPG, GIF or BMP Files");
     } else {
@@ -225,7 +211,7 @@ ModeLook ImageMode_Switch(AppState& app, ProgramMode mode, const ModeSwitchView&
                  QStringLiteral(" Files");
     }
     app.InfoLine.setText(status);
-    attempt([&] { MainWindow_Changed(app); });
+    MainWindow_Changed(app);
     app.ModeSwitching = false;
     return look;
 }

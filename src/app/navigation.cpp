@@ -12,6 +12,7 @@
 #include "slideshow/javalist.h"
 #include "slideshow/save.h"
 #include "slideshow/slideshowmenu.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kLegendBoxIdle = QStringLiteral("#F0F0F0");
 // More names than this in one message would only make it taller than the screen.
 constexpr int kMaxNamesShown = 20;

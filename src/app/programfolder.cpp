@@ -1,4 +1,5 @@
 #include "app/programfolder.h"
+#include "app/settings.h"
 
 #include "app/settingsstore.h"
 #include "platform/fileops.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 
 struct DemoPhoto
 {
@@ -144,9 +145,7 @@ QString DemoPage_Fill(QString page)
 int FileInfoFontSize_Read()
 {
     const SettingsStore settings;
-    bool ok = false;
-    const int size = settings.read(QStringLiteral("FileInfoFontSize"), QStringLiteral("10")).toInt(&ok);
-    return ok && size > 0 ? size : 10;
+    return FileInfoFontSize_Read(settings);
 }
 
 // The legend block as a save writes it: one entry per photo, each with its

@@ -17,7 +17,7 @@
 // it would be read in place of the user's own settings. False, with the
 // reasons in *error, when a file or folder could not be made; every file that
 // could be copied is copied all the same.
-bool ProgramFolder_Prepare(QString* error = nullptr);
+[[nodiscard]] bool ProgramFolder_Prepare(QString* error = nullptr);
 
 // The demo slideshow folder: the websites folder + "/demo-website/slideshow/demo".
 QString DemoSlideshow_Path();
@@ -29,4 +29,4 @@ QString DemoSlideshow_Path();
 // a scratch folder and moved into place in one step, so a failure leaves no
 // websites folder behind and the next start tries again. True when the folder
 // existed already or was created; false, with the reason in *error, otherwise.
-bool DemoWebsite_CreateIfMissing(QString* error = nullptr);
+[[nodiscard]] bool DemoWebsite_CreateIfMissing(QString* error = nullptr);

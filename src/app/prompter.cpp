@@ -1,5 +1,7 @@
 #include "app/prompter.h"
 
+#include "platform/result.h"
+
 QList<Prompter::Answer> Prompter::answersOf(Buttons buttons)
 {
     switch (buttons) {
@@ -46,4 +48,15 @@ QString Prompter::answerName(Answer answer)
         return QStringLiteral("No");
     }
     return {};
+}
+
+bool Result_Report(Prompter& prompter, const QString& title, const QString& what, const Result& result)
+{
+    if (result.ok)
+        return true;
+    QString text = what;
+    if (!result.reason.isEmpty())
+        text += QStringLiteral("     \r\n\r\n") + result.reason;
+    prompter.inform(Prompter::Icon::Warning, title, text);
+    return false;
 }

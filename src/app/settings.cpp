@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/appstate.h"
+#include "app/settingsstore.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 
@@ -24,6 +25,7 @@ enum class Kind {
 
 struct Setting
 {
+    SettingKey id;
     const char* key;
     const char* def; // as earlier versions of Pelmark wrote it; Path defaults go through Paths_MapDefault
     Kind kind;
@@ -32,64 +34,84 @@ struct Setting
     bool savedWithPaths = false; // one of the seven paths PathSettings_Save writes
 };
 
+// A row's key: its enumerator and the name it is stored under, which are the same.
+#define KEY(name) SettingKey::name, #name
+
 // Read together at start-up, in this order. Only the seven paths are written
 // by PathSettings_Save; the server keys and the orientation belong to the
 // Preferences window.
 const Setting kPathSettings[] = {
-    {"OpenPathImg", "c:\\", Kind::Path, &AppState::OpenPathImg, nullptr, true},
-    {"SavePathImg", "c:\\", Kind::Path, &AppState::SavePathImg, nullptr, true},
-    {"Iconpath", "c:\\", Kind::Path, &AppState::Iconpath, nullptr, true},
-    {"OpenPathBatch", "c:\\", Kind::Path, &AppState::OpenPathBatch, nullptr, true},
-    {"SavePathBatch", "c:\\", Kind::Path, &AppState::SavePathBatch, nullptr, true},
-    {"OpenScriptPath", "c:\\", Kind::Path, &AppState::OpenScriptPath, nullptr, true},
-    {"SaveScriptPath", "c:\\", Kind::Path, &AppState::SaveScriptPath, nullptr, true},
-    {"ApacheDocumentRoot", "C:\\_WEB_DESIGN", Kind::Path, &AppState::ApacheDocumentRoot},
-    {"ApacheLocalServer", "localhost:8080", Kind::Text, &AppState::ApacheLocalServer},
-    {"ThumbnailOrientation", "1", Kind::Number, nullptr, &AppState::ThumbnailOrientation},
+    {KEY(OpenPathImg), "c:\\", Kind::Path, &AppState::OpenPathImg, nullptr, true},
+    {KEY(SavePathImg), "c:\\", Kind::Path, &AppState::SavePathImg, nullptr, true},
+    {KEY(Iconpath), "c:\\", Kind::Path, &AppState::Iconpath, nullptr, true},
+    {KEY(OpenPathBatch), "c:\\", Kind::Path, &AppState::OpenPathBatch, nullptr, true},
+    {KEY(SavePathBatch), "c:\\", Kind::Path, &AppState::SavePathBatch, nullptr, true},
+    {KEY(OpenScriptPath), "c:\\", Kind::Path, &AppState::OpenScriptPath, nullptr, true},
+    {KEY(SaveScriptPath), "c:\\", Kind::Path, &AppState::SaveScriptPath, nullptr, true},
+    {KEY(ApacheDocumentRoot), "C:\\_WEB_DESIGN", Kind::Path, &AppState::ApacheDocumentRoot},
+    {KEY(ApacheLocalServer), "localhost:8080", Kind::Text, &AppState::ApacheLocalServer},
+    {KEY(ThumbnailOrientation), "1", Kind::Number, nullptr, &AppState::ThumbnailOrientation},
 };
 
 // Read and written in this order. AutoStopLeft must stay last: its default is
 // computed from the legend values read before it.
 const Setting kLayoutSettings[] = {
-    {"SelectedGradientIndex", "0", Kind::Number, nullptr, &AppState::SelectedGradientIndex},
-    {"ReverseGradientSetting", "0", Kind::Number, nullptr, &AppState::ReverseGradientSetting},
-    {"BackgroundGradientJpg", "background_gradient.jpg", Kind::BareName, &AppState::BackgroundGradientJpg},
-    {"BackgroundGradientImageJpg", "gradient.jpg", Kind::BareName, &AppState::BackgroundGradientImageJpg},
-    {"NumberOfColumns", "1", Kind::Columns, nullptr, &AppState::NumberOfColumns},
-    {"MaximumImageHeight", "780px", Kind::Text, &AppState::MaximumImageHeight},
-    {"MaximumImageWidth", "720px", Kind::Text, &AppState::MaximumImageWidth},
-    {"TitleColorHexValue", "#0000D2", Kind::Text, &AppState::TitleColorHexValue},
-    {"DisplayTimePerSlideIndex", "1", Kind::Number, nullptr, &AppState::DisplayTimePerSlideIndex},
-    {"LegendColorHexValue", "#505050", Kind::Text, &AppState::LegendColorHexValue},
-    {"LegendFontSizeValue", "10px", Kind::Text, &AppState::LegendFontSizeValue},
-    {"NavigationColorHexValue", "#FFFF00", Kind::Text, &AppState::NavigationColorHexValue},
-    {"LegendWidthValue", "710px", Kind::Text, &AppState::LegendWidthValue},
-    {"LegendLeftValue", "172px", Kind::Text, &AppState::LegendLeftValue},
-    {"AutoStopLeft", "", Kind::AutoStop, &AppState::AutoStopLeft},
+    {KEY(SelectedGradientIndex), "0", Kind::Number, nullptr, &AppState::SelectedGradientIndex},
+    {KEY(ReverseGradientSetting), "0", Kind::Number, nullptr, &AppState::ReverseGradientSetting},
+    {KEY(BackgroundGradientJpg), "background_gradient.jpg", Kind::BareName, &AppState::BackgroundGradientJpg},
+    {KEY(BackgroundGradientImageJpg), "gradient.jpg", Kind::BareName, &AppState::BackgroundGradientImageJpg},
+    {KEY(NumberOfColumns), "1", Kind::Columns, nullptr, &AppState::NumberOfColumns},
+    {KEY(MaximumImageHeight), "780px", Kind::Text, &AppState::MaximumImageHeight},
+    {KEY(MaximumImageWidth), "720px", Kind::Text, &AppState::MaximumImageWidth},
+    {KEY(TitleColorHexValue), "#0000D2", Kind::Text, &AppState::TitleColorHexValue},
+    {KEY(DisplayTimePerSlideIndex), "1", Kind::Number, nullptr, &AppState::DisplayTimePerSlideIndex},
+    {KEY(LegendColorHexValue), "#505050", Kind::Text, &AppState::LegendColorHexValue},
+    {KEY(LegendFontSizeValue), "10px", Kind::Text, &AppState::LegendFontSizeValue},
+    {KEY(NavigationColorHexValue), "#FFFF00", Kind::Text, &AppState::NavigationColorHexValue},
+    {KEY(LegendWidthValue), "710px", Kind::Text, &AppState::LegendWidthValue},
+    {KEY(LegendLeftValue), "172px", Kind::Text, &AppState::LegendLeftValue},
+    {KEY(AutoStopLeft), "", Kind::AutoStop, &AppState::AutoStopLeft},
 };
 
 // Keys read and written by single operations elsewhere, listed for their defaults.
 const Setting kOtherSettings[] = {
-    {"FileInfoFontSize", "10", Kind::Number, nullptr, &AppState::FileInfoFontSize},
-    {"ImportNewImageFilesFolder", "", Kind::Other},
-    {"AddToJavaScriptInsertType", "0", Kind::Other},
-    {"AddToJavaScriptSortOrder", "0", Kind::Other},
-    {"GlyphorIsRunning", "False", Kind::Other},
-    {"GlyphorExit", "", Kind::Other},
-    {"GlyphorImport", "", Kind::Other},
-    {"GlyphorFileName", "", Kind::Other},
+    {KEY(FileInfoFontSize), "10", Kind::Number, nullptr, &AppState::FileInfoFontSize},
+    {KEY(ImportNewImageFilesFolder), "", Kind::Other},
+    {KEY(AddToJavaScriptInsertType), "0", Kind::Other},
+    {KEY(AddToJavaScriptSortOrder), "0", Kind::Other},
+    {KEY(GlyphorIsRunning), "False", Kind::Other},
+    {KEY(GlyphorExit), "", Kind::Other},
+    {KEY(GlyphorImport), "", Kind::Other},
+    {KEY(GlyphorFileName), "", Kind::Other},
     // Upload (FTP settings file cipher, FTP encryption, status pause, access string).
-    {"FtpCipherKey", "", Kind::Other},
-    {"FtpTls", "try", Kind::Other},
-    {"UploadStatusPause", "2", Kind::Other},
-    {"UploadAccessString", "//70481935//Kvimbo_tql//", Kind::Other},
+    {KEY(FtpCipherKey), "", Kind::Other},
+    {KEY(FtpTls), "try", Kind::Other},
+    {KEY(UploadStatusPause), "2", Kind::Other},
+    {KEY(UploadAccessString), "//70481935//Kvimbo_tql//", Kind::Other},
+    // The page the layout editor's gradient link opens; its default follows
+    // the program folder (LayoutEditor_GradientPageAddress).
+    {KEY(GradientPageAddress), "", Kind::Other},
+    // The program that shows text files; empty picks one (TextViewer_Program).
+    {KEY(TextViewer), "", Kind::Other},
     // The main window's one-line welcome, shown on the first start only.
-    {"FirstStartHintShown", "0", Kind::Other},
+    {KEY(FirstStartHintShown), "0", Kind::Other},
 };
+
+#undef KEY
 
 const std::span<const Setting> kAllTables[] = {kPathSettings, kLayoutSettings, kOtherSettings};
 
 QString keyOf(const Setting& s) { return QString::fromLatin1(s.key); }
+
+const Setting& settingOf(SettingKey key)
+{
+    for (const auto table : kAllTables)
+        for (const Setting& s : table)
+            if (s.id == key)
+                return s;
+    // Every enumerator has its row (the settings test walks them all).
+    Q_UNREACHABLE();
+}
 
 const Setting* findSetting(const QString& key)
 {
@@ -171,21 +193,26 @@ void writeSetting(AppState& app, const Setting& s)
     }
 }
 
-void writeByName(AppState& app, const char* key)
-{
-    if (const Setting* s = findSetting(QString::fromLatin1(key)))
-        writeSetting(app, *s);
-}
+void writeByKey(AppState& app, SettingKey key) { writeSetting(app, settingOf(key)); }
 
-// The number at the start of a "px" value, as the style sheets hold them
-// ("172px" -> 172); 0 when there is none.
-double pxNumber(const QString& value)
+// The number at the start of a "px" value, as earlier versions read it for a
+// stored default ("172px" -> 172, "abc" -> 0).
+double pxLeadingNumber(const QString& value)
 {
     static const QRegularExpression leadingNumber(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
     QString t = value;
     t.remove(QStringLiteral("px"), Qt::CaseInsensitive);
     const QRegularExpressionMatch m = leadingNumber.match(t.trimmed());
     return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+}
+
+// The one computation of the Auto/Stop position: 30 pixels right of the
+// legend. Fractions are kept as they are ("172.5px" gives "912.5px"): a style
+// sheet takes fractional pixels, and rounding here would move the buttons
+// against the legend the page shows.
+QString autoStopLeftOf(double left, double width)
+{
+    return QString::number(left + width + 30, 'g', 15) + QStringLiteral("px");
 }
 
 } // namespace
@@ -235,8 +262,29 @@ QString Settings_Default(const QString& key)
 
 QString AutoStopLeft_Compute(const QString& legendLeftValue, const QString& legendWidthValue)
 {
-    const double sum = pxNumber(legendLeftValue) + pxNumber(legendWidthValue) + 30;
-    return QString::number(sum, 'g', 15) + QStringLiteral("px");
+    return autoStopLeftOf(pxLeadingNumber(legendLeftValue), pxLeadingNumber(legendWidthValue));
+}
+
+std::optional<double> PxValue_Parse(const QString& value)
+{
+    QString s = value.trimmed();
+    if (s.endsWith(QStringLiteral("px"), Qt::CaseInsensitive))
+        s.chop(2);
+    s = s.trimmed();
+    // Plain decimal notation only: "1e3" or "inf" are no sizes a sheet holds.
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    if (!number.match(s).hasMatch())
+        return std::nullopt;
+    return s.toDouble();
+}
+
+std::optional<QString> AutoStopLeft_Sum(const QString& legendLeftValue, const QString& legendWidthValue)
+{
+    const std::optional<double> left = PxValue_Parse(legendLeftValue);
+    const std::optional<double> width = PxValue_Parse(legendWidthValue);
+    if (!left || !width)
+        return std::nullopt;
+    return autoStopLeftOf(*left, *width);
 }
 
 void PathSettings_Read(AppState& app)
@@ -269,7 +317,7 @@ void LayoutSettings_Save(AppState& app)
 void ThumbnailOrientation_Set(AppState& app, bool horizontal)
 {
     app.ThumbnailOrientation = horizontal ? 1 : 0;
-    writeByName(app, "ThumbnailOrientation");
+    writeByKey(app, SettingKey::ThumbnailOrientation);
     app.settings.sync();
 }
 
@@ -278,7 +326,58 @@ void Preferences_Store(AppState& app, const QString& documentRoot, const QString
     // Exactly as typed: a blank may belong to a path.
     app.ApacheDocumentRoot = documentRoot;
     app.ApacheLocalServer = localServer;
-    for (const char* key : {"FileInfoFontSize", "ApacheDocumentRoot", "ApacheLocalServer", "ThumbnailOrientation"})
-        writeByName(app, key);
+    for (const SettingKey key : {SettingKey::FileInfoFontSize, SettingKey::ApacheDocumentRoot,
+                                 SettingKey::ApacheLocalServer, SettingKey::ThumbnailOrientation})
+        writeByKey(app, key);
     app.settings.sync();
+}
+
+QString SettingKey_Name(SettingKey key) { return keyOf(settingOf(key)); }
+
+QString Settings_Text(const SettingsStore& store, SettingKey key)
+{
+    return store.read(SettingKey_Name(key), Settings_Default(SettingKey_Name(key)));
+}
+
+QString Settings_TextOr(const SettingsStore& store, SettingKey key, const QString& def)
+{
+    return store.read(SettingKey_Name(key), def);
+}
+
+void Settings_SetText(SettingsStore& store, SettingKey key, const QString& value)
+{
+    store.write(SettingKey_Name(key), value);
+}
+
+int Settings_Number(AppState& app, SettingKey key)
+{
+    return Settings_ReadInt(app, SettingKey_Name(key), defaultNumber(settingOf(key)));
+}
+
+void Settings_SetNumber(AppState& app, SettingKey key, int value)
+{
+    Settings_WriteInt(app, SettingKey_Name(key), value);
+}
+
+int FileInfoFontSize_Read(const SettingsStore& store)
+{
+    const int def = defaultNumber(settingOf(SettingKey::FileInfoFontSize));
+    bool ok = false;
+    const int size = Settings_Text(store, SettingKey::FileInfoFontSize).trimmed().toInt(&ok);
+    return ok && size > 0 ? size : def;
+}
+
+std::optional<double> UploadStatusPause_Parse(const QString& text)
+{
+    bool ok = false;
+    const double pause = text.trimmed().toDouble(&ok);
+    if (!ok || !(pause >= 0 && pause <= 60))
+        return std::nullopt;
+    return pause;
+}
+
+double UploadStatusPause_Read(const SettingsStore& store)
+{
+    const std::optional<double> pause = UploadStatusPause_Parse(Settings_Text(store, SettingKey::UploadStatusPause));
+    return pause ? *pause : QString::fromLatin1(settingOf(SettingKey::UploadStatusPause).def).toDouble();
 }

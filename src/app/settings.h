@@ -2,7 +2,52 @@
 
 #include <QString>
 
+#include <optional>
+
 class AppState;
+class SettingsStore;
+
+// Every key Pelmark keeps, each named as it is stored. Each has its one row,
+// with its default, in the key table in settings.cpp; code reaches a key only
+// through this name, never through a text of its own.
+enum class SettingKey {
+    // Paths, the local web server and the thumbnail orientation.
+    OpenPathImg, SavePathImg, Iconpath, OpenPathBatch, SavePathBatch, OpenScriptPath, SaveScriptPath,
+    ApacheDocumentRoot, ApacheLocalServer, ThumbnailOrientation,
+    // The layout.
+    SelectedGradientIndex, ReverseGradientSetting, BackgroundGradientJpg, BackgroundGradientImageJpg,
+    NumberOfColumns, MaximumImageHeight, MaximumImageWidth, TitleColorHexValue, DisplayTimePerSlideIndex,
+    LegendColorHexValue, LegendFontSizeValue, NavigationColorHexValue, LegendWidthValue, LegendLeftValue,
+    AutoStopLeft,
+    // Kept by single operations.
+    FileInfoFontSize, ImportNewImageFilesFolder, AddToJavaScriptInsertType, AddToJavaScriptSortOrder,
+    GlyphorIsRunning, GlyphorExit, GlyphorImport, GlyphorFileName, FtpCipherKey, FtpTls, UploadStatusPause,
+    UploadAccessString, GradientPageAddress, TextViewer, FirstStartHintShown,
+};
+// One past the last key, for walking them all.
+constexpr int kSettingKeyCount = static_cast<int>(SettingKey::FirstStartHintShown) + 1;
+
+// The name the key is stored under ("OpenPathImg").
+QString SettingKey_Name(SettingKey key);
+// The key's stored text, or its default from the key table when it is missing.
+QString Settings_Text(const SettingsStore& store, SettingKey key);
+// The key's stored text, or def when it is missing: for the few keys whose
+// default is only known where they are read (a folder of the moment).
+QString Settings_TextOr(const SettingsStore& store, SettingKey key, const QString& def);
+void Settings_SetText(SettingsStore& store, SettingKey key, const QString& value);
+// A whole-number key: its stored value, or its table default when it is
+// missing or not a whole number (Settings_ReadInt).
+int Settings_Number(AppState& app, SettingKey key);
+void Settings_SetNumber(AppState& app, SettingKey key, int value);
+
+// The size of the file information under each legend: a whole number above
+// 0, 10 for anything else. Every reader of the key goes through here.
+int FileInfoFontSize_Read(const SettingsStore& store);
+// The pause after an upload status line, in seconds: a number from 0 to 60;
+// nullopt for any other text, which leaves the stored pause as it was.
+std::optional<double> UploadStatusPause_Parse(const QString& text);
+// The stored pause, or its default (2 seconds) when the text is no pause.
+double UploadStatusPause_Read(const SettingsStore& store);
 
 // The groups of settings keys Pelmark remembers between runs (application
 // "Pelmark", section "User"). Every key, its default and the AppState member
@@ -40,7 +85,15 @@ QString Settings_Default(const QString& key);
 
 // "LegendLeftValue + LegendWidthValue + 30" followed by "px", the left position
 // of "Auto" / "Stop" (912px with the default legend).
+// A text without a number at its start counts as 0 there, as earlier versions
+// read a stored default.
 QString AutoStopLeft_Compute(const QString& legendLeftValue, const QString& legendWidthValue);
+// The same sum for a style sheet update, which must not guess: nullopt when
+// either value is not a plain number of pixels ("172.5px", "710", " 12px ").
+std::optional<QString> AutoStopLeft_Sum(const QString& legendLeftValue, const QString& legendWidthValue);
+// The number of a size such as "172px" or "172.5px" (the unit may be left
+// out); nullopt when the text is anything else.
+std::optional<double> PxValue_Parse(const QString& value);
 
 // The Preferences window's work, callable without the window.
 // The thumbnail orientation check box changed: remembered and written at once.

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/prompter.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 
 // The date forms accepted: the locale's short form (what the panel shows),
 // its long form, and ISO.

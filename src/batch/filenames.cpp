@@ -5,6 +5,7 @@
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "slideshow/project.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 
 struct Replacement
 {

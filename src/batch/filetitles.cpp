@@ -4,6 +4,7 @@
 #include "app/prompter.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 
 // Characters the title box refuses: they are unsafe in a URL or a file name
 // on one of the systems a slideshow travels between.

@@ -14,6 +14,7 @@
 #include "batch/filetitles.h"
 #include "batch/guiaudio.h"
 #include "batch/separator.h"
+#include "platform/textfile.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -29,7 +30,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kGrey = QStringLiteral("#E0E0E0");
 const QString kCyan = QStringLiteral("#D8FAFA");
 

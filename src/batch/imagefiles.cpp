@@ -7,6 +7,7 @@
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "slideshow/javalist.h"
+#include "platform/textfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,8 +25,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kImportFolderKey = QStringLiteral("ImportNewImageFilesFolder");
+using Text::kCrLf;
 
 // Qt's dialog filter for "All files (*.*)|*.*|Image files (*.jpg,*.gif,*.png)|
 // *.jpg;*.gif;*.png", the image files chosen first.
@@ -153,7 +153,7 @@ bool ImageFileRecords_Rebuild(AppState& app, bool separator)
 int ImageFiles_Add(AppState& app)
 {
     Prompter& prompter = app.prompter;
-    const QString startFolder = app.settings.read(kImportFolderKey, Settings_Default(kImportFolderKey));
+    const QString startFolder = Settings_Text(app.settings, SettingKey::ImportNewImageFilesFolder);
     const QStringList chosen =
         prompter.openFiles(QStringLiteral("Add New Image File(s)"), startFolder, kImageFilter);
     if (chosen.isEmpty())
@@ -168,7 +168,7 @@ int ImageFiles_AddFrom(AppState& app, const QStringList& chosen)
         return 0;
     const QString target = Paths_WithSlash(app.File1.path());
     // The next import starts where this one found its files.
-    app.settings.write(kImportFolderKey, QFileInfo(chosen.first()).absolutePath());
+    Settings_SetText(app.settings, SettingKey::ImportNewImageFilesFolder, QFileInfo(chosen.first()).absolutePath());
 
     QStringList failed;
     for (const QString& source : chosen) {

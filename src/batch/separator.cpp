@@ -1,12 +1,14 @@
 #include "batch/separator.h"
 
 #include "app/appstate.h"
+#include "app/settings.h"
 #include "app/prompter.h"
 #include "batch/filenames.h"
 #include "batch/imagefiles.h"
 #include "platform/fileops.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,13 +19,13 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
-const QString kRunningKey = QStringLiteral("GlyphorIsRunning");
-const QString kExitKey = QStringLiteral("GlyphorExit");
-const QString kImportKey = QStringLiteral("GlyphorImport");
-const QString kFileNameKey = QStringLiteral("GlyphorFileName");
+constexpr SettingKey kRunningKey = SettingKey::GlyphorIsRunning;
+constexpr SettingKey kExitKey = SettingKey::GlyphorExit;
+constexpr SettingKey kImportKey = SettingKey::GlyphorImport;
+constexpr SettingKey kFileNameKey = SettingKey::GlyphorFileName;
 
 // A started tool is not our child (it outlives Pelmark if the user wants), so
 // its life is read from /proc: gone, or ended and waiting to be reaped.
@@ -39,9 +41,10 @@ bool Process_IsAlive(qint64 pid)
     return close < 0 || close + 2 >= text.size() || text.at(close + 2) != 'Z';
 }
 
-QString Key_Read(AppState& app, const QString& key)
+// A key the separator tool has not written yet reads as empty.
+QString Key_Read(AppState& app, SettingKey key)
 {
-    return app.settings.read(key, QString());
+    return Settings_TextOr(app.settings, key, QString());
 }
 
 bool Same_Path(const QString& a, const QString& b)
@@ -113,11 +116,11 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
 
     // The keys start from a known state, so that an answer left over from an
     // earlier run is never taken for this one.
-    app.settings.write(QStringLiteral("OpenPathImg"), app.File1.path());
-    app.settings.write(kRunningKey, kFalse);
-    app.settings.write(kExitKey, kFalse);
-    app.settings.write(kImportKey, kFalse);
-    app.settings.write(kFileNameKey, QString());
+    Settings_SetText(app.settings, SettingKey::OpenPathImg, app.File1.path());
+    Settings_SetText(app.settings, kRunningKey, kFalse);
+    Settings_SetText(app.settings, kExitKey, kFalse);
+    Settings_SetText(app.settings, kImportKey, kFalse);
+    Settings_SetText(app.settings, kFileNameKey, QString());
     app.settings.sync();
 
     qint64 pid = 0;
@@ -168,7 +171,7 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
     SeparatorOutcome outcome = SeparatorOutcome::NoFile;
     const QString fileName = Key_Read(app, kFileNameKey);
     if (Key_Read(app, kExitKey) == kTrue) {
-        app.settings.write(kExitKey, kFalse);
+        Settings_SetText(app.settings, kExitKey, kFalse);
         outcome = SeparatorOutcome::ClosedWithout;
     } else if (!fileName.isEmpty() && Key_Read(app, kImportKey) != kFalse) {
         const QString name = QFileInfo(fileName).fileName();

@@ -3,12 +3,13 @@
 #include "app/appstate.h"
 #include "app/prompter.h"
 #include "platform/launcher.h"
+#include "platform/textfile.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kUnknown = QStringLiteral("?");
 
 bool Text_IsHex(const QString& text)

@@ -5,6 +5,7 @@
 #include "app/guilook.h"
 #include "colours/colours.h"
 #include "platform/launcher.h"
+#include "app/helpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,11 +29,6 @@ constexpr int kSampleHeight = 360;
 constexpr int kPanelLeft = 4140;
 constexpr int kPanelWidth = 5820;
 constexpr int kBandTop = kRowTop + 14 * kRowStep + 60;
-
-QString indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
 
 QFont Font_Console(double points)
 {
@@ -117,7 +113,7 @@ void frmColor::buildRows()
         {"Web Value", kPanelLeft + 4500, " Click to Copy value to Clipboard and 'Enter Value' Field "},
     };
     for (int i = 0; i < 4; ++i) {
-        m_lblColorTitel[i] = makeLabel(this, indexed("lblColorTitel", i), QString::fromLatin1(titles[i].text),
+        m_lblColorTitel[i] = makeLabel(this, Control_IndexedName("lblColorTitel", i), QString::fromLatin1(titles[i].text),
                                        twipsRect(titles[i].left, 90, i == 0 ? kSampleWidth : 2400, 270));
         m_lblColorTitel[i]->setFont(bold);
         m_lblColorTitel[i]->setToolTip(QString::fromLatin1(titles[i].tip));
@@ -133,7 +129,7 @@ void frmColor::buildRows()
     for (int i = 0; i < table.size(); ++i) {
         const ColourRow& row = table.at(i);
         const int top = kRowTop + i * kRowStep;
-        QLabel* sample = makeLabel(this, indexed("lblColors", i), QString(),
+        QLabel* sample = makeLabel(this, Control_IndexedName("lblColors", i), QString(),
                                    twipsRect(kSampleLeft, top, kSampleWidth, kSampleHeight));
         sample->setToolTip(QStringLiteral(" Click: Set Foreground,  Shift-Click: Set Background"));
         sample->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -144,10 +140,10 @@ void frmColor::buildRows()
         // The rows inside the panel, at the height of their samples.
         const int inPanel = top - (kRowTop - 60) + 45;
         QLabel* name =
-            makeLabel(m_PanelColor, indexed("lblColorName", i), row.name, twipsRect(120, inPanel, 2450, 300));
-        QLabel* program = makeLabel(m_PanelColor, indexed("lblColorVB", i), row.programValue,
+            makeLabel(m_PanelColor, Control_IndexedName("lblColorName", i), row.name, twipsRect(120, inPanel, 2450, 300));
+        QLabel* program = makeLabel(m_PanelColor, Control_IndexedName("lblColorVB", i), row.programValue,
                                     twipsRect(2640, inPanel, 1800, 300));
-        QLabel* web = makeLabel(m_PanelColor, indexed("lblColorWEB", i), row.webValue,
+        QLabel* web = makeLabel(m_PanelColor, Control_IndexedName("lblColorWEB", i), row.webValue,
                                 twipsRect(4500, inPanel, 1200, 300));
         for (QLabel* label : {name, program, web})
             label->setFont(console);
@@ -198,10 +194,10 @@ void frmColor::buildConverter()
     const char* captions[4] = {"Web Value = ", "VB Value = ", "VB Name = ", "Clipboard = "};
     for (int i = 0; i < 4; ++i) {
         const int y = top + 60 + i * line;
-        m_lbnConversion[i] = makeLabel(this, indexed("lbnConversion", i), QString::fromLatin1(captions[i]),
+        m_lbnConversion[i] = makeLabel(this, Control_IndexedName("lbnConversion", i), QString::fromLatin1(captions[i]),
                                        twipsRect(3600, y, 1200, 300));
         m_lbnConversion[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_lblConvertValue[i] = makeLabel(this, indexed("lblConvertValue", i), QStringLiteral("?"),
+        m_lblConvertValue[i] = makeLabel(this, Control_IndexedName("lblConvertValue", i), QStringLiteral("?"),
                                          twipsRect(4860, y, 1800, 300));
         m_lblConvertValue[i]->setFont(Font_Console(9));
         m_lblConvertValue[i]->installEventFilter(this);
@@ -215,11 +211,11 @@ void frmColor::buildConverter()
     const char* selected[2] = {"ForeColor = ", "BackColor = "};
     for (int i = 0; i < 2; ++i) {
         const int y = top + 60 + i * line;
-        m_lblSelColor[i] = makeLabel(this, indexed("lblSelColor", i), QString::fromLatin1(selected[i]),
+        m_lblSelColor[i] = makeLabel(this, Control_IndexedName("lblSelColor", i), QString::fromLatin1(selected[i]),
                                      twipsRect(6780, y, 1050, 300));
         m_lblSelColor[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_lblColorValue[i] =
-            makeLabel(this, indexed("lblColorValue", i), QString(), twipsRect(7860, y, 2100, 300));
+            makeLabel(this, Control_IndexedName("lblColorValue", i), QString(), twipsRect(7860, y, 2100, 300));
         m_lblColorValue[i]->setFont(Font_Of(QStringLiteral("Arial"), 8.25, true));
     }
 

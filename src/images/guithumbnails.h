@@ -31,7 +31,7 @@ QImage ThumbnailCache_Read(const QString& imagePath);
 QImage Thumbnail_Decode(const QString& imagePath, QString* reason = nullptr);
 // Writes the cache file (atomically, readable by the user only). False when it
 // cannot; the thumbnail is shown anyway.
-bool ThumbnailCache_Write(const QString& imagePath, const QImage& thumbnail);
+[[nodiscard]] bool ThumbnailCache_Write(const QString& imagePath, const QImage& thumbnail);
 // The cached picture, or a freshly decoded one that is then cached.
 QImage Thumbnail_Load(const QString& imagePath);
 

@@ -5,13 +5,14 @@
 #include "platform/fileops.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 
 ListModel& Source_List(AppState& app, ThumbnailSource source)
 {

@@ -8,6 +8,7 @@
 #include "images/frmImageInfo.h"
 #include "layout/layouteditor.h"
 #include "layout/layoutpreview.h"
+#include "app/helpers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -33,17 +34,9 @@
 
 namespace {
 
-QString IndexedName(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
-
 QFont TahomaFont(double points, bool bold = false)
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return Font_Of(QStringLiteral("Tahoma"), points, bold);
 }
 
 // The eight text boxes as the window shows them, top to bottom.
@@ -224,14 +217,14 @@ void frmPHP::buildControls()
     int top = 480;
     for (const TextBoxInfo& box : kTextBoxes) {
         auto* label = new QLabel(QString::fromLatin1(box.label), m_client);
-        label->setObjectName(IndexedName("lblReplace", box.index));
+        label->setObjectName(Control_IndexedName("lblReplace", box.index));
         label->setGeometry(twipsRect(120, top + 30, 2220, 255));
         if (box.labelTip)
             label->setToolTip(QString::fromLatin1(box.labelTip));
         m_txtLabels[box.index] = label;
 
         auto* edit = new QLineEdit(m_client);
-        edit->setObjectName(IndexedName("txtReplace", box.index));
+        edit->setObjectName(Control_IndexedName("txtReplace", box.index));
         // Boxes with a note beside them leave it room.
         const bool withNote = box.index == 2 || box.index == 5 || box.index == 3;
         edit->setGeometry(twipsRect(2400, top, box.index == 2 ? 4380 : withNote ? 2880 : 4860, 315));
@@ -349,12 +342,7 @@ void frmPHP::buildControls()
     m_lblNumColumns = new QLabel(QStringLiteral("||||||"), m_ImgGradient);
     m_lblNumColumns->setObjectName(QStringLiteral("lblNumColumns"));
     m_lblNumColumns->move(tw(0), tw(360));
-    {
-        QFont f(QStringLiteral("Calibri"));
-        f.setPointSizeF(9);
-        f.setBold(true);
-        m_lblNumColumns->setFont(f);
-    }
+    m_lblNumColumns->setFont(Font_Of(QStringLiteral("Calibri"), 9, true));
     m_lblAuto = new QLabel(QStringLiteral("auto"), m_ImgGradient);
     m_lblAuto->setObjectName(QStringLiteral("lblAuto"));
     m_lblAuto->setFont(TahomaFont(8.25, true));
@@ -382,12 +370,7 @@ void frmPHP::buildControls()
     m_lblRightArrows->setGeometry(twipsRect(5880, 1800, 360, 285));
     m_lblReverseGradient = new QLabel(QStringLiteral("Normal"), m_panelPHP);
     m_lblReverseGradient->setObjectName(QStringLiteral("lblReverseGradient"));
-    {
-        QFont f(QStringLiteral("Arial"));
-        f.setPointSizeF(9.75);
-        f.setBold(true);
-        m_lblReverseGradient->setFont(f);
-    }
+    m_lblReverseGradient->setFont(Font_Of(QStringLiteral("Arial"), 9.75, true));
     m_lblReverseGradient->setGeometry(twipsRect(6270, 1800, 900, 285));
     for (QLabel* l : {m_lblRightArrows, m_lblReverseGradient}) {
         l->setToolTip(QStringLiteral(" Toggles between Normal and Reverse gradient "));

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kReverseColour = QStringLiteral("#960000");
 const QString kNormalColour = QStringLiteral("#0D5C10");
 
@@ -107,17 +107,17 @@ void Preview_ApplyRow(LayoutPreviewLook& look, LayoutList list, const LayoutRow&
 struct TextChoice
 {
     LayoutList list;
-    const char* key;
+    SettingKey key;
     QString AppState::*value;
 };
 
 const TextChoice kTextChoices[] = {
-    {LayoutList::MaximumImgHeight, "MaximumImageHeight", &AppState::MaximumImageHeight},
-    {LayoutList::LegendWidth, "LegendWidthValue", &AppState::LegendWidthValue},
-    {LayoutList::LegendFontSize, "LegendFontSizeValue", &AppState::LegendFontSizeValue},
-    {LayoutList::LegendColor, "LegendColorHexValue", &AppState::LegendColorHexValue},
-    {LayoutList::TitleColor, "TitleColorHexValue", &AppState::TitleColorHexValue},
-    {LayoutList::NavigationColor, "NavigationColorHexValue", &AppState::NavigationColorHexValue},
+    {LayoutList::MaximumImgHeight, SettingKey::MaximumImageHeight, &AppState::MaximumImageHeight},
+    {LayoutList::LegendWidth, SettingKey::LegendWidthValue, &AppState::LegendWidthValue},
+    {LayoutList::LegendFontSize, SettingKey::LegendFontSizeValue, &AppState::LegendFontSizeValue},
+    {LayoutList::LegendColor, SettingKey::LegendColorHexValue, &AppState::LegendColorHexValue},
+    {LayoutList::TitleColor, SettingKey::TitleColorHexValue, &AppState::TitleColorHexValue},
+    {LayoutList::NavigationColor, SettingKey::NavigationColorHexValue, &AppState::NavigationColorHexValue},
 };
 
 // How ComboBoxes_Update finds a list's row from a text of the layout state, in
@@ -221,9 +221,9 @@ void PHPFile_Write(AppState& app)
 
 void GradientKeys_Store(AppState& app)
 {
-    Settings_WriteInt(app, QStringLiteral("SelectedGradientIndex"), app.SelectedGradientIndex);
-    app.settings.write(QStringLiteral("BackgroundGradientJpg"), app.BackgroundGradientJpg);
-    app.settings.write(QStringLiteral("BackgroundGradientImageJpg"), app.BackgroundGradientImageJpg);
+    Settings_SetNumber(app, SettingKey::SelectedGradientIndex, app.SelectedGradientIndex);
+    Settings_SetText(app.settings, SettingKey::BackgroundGradientJpg, app.BackgroundGradientJpg);
+    Settings_SetText(app.settings, SettingKey::BackgroundGradientImageJpg, app.BackgroundGradientImageJpg);
 }
 
 // A choice list's row applied: its value into the layout state, its look into
@@ -240,7 +240,7 @@ void Choice_Apply(AppState& app, LayoutList list, int rowIndex)
     case LayoutList::NumColumns:
         app.NumberOfColumns = value.toInt();
         app.frmPHP.txtReplace[3] = QStringLiteral(" jas_") + value + QStringLiteral("-col.css");
-        Settings_WriteInt(app, QStringLiteral("NumberOfColumns"), app.NumberOfColumns);
+        Settings_SetNumber(app, SettingKey::NumberOfColumns, app.NumberOfColumns);
         break;
     case LayoutList::MaximumImgWidth:
         // The legend is as wide as the largest image: the legend list follows.
@@ -248,12 +248,12 @@ void Choice_Apply(AppState& app, LayoutList list, int rowIndex)
         app.LegendWidthValue = value;
         List_Show(app, LayoutList::LegendWidth, rowIndex);
         Choice_Apply(app, LayoutList::LegendWidth, rowIndex);
-        app.settings.write(QStringLiteral("MaximumImageWidth"), app.MaximumImageWidth);
+        Settings_SetText(app.settings, SettingKey::MaximumImageWidth, app.MaximumImageWidth);
         break;
     case LayoutList::DisplayTimePerSlide:
         app.DisplayTimePerSlideIndex = rowIndex;
         app.DisplayInterval = value;
-        Settings_WriteInt(app, QStringLiteral("DisplayTimePerSlideIndex"), app.DisplayTimePerSlideIndex);
+        Settings_SetNumber(app, SettingKey::DisplayTimePerSlideIndex, app.DisplayTimePerSlideIndex);
         break;
     case LayoutList::LegendFontSize:
         look.legendHeight = 280;
@@ -262,7 +262,7 @@ void Choice_Apply(AppState& app, LayoutList list, int rowIndex)
         for (const TextChoice& c : kTextChoices) {
             if (c.list == list) {
                 app.*c.value = value;
-                app.settings.write(QString::fromLatin1(c.key), value);
+                Settings_SetText(app.settings, c.key, value);
             }
         }
         break;
@@ -378,8 +378,8 @@ int Gradient_Lookup(AppState& app)
     const int found = GradientEntry_IndexOfPreview(name);
     const int index = found < 0 ? 0 : found;
     app.SelectedGradientIndex = index;
-    Settings_WriteInt(app, QStringLiteral("SelectedGradientIndex"), app.SelectedGradientIndex);
-    Settings_WriteInt(app, QStringLiteral("ReverseGradientSetting"), app.ReverseGradientSetting);
+    Settings_SetNumber(app, SettingKey::SelectedGradientIndex, app.SelectedGradientIndex);
+    Settings_SetNumber(app, SettingKey::ReverseGradientSetting, app.ReverseGradientSetting);
     LayoutList_Choose(app, LayoutList::BackgroundGradient, index);
     return index;
 }
@@ -578,8 +578,8 @@ void LayoutEditor_Load(AppState& app)
         List_Show(app, LayoutList::DisplayTimePerSlide, app.DisplayTimePerSlideIndex);
         Preview_ApplyRow(model.look, LayoutList::DisplayTimePerSlide, *row, false);
     }
-    Settings_WriteInt(app, QStringLiteral("SelectedGradientIndex"), app.SelectedGradientIndex);
-    Settings_WriteInt(app, QStringLiteral("ReverseGradientSetting"), app.ReverseGradientSetting);
+    Settings_SetNumber(app, SettingKey::SelectedGradientIndex, app.SelectedGradientIndex);
+    Settings_SetNumber(app, SettingKey::ReverseGradientSetting, app.ReverseGradientSetting);
     Preview_SetGradient(app, app.BackgroundGradientImageJpg);
 
     // The text boxes show the page as it stands (typing the editor was left
@@ -628,10 +628,12 @@ void LayoutEditor_Activate(AppState& app)
 void LayoutEditor_SaveAndClose(AppState& app)
 {
     LayoutSettings_Save(app);
-    SystemFiles_Update(app);
+    // A failed update is told and the rest still runs: the settings are kept
+    // and the next save or preview writes the files again.
+    SystemFiles_UpdateOrReport(app);
     // The page names background_gradient.jpg, whatever gradient was chosen:
     // the chosen picture has to be that file, or the page keeps the old one.
-    BackgroundGradient_Install(app, app.BackgroundGradientJpg);
+    BackgroundGradient_InstallOrReport(app, app.BackgroundGradientJpg);
     app.SlideshowChanged = true;
 }
 
@@ -639,7 +641,10 @@ void LayoutEditor_Exit(AppState& app)
 {
     LayoutPreview& model = app.layoutPreview;
     // A preview put its picture in _layout; Exit keeps nothing of this visit.
-    BackgroundPicture_Restore(app);
+    if (!BackgroundPicture_Restore(app))
+        Result_Report(app.prompter, QStringLiteral(" GRADIENT ERROR !"),
+                      QStringLiteral("The background picture of the slideshow could not be put back."),
+                      Result::failure(BackgroundPicture_Path(app)));
     app.BackgroundGradientImageJpg = app.frmPHP.SavedGradientImageJpg;
     app.BackgroundGradientJpg = app.frmPHP.SavedGradientJpg;
     app.SelectedGradientIndex = model.SavedGradientIndex;
@@ -647,7 +652,7 @@ void LayoutEditor_Exit(AppState& app)
     // choose the reversed pictures again and undo the Exit.
     app.ReverseGradientSetting = model.SavedReverseGradientSetting;
     GradientKeys_Store(app);
-    Settings_WriteInt(app, QStringLiteral("ReverseGradientSetting"), app.ReverseGradientSetting);
+    Settings_SetNumber(app, SettingKey::ReverseGradientSetting, app.ReverseGradientSetting);
 
     if (GradientEntry_At(app.SelectedGradientIndex))
         List_Show(app, LayoutList::BackgroundGradient, app.SelectedGradientIndex);
@@ -665,18 +670,30 @@ QString BackgroundPicture_Path(const AppState& app)
     return Folder_EntryPath(app.ss.LayoutFolder, QStringLiteral("background_gradient.jpg"));
 }
 
-bool BackgroundGradient_Install(AppState& app, const QString& gradientJpg)
+Result BackgroundGradient_Install(AppState& app, const QString& gradientJpg)
 {
     // Only a bare file name is taken, so a name read from a page can never
     // fetch a file from elsewhere into the slideshow.
     const QString name = FileName_Bare(gradientJpg);
     const QString target = BackgroundPicture_Path(app);
     if (name.isEmpty() || target.isEmpty())
-        return false;
+        return Result::success();
+    // A page may name a picture of its own that Pelmark does not have: the
+    // slideshow keeps the picture it has.
     const QString source = Folder_EntryPath(CssFolder(app), name);
     if (!QFileInfo(source).isFile())
-        return false;
-    return File_CopyReplace(source, target);
+        return Result::success();
+    QString why;
+    if (!File_CopyReplace(source, target, &why))
+        return Result::failure(target + QStringLiteral("\r\n\r\n") + why);
+    return Result::success();
+}
+
+bool BackgroundGradient_InstallOrReport(AppState& app, const QString& gradientJpg)
+{
+    return Result_Report(app.prompter, QStringLiteral(" GRADIENT ERROR !"),
+                         QStringLiteral("The background gradient could not be copied into the slideshow."),
+                         BackgroundGradient_Install(app, gradientJpg));
 }
 
 void BackgroundPicture_Keep(AppState& app)
@@ -759,6 +776,6 @@ QString LayoutEditor_GradientStatus(const AppState& app)
 
 QString LayoutEditor_GradientPageAddress(const AppState& app)
 {
-    return app.settings.read(QStringLiteral("GradientPageAddress"),
-                             CssFolder(app) + QStringLiteral("gradients.htm"));
+    return Settings_TextOr(app.settings, SettingKey::GradientPageAddress,
+                           CssFolder(app) + QStringLiteral("gradients.htm"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/layouttables.h"
+#include "platform/result.h"
 
 #include <QString>
 
@@ -92,14 +93,16 @@ bool LayoutEditor_PreviewSlideshow(AppState& app);
 QString BackgroundPicture_Path(const AppState& app);
 // Copies the gradient picture gradientJpg (a bare name in the program
 // folder's css/) over the slideshow's background_gradient.jpg, the picture the
-// page shows. False when there is no slideshow, no such picture, or the copy
-// failed.
-bool BackgroundGradient_Install(AppState& app, const QString& gradientJpg);
+// page shows. Without a slideshow, or for a name the program folder has no
+// picture of, nothing is copied; a failure only when the copy failed.
+Result BackgroundGradient_Install(AppState& app, const QString& gradientJpg);
+// BackgroundGradient_Install, a failed copy told to the user.
+bool BackgroundGradient_InstallOrReport(AppState& app, const QString& gradientJpg);
 // Remembers the slideshow's background picture as it is when the editor
 // opens, and puts exactly that back (or removes a picture that was not there)
 // when the editor is left with Exit. Restore is true when _layout is as kept.
 void BackgroundPicture_Keep(AppState& app);
-bool BackgroundPicture_Restore(AppState& app);
+[[nodiscard]] bool BackgroundPicture_Restore(AppState& app);
 
 // The folder a protected page's include reads login.txt from: the folder
 // above the slideshow for include("../login.txt"), the slideshow's own for

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kDialogTitle = QStringLiteral("Save File List");
 const QString kLegendNotSaved = QStringLiteral(" Error! The legend block was not saved...");
 const QString kListNotSaved = QStringLiteral(" Error! The file list was not saved...");

@@ -14,6 +14,8 @@
 #include "preview/frmWeb.h"
 #include "preview/preview.h"
 #include "slideshow/legendcodec.h"
+#include "platform/textfile.h"
+#include "app/helpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -88,13 +90,8 @@ const ButtonPlace kPlaces[13] = {
 };
 
 constexpr int kBoxTop = 490;
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 constexpr int kRowTop[2] = {580, 606};
-
-QString Indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
 
 QRect Centred(const QSize& size)
 {
@@ -191,7 +188,7 @@ void frmImg::buildControls()
     for (int i = 0; i < 13; ++i) {
         const ButtonPlace& p = kPlaces[i];
         m_cmdAction[i] =
-            LegendButton_Make(this, Indexed("cmdAction", i), QString::fromUtf8(kActions[i].caption),
+            LegendButton_Make(this, Control_IndexedName("cmdAction", i), QString::fromUtf8(kActions[i].caption),
                               QString::fromUtf8(kActions[i].tip),
                               i <= 8 ? QStringLiteral("#CED8FD") : QStringLiteral("#D8FAFA"),
                               QRect(p.left, kRowTop[p.row], p.width, 22));

@@ -9,6 +9,7 @@
 #include "legends/guilegendlook.h"
 #include "legends/legendeditor.h"
 #include "legends/legendtext.h"
+#include "app/helpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,11 +55,6 @@ constexpr int kRowStep = 32;
 constexpr int kButtonHeight = 26;
 constexpr int kColumnLeft[4] = {456, 556, 656, 764};
 constexpr int kButtonWidth = 96;
-
-QString Indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
 
 QLabel* BoldLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
 {
@@ -149,7 +145,7 @@ void frmLegend::buildControls()
     const QFont buttonFont = Font_Of(QStringLiteral("Tahoma"), 8.25);
     for (int i = 0; i < 11; ++i) {
         const EditButton& b = kEditButtons[i];
-        m_cmdEdit[i] = LegendButton_Make(this, Indexed("cmdEdit", i), QString::fromUtf8(b.caption),
+        m_cmdEdit[i] = LegendButton_Make(this, Control_IndexedName("cmdEdit", i), QString::fromUtf8(b.caption),
                                          QString::fromUtf8(b.tip), QString::fromLatin1(b.colour),
                                          QRect(kColumnLeft[b.column], kTop + b.row * kRowStep,
                                                b.column == 3 ? 104 : kButtonWidth, kButtonHeight));
@@ -180,7 +176,7 @@ void frmLegend::buildControls()
         {3, "Exit", "", QRect(right, kTop + kRowStep, 120, kButtonHeight)},
     };
     for (const auto& a : actions) {
-        auto* button = LegendButton_Make(this, Indexed("cmdAction", a.index), QString::fromUtf8(a.caption),
+        auto* button = LegendButton_Make(this, Control_IndexedName("cmdAction", a.index), QString::fromUtf8(a.caption),
                                          QString::fromUtf8(a.tip), QStringLiteral("#FFFFE5"), a.place);
         button->setFont(buttonFont);
         m_cmdAction[a.index] = button;

@@ -5,35 +5,31 @@
 #include "app/appstate.h"
 #include "batch/guiprintlist.h"
 #include "legends/fileexport.h"
+#include "app/helpers.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace {
 
-QString Indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
-
 QAction* Item_Insert(QMenu* menu, QAction* before, const char* name, int index, const QString& caption)
 {
     auto* action = new QAction(caption, menu);
-    action->setObjectName(Indexed(name, index));
+    action->setObjectName(Control_IndexedName(name, index));
     menu->insertAction(before, action);
     return action;
 }
 
 void Separator_Insert(QMenu* menu, QAction* before, const char* name, int index)
 {
-    menu->insertSeparator(before)->setObjectName(Indexed(name, index));
+    menu->insertSeparator(before)->setObjectName(Control_IndexedName(name, index));
 }
 
 QMenu* SubMenu_Insert(QMenu* menu, QAction* before, int index, const QString& caption)
 {
     auto* sub = new QMenu(caption, menu);
-    sub->setObjectName(Indexed("FileItem", index));
-    sub->menuAction()->setObjectName(Indexed("FileItem", index));
+    sub->setObjectName(Control_IndexedName("FileItem", index));
+    sub->menuAction()->setObjectName(Control_IndexedName("FileItem", index));
     menu->insertMenu(before, sub);
     return sub;
 }
@@ -75,14 +71,14 @@ void frmMain::buildExportMenus()
     for (const auto& [index, caption] :
          {std::pair{1, "File Name + Size + Date..."}, {2, "File Name Only..."}}) {
         QAction* action = saveList->addAction(QString::fromLatin1(caption));
-        action->setObjectName(Indexed("SaveItem", index));
+        action->setObjectName(Control_IndexedName("SaveItem", index));
         connect(action, &QAction::triggered, this, [this, i = index] { SaveItem_Click(i); });
     }
     Separator_Insert(m_file, beforeEncoder, "FileItem", 4);
     QMenu* printDir = SubMenu_Insert(m_file, beforeEncoder, 5, QStringLiteral("Print Directory List..."));
     for (const auto& [index, caption] : {std::pair{0, "Main Folders..."}, {1, "Include Sub-Folders..."}}) {
         QAction* action = printDir->addAction(QString::fromLatin1(caption));
-        action->setObjectName(Indexed("PrintDirOption", index));
+        action->setObjectName(Control_IndexedName("PrintDirOption", index));
         connect(action, &QAction::triggered, this, [this, i = index] { PrintDirOption_Click(i); });
     }
     connect(Item_Insert(m_file, beforeEncoder, "FileItem", 6, QStringLiteral("Print File List...")),
@@ -92,9 +88,9 @@ void frmMain::buildExportMenus()
     for (const LegendExportItem& item : kLegendExports) {
         if (item.index == 4 || item.index == 6 || item.index == 9)
             m_save->addSeparator()->setObjectName(
-                Indexed("SaveSlideshowItem", item.index - (item.index == 4 ? 2 : 1)));
+                Control_IndexedName("SaveSlideshowItem", item.index - (item.index == 4 ? 2 : 1)));
         QAction* action = m_save->addAction(QString::fromLatin1(item.caption));
-        action->setObjectName(Indexed("SaveSlideshowItem", item.index));
+        action->setObjectName(Control_IndexedName("SaveSlideshowItem", item.index));
         connect(action, &QAction::triggered, this, [this, i = item.index] { SaveSlideshowItem_Click(i); });
     }
 

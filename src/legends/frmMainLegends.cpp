@@ -16,6 +16,7 @@
 #include "legends/legendtext.h"
 #include "slideshow/frmInsertOptions.h"
 #include "slideshow/insertfiles.h"
+#include "app/helpers.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -26,11 +27,6 @@
 #include <QTextEdit>
 
 namespace {
-
-QString Indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
 
 // The index of an entry named "Prefix(n)", -1 for another name.
 int Entry_Index(const QString& objectName, const QString& prefix)
@@ -47,7 +43,7 @@ int Entry_Index(const QString& objectName, const QString& prefix)
 void Menu_InsertIndexed(QMenu* menu, const char* prefix, int index, QAction* action)
 {
     const QString name = QString::fromLatin1(prefix);
-    action->setObjectName(Indexed(prefix, index));
+    action->setObjectName(Control_IndexedName(prefix, index));
     for (QAction* existing : menu->actions()) {
         if (Entry_Index(existing->objectName(), name) > index) {
             menu->insertAction(existing, action);
@@ -59,7 +55,7 @@ void Menu_InsertIndexed(QMenu* menu, const char* prefix, int index, QAction* act
 
 QAction* Menu_AddEntry(QMenu* menu, const char* prefix, int index, const QString& caption)
 {
-    const QString name = Indexed(prefix, index);
+    const QString name = Control_IndexedName(prefix, index);
     for (QAction* existing : menu->actions())
         if (existing->objectName() == name)
             return existing;
@@ -161,7 +157,7 @@ void frmMain::buildLegendControls()
         {2, "Show Legends", " Show / Edit legends for ALL images in slideshow ", 1920},
     };
     for (const auto& b : buttons) {
-        QPushButton* button = LegendButton_Make(m_panelImg, Indexed("cmdList1Actions", b.index),
+        QPushButton* button = LegendButton_Make(m_panelImg, Control_IndexedName("cmdList1Actions", b.index),
                                                 QString::fromLatin1(b.caption), QString::fromLatin1(b.tip),
                                                 QStringLiteral("#CFE2F9"), twipsRect(4560, b.top, 1380, 315));
         connect(button, &QPushButton::clicked, this, [this, i = b.index] { List1Actions_Legends(i); });

@@ -6,12 +6,13 @@
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
+#include "platform/textfile.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kTab = QStringLiteral("\t");
 
 void NotSaved_Tell(Prompter& prompter)

@@ -6,12 +6,13 @@
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
+#include "platform/textfile.h"
 
 #include <QFileInfo>
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kIdle = QStringLiteral("#F0F0F0");
 const QString kInShow = QStringLiteral("#CFE2F9");
 const QString kNotInShow = QStringLiteral("#FF8B8B");

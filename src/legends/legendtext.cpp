@@ -1,4 +1,5 @@
 #include "legends/legendtext.h"
+#include "platform/textfile.h"
 
 #include <QRegularExpression>
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 
 QString Wrapped(const QString& selection, const QString& open, const QString& close)
 {

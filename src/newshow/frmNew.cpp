@@ -19,10 +19,7 @@ namespace {
 
 QFont font(const QString& family, bool bold)
 {
-    QFont f(family);
-    f.setPointSizeF(8.25);
-    f.setBold(bold);
-    return f;
+    return Font_Of(family, 8.25, bold);
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, bool bold)

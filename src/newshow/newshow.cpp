@@ -1,4 +1,5 @@
 #include "newshow/newshow.h"
+#include "app/settings.h"
 #include "slideshow/statecolours.h"
 
 #include "app/navigation.h"
@@ -22,8 +23,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kImportFolderKey = QStringLiteral("ImportNewImageFilesFolder");
+using Text::kCrLf;
 
 const QString kFreeColour = QStringLiteral("#154280");
 const QString kInUseColour = QStringLiteral("#960000");
@@ -355,7 +355,7 @@ bool NewSlideshow_ImportImages(AppState& app, NewSlideshowState& state)
     if (state.TargetFolder.isEmpty() || !QFileInfo(state.TargetFolder).isDir())
         return false;
 
-    const QString startFolder = app.settings.read(kImportFolderKey, state.ParentFolder);
+    const QString startFolder = Settings_TextOr(app.settings, SettingKey::ImportNewImageFilesFolder, state.ParentFolder);
     // The image filter comes first, so the dialog opens with it chosen.
     const QStringList files = app.prompter.openFiles(
         QStringLiteral("Load Image File(s)"), startFolder,
@@ -363,7 +363,7 @@ bool NewSlideshow_ImportImages(AppState& app, NewSlideshowState& state)
     if (files.isEmpty())
         return false;
 
-    app.settings.write(kImportFolderKey, Paths_WithSlash(QFileInfo(files.first()).absolutePath()));
+    Settings_SetText(app.settings, SettingKey::ImportNewImageFilesFolder, Paths_WithSlash(QFileInfo(files.first()).absolutePath()));
 
     for (const QString& file : files) {
         const QString name = QFileInfo(file).fileName();

@@ -12,12 +12,12 @@ QString Folder_FindEntry(const QString& folder, const QString& name);
 // folder + the real name found by Folder_FindEntry, or folder + name when none.
 QString Folder_EntryPath(const QString& folder, const QString& name);
 // Copies source over target, replacing target safely (old or new, never half).
-bool File_CopyReplace(const QString& source, const QString& target, QString* error = nullptr);
+[[nodiscard]] bool File_CopyReplace(const QString& source, const QString& target, QString* error = nullptr);
 // Copies source to target only when target does not exist yet.
-bool File_CopyIfMissing(const QString& source, const QString& target);
+[[nodiscard]] bool File_CopyIfMissing(const QString& source, const QString& target);
 // Renames without ever replacing an existing file (a rename that differs only
 // in letter case is allowed). False, with the reason, when it cannot.
-bool File_RenameNoReplace(const QString& from, const QString& to, QString* error = nullptr);
+[[nodiscard]] bool File_RenameNoReplace(const QString& from, const QString& to, QString* error = nullptr);
 // A name that comes from outside (a typed name, a server listing) and must not
 // be allowed to name another folder: holds "/" or NUL, or is "." or "..".
 bool FileName_IsUnsafe(const QString& name);

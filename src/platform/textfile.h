@@ -9,6 +9,12 @@
 // ends, so that a slideshow folder moves between Windows and Linux unchanged.
 // Every text file Pelmark reads or writes goes through these routines.
 
+namespace Text {
+// The line break of every file Pelmark writes and of its messages. In a
+// namespace so that a file with a break constant of its own still builds.
+inline const QString kCrLf = QStringLiteral("\r\n");
+} // namespace Text
+
 // Windows-1252 bytes to text. Every byte maps to one character, so any file
 // survives a read and a write unchanged.
 QString TextFile_Decode(const QByteArray& bytes);
@@ -33,9 +39,9 @@ QStringList TextFile_SplitLines(const QString& text);
 // the old one only when all went well: a failure (a full disk) leaves the old
 // file as it was, and the error says why. A replaced file keeps its mode, a new
 // one gets the user's umask; a symbolic link is written where it leads.
-bool TextFile_Write(const QString& path, const QString& text, QString* error = nullptr);
+[[nodiscard]] bool TextFile_Write(const QString& path, const QString& text, QString* error = nullptr);
 // Bytes as they are, replacing the file the same safe way.
-bool BinaryFile_Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+[[nodiscard]] bool BinaryFile_Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Several whole files replaced together: each is written beside its file and
 // checked as BinaryFile_Write does, and only when all are written are they

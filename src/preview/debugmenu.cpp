@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 constexpr int kSheetCount = 7;
 
 QString SheetName(int n)

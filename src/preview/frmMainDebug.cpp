@@ -11,6 +11,7 @@
 #include "preview/debugmenu.h"
 #include "upload/ftpdata.h"
 #include "preview/frmWeb.h"
+#include "app/helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,11 +22,6 @@
 #include <QScreen>
 
 namespace {
-
-QString indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
 
 struct DebugEntry
 {
@@ -62,11 +58,11 @@ void frmMain::buildDiagnostics()
     menuBar()->insertMenu(m_preferences, m_debug);
     for (const DebugEntry& entry : kDebugEntries) {
         if (!entry.caption) {
-            m_debug->addSeparator()->setObjectName(indexed("SlideshowDebugItem", entry.index));
+            m_debug->addSeparator()->setObjectName(Control_IndexedName("SlideshowDebugItem", entry.index));
             continue;
         }
         QAction* action = m_debug->addAction(QString::fromLatin1(entry.caption));
-        action->setObjectName(indexed("SlideshowDebugItem", entry.index));
+        action->setObjectName(Control_IndexedName("SlideshowDebugItem", entry.index));
         if (entry.index == 10)
             action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
         if (entry.index == 11)
@@ -77,13 +73,13 @@ void frmMain::buildDiagnostics()
     // "User Manual..." and a separator above "About...".
     QAction* about = m_help->actions().value(0);
     auto* manual = new QAction(QStringLiteral("User Manual..."), m_help);
-    manual->setObjectName(indexed("HelpItem", 0));
+    manual->setObjectName(Control_IndexedName("HelpItem", 0));
     manual->setShortcut(QKeySequence(Qt::Key_F1));
     // F1 works wherever the main window has the focus, whichever mode shows.
     manual->setShortcutContext(Qt::ApplicationShortcut);
     addAction(manual);
     m_help->insertAction(about, manual);
-    m_help->insertSeparator(about)->setObjectName(indexed("HelpItem", 1));
+    m_help->insertSeparator(about)->setObjectName(Control_IndexedName("HelpItem", 1));
     connect(manual, &QAction::triggered, this, &frmMain::UserManual_Click);
 
     m_cmdColor = new QPushButton(QStringLiteral("Open Color Editor"), centralWidget());

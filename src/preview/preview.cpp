@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kPreviewPage = QStringLiteral("_tmp_url.php");
 
 void Preview_Error(AppState& app, const QString& title, const QString& text)
@@ -149,7 +149,7 @@ bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& grad
         return false;
     }
 
-    BackgroundGradient_Install(app, useGivenGradient ? gradientJpg : app.BackgroundGradientJpg);
+    BackgroundGradient_InstallOrReport(app, useGivenGradient ? gradientJpg : app.BackgroundGradientJpg);
 
     const QString address = PreviewAddress_Build(app.ApacheDocumentRoot, app.ApacheLocalServer, ss.SlideshowFolder);
     if (address.isEmpty()) {
@@ -182,7 +182,7 @@ bool SlideshowPreview_Click(AppState& app)
     }
     app.ss.jsLegendBlock = LegendBlock_Build(app);
     app.prompter.yield();
-    SystemFiles_Update(app);
+    SystemFiles_UpdateOrReport(app);
     BackgroundGradient_Choose(app);
     // The save tells its own failure; previewing then would show the files
     // as they were before, not the project on the screen.

@@ -1,4 +1,5 @@
 #include "preview/showfile.h"
+#include "app/settings.h"
 
 #include "app/appstate.h"
 #include "app/prompter.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 constexpr int kLastScratchNumber = 1000;
 
 QString Scratch_Name(int n) { return QStringLiteral("DUMMY_%1.TXT").arg(n); }
@@ -63,7 +64,7 @@ void ShowFile_Error(AppState& app, const QString& detail)
 
 QString TextViewer_Program(AppState& app)
 {
-    const QString configured = app.settings.read(QStringLiteral("TextViewer"), QString()).trimmed();
+    const QString configured = Settings_Text(app.settings, SettingKey::TextViewer).trimmed();
     if (!configured.isEmpty())
         return configured;
     if (!QStandardPaths::findExecutable(QStringLiteral("notepad++")).isEmpty())

@@ -8,6 +8,7 @@
 #include "images/thumbnailgrid.h"
 #include "legends/guilegendlook.h"
 #include "legends/guipicture.h"
+#include "app/helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,8 +20,6 @@
 
 namespace {
 
-const QString kInsertType = QStringLiteral("AddToJavaScriptInsertType");
-const QString kSortOrder = QStringLiteral("AddToJavaScriptSortOrder");
 const QString kDarkGreen = QStringLiteral("#004000");
 
 // The numbered boxes: where each group of four stands on the bar, in twips.
@@ -31,11 +30,6 @@ constexpr int kOnBar = 5400;
 constexpr int kWindowWidth = 8400;
 constexpr int kPictureLeft = 392;
 constexpr int kGroupTop[3] = {120, 1680, 3240}; // in front, MID, behind
-
-QString Indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
 {
@@ -59,8 +53,8 @@ frmInsertOptions::frmInsertOptions(AppState& app, QWidget* parent)
     buildControls();
 
     // Opening: the stored choice, the insert point at the first selected entry.
-    m_choice.position = Settings_ReadInt(m_app, kInsertType, 0);
-    m_choice.order = Settings_ReadInt(m_app, kSortOrder, 0);
+    m_choice.position = Settings_Number(m_app, SettingKey::AddToJavaScriptInsertType);
+    m_choice.order = Settings_Number(m_app, SettingKey::AddToJavaScriptSortOrder);
     m_currentInsertIndex = JavaList_FirstSelected(m_app);
     if (m_choice.position >= 0 && m_choice.position <= 2)
         m_chkInsertOptions[m_choice.position]->setChecked(true);
@@ -100,25 +94,25 @@ void frmInsertOptions::buildControls()
                               "Added files SORTED in DESCENDING order: [4-3-2-1]"};
     for (int i = 0; i < 5; ++i) {
         m_chkInsertOptions[i] = new QCheckBox(QString::fromLatin1(options[i]), this);
-        m_chkInsertOptions[i]->setObjectName(Indexed("chkInsertOptions", i));
+        m_chkInsertOptions[i]->setObjectName(Control_IndexedName("chkInsertOptions", i));
         m_chkInsertOptions[i]->setGeometry(8, 26 + i * 20 + (i >= 3 ? 8 : 0), 300, 20);
         connect(m_chkInsertOptions[i], &QCheckBox::clicked, this, [this, i] { optionClicked(i); });
     }
 
     auto* info =
-        MakeLabel(this, Indexed("lblInsertInfo", 3), QStringLiteral("Insert Info :"), QRect(8, 138, 200, 18));
+        MakeLabel(this, Control_IndexedName("lblInsertInfo", 3), QStringLiteral("Insert Info :"), QRect(8, 138, 200, 18));
     info->setFont(Font_Of(QStringLiteral("Verdana"), 8.25, true));
     m_lblInsertInfo[3] = info;
     m_lblFilesSelected[0] =
-        MakeLabel(this, Indexed("lblFilesSelected", 0), QStringLiteral("Selected images to be inserted ="),
+        MakeLabel(this, Control_IndexedName("lblFilesSelected", 0), QStringLiteral("Selected images to be inserted ="),
                   QRect(8, 158, 186, 18));
     m_lblNumSelImageFiles[0] =
-        MakeLabel(this, Indexed("lblNumSelImageFiles", 0), QStringLiteral("?"), QRect(196, 158, 112, 18));
+        MakeLabel(this, Control_IndexedName("lblNumSelImageFiles", 0), QStringLiteral("?"), QRect(196, 158, 112, 18));
     m_lblFilesSelected[1] =
-        MakeLabel(this, Indexed("lblFilesSelected", 1),
+        MakeLabel(this, Control_IndexedName("lblFilesSelected", 1),
                   QStringLiteral("Selected images already in Slideshow ="), QRect(8, 178, 276, 18));
     m_lblNumSelImageFiles[1] =
-        MakeLabel(this, Indexed("lblNumSelImageFiles", 1), QStringLiteral("?"), QRect(284, 178, 24, 18));
+        MakeLabel(this, Control_IndexedName("lblNumSelImageFiles", 1), QStringLiteral("?"), QRect(284, 178, 24, 18));
 
     m_lblMainInfo =
         MakeLabel(this, QStringLiteral("lblMainInfo"), QString(), QRect(tw(kOnBar) - 5, 4, 24, 281));
@@ -129,7 +123,7 @@ void frmInsertOptions::buildControls()
         const int group = ((i - 1) / 4) % 3; // 0 front, 1 MID, 2 behind
         const bool descending = i > 12;
         auto* box =
-            MakeLabel(this, Indexed("lblInfo", i), QString::number(descending ? 4 - inGroup : inGroup + 1),
+            MakeLabel(this, Control_IndexedName("lblInfo", i), QString::number(descending ? 4 - inGroup : inGroup + 1),
                       QRect(tw(kOffBar), tw(kGroupTop[group] + inGroup * 240), tw(210), tw(255)));
         box->setAlignment(Qt::AlignCenter);
         box->setFont(Font_Of(QStringLiteral("Tahoma"), 8.25, true));
@@ -144,7 +138,7 @@ void frmInsertOptions::buildControls()
                              QRect(176, 236, 100, 24)};
     for (int i = 0; i < 3; ++i) {
         m_lblInsertInfo[i] =
-            MakeLabel(this, Indexed("lblInsertInfo", i), QString::fromLatin1(captions[i]), places[i]);
+            MakeLabel(this, Control_IndexedName("lblInsertInfo", i), QString::fromLatin1(captions[i]), places[i]);
         m_lblInsertInfo[i]->setFont(words);
         m_lblInsertInfo[i]->setAlignment(Qt::AlignCenter);
         Label_SetTextColour(m_lblInsertInfo[i], kDarkGreen);
@@ -164,28 +158,28 @@ void frmInsertOptions::buildControls()
 
     for (int i = 0; i < 2; ++i) {
         m_imgInsert[i] = new PictureBox(this);
-        m_imgInsert[i]->setObjectName(Indexed("imgInsert", i));
+        m_imgInsert[i]->setObjectName(Control_IndexedName("imgInsert", i));
         m_imgInsert[i]->setGeometry(kPictureLeft, i == 0 ? 4 : 150, tw(2430), tw(1980));
         m_lblSelImage[i] =
-            MakeLabel(this, Indexed("lblSelImage", i), QString(),
+            MakeLabel(this, Control_IndexedName("lblSelImage", i), QString(),
                       QRect(kPictureLeft, i == 0 ? 4 + tw(1980) - 18 : 150 + tw(1980) - 18, tw(2430), 18));
         m_lblSelImage[i]->setAlignment(Qt::AlignCenter);
         Widget_SetBackground(m_lblSelImage[i], QStringLiteral("#CFE2F9"));
     }
 
-    m_cmdMove[0] = LegendButton_Make(this, Indexed("cmdMove", 0), QStringLiteral("\u25B2"),
+    m_cmdMove[0] = LegendButton_Make(this, Control_IndexedName("cmdMove", 0), QStringLiteral("\u25B2"),
                                      QStringLiteral(" Move insert point UP "), QStringLiteral("#CFE2F9"),
                                      QRect(312, 104, 24, 22));
-    m_cmdMove[1] = LegendButton_Make(this, Indexed("cmdMove", 1), QStringLiteral("\u25BC"),
+    m_cmdMove[1] = LegendButton_Make(this, Control_IndexedName("cmdMove", 1), QStringLiteral("\u25BC"),
                                      QStringLiteral(" Move insert point DOWN "), QStringLiteral("#CFE2F9"),
                                      QRect(312, 162, 24, 22));
     for (int i = 0; i < 2; ++i)
         connect(m_cmdMove[i], &QPushButton::clicked, this, [this, i] { moveClicked(i); });
 
-    m_cmdAction[0] = LegendButton_Make(this, Indexed("cmdAction", 0), QStringLiteral("Insert New Images Now"),
+    m_cmdAction[0] = LegendButton_Make(this, Control_IndexedName("cmdAction", 0), QStringLiteral("Insert New Images Now"),
                                        QString(), QStringLiteral("#D8FAFA"), QRect(8, 230, 160, 24));
     m_cmdAction[1] =
-        LegendButton_Make(this, Indexed("cmdAction", 1), QStringLiteral("Exit Without Inserting"), QString(),
+        LegendButton_Make(this, Control_IndexedName("cmdAction", 1), QStringLiteral("Exit Without Inserting"), QString(),
                           QStringLiteral("#D8FAFA"), QRect(8, 260, 160, 24));
     for (int i = 0; i < 2; ++i)
         connect(m_cmdAction[i], &QPushButton::clicked, this, [this, i] { actionClicked(i); });
@@ -282,8 +276,8 @@ void frmInsertOptions::actionClicked(int index)
     } else {
         m_choice.cancelled = true;
     }
-    Settings_WriteInt(m_app, kInsertType, m_choice.position);
-    Settings_WriteInt(m_app, kSortOrder, m_choice.order);
+    Settings_SetNumber(m_app, SettingKey::AddToJavaScriptInsertType, m_choice.position);
+    Settings_SetNumber(m_app, SettingKey::AddToJavaScriptSortOrder, m_choice.order);
     m_mayClose = true;
     if (index == 0)
         accept();

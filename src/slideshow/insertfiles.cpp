@@ -4,12 +4,13 @@
 #include "app/prompter.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
+#include "platform/textfile.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
 
 // The walk of the image file list and where each file goes, by position and

@@ -6,6 +6,7 @@
 #include "images/thumbnailgrid.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
+#include "platform/textfile.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kTab = QStringLiteral("\t");
 const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
 const QString kSortCaption = QStringLiteral("Sort List");

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "platform/textfile.h"
 
 #include <QStringView>
 
@@ -11,7 +12,8 @@ const QChar kBlank = u' ';
 const QChar kTab = u'\t';
 const QChar kCr = u'\r';
 const QChar kLf = u'\n';
-const QStringView kCrLf = u"\r\n";
+// A view of the shared break: the clean-up below works on views.
+const QStringView kCrLf = Text::kCrLf;
 
 // One row of the entity table. The order of the rows is the order in which
 // the characters are replaced.
@@ -235,34 +237,26 @@ int recordIndexOf(const AppState& app, const QString& key)
 QString Text_Clean(const QString& text, bool stripLeadingBreaks, bool stripTrailingBreaks, bool removeTabs,
                    bool removeAllBreaks)
 {
-    try {
-        // Views, not copies: the whole legend block of a large slideshow
-        // passes through here, and a leading run of breaks must not cost a
-        // copy per break.
-        QStringView s = trimBlanks(text);
-        if (stripLeadingBreaks)
-            while (s.startsWith(kCrLf))
-                s = trimBlanks(s.sliced(2));
-        if (stripTrailingBreaks)
-            while (s.endsWith(kCrLf))
-                s = trimBlanks(s.chopped(2));
-        if (removeTabs || removeAllBreaks)
-            return dropAndSingleBlanks(s, removeAllBreaks);
-        return s.toString();
-    } catch (...) {
-        return QString();
-    }
+    // Views, not copies: the whole legend block of a large slideshow
+    // passes through here, and a leading run of breaks must not cost a
+    // copy per break.
+    QStringView s = trimBlanks(text);
+    if (stripLeadingBreaks)
+        while (s.startsWith(kCrLf))
+            s = trimBlanks(s.sliced(2));
+    if (stripTrailingBreaks)
+        while (s.endsWith(kCrLf))
+            s = trimBlanks(s.chopped(2));
+    if (removeTabs || removeAllBreaks)
+        return dropAndSingleBlanks(s, removeAllBreaks);
+    return s.toString();
 }
 
 QString Text_ConvertEntities(const QString& text, bool encode)
 {
     if (text.isEmpty())
         return QString();
-    try {
-        return encode ? encodeEntities(text) : decodeEntities(text);
-    } catch (...) {
-        return QString();
-    }
+    return encode ? encodeEntities(text) : decodeEntities(text);
 }
 
 QString Legend_ConvertBreaks(const QString& text, bool toStored)
@@ -289,44 +283,28 @@ int Legend_CountLines(Prompter& prompter, const QString& legend)
 QString Legend_Get(const AppState& app, const QString& fileName)
 {
     const QString fallback = QStringLiteral("legend");
-    try {
-        // The records share the image file list's index.
-        const int i = ImageFileList_IndexOf(app, fileName);
-        if (i < 0 || i >= app.ImageFileRecords.size())
-            return fallback;
-        QString s = Text_Clean(app.ImageFileRecords.at(i).Legend, false, false, false, true);
-        s.replace(QStringLiteral("<br>"), QStringLiteral("<BR>"), Qt::CaseInsensitive);
-        return s;
-    } catch (...) {
+    // The records share the image file list's index.
+    const int i = ImageFileList_IndexOf(app, fileName);
+    if (i < 0 || i >= app.ImageFileRecords.size())
         return fallback;
-    }
+    QString s = Text_Clean(app.ImageFileRecords.at(i).Legend, false, false, false, true);
+    s.replace(QStringLiteral("<br>"), QStringLiteral("<BR>"), Qt::CaseInsensitive);
+    return s;
 }
 
 int ImageFileList_IndexOf(const AppState& app, const QString& name)
 {
-    try {
-        return lookUp(name, [&app](const QString& key) { return app.File1.indexOfCaseInsensitive(key); });
-    } catch (...) {
-        return -1;
-    }
+    return lookUp(name, [&app](const QString& key) { return app.File1.indexOfCaseInsensitive(key); });
 }
 
 int JavaFileList_IndexOf(const AppState& app, const QString& name)
 {
-    try {
-        return lookUp(name, [&app](const QString& key) { return app.List1.indexOfCaseInsensitive(key); });
-    } catch (...) {
-        return -1;
-    }
+    return lookUp(name, [&app](const QString& key) { return app.List1.indexOfCaseInsensitive(key); });
 }
 
 int ImageFileRecords_IndexOf(const AppState& app, const QString& name)
 {
-    try {
-        return lookUp(name, [&app](const QString& key) { return recordIndexOf(app, key); });
-    } catch (...) {
-        return -1;
-    }
+    return lookUp(name, [&app](const QString& key) { return recordIndexOf(app, key); });
 }
 
 QString ListEntry_FileName(const QString& text)

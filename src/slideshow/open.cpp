@@ -5,6 +5,7 @@
 #include "app/prompter.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
+#include "platform/result.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendblock.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kApplicationTitle = QStringLiteral("Pelmark");
 const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
 const QString kListStart = QStringLiteral("images : [");
@@ -237,6 +238,19 @@ bool SystemFiles_RefuseLinks(AppState& app, const QString& slideshowFolder)
     return true;
 }
 
+// Copies file to backupName in the slideshow folder. The slideshow opens all
+// the same when the copy fails, but the user learns that there is no backup
+// of the file before Pelmark's next save replaces it.
+static void Backup_Write(AppState& app, const QString& file, const QString& backupName)
+{
+    const QString backup = Folder_EntryPath(app.ss.SlideshowFolder, backupName);
+    QString why;
+    Result_Report(app.prompter, QStringLiteral(" BACKUP NOT MADE !"),
+                  QStringLiteral("No backup copy of ") + QFileInfo(file).fileName() +
+                      QStringLiteral(" could be written:     ") + kCrLf + kCrLf + backup,
+                  Result::from(File_CopyReplace(file, backup, &why), why));
+}
+
 static bool PhpBackup_IsDefaultPage(const AppState& app, const QString& phpText)
 {
     // A page the repair replaced by the default page is no version of the
@@ -279,7 +293,7 @@ bool SlideShowProject_Open(AppState& app)
     // Only a JavaScript that could be read is worth a backup: a failed open
     // keeps the backup of the last good one.
     if (QFileInfo(ss.jsFile).isFile())
-        File_CopyReplace(ss.jsFile, Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js_old")));
+        Backup_Write(app, ss.jsFile, QStringLiteral("_jas.js_old"));
 
     if (blank) {
         Slideshow_SetState(app, SlideshowState::Repaired);
@@ -308,7 +322,7 @@ bool SlideShowProject_Open(AppState& app)
     app.SystemFilesCheckPending = true;
     app.LayoutChoicesRefreshPending = true;
     if (QFileInfo(ss.phpFile).isFile() && !PhpBackup_IsDefaultPage(app, ss.PHPtext))
-        File_CopyReplace(ss.phpFile, Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.php_old")));
+        Backup_Write(app, ss.phpFile, QStringLiteral("_jas.php_old"));
 
     ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
     SystemFiles_Read(app);

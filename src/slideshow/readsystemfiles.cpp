@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "platform/result.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 
 // The text after the first start marker up to the first end marker behind it.
 // False when either marker is missing: the caller then stops reading, because
@@ -129,10 +130,14 @@ bool SystemFiles_ReadSteps(AppState& app)
 
     Protection_Show(app, TaggedLine_Get(tagged, 1, true).contains(QLatin1String("login.txt")));
     // The page as cleaned and repaired goes back to disk; a failed write is
-    // not worth stopping for, the next save writes it again.
+    // not worth stopping for, the next save writes it again, but the user is
+    // told, as that save will meet the same folder.
     // Entities as every save writes them: a character typed in a UTF-8 editor
     // must reach the UTF-8 page as itself, not as a Windows-1252 byte.
-    TextFile_Write(ss.phpFile, Text_ConvertEntities(ss.PHPtext, true));
+    QString why;
+    Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
+                  QStringLiteral("The repaired page could not be written:     ") + kCrLf + kCrLf + ss.phpFile,
+                  Result::from(TextFile_Write(ss.phpFile, Text_ConvertEntities(ss.PHPtext, true), &why), why));
 
     QString title;
     if (!Text_Between(TaggedLine_Get(tagged, 6, true), QStringLiteral("<title>"), QStringLiteral("</title>"), title))
@@ -171,7 +176,9 @@ bool SystemFiles_ReadSteps(AppState& app)
     ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
     if (!ColumnCssValues_Read(app, ss.CSStext))
         return false;
-    ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext);
+    Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
+                  QStringLiteral("The cleaned style sheet could not be written."),
+                  Result::from(ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext, &why), why));
 
     if (app.LayoutChoicesRefreshPending) {
         emit app.session.layoutChoicesRefreshRequested();

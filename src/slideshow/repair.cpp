@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kPageCorrected = QStringLiteral(" PHP FILE CORRECTED ! ");
 const QString kViewportLine =
     QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kIntervalKey = QStringLiteral("timeForSlideInSlideshow : ");
 const QString kNotSaved = QStringLiteral(" Error! The slideshow project was not saved...");
 const QString kNothingLoaded = QStringLiteral(" No slideshow is loaded: there is nothing to save...");

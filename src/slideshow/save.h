@@ -22,13 +22,13 @@ bool SlideShowProject_IsLoaded(const AppState& app);
 // Writes _jas.js from the templates and a rebuilt legend block. False (with the
 // reason in *error when given) when a template cannot be read or the file
 // cannot be written; SlideshowChanged is left alone either way.
-bool JavaScript_Write(AppState& app, QString* error = nullptr);
+[[nodiscard]] bool JavaScript_Write(AppState& app, QString* error = nullptr);
 
 // Checks the whole project, then writes _jas.js, _jas.php, the column style
 // sheet and the index pages. True when everything was written; the outcome is
 // also shown in the main window's status line. With no slideshow loaded it
 // says so there and changes nothing, SlideshowChanged included.
-bool SlideShowProject_Save(AppState& app);
+[[nodiscard]] bool SlideShowProject_Save(AppState& app);
 
 // js with the display interval after "timeForSlideInSlideshow : " set to
 // DisplayInterval ("2000" when that is not "1000" to "9000"); the old number

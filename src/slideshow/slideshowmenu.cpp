@@ -4,12 +4,13 @@
 #include "app/appstate.h"
 #include "app/prompter.h"
 #include "slideshow/open.h"
+#include "platform/textfile.h"
 
 #include <exception>
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kTab = QStringLiteral("\t");
 const QString kLegendBoxIdle = QStringLiteral("#F0F0F0");
 

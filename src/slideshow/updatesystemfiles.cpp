@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 
 QString Tag_Of(int n) { return QStringLiteral("[%1]").arg(n, 3, 10, QLatin1Char('0')); }
 
@@ -32,17 +32,6 @@ qsizetype Tag_Find(const QString& tagged, const QString& tag)
 }
 
 QString ColumnCss_Name(int columns) { return QStringLiteral("jas_%1-col.css").arg(columns); }
-
-// The number in a size such as "172px"; nullopt when there is none.
-std::optional<int> Pixels_Value(const QString& value)
-{
-    QString s = value.trimmed();
-    if (s.endsWith(QStringLiteral("px"), Qt::CaseInsensitive))
-        s.chop(2);
-    bool ok = false;
-    const int n = s.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
 
 // A marked style-sheet line with its value in the common column: 11 TABs, the
 // line's text up to the property and the character after it without TABs, the
@@ -93,11 +82,10 @@ std::optional<QString> CssLine_Rewrite(AppState& app, const QString& line)
                               QStringLiteral(";}/*TitleColor"));
     if (has("AutoStopLeft_G") && (has("AUTOSTOP") || has("COPYRIGHT"))) {
         // The Auto/Stop buttons sit right of the legend, whatever its width.
-        const auto left = Pixels_Value(app.LegendLeftValue);
-        const auto width = Pixels_Value(app.LegendWidthValue);
-        if (!left || !width)
+        const std::optional<QString> left = AutoStopLeft_Sum(app.LegendLeftValue, app.LegendWidthValue);
+        if (!left)
             return std::nullopt;
-        app.AutoStopLeft = QString::number(*left + *width + 30) + QStringLiteral("px");
+        app.AutoStopLeft = *left;
         return CssLine_Indent(line, QStringLiteral("left:"), 4, app.AutoStopLeft, QStringLiteral(";/*AutoStopLeft"));
     }
     return line;
@@ -152,7 +140,7 @@ QString TaggedLine_Replace(const QString& tagged, int n, const QString& line, bo
     return tagged.left(start) + (encode ? Text_ConvertEntities(line, true) : line) + rest + kCrLf + kCrLf;
 }
 
-void SystemFiles_Update(AppState& app)
+Result SystemFiles_Update(AppState& app)
 {
     app.InfoLine.setText(QStringLiteral(" Updating system files..."));
     app.ss.PHPtext = Text_Clean(app.ss.PHPtext, true, true, false, false);
@@ -160,12 +148,19 @@ void SystemFiles_Update(AppState& app)
 
     // Each replacement needs its line; a page that lacks one keeps its text
     // rather than losing every line of it.
-    const auto write = [&tagged](int n, const QString& text) {
+    int missingLine = 0;
+    const auto write = [&tagged, &missingLine](int n, const QString& text) {
         const QString replaced = TaggedLine_Replace(tagged, n, Tag_Of(n) + text + kCrLf, true);
-        if (replaced.isEmpty())
+        if (replaced.isEmpty()) {
+            missingLine = n;
             return false;
+        }
         tagged = replaced;
         return true;
+    };
+    const auto pageFailure = [&missingLine] {
+        return Result::failure(QStringLiteral("The page _jas.php has no line %1, so it was left as it was.")
+                                   .arg(missingLine));
     };
     const QChar q = QLatin1Char('"');
 
@@ -173,31 +168,33 @@ void SystemFiles_Update(AppState& app)
     if (app.SlideshowProtected && !first.contains(QStringLiteral("login.txt"))) {
         if (!write(1, QStringLiteral("<?php include(") + q + QStringLiteral("login.txt") + q + QStringLiteral("); ?>") +
                           first))
-            return;
+            return pageFailure();
     }
     if (!write(6, QStringLiteral("<title>") + app.frmPHP.txtReplace[0].trimmed() + QStringLiteral("</title>")))
-        return;
+        return pageFailure();
     if (!write(9, QStringLiteral("@import url(") + q + QStringLiteral("_layout/") + ColumnCss_Name(app.NumberOfColumns) +
                       q + QStringLiteral(")")))
-        return;
+        return pageFailure();
     if (!write(14, TaggedLine_Get(tagged, 14, true)))
-        return;
+        return pageFailure();
     if (!write(17, QStringLiteral("<!--Img=") + app.BackgroundGradientImageJpg + QStringLiteral("-->")))
-        return;
+        return pageFailure();
     if (!write(18, QStringLiteral("<!--Bgr=") + app.BackgroundGradientJpg + QStringLiteral("-->")))
-        return;
+        return pageFailure();
     if (!write(22, app.frmPHP.txtReplace[1].trimmed()))
-        return;
+        return pageFailure();
     if (!write(25, app.frmPHP.txtReplace[2].trimmed()))
-        return;
+        return pageFailure();
 
     tagged = Text_Clean(tagged, true, true, false, false);
     app.ss.PHPtext = Text_Clean(TaggedText_Untag(tagged), true, true, false, false);
 
     QStringList cssLines;
     const QString cssPath = Folder_EntryPath(app.ss.LayoutFolder, ColumnCss_Name(app.NumberOfColumns));
-    if (app.ss.LayoutFolder.isEmpty() || !TextFile_ReadLines(cssPath, cssLines, false))
-        return;
+    QString error;
+    if (app.ss.LayoutFolder.isEmpty() || !TextFile_ReadLines(cssPath, cssLines, false, &error))
+        return Result::failure(QStringLiteral("The style sheet ") + ColumnCss_Name(app.NumberOfColumns) +
+                               QStringLiteral(" could not be read. ") + error);
     QString css;
     for (const QString& line : cssLines)
         css += line + kCrLf;
@@ -209,14 +206,25 @@ void SystemFiles_Update(AppState& app)
     for (const QString& line : lines) {
         const auto out = CssLine_Rewrite(app, line);
         if (!out)
-            return;
+            return Result::failure(QStringLiteral("This line of the style sheet ") +
+                                   ColumnCss_Name(app.NumberOfColumns) +
+                                   QStringLiteral(" cannot take its value, so the sheet was left as it was:") + kCrLf +
+                                   kCrLf + line.trimmed());
         rewritten += *out + kCrLf;
     }
     app.ss.CSStext = Text_Clean(rewritten, true, true, false, false);
-    if (!ColumnCss_Write(app, app.NumberOfColumns, app.ss.CSStext))
-        return;
+    if (!ColumnCss_Write(app, app.NumberOfColumns, app.ss.CSStext, &error))
+        return Result::failure(error);
 
     LayoutSettings_Save(app);
     app.InfoLine.setText(QStringLiteral(" System files successfully updated..."));
     app.SlideshowChanged = true;
+    return Result::success();
+}
+
+bool SystemFiles_UpdateOrReport(AppState& app)
+{
+    return Result_Report(app.prompter, QStringLiteral(" UPDATE ERROR !"),
+                         QStringLiteral("The system files of the slideshow were not updated."),
+                         SystemFiles_Update(app));
 }

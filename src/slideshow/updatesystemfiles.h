@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QString>
 
 class AppState;
@@ -11,7 +13,7 @@ class AppState;
 // Writes text (followed by CR LF) over LayoutFolder + "jas_N-col.css", replacing
 // a read-only file too. False for an empty text, when no slideshow folder is
 // known, or when the write fails.
-bool ColumnCss_Write(AppState& app, int columns, const QString& text, QString* error = nullptr);
+[[nodiscard]] bool ColumnCss_Write(AppState& app, int columns, const QString& text, QString* error = nullptr);
 
 // tagged with its line n replaced by line (which carries its own tag and ends
 // with CR LF), entity-encoded when encode is set; two surplus CR LF are added
@@ -21,5 +23,7 @@ QString TaggedLine_Replace(const QString& tagged, int n, const QString& line, bo
 // Rewrites PHPtext (title, subtitle, copyright, column sheet link, gradients,
 // login include) and the column style sheet file from the layout state, then
 // stores the layout settings. Any failure stops the update where it happened
-// and leaves the page text as it was.
-void SystemFiles_Update(AppState& app);
+// and leaves the page text as it was; the result says where.
+Result SystemFiles_Update(AppState& app);
+// SystemFiles_Update, its failure told to the user. False when it failed.
+bool SystemFiles_UpdateOrReport(AppState& app);

@@ -4,6 +4,7 @@
 #include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "upload/uploadwindow.h"
+#include "app/helpers.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -17,11 +18,6 @@
 #include <QScreen>
 
 namespace {
-
-QString indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
 
 void setButtonColour(QPushButton* button, const QString& colour, bool bold = false)
 {
@@ -63,7 +59,7 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
     int top = 90;
     for (const Row& row : kRows) {
         auto* label = new QLabel(QString::fromLatin1(row.caption), this);
-        label->setObjectName(indexed("Label1", row.label));
+        label->setObjectName(Control_IndexedName("Label1", row.label));
         label->setFont(labelFont);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (row.box != UploadBox::Password)
@@ -71,7 +67,7 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
         label->setGeometry(twipsRect(90, top, 1710, 285));
         m_Label1[row.label] = label;
         auto* box = new QLineEdit(this);
-        box->setObjectName(indexed("txtUpload", row.box));
+        box->setObjectName(Control_IndexedName("txtUpload", row.box));
         box->setGeometry(twipsRect(1890, top, 4020, 285));
         m_txtUpload[row.box] = box;
         const int index = row.box;
@@ -101,7 +97,7 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
     const QString cyan = QStringLiteral("#D8FAFA");
     const auto button = [this](int index, const char* caption, const char* tip, const QRect& place) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(indexed("cmdAction", index));
+        b->setObjectName(Control_IndexedName("cmdAction", index));
         if (tip)
             b->setToolTip(QString::fromLatin1(tip));
         b->setGeometry(place);

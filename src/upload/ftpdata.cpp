@@ -1,4 +1,5 @@
 #include "upload/ftpdata.h"
+#include "app/settings.h"
 
 #include "app/appstate.h"
 #include "app/prompter.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kSeparator = QStringLiteral("\\\\");
 const QString kTerminator = QStringLiteral("\u00A7\u00A7");
 const QString kNotAvailable = QStringLiteral("Not available");
@@ -105,7 +106,7 @@ QString FtpData_DefaultKey()
 
 QString FtpData_Key(AppState& app)
 {
-    const QString key = app.settings.read(QStringLiteral("FtpCipherKey"), FtpData_DefaultKey());
+    const QString key = Settings_TextOr(app.settings, SettingKey::FtpCipherKey, FtpData_DefaultKey());
     return key.isEmpty() ? FtpData_DefaultKey() : key;
 }
 

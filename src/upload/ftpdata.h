@@ -57,7 +57,7 @@ QString FtpData_WebServerFolder(const QString& folder);
 // Enciphers the plain settings text into ftp_data.enc (readable by the owner
 // only, replaced atomically so a failure keeps the old file), then offers to
 // delete the plain file. True when saved.
-bool FtpData_SaveEncrypted(AppState& app, const QString& plainText);
+[[nodiscard]] bool FtpData_SaveEncrypted(AppState& app, const QString& plainText);
 
 // Writes the deciphered ftp_data.enc into ftp_data.dec (owner only) and opens
 // it in the text viewer; without ftp_data.enc the plain file is opened, and

@@ -2,6 +2,7 @@
 #include "upload/uploadcopies.h"
 
 #include "platform/fileops.h"
+#include "platform/textfile.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 const QString kTab = QStringLiteral("\t");
 
 QString Line_Of(const QString& name) { return kTab + name + kCrLf; }

@@ -7,8 +7,7 @@
 
 QString UploadAccess_String(AppState& app)
 {
-    const QString key = QStringLiteral("UploadAccessString");
-    return app.settings.read(key, Settings_Default(key));
+    return Settings_Text(app.settings, SettingKey::UploadAccessString);
 }
 
 bool UploadAccess_Accepts(const QString& accessString, const QString& entered)

@@ -126,7 +126,7 @@ int Upload_CommandLine(const QString& folderArg, bool dryRun, bool deleteObsolet
     input.login.server = u.WebServerIP;
     input.login.user = FtpData_Decrypt(app, u.UserName);
     input.login.password = Password_Read();
-    input.login.tls = FtpTls_Parse(app.settings.read(QStringLiteral("FtpTls"), Settings_Default(QStringLiteral("FtpTls"))));
+    input.login.tls = FtpTls_Parse(Settings_Text(app.settings, SettingKey::FtpTls));
     input.remoteFolder = u.WebServerFolder;
     input.slideshowFolder = folder;
     input.cssFolder = FtpData_Folder(app);

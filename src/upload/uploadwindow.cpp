@@ -4,13 +4,14 @@
 #include "app/settings.h"
 #include "platform/paths.h"
 #include "upload/ftpdata.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QRegularExpression>
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Text::kCrLf;
 
 } // namespace
 
@@ -41,11 +42,7 @@ UploadWindowModel::UploadWindowModel(AppState& app, QObject* parent)
 
 double UploadWindowModel::pause()
 {
-    bool ok = false;
-    const double seconds = m_app.settings.read(QStringLiteral("UploadStatusPause"),
-                                               Settings_Default(QStringLiteral("UploadStatusPause")))
-                               .toDouble(&ok);
-    return ok && seconds >= 0 ? seconds : 2;
+    return UploadStatusPause_Read(m_app.settings);
 }
 
 void UploadWindowModel::setStart(bool on)
@@ -127,7 +124,7 @@ FtpLogin UploadWindowModel::loginNow()
     l.server = m_app.UploadSettings.WebServerIP;
     l.user = FtpData_Decrypt(m_app, m_app.UploadSettings.UserName);
     l.password = FtpData_Decrypt(m_app, m_app.UploadSettings.Password);
-    l.tls = FtpTls_Parse(m_app.settings.read(QStringLiteral("FtpTls"), Settings_Default(QStringLiteral("FtpTls"))));
+    l.tls = FtpTls_Parse(Settings_Text(m_app.settings, SettingKey::FtpTls));
     return l;
 }
 
