@@ -111,6 +111,8 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     app.hooks.refreshLayoutChoices = [&app] { LayoutChoices_Refresh(app); };
 
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    // Nothing else changes the folder while the command runs: it is read once.
+    app.File1.setListingHeld(true);
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
 
