@@ -115,6 +115,8 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
                      [&app] { LayoutChoices_Refresh(app); });
 
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    // Nothing else changes the folder while the command runs: it is read once.
+    app.File1.setListingHeld(true);
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
 

@@ -44,18 +44,61 @@ QString TextFile_Decode(const QByteArray& bytes)
     return text;
 }
 
+namespace {
+
+// Appends text as Windows-1252 bytes to bytes, walking the UTF-16 text
+// directly (a surrogate pair is one character), with no UCS-4 copy on the way.
+void Encode_Append(QByteArray& bytes, QStringView text)
+{
+    const qsizetype n = text.size();
+    const char16_t* s = text.utf16();
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII, the bulk of every file, go in one append.
+        qsizetype j = i;
+        while (j < n && s[j] < 0x80)
+            ++j;
+        if (j > i) {
+            const qsizetype at = bytes.size();
+            bytes.resize(at + (j - i));
+            char* out = bytes.data() + at;
+            for (qsizetype k = i; k < j; ++k)
+                *out++ = char(s[k]);
+            i = j;
+            continue;
+        }
+        char32_t c = s[i++];
+        if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(s[i]))
+            c = QChar::surrogateToUcs4(char16_t(c), s[i++]);
+        else if (QChar::isSurrogate(c))
+            c = QChar::ReplacementCharacter; // a half pair, as a UCS-4 conversion gives it
+        const int b = byteOf(c);
+        if (b >= 0) {
+            bytes.append(char(b));
+        } else {
+            bytes.append("&#", 2);
+            bytes.append(QByteArray::number(quint32(c)));
+            bytes.append(';');
+        }
+    }
+}
+
+} // namespace
+
 QByteArray TextFile_Encode(const QString& text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
-    const auto codePoints = text.toUcs4();
-    for (const char32_t c : codePoints) {
-        const int b = byteOf(c);
-        if (b >= 0)
-            bytes.append(char(b));
-        else
-            bytes.append("&#" + QByteArray::number(quint32(c)) + ';');
-    }
+    Encode_Append(bytes, text);
+    return bytes;
+}
+
+QByteArray TextFile_EncodeLine(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() + 2);
+    Encode_Append(bytes, text);
+    bytes.append("\r\n", 2);
     return bytes;
 }
 
@@ -273,5 +316,5 @@ void FileBatch::discard()
 
 bool TextFile_Write(const QString& path, const QString& text, QString* error)
 {
-    return BinaryFile_Write(path, TextFile_Encode(text) + "\r\n", error);
+    return BinaryFile_Write(path, TextFile_EncodeLine(text), error);
 }

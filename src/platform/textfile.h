@@ -21,6 +21,8 @@ QString TextFile_Decode(const QByteArray& bytes);
 // Text to Windows-1252 bytes; a character the code page cannot hold becomes a
 // numeric HTML entity such as "&#322;", never a question mark.
 QByteArray TextFile_Encode(const QString& text);
+// TextFile_Encode followed by CR LF: a file's bytes as TextFile_Write writes them.
+QByteArray TextFile_EncodeLine(const QString& text);
 
 // File bytes to text: UTF-8 when the bytes hold characters outside ASCII and
 // are valid UTF-8 (a file edited by hand in a UTF-8 editor; a leading byte

@@ -309,13 +309,17 @@ void FileLists_Compare(AppState& app)
     if (app.ImageFileRecords.size() < n)
         app.ImageFileRecords.resize(n);
     int notIncluded = 0;
+    // The selection goes to the list in one step: row by row, a window
+    // showing a list of thousands would redraw it once per row.
+    QList<bool> selection(n, false);
     for (int i = n - 1; i >= 0; --i) {
         const bool included = inJava.contains(app.File1.item(i).toCaseFolded());
-        app.File1.setSelected(i, !included);
+        selection[i] = !included;
         app.ImageFileRecords[i].InJavaScript = included;
         if (!included)
             ++notIncluded;
     }
+    app.File1.setSelection(selection);
     app.File1.setTopIndex(0);
     app.List1.setTopIndex(0);
     app.InfoLine.setText(QStringLiteral(" IMAGE FILES: Total = %1    In JavaScript = %2  Not Included = %3")

@@ -233,28 +233,50 @@ bool LegendList_Scan(const QString& text, qsizetype from, QList<LegendBlockEntry
     return Entries_Scan(text, from, true, entries, &end);
 }
 
-QString JsString_Quote(const QString& text, bool asciiOnly)
+void JsString_AppendQuoted(QString& out, QStringView text, bool asciiOnly)
 {
-    QString out;
-    out.reserve(text.size() + 2);
+    static const char16_t kHex[] = u"0123456789abcdef";
+    const auto unicodeEscape = [&out](char16_t u) {
+        const char16_t e[6] = {u'\\', u'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15],
+                               kHex[u & 15]};
+        out.append(reinterpret_cast<const QChar*>(e), 6);
+    };
     out.append(u'"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    const qsizetype n = text.size();
+    const QChar* s = text.data();
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs that need no escape go in one append.
+        qsizetype j = i;
+        while (j < n) {
+            const char16_t u = s[j].unicode();
+            if (u == u'\\' || u == u'"' || u < 0x20 || u == 0x2028 || u == 0x2029 || (asciiOnly && u >= 0x80))
+                break;
+            ++j;
+        }
+        if (j > i) {
+            out.append(s + i, j - i);
+            i = j;
+            if (i >= n)
+                break;
+        }
+        const char16_t u = s[i++].unicode();
+        switch (u) {
         case u'\\': out.append(QLatin1String("\\\\")); break;
         case u'"': out.append(QLatin1String("\\\"")); break;
         case u'\r': out.append(QLatin1String("\\r")); break;
         case u'\n': out.append(QLatin1String("\\n")); break;
         case u'\t': out.append(QLatin1String("\\t")); break;
-        default:
-            if (c.unicode() >= 0x80 && asciiOnly) {
-                out.append(QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0')));
-            } else if (c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029) {
-                out.append(QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0')));
-            } else {
-                out.append(c);
-            }
+        default: unicodeEscape(u); break;
         }
     }
     out.append(u'"');
+}
+
+QString JsString_Quote(const QString& text, bool asciiOnly)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    JsString_AppendQuoted(out, text, asciiOnly);
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 // The legend block of _jas.js is JavaScript: an array body of entries, each
 // an array of string literals ["file name","legend", ""]. It is read as what
@@ -33,3 +34,5 @@ bool LegendList_Scan(const QString& text, qsizetype from, QList<LegendBlockEntry
 // ASCII is written as \uXXXX (a file name keeps its exact characters whatever
 // code page the file is read in).
 QString JsString_Quote(const QString& text, bool asciiOnly);
+// JsString_Quote's literal appended to out (no copy of its own).
+void JsString_AppendQuoted(QString& out, QStringView text, bool asciiOnly);

@@ -171,6 +171,18 @@ void ListModel::selectAll(bool selected)
     }
 }
 
+void ListModel::setSelection(const QList<bool>& selected)
+{
+    QList<bool> wanted = selected;
+    wanted.resize(m_items.size(), false);
+    if (wanted == m_selected)
+        return;
+    m_selected = wanted;
+    if (count() > 0)
+        emit dataChanged(index(0), index(count() - 1), {SelectedRole});
+    emit selectionChanged();
+}
+
 int ListModel::selectedCount() const { return int(std::count(m_selected.cbegin(), m_selected.cend(), true)); }
 
 QList<int> ListModel::selectedRows() const

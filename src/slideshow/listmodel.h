@@ -70,6 +70,10 @@ public:
     bool isSelected(int i) const { return i >= 0 && i < count() && m_selected.at(i); }
     void setSelected(int i, bool selected);
     void selectAll(bool selected);
+    // Every entry's selection at once (flags in entry order; missing ones
+    // unselected), with one change signal: a view that follows the selection
+    // redraws once, not once per entry of a list of thousands.
+    void setSelection(const QList<bool>& selected);
     int selectedCount() const;
     QList<int> selectedRows() const;
 

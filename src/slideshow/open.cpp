@@ -41,13 +41,41 @@ QString Lines_Join(const QStringList& lines)
 }
 
 // A text file read line by line, lines trimmed of blanks (TABs stay), each
-// followed by CR LF; empty when the file cannot be read.
+// followed by CR LF; empty when the file cannot be read. One pass into one
+// buffer, breaks taken as TextFile_SplitLines takes them: the JavaScript of a
+// large slideshow is megabytes, and a list of its lines would copy it twice.
 QString TextFile_ReadTrimmed(const QString& path)
 {
-    QStringList lines;
-    if (!TextFile_ReadLines(path, lines, true))
+    QString text;
+    if (!TextFile_Read(path, text))
         return {};
-    return Lines_Join(lines);
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n + 2);
+    const QChar* s = text.constData();
+    const auto appendLine = [&out, s](qsizetype a, qsizetype b) {
+        while (a < b && s[a] == u' ')
+            ++a;
+        while (b > a && s[b - 1] == u' ')
+            --b;
+        out.append(s + a, b - a);
+        out.append(kCrLf);
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        appendLine(start, i);
+        if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+            ++i;
+        else if (c == u'\n' && i + 1 < n && s[i + 1] == u'\r' && (i + 2 >= n || s[i + 2] != u'\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        appendLine(start, n);
+    return out;
 }
 
 void OpenFailure_Show(AppState& app)
@@ -188,14 +216,26 @@ bool LegendEntry_Parse(Prompter& prompter, const QString& rawLine, LegendEntry& 
     return LegendEntry_FromScanned(prompter, scanned.first(), entry, true);
 }
 
-static QString LegendBlock_Held(const QList<LegendBlockEntry>& entries)
+// The block held in memory: the entries with their legends decoded (in
+// place, so that they stand for the block as it is held).
+static QString LegendBlock_Held(QList<LegendBlockEntry>& entries)
 {
+    qsizetype size = 0;
+    for (const LegendBlockEntry& e : entries)
+        size += e.fileName.size() + e.legend.size() + 16;
     QString block;
-    for (const LegendBlockEntry& e : entries) {
-        if (!block.isEmpty())
-            block += u',' + kCrLf;
-        block += u'[' + JsString_Quote(e.fileName, false) + u',' +
-                 JsString_Quote(Text_ConvertEntities(e.legend, false), false) + QStringLiteral(", \"\"]");
+    block.reserve(size + size / 8);
+    for (LegendBlockEntry& e : entries) {
+        if (!block.isEmpty()) {
+            block += u',';
+            block += kCrLf;
+        }
+        e.legend = Text_ConvertEntities(e.legend, false);
+        block += u'[';
+        JsString_AppendQuoted(block, e.fileName, false);
+        block += u',';
+        JsString_AppendQuoted(block, e.legend, false);
+        block += QLatin1String(", \"\"]");
     }
     return block;
 }
@@ -302,8 +342,12 @@ bool SlideShowProject_Open(AppState& app)
                                 QStringLiteral("Adding dummy legends to the slideshow..."));
         ss.jsLegendBlock = DummyLegendBlock_Build(app);
         Slideshow_SetState(app, SlideshowState::Examined);
+        ss.heldEntries.clear();
+        ss.heldEntriesOf.clear();
     } else {
         ss.jsLegendBlock = LegendBlock_Held(scanned);
+        ss.heldEntries = std::move(scanned);
+        ss.heldEntriesOf = ss.jsLegendBlock;
     }
 
     JavaScript_ReadTemplates(app);
@@ -341,9 +385,18 @@ bool JavaFileList_Load(AppState& app)
     // thousands of images must not search a list once per entry.
     QList<LegendEntry> entries;
     QList<LegendBlockEntry> scanned;
-    // The held block was scanned once on opening; one that another operation
-    // left unreadable gives no entries rather than half of them.
-    LegendBlock_Scan(app.ss.jsLegendBlock, scanned);
+    // The held block was scanned once on opening: its entries are taken as
+    // they were read when the block is still that text; otherwise it is
+    // scanned here, and one that another operation left unreadable gives no
+    // entries rather than half of them.
+    SlideshowProject& ss = app.ss;
+    if (!ss.jsLegendBlock.isEmpty() && ss.heldEntriesOf.constData() == ss.jsLegendBlock.constData() &&
+        ss.heldEntriesOf.size() == ss.jsLegendBlock.size())
+        scanned = std::move(ss.heldEntries);
+    else
+        LegendBlock_Scan(ss.jsLegendBlock, scanned);
+    ss.heldEntries.clear();
+    ss.heldEntriesOf.clear();
     entries.reserve(scanned.size());
     for (const LegendBlockEntry& one : scanned) {
         LegendEntry entry;

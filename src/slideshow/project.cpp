@@ -2,8 +2,6 @@
 
 #include <QDir>
 
-#include <algorithm>
-
 ImageFileList::ImageFileList(QObject* parent) : ListModel(false, parent) {}
 
 void ImageFileList::setPath(const QString& path)
@@ -21,16 +19,14 @@ void ImageFileList::setPattern(const QString& pattern)
 
 void ImageFileList::refresh()
 {
-    QStringList names;
-    if (!m_path.isEmpty()) {
-        QDir dir(m_path);
-        dir.setNameFilters(m_pattern.split(u';', Qt::SkipEmptyParts));
-        dir.setFilter(QDir::Files);
-        names = dir.entryList();
-        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-            const int c = a.compare(b, Qt::CaseInsensitive);
-            return c != 0 ? c < 0 : a < b;
-        });
+    if (m_path.isEmpty()) {
+        m_listing = FolderListing();
+        setItems({});
+        return;
     }
-    setItems(names);
+    // One pass over the folder (no name filters and sorts of a directory
+    // class, which cost more than the reading itself on thousands of files).
+    if (!m_listingHeld || !m_listing.isValid() || m_listing.folder() != m_path)
+        m_listing = FolderListing(m_path);
+    setItems(m_listing.visibleFiles(m_pattern));
 }

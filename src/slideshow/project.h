@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/folderlisting.h"
+#include "slideshow/legendblock.h"
 #include "slideshow/listmodel.h"
 
 #include <QList>
@@ -19,6 +21,13 @@ struct SlideshowProject
     QString phpFile;         // SlideshowFolder + "_jas.php"
     QString PHPtext;         // the whole page text
     QString CSStext;         // the column style sheet in use
+
+    // The entries of jsLegendBlock as opening read them, kept for the loading
+    // of the lists that follows, so that the block is scanned once. They stand
+    // for the block only while heldEntriesOf shares its text (any change to
+    // jsLegendBlock gives it a text of its own); loading drops them.
+    QList<LegendBlockEntry> heldEntries;
+    QString heldEntriesOf;
 };
 
 // One record per entry of the image file list, same index.
@@ -44,8 +53,17 @@ public:
     QString pattern() const { return m_pattern; }
     // A pattern such as "*.jpg;*.gif;*.bmp".
     void setPattern(const QString& pattern);
-    // Reads the folder again.
+    // Reads the folder again (unless the listing is held).
     void refresh();
+
+    // The folder as last read: every entry, with sizes and modification times.
+    const FolderListing& listing() const { return m_listing; }
+    // A command that opens and saves in one go (nothing else touches the
+    // folder meanwhile) holds the listing: refresh() then keeps the reading it
+    // has, and the save takes the FileInfo dates from it, so the folder is
+    // read once per command. Released, refresh() reads the folder again.
+    void setListingHeld(bool held) { m_listingHeld = held; }
+    bool listingHeld() const { return m_listingHeld; }
 
 signals:
     void pathChanged(const QString& path);
@@ -53,4 +71,6 @@ signals:
 private:
     QString m_path;
     QString m_pattern = QStringLiteral("*.*");
+    FolderListing m_listing;
+    bool m_listingHeld = false;
 };

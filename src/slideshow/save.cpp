@@ -4,6 +4,7 @@
 #include "app/prompter.h"
 #include "images/displaycopies.h"
 #include "platform/fileops.h"
+#include "platform/folderlisting.h"
 #include "platform/textfile.h"
 #include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
@@ -19,6 +20,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <ctime>
+
 namespace {
 
 using Text::kCrLf;
@@ -28,37 +31,6 @@ const QString kNothingLoaded = QStringLiteral(" No slideshow is loaded: there is
 // Entries between two looks at the event loop while the block is built: often
 // enough to keep the window alive, rarely enough to cost nothing.
 constexpr int kYieldEvery = 256;
-
-// The files of one folder, listed once, for look-ups by name without regard
-// to case (the exact name first), so that a block of thousands of images does
-// not read the folder once per image.
-class FolderListing
-{
-public:
-    explicit FolderListing(const QString& folder)
-    {
-        const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QFileInfo& info : infos) {
-            m_exact.insert(info.fileName(), info);
-            const QString folded = info.fileName().toCaseFolded();
-            if (!m_folded.contains(folded))
-                m_folded.insert(folded, info);
-        }
-    }
-
-    const QFileInfo* find(const QString& name) const
-    {
-        auto it = m_exact.constFind(name);
-        if (it != m_exact.constEnd())
-            return &it.value();
-        it = m_folded.constFind(name.toCaseFolded());
-        return it != m_folded.constEnd() ? &it.value() : nullptr;
-    }
-
-private:
-    QHash<QString, QFileInfo> m_exact;
-    QHash<QString, QFileInfo> m_folded;
-};
 
 // A template of the program folder's css folder, lines followed by CR LF and
 // cleaned of line breaks at both ends.
@@ -78,14 +50,45 @@ bool Template_ReadBlock(const AppState& app, const QString& name, QString& block
     return true;
 }
 
+// js with its first "this.stopSlideshow();" commented out, in place.
+void Replay_Activate(QString& js)
+{
+    static const QString active = QStringLiteral("this.stopSlideshow();");
+    if (js.contains(QStringLiteral("//") + active))
+        return;
+    const qsizetype p = js.indexOf(active, 0, Qt::CaseInsensitive);
+    if (p >= 0)
+        js.replace(p, active.size(), QStringLiteral("//this.stopSlideshow();//Disable replay"));
+}
+
+// js with the display interval set, in place.
+void DisplayInterval_Set(const AppState& app, QString& js)
+{
+    const QString interval = DisplayInterval_IsValid(app.DisplayInterval) ? app.DisplayInterval
+                                                                         : QStringLiteral("2000");
+    if (js.indexOf(kIntervalKey) < 0)
+        return;
+    // The whole number after the key goes, whatever its length.
+    const QString old = JavaScript_GetDisplayInterval(js);
+    js.replace(kIntervalKey + old, kIntervalKey + interval);
+}
+
 // The JavaScript file's text: the three blocks, replay on, the interval set,
-// special characters as entities.
+// special characters as entities. Built in one buffer and changed in place:
+// the text of a large slideshow runs to megabytes, and every whole copy of it
+// costs more than the work itself.
 QString JavaScript_Compose(AppState& app)
 {
     DisplayInterval_Ensure(app);
-    QString text = app.ss.jsLeftBlock + kCrLf + app.ss.jsLegendBlock + kCrLf + app.ss.RightBlock;
-    text = JavaScript_ActivateReplay(text);
-    text = JavaScript_SetDisplayInterval(app, text);
+    QString text;
+    text.reserve(app.ss.jsLeftBlock.size() + app.ss.jsLegendBlock.size() + app.ss.RightBlock.size() + 256);
+    text += app.ss.jsLeftBlock;
+    text += kCrLf;
+    text += app.ss.jsLegendBlock;
+    text += kCrLf;
+    text += app.ss.RightBlock;
+    Replay_Activate(text);
+    DisplayInterval_Set(app, text);
     return Text_ConvertEntities(text, true);
 }
 
@@ -108,17 +111,20 @@ QString SaveCheck_Text(const AppState& app)
 }
 
 // The stored legend of one of the slideshow's images, cleaned for the block,
-// found among the records by file name. The records keep their names whatever
-// the image file list shows: in batch mode it lists every file of whatever
-// folder is open, and its indexes no longer match the records.
-QString SlideshowLegend_Get(const AppState& app, const QString& name)
+// found among the records by file name, appended to out. The records keep
+// their names whatever the image file list shows: in batch mode it lists every
+// file of whatever folder is open, and its indexes no longer match the records.
+void SlideshowLegend_Append(const AppState& app, const QString& name, QString& out)
 {
     const int i = ImageFileRecords_IndexOf(app, name);
-    if (i < 0)
-        return QStringLiteral("legend");
+    if (i < 0) {
+        out += QLatin1String("legend");
+        return;
+    }
     QString s = Text_Clean(app.ImageFileRecords.at(i).Legend, false, false, false, true);
-    s.replace(QStringLiteral("<br>"), QStringLiteral("<BR>"), Qt::CaseInsensitive);
-    return s;
+    if (s.contains(QLatin1String("<br>"), Qt::CaseInsensitive))
+        s.replace(QStringLiteral("<br>"), QStringLiteral("<BR>"), Qt::CaseInsensitive);
+    out += s;
 }
 
 bool Save_Fail(AppState& app)
@@ -142,16 +148,57 @@ bool Save_WriteFailed(AppState& app, const QString& path, const QString& reason)
 
 } // namespace
 
-QString FileDate_Text(const QDateTime& modified)
+namespace {
+
+// The short date, a blank and the long time of locale, without the time-zone
+// name ("UTC" means nothing to the visitor).
+QString FileDate_Format(const QLocale& locale)
 {
-    const QLocale locale = QLocale::system();
-    // The file's local time; a time-zone name ("UTC") means nothing to the
-    // visitor and is left out of the long time format.
     QString time = locale.timeFormat(QLocale::LongFormat);
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
     time.remove(zone);
-    return locale.toString(modified.toLocalTime(),
-                           locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time.trimmed());
+    return locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time.trimmed();
+}
+
+} // namespace
+
+QString FileDate_Text(const QDateTime& modified)
+{
+    const QLocale locale = QLocale::system();
+    // The file's local time.
+    return locale.toString(modified.toLocalTime(), FileDate_Format(locale));
+}
+
+FileDateText::FileDateText() : m_locale(QLocale::system()), m_format(FileDate_Format(m_locale))
+{
+    // Anything that could show fractions of a second ("z") turns the
+    // one-entry memory off; files copied together share their second.
+    m_wholeSeconds = !m_format.contains(u'z', Qt::CaseInsensitive);
+    ::tzset();
+}
+
+QString FileDateText::text(qint64 secs, int msecs)
+{
+    if (m_wholeSeconds && m_haveLast && secs == m_lastSecs)
+        return m_last;
+    // The C library reads the time zone once (tzset above) and converts
+    // without going back to the zone file; the fields are then formatted as
+    // they stand, which is all the format asks of them.
+    const std::time_t t = std::time_t(secs);
+    std::tm local{};
+    QString out;
+    if (::localtime_r(&t, &local)) {
+        const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        const QTime time(local.tm_hour, local.tm_min, local.tm_sec, msecs);
+        if (date.isValid() && time.isValid())
+            out = m_locale.toString(QDateTime(date, time, Qt::UTC), m_format);
+    }
+    if (out.isEmpty()) // a leap second, a year out of range: the slow way
+        out = FileDate_Text(QDateTime::fromMSecsSinceEpoch(secs * 1000 + msecs));
+    m_lastSecs = secs;
+    m_haveLast = true;
+    m_last = out;
+    return out;
 }
 
 bool SlideShowProject_IsLoaded(const AppState& app)
@@ -164,59 +211,72 @@ QString LegendBlock_Build(AppState& app)
 {
     // The slideshow's own folder, not the one the main window shows: batch
     // mode may show any folder, and a block built from it would lose images.
-    const FolderListing folder(app.ss.SlideshowFolder.isEmpty() ? app.File1.path() : app.ss.SlideshowFolder);
+    // A command that holds the image list's reading of that folder passes it
+    // on; otherwise the folder is read here, once, names, sizes and times.
+    const QString folderPath =
+        QDir::cleanPath(app.ss.SlideshowFolder.isEmpty() ? app.File1.path() : app.ss.SlideshowFolder);
+    const FolderListing& held = app.File1.listing();
+    const bool useHeld = app.File1.listingHeld() && held.isValid() && held.folder() == folderPath;
+    FolderListing fresh;
+    if (!useHeld)
+        fresh = FolderListing(folderPath);
+    const FolderListing& folder = useHeld ? held : fresh;
+    FileDateText dates;
     const QString fontSize = QString::number(app.FileInfoFontSize);
-    QString block;
     const QStringList entries = app.List1.items();
     const qsizetype last = entries.size() - 1;
+    // One buffer for the whole block, sized for a typical entry.
+    QString block;
+    block.reserve(entries.size() * 320);
+    QString legend;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (i % kYieldEvery == kYieldEvery - 1)
             app.prompter.yield();
-        const QFileInfo* file = folder.find(entries.at(i));
+        const FolderListing::Entry* file = folder.findFile(entries.at(i));
         if (!file)
             continue;
         // The name exactly as on disk: web servers compare names with their
         // letter case, and characters outside ASCII go as \uXXXX escapes so
         // the browser asks for the file by its own (UTF-8) name.
-        const QString name = file->fileName();
+        const QString& name = file->name;
+        legend.clear();
+        SlideshowLegend_Append(app, name, legend);
+        legend += QLatin1String("<br><font style='font-size:");
+        legend += fontSize;
+        legend += QLatin1String("px'><i>FileInfo: </i><b>");
+        legend += name.toUpper();
+        legend += QLatin1String("</b><i>, ");
+        legend += dates.text(file->modifiedSecs, file->modifiedMsecs);
+        legend += QLatin1String("</i></font>");
+        block += u'[';
+        JsString_AppendQuoted(block, name, true);
+        block += u',';
+        JsString_AppendQuoted(block, legend, false);
+        block += QLatin1String(", \"\"");
         // Each entry carries its own separator, so a missing last file leaves
         // the block ending in "," and a line break; JavaScript accepts the
         // trailing comma and slideshows written so far look exactly like this.
-        const QString closing = i == last ? QStringLiteral("]") : QStringLiteral("],") + kCrLf;
-        const QString legend = SlideshowLegend_Get(app, name) + QStringLiteral("<br><font style='font-size:") + fontSize +
-                               QStringLiteral("px'><i>FileInfo: </i><b>") + name.toUpper() +
-                               QStringLiteral("</b><i>, ") + FileDate_Text(file->lastModified()) +
-                               QStringLiteral("</i></font>");
-        block += u'[' + JsString_Quote(name, true) + u',' + JsString_Quote(legend, false) + QStringLiteral(", \"\"") +
-                 closing;
+        if (i == last) {
+            block += u']';
+        } else {
+            block += QLatin1String("],");
+            block += kCrLf;
+        }
     }
     return block;
 }
 
 QString JavaScript_ActivateReplay(const QString& js)
 {
-    static const QString active = QStringLiteral("this.stopSlideshow();");
-    if (js.contains(QStringLiteral("//") + active))
-        return js;
-    const qsizetype p = js.indexOf(active, 0, Qt::CaseInsensitive);
-    if (p < 0)
-        return js;
     QString out = js;
-    out.replace(p, active.size(), QStringLiteral("//this.stopSlideshow();//Disable replay"));
+    Replay_Activate(out);
     return out;
 }
 
 QString JavaScript_SetDisplayInterval(const AppState& app, const QString& js)
 {
-    const QString interval = DisplayInterval_IsValid(app.DisplayInterval) ? app.DisplayInterval
-                                                                         : QStringLiteral("2000");
-    const qsizetype p = js.indexOf(kIntervalKey);
-    if (p < 0)
-        return js;
-    // The whole number after the key goes, whatever its length.
-    const QString old = JavaScript_GetDisplayInterval(js);
     QString out = js;
-    out.replace(kIntervalKey + old, kIntervalKey + interval);
+    DisplayInterval_Set(app, out);
     return out;
 }
 
@@ -289,15 +349,14 @@ bool SlideShowProject_Save(AppState& app)
     // the clean-up every save would lengthen the file by a blank line until the
     // next opening takes it for damaged and puts the default sheets back.
     ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
-    const QByteArray crLf("\r\n");
     // The display copies come first, so the page names copies that exist; a
     // failure there never keeps the system files from being saved.
     const DisplayCopiesSave copies = DisplayCopies_Save(app, ss.PHPtext);
     QList<QPair<QString, QByteArray>> files{
-        {ss.jsFile, TextFile_Encode(JavaScript_Compose(app)) + crLf},
-        {ss.phpFile, TextFile_Encode(Text_ConvertEntities(copies.page, true)) + crLf},
+        {ss.jsFile, TextFile_EncodeLine(JavaScript_Compose(app))},
+        {ss.phpFile, TextFile_EncodeLine(Text_ConvertEntities(copies.page, true))},
         {Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(app.NumberOfColumns)),
-         TextFile_Encode(ss.CSStext) + crLf}};
+         TextFile_EncodeLine(ss.CSStext)}};
     const QString css = app.ProgramFolder + QStringLiteral("/css");
     for (const QString& name : {QStringLiteral("index.htm"), QStringLiteral("index.php")}) {
         const QString target = Folder_EntryPath(ss.SlideshowFolder, name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 class AppState;
@@ -42,3 +43,23 @@ QString JavaScript_ActivateReplay(const QString& js);
 // A file's date and time as legends show it: the user's short date format, a
 // blank, and the long time format.
 QString FileDate_Text(const QDateTime& modified);
+
+// FileDate_Text for many files in a row: the locale and its formats are made
+// once, and the local time comes straight from the C library rather than a
+// fresh time-zone look-up per file. Gives exactly FileDate_Text's text.
+class FileDateText final
+{
+public:
+    FileDateText();
+    // The text for a modification time in seconds since the epoch (and the
+    // milliseconds within that second).
+    QString text(qint64 secs, int msecs);
+
+private:
+    QLocale m_locale;
+    QString m_format;
+    bool m_wholeSeconds = true;
+    qint64 m_lastSecs = 0;
+    bool m_haveLast = false;
+    QString m_last;
+};

@@ -55,8 +55,22 @@ void Import_Run(AppState& app)
     MenusAndControls_Set(app);
     app.ImageFileRecords = {ImageFileRecord()};
 
+    // A large slideshow takes a moment: the status line says what is going on.
+    const QString before = app.InfoLine.text();
+    const QString reading = QStringLiteral(" Importing the slideshow: reading its files...");
+    const QString filling = QStringLiteral(" Importing the slideshow: filling the lists...");
+    app.InfoLine.setText(reading);
+    app.prompter.yield();
     const bool opened = SlideShowProject_Open(app);
-    if (opened && JavaFileList_Load(app)) {
+    if (opened && app.InfoLine.text() == reading) {
+        app.InfoLine.setText(filling);
+        app.prompter.yield();
+    }
+    const bool loaded = opened && JavaFileList_Load(app);
+    // A step that said nothing of its own leaves the line as it was.
+    if (app.InfoLine.text() == reading || app.InfoLine.text() == filling)
+        app.InfoLine.setText(before);
+    if (loaded) {
         app.frmMain.validateTitlesTooltip =
             QStringLiteral(" Renaming files is not possible AFTER the JavaScript is loaded ");
         MenusAndControls_Set(app);

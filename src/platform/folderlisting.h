@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The entries of one folder, read in one pass (readdir, one stat each) with
+// what the stat gives: whether it is a file, its size and modification time.
+// A command that needs the folder's files several times (the image list, the
+// FileInfo dates of the legend block, look-ups by name) reads it once and
+// passes this around, rather than listing a folder of thousands of images
+// again for every step.
+class FolderListing final
+{
+public:
+    struct Entry
+    {
+        QString name;
+        qint64 size = 0;
+        qint64 modifiedSecs = 0; // seconds since the epoch
+        int modifiedMsecs = 0;   // and the milliseconds within that second
+        bool isFile = false;     // a regular file, or a link that leads to one
+        bool isDir = false;      // a folder, or a link that leads to one
+    };
+
+    FolderListing() = default;
+    // Reads folder; an unreadable folder gives an empty listing (isValid() false).
+    explicit FolderListing(const QString& folder);
+
+    bool isValid() const { return m_valid; }
+    const QString& folder() const { return m_folder; }
+    const QList<Entry>& entries() const { return m_entries; }
+
+    // The file named name, the exact name first, then one that equals it
+    // without regard to case; nullptr when there is none.
+    const Entry* findFile(const QString& name) const;
+
+    // The names of the files that are not hidden (no leading ".") and match
+    // one of the patterns ("*.jpg;*.gif" — "*" and "?" wildcards, without
+    // regard to case), sorted without regard to case (ties by exact name):
+    // the image file list's order.
+    QStringList visibleFiles(const QString& patterns) const;
+
+private:
+    void buildIndex() const;
+
+    QString m_folder;
+    QList<Entry> m_entries;
+    bool m_valid = false;
+    mutable QHash<QString, int> m_exact;
+    mutable QHash<QString, int> m_folded;
+};
+
+// True when name matches the wildcard pattern ("*" any run, "?" one
+// character) without regard to case.
+bool Wildcard_Matches(QStringView pattern, QStringView name);
