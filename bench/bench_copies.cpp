@@ -10,9 +10,9 @@
 // (default 300) pictures is saved twice: the first save makes the copies, the
 // second only checks them, and is timed against a save without copies.
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/programfolder.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "images/displaycopies.h"
 #include "images/guidisplaycopies.h"
 #include "platform/paths.h"

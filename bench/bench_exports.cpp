@@ -4,9 +4,9 @@
 //
 //   ninja -C BUILD bench && BUILD/bin/bench_exports
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/programfolder.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "legends/fileexport.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"

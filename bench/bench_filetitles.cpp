@@ -5,8 +5,8 @@
 //
 //   ninja -C BUILD bench && BUILD/bin/bench_filetitles
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "batch/filetitles.h"
 
 #include <QCoreApplication>

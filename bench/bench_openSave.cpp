@@ -3,9 +3,9 @@
 //
 //   ninja -C BUILD bench && BUILD/bin/bench_openSave
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/programfolder.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"

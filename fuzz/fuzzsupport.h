@@ -4,7 +4,7 @@
 // shipped templates) so that a target never touches the user's files.
 #pragma once
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 
 #include <QByteArray>
 #include <QDir>

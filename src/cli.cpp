@@ -1,10 +1,10 @@
 // pelmark-cli: Pelmark's headless front end.
 
-#include "app/appstate.h"
-#include "app/consoleprompter.h"
-#include "app/helpers.h"
+#include "base/appstate.h"
+#include "base/consoleprompter.h"
+#include "base/helpers.h"
 #include "app/programfolder.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "images/guiimagesize.h"
 #include "images/guidisplaycopies.h"
 #include "images/imagescan.h"

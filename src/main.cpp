@@ -1,10 +1,10 @@
 // pelmark: the desktop application.
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/frmLoad.h"
 #include "app/frmMain.h"
 #include "app/guiprompter.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "app/programfolder.h"
 #include "images/guidisplaycopies.h"
 

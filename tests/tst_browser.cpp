@@ -2,7 +2,7 @@
 // Pelmark's own PHP server, driven in headless Chromium over its DevTools
 // pipe. Skipped only when chromium or php is not installed.
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/programfolder.h"
 #include "fakeprompter.h"
 #include "images/guidisplaycopies.h"

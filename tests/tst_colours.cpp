@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "colours/colours.h"
 #include "fakeprompter.h"
 #include "platform/launcher.h"

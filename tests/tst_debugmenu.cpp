@@ -1,6 +1,6 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/frmMain.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "colours/frmColor.h"
 #include "fakeprompter.h"
 #include "platform/launcher.h"

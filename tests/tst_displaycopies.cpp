@@ -3,7 +3,7 @@
 // that cannot be read reported without costing the save, and the page that
 // names the first picture.
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "fakeprompter.h"
 #include "ftpserver.h"
 #include "images/displaycopies.h"

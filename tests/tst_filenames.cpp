@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "batch/filenames.h"
 #include "fakeprompter.h"
 #include "testenv.h"

@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "batch/filetitles.h"
 #include "fakeprompter.h"
 #include "testenv.h"

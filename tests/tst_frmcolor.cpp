@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "colours/colours.h"
 #include "colours/frmColor.h"
 #include "fakeprompter.h"

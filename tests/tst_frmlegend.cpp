@@ -7,7 +7,7 @@
 #include "slideshowfixture.h"
 #include "testenv.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/frmMain.h"
 #include "app/navigation.h"
 #include "legends/frmImg.h"

@@ -1,7 +1,7 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/frmLoad.h"
 #include "app/frmMain.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "fakeprompter.h"
 #include "testenv.h"
 

@@ -1,6 +1,6 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/frmPref.h"
-#include "app/settingsstore.h"
+#include "base/settingsstore.h"
 #include "fakeprompter.h"
 #include "testenv.h"
 

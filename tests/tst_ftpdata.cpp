@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "fakeprompter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"

@@ -2,7 +2,7 @@
 #include "slideshowfixture.h"
 #include "testenv.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"

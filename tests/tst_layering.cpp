@@ -93,10 +93,10 @@ constexpr int kProgramRank = 1000;
 
 // The foundation: the session, AppState, the prompter and the settings.
 const char* const kFoundation[] = {
-    "app/appstate.h",          "app/appstate.cpp",    "app/session.h",         "app/session.cpp",
-    "app/projectstate.h",      "app/prompter.h",      "app/prompter.cpp",      "app/consoleprompter.h",
-    "app/consoleprompter.cpp", "app/settingsstore.h", "app/settingsstore.cpp", "app/settings.h",
-    "app/settings.cpp",        "app/helpers.h",       "app/helpers.cpp",
+    "base/appstate.h",          "base/appstate.cpp",    "base/session.h",         "base/session.cpp",
+    "base/projectstate.h",      "base/prompter.h",      "base/prompter.cpp",      "base/consoleprompter.h",
+    "base/consoleprompter.cpp", "base/settingsstore.h", "base/settingsstore.cpp", "base/settings.h",
+    "base/settings.cpp",        "base/helpers.h",       "base/helpers.cpp",
 };
 
 // Includes against the order that are known and still to be paid off: the
@@ -110,16 +110,16 @@ struct Debt
 };
 // clang-format off
 const Debt kKnownDebts[] = {
-    {"app/appstate.cpp", "slideshow/statecolours.h"},
-    {"app/appstate.h", "batch/batchstate.h"},
-    {"app/appstate.h", "images/thumbnailgrid.h"},
-    {"app/appstate.h", "layout/layoutpreview.h"},
-    {"app/appstate.h", "preview/localserver.h"},
-    {"app/appstate.h", "slideshow/legendcodec.h"},
-    {"app/appstate.h", "slideshow/listmodel.h"},
-    {"app/appstate.h", "slideshow/project.h"},
-    {"app/appstate.h", "upload/uploadblock.h"},
-    {"app/appstate.h", "upload/uploadsettings.h"},
+    {"base/appstate.cpp", "slideshow/statecolours.h"},
+    {"base/appstate.h", "batch/batchstate.h"},
+    {"base/appstate.h", "images/thumbnailgrid.h"},
+    {"base/appstate.h", "layout/layoutpreview.h"},
+    {"base/appstate.h", "preview/localserver.h"},
+    {"base/appstate.h", "slideshow/legendcodec.h"},
+    {"base/appstate.h", "slideshow/listmodel.h"},
+    {"base/appstate.h", "slideshow/project.h"},
+    {"base/appstate.h", "upload/uploadblock.h"},
+    {"base/appstate.h", "upload/uploadsettings.h"},
     {"layout/layouteditor.cpp", "preview/preview.h"},
     {"newshow/newshow.cpp", "app/navigation.h"},
     {"slideshow/javalist.cpp", "app/navigation.h"},

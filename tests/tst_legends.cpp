@@ -6,7 +6,7 @@
 #include "slideshowfixture.h"
 #include "testenv.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "legends/legendeditor.h"
 #include "legends/legendmain.h"
 #include "legends/legendtext.h"

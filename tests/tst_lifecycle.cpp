@@ -1,6 +1,6 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "slideshow/statecolours.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "app/lifecycle.h"
 #include "fakeprompter.h"
 #include "platform/paths.h"

@@ -3,7 +3,7 @@
 // Debian's Chromium through PHP's own web server: scores, bytes on first
 // load and layout shift, on the desktop and the mobile presets.
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "fakeprompter.h"
 #include "images/displaycopies.h"
 #include "images/guidisplaycopies.h"

@@ -7,7 +7,7 @@
 #include "slideshowfixture.h"
 #include "testenv.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"

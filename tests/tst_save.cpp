@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "slideshow/statecolours.h"
 #include "fakeprompter.h"
 #include "platform/textfile.h"

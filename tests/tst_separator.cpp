@@ -3,8 +3,8 @@
 // (writing the handshake keys while Pelmark waits) and, end to end, by the
 // real pelmark-glyphor.
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "batch/separator.h"
 #include "colours/colours.h"
 #include "testenv.h"

@@ -1,6 +1,6 @@
-#include "app/appstate.h"
-#include "app/settings.h"
-#include "app/settingsstore.h"
+#include "base/appstate.h"
+#include "base/settings.h"
+#include "base/settingsstore.h"
 #include "fakeprompter.h"
 #include "testenv.h"
 

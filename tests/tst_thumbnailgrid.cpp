@@ -2,7 +2,7 @@
 // entries a display asks windows for, the overflow message and the selection
 // it leaves for the next press.
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "fakeprompter.h"
 #include "images/thumbnailgrid.h"
 #include "testenv.h"

@@ -4,13 +4,13 @@
 // state the manual describes and saves it as a PNG into the folder given.
 // Run it under a real X server (xvfb-run) so the fonts are those users see:
 //   xvfb-run -a -s '-screen 0 1600x1000x24' pelmark-manualshots data/manual
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/frmAbout.h"
 #include "app/frmLoad.h"
 #include "app/frmMain.h"
 #include "app/frmPref.h"
 #include "app/programfolder.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "colours/colours.h"
 #include "colours/frmColor.h"
 #include "images/frmImageInfo.h"

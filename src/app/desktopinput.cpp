@@ -1,10 +1,10 @@
 #include "app/desktopinput.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/mainwindowstate.h"
 #include "app/programfolder.h"
-#include "app/prompter.h"
-#include "app/settings.h"
+#include "base/prompter.h"
+#include "base/settings.h"
 #include "slideshow/javalist.h"
 
 #include <QDir>

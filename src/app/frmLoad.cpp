@@ -1,12 +1,12 @@
 #include "app/frmLoad.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/frmMain.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "app/lifecycle.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 
 #include <QApplication>
 #include <QFont>

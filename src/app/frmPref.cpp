@@ -1,9 +1,9 @@
 #include "app/frmPref.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
-#include "app/settings.h"
+#include "base/settings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "app/guiprompter.h"
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 #include "app/lifecycle.h"
 
-#include "app/appstate.h"
-#include "app/helpers.h"
-#include "app/prompter.h"
-#include "app/settings.h"
+#include "base/appstate.h"
+#include "base/helpers.h"
+#include "base/prompter.h"
+#include "base/settings.h"
 #include "batch/filetitles.h"
 #include "platform/fileops.h"
 #include "preview/showfile.h"

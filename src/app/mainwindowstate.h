@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/projectstate.h"
+#include "base/projectstate.h"
 #include "layout/layouttables.h"
 
 #include <QList>

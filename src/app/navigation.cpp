@@ -1,10 +1,10 @@
 #include "app/navigation.h"
 #include "slideshow/statecolours.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/lifecycle.h"
-#include "app/prompter.h"
-#include "app/settings.h"
+#include "base/prompter.h"
+#include "base/settings.h"
 #include "batch/imagefiles.h"
 #include "newshow/newshow.h"
 #include "platform/fileops.h"

@@ -1,7 +1,7 @@
 #include "app/programfolder.h"
-#include "app/settings.h"
+#include "base/settings.h"
 
-#include "app/settingsstore.h"
+#include "base/settingsstore.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"

@@ -1,7 +1,7 @@
 #include "batch/datetime.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 

@@ -5,11 +5,11 @@
 
 #include "app/frmMain.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/guilook.h"
 #include "app/mainwindowstate.h"
 #include "app/navigation.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "batch/datetime.h"
 #include "batch/filetitles.h"
 #include "batch/guiaudio.h"

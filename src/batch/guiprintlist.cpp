@@ -1,7 +1,7 @@
 #include "batch/guiprintlist.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "batch/printlist.h"
 
 #include <QFont>

@@ -1,8 +1,8 @@
 #include "batch/imagefiles.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
-#include "app/settings.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
+#include "base/settings.h"
 #include "batch/filenames.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"

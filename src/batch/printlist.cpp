@@ -1,7 +1,7 @@
 #include "batch/printlist.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "slideshow/save.h"
 
 #include <algorithm>

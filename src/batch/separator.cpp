@@ -1,8 +1,8 @@
 #include "batch/separator.h"
 
-#include "app/appstate.h"
-#include "app/settings.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/settings.h"
+#include "base/prompter.h"
 #include "batch/filenames.h"
 #include "batch/imagefiles.h"
 #include "platform/fileops.h"

@@ -1,7 +1,7 @@
 #include "colours/colours.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "platform/launcher.h"
 #include "platform/textfile.h"
 

@@ -1,11 +1,11 @@
 #include "colours/frmColor.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "colours/colours.h"
 #include "platform/launcher.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "images/displaycopies.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "platform/fileops.h"
 #include "slideshow/legendcodec.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/frmMain.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/guilook.h"
 #include "legends/frmImg.h"
 #include "legends/legendmain.h"

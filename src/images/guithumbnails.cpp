@@ -1,6 +1,6 @@
 #include "images/guithumbnails.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/guilook.h"
 
 #include <QCryptographicHash>

@@ -1,14 +1,14 @@
 #include "layout/frmPHP.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/frmPref.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "images/frmImageInfo.h"
 #include "layout/layouteditor.h"
 #include "layout/layoutpreview.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

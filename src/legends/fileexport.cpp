@@ -1,8 +1,8 @@
 #include "legends/fileexport.h"
 
-#include "app/appstate.h"
-#include "app/helpers.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/helpers.h"
+#include "base/prompter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"

@@ -1,10 +1,10 @@
 #include "legends/frmImg.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/navigation.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "images/thumbnailgrid.h"
 #include "legends/guilegendlook.h"
 #include "legends/guipicture.h"
@@ -15,7 +15,7 @@
 #include "preview/preview.h"
 #include "slideshow/legendcodec.h"
 #include "platform/textfile.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>

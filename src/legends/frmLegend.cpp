@@ -1,15 +1,15 @@
 #include "legends/frmLegend.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "legends/frmImg.h"
 #include "images/thumbnailgrid.h"
 #include "legends/guilegendlook.h"
 #include "legends/legendeditor.h"
 #include "legends/legendtext.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>

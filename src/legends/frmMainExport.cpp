@@ -2,10 +2,10 @@
 // frmMain.cpp, so the menus of this subsystem live with its operations.
 #include "app/frmMain.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "batch/guiprintlist.h"
 #include "legends/fileexport.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 
 #include <QAction>
 #include <QMenu>

@@ -5,7 +5,7 @@
 
 #include "app/frmMain.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/guilook.h"
 #include "app/navigation.h"
 #include "legends/frmImg.h"
@@ -16,7 +16,7 @@
 #include "legends/legendtext.h"
 #include "slideshow/frmInsertOptions.h"
 #include "slideshow/insertfiles.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 
 #include <QEvent>
 #include <QFrame>

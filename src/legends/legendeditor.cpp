@@ -1,7 +1,7 @@
 #include "legends/legendeditor.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "legends/legendtext.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"

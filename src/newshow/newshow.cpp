@@ -1,9 +1,9 @@
 #include "newshow/newshow.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "slideshow/statecolours.h"
 
 #include "app/navigation.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "batch/filenames.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"

@@ -1,7 +1,7 @@
 #include "preview/debugmenu.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "layout/layouteditor.h"
 #include "platform/fileops.h"
 #include "platform/textfile.h"

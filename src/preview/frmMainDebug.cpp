@@ -2,16 +2,16 @@
 // frmMain members kept apart from the window's other files.
 #include "app/frmMain.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/guilook.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "colours/colours.h"
 #include "colours/frmColor.h"
 #include "platform/launcher.h"
 #include "preview/debugmenu.h"
 #include "upload/ftpdata.h"
 #include "preview/frmWeb.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "preview/frmWeb.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "preview/preview.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "preview/showfile.h"
-#include "app/settings.h"
+#include "base/settings.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"

@@ -1,14 +1,14 @@
 #include "slideshow/frmInsertOptions.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "legends/frmImg.h"
 #include "images/thumbnailgrid.h"
 #include "legends/guilegendlook.h"
 #include "legends/guipicture.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "slideshow/insertfiles.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
 #include "platform/textfile.h"

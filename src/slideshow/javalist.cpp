@@ -1,8 +1,8 @@
 #include "slideshow/javalist.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/navigation.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "images/thumbnailgrid.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"

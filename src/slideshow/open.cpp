@@ -1,8 +1,8 @@
 #include "slideshow/open.h"
 #include "slideshow/statecolours.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/result.h"

@@ -1,7 +1,7 @@
 #include "slideshow/readsystemfiles.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "platform/result.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"

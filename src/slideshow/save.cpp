@@ -1,7 +1,7 @@
 #include "slideshow/save.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "images/displaycopies.h"
 #include "platform/fileops.h"
 #include "platform/folderlisting.h"

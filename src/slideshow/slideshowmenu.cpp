@@ -1,8 +1,8 @@
 #include "slideshow/slideshowmenu.h"
 #include "slideshow/statecolours.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "slideshow/open.h"
 #include "platform/textfile.h"
 

@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "slideshow/statecolours.h"
 
 void Slideshow_SetState(AppState& app, SlideshowState state)

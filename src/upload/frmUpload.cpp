@@ -1,10 +1,10 @@
 #include "upload/frmUpload.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "upload/uploadwindow.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "upload/ftpdata.h"
-#include "app/settings.h"
+#include "base/settings.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"

@@ -1,8 +1,8 @@
 #include "upload/uploadaccess.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
-#include "app/settings.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
+#include "base/settings.h"
 #include "slideshow/save.h"
 
 QString UploadAccess_String(AppState& app)

@@ -1,6 +1,6 @@
 #include "upload/uploadblock.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 
 UploadBlock::UploadBlock(AppState& app) : m_app(app)
 {

@@ -1,8 +1,8 @@
 #include "upload/uploadcli.h"
 
-#include "app/appstate.h"
-#include "app/consoleprompter.h"
-#include "app/settings.h"
+#include "base/appstate.h"
+#include "base/consoleprompter.h"
+#include "base/settings.h"
 #include "platform/fileops.h"
 #include "slideshow/open.h"
 #include "upload/ftpdata.h"

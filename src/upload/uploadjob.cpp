@@ -1,6 +1,6 @@
 #include "upload/uploadjob.h"
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "upload/uploadwindow.h"
 
-#include "app/prompter.h"
-#include "app/settings.h"
+#include "base/prompter.h"
+#include "base/settings.h"
 #include "platform/paths.h"
 #include "upload/ftpdata.h"
 #include "platform/textfile.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/projectstate.h"
-#include "app/session.h"
-#include "app/settingsstore.h"
+#include "base/projectstate.h"
+#include "base/session.h"
+#include "base/settingsstore.h"
 #include "batch/batchstate.h"
 #include "images/thumbnailgrid.h"
 #include "layout/layoutpreview.h"

@@ -1,6 +1,6 @@
-#include "app/helpers.h"
+#include "base/helpers.h"
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "platform/paths.h"
 
 #include <QCoreApplication>
