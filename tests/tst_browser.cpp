@@ -525,7 +525,8 @@ void TestBrowser::copiesAltTextKeyboardAndAddress()
     DisplayCopyMaker_Attach(app, new GuiDisplayCopyMaker);
     app.ProgramFolder = env.programFolder();
     QList<QUrl> opened;
-    app.hooks.openAddress = [&opened](const QUrl& url) { opened.append(url); };
+    QObject::connect(&app.session, &AppSession::addressRequested, &app.session,
+                     [&opened](const QUrl& url) { opened.append(url); });
     app.ApacheDocumentRoot = env.websitesFolder();
     app.ApacheLocalServer = QStringLiteral("localhost:%1").arg(Loopback_FreePort());
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));

@@ -53,7 +53,9 @@ bool SystemFile_Is(const QString& relative)
 {
     return relative == QLatin1String("_jas.js") || relative == QLatin1String("_jas.php") ||
            relative == QLatin1String("index.htm") || relative == QLatin1String("index.php") ||
-           relative.startsWith(QLatin1String("_layout/"));
+           relative.startsWith(QLatin1String("_layout/")) ||
+           // The display copies a save makes of the pictures, with their list.
+           relative.startsWith(QLatin1String("_jas_img/"));
 }
 
 // An image name with every character a slideshow refuses in a file title.

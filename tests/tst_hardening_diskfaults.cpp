@@ -126,6 +126,10 @@ void Outcome_Check(const Run& run, const QString& folder, const Snapshot& before
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         if (before.contains(it.key()))
             continue;
+        // The display copies and their list are made before the system files
+        // and remade by every save; they are Pelmark's own, never the user's.
+        if (it.key().startsWith(QLatin1String("_jas_img/")))
+            continue;
         // The opening's backups may appear, as whole copies of what they back up.
         const QString name = it.key();
         QVERIFY2(name.endsWith(QLatin1String("_old")) && before.value(name.chopped(4)) == it.value(),

@@ -125,6 +125,8 @@ const Debt kKnownDebts[] = {
     {"slideshow/javalist.cpp", "app/navigation.h"},
     {"slideshow/javalist.cpp", "images/thumbnailgrid.h"},
     {"slideshow/repair.cpp", "preview/showfile.h"},
+    // A save makes the display copies before it writes the page that names them.
+    {"slideshow/save.cpp", "images/displaycopies.h"},
 };
 // clang-format on
 

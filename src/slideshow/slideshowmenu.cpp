@@ -60,15 +60,17 @@ void Import_Run(AppState& app)
     const QString reading = QStringLiteral(" Importing the slideshow: reading its files...");
     const QString filling = QStringLiteral(" Importing the slideshow: filling the lists...");
     app.InfoLine.setText(reading);
+    quint64 ours = app.InfoLine.revision();
     app.prompter.yield();
     const bool opened = SlideShowProject_Open(app);
-    if (opened && app.InfoLine.text() == reading) {
+    if (opened && app.InfoLine.revision() == ours) {
         app.InfoLine.setText(filling);
+        ours = app.InfoLine.revision();
         app.prompter.yield();
     }
     const bool loaded = opened && JavaFileList_Load(app);
     // A step that said nothing of its own leaves the line as it was.
-    if (app.InfoLine.text() == reading || app.InfoLine.text() == filling)
+    if (app.InfoLine.revision() == ours)
         app.InfoLine.setText(before);
     if (loaded) {
         app.frmMain.validateTitlesTooltip =

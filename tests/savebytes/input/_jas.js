@@ -29,7 +29,57 @@ var jasSlideshow = {
 			e.innerHTML = html;
 		}
 	},
-	show : function (index) {
+	// The display copies Pelmark made of a picture (_jas_img/_jas_img.js):
+	// sizes of the original, the thumbnail and the two display copies; null
+	// when there are none and the original is shown.
+	copies : function (index) {
+		var all = window.jasCopies;
+		var name = this.images[index][0];
+		if (!all || !Object.prototype.hasOwnProperty.call(all, name)) {
+			return null;
+		}
+		var s = all[name];
+		var file = function (kind) {
+			var stem = kind + "_" + name;
+			return "_jas_img/" + encodeURIComponent(/\.jpe?g$/i.test(name) ? stem : stem + ".jpg");
+		};
+		return {
+			width : s[0], height : s[1],
+			thumb : file("t"), thumbWidth : s[2], thumbHeight : s[3],
+			small : file("m"), smallWidth : s[4], smallHeight : s[5],
+			large : s[6] > 0 ? file("l") : null, largeWidth : s[6], largeHeight : s[7]
+		};
+	},
+	// The legend without its markup and the file information, for alt texts;
+	// the file name when the legend is still the default one.
+	plainLegend : function (index) {
+		var html = String(this.images[index][1]);
+		var cut = html.toLowerCase().indexOf("<br><font style='font-size:");
+		if (cut >= 0) {
+			html = html.substring(0, cut);
+		}
+		var box = document.createElement("div");
+		box.innerHTML = html.replace(/<br\s*\/?>/gi, " ");
+		var text = (box.textContent || "").replace(/\s+/g, " ").replace(/^\s+|\s+$/g, "");
+		return (text === "" || /^legend\.*$/i.test(text)) ? this.images[index][0] : text;
+	},
+	setPicture : function (img, index) {
+		var c = this.copies(index);
+		img.alt = this.plainLegend(index);
+		if (!c) {
+			img.removeAttribute("srcset");
+			img.removeAttribute("width");
+			img.removeAttribute("height");
+			img.src = this.images[index][0];
+			return;
+		}
+		img.width = c.smallWidth;
+		img.height = c.smallHeight;
+		img.sizes = "(max-width: 760px) calc(100vw - 16px), " + c.smallWidth + "px";
+		img.srcset = c.small + " " + c.smallWidth + "w" + (c.large ? ", " + c.large + " " + c.largeWidth + "w" : "");
+		img.src = c.small;
+	},
+	show : function (index, how) {
 		var count = this.images.length;
 		if (count === 0) {
 			this.setHtml("legend", "This slideshow has no pictures yet.");
@@ -39,15 +89,41 @@ var jasSlideshow = {
 		this.current = ((index % count) + count) % count;
 		var entry = this.images[this.current];
 		var slide = this.element("slide");
-		if (slide) {
-			slide.src = entry[0];
-			slide.alt = entry[0];
+		if (slide && slide.getAttribute("data-index") !== String(this.current)) {
+			this.setPicture(slide, this.current);
+			slide.setAttribute("data-index", String(this.current));
 		}
 		this.setHtml("legend", entry[1]);
 		this.setHtml("counter", (this.current + 1) + " / " + count);
 		this.markThumbnail();
 		this.fit();
-		this.preload(this.current + 1);
+		this.remember(how);
+	},
+	// The picture shown is in the address (#3), so a link opens it and Back
+	// and Forward step through the pictures seen.
+	remember : function (how) {
+		var hash = "#" + (this.current + 1);
+		if (how === "address" || !window.history || !history.pushState || location.hash === hash) {
+			return;
+		}
+		if (how === "push") {
+			history.pushState(null, "", hash);
+		} else {
+			history.replaceState(null, "", hash);
+		}
+	},
+	fromAddress : function () {
+		var hash = decodeURIComponent(location.hash.replace(/^#/, ""));
+		if (/^\d+$/.test(hash)) {
+			var n = parseInt(hash, 10) - 1;
+			return n >= 0 && n < this.images.length ? n : -1;
+		}
+		for (var i = 0; hash !== "" && i < this.images.length; i++) {
+			if (this.images[i][0] === hash) {
+				return i;
+			}
+		}
+		return -1;
 	},
 	// The thumbnail of the picture shown stands out and scrolls into the panel.
 	markThumbnail : function () {
@@ -56,8 +132,16 @@ var jasSlideshow = {
 			return;
 		}
 		var thumbs = panel.getElementsByTagName("img");
+		var buttons = panel.getElementsByTagName("button");
 		for (var i = 0; i < thumbs.length; i++) {
 			thumbs[i].className = (i === this.current) ? "current" : "";
+		}
+		for (var j = 0; j < buttons.length; j++) {
+			if (j === this.current) {
+				buttons[j].setAttribute("aria-current", "true");
+			} else {
+				buttons[j].removeAttribute("aria-current");
+			}
 		}
 		var thumb = thumbs[this.current];
 		if (!thumb || panel.scrollHeight <= panel.clientHeight) {
@@ -82,19 +166,33 @@ var jasSlideshow = {
 			box.style.top = "";
 			slide.style.maxWidth = "";
 			slide.style.maxHeight = "";
+			slide.style.width = "";
+			slide.style.height = slide.getAttribute("width") ? "auto" : "";
 			return;
 		}
 		var legend = this.element("legend");
 		var subtitle = this.element("subtitle");
 		var panel = this.element("thumbnails");
 		var top = 100;
+		var maxWidth = 0;
 		if (legend) {
 			top = Math.max(top, legend.offsetTop + legend.offsetHeight + 6);
-			slide.style.maxWidth = Math.max(legend.offsetWidth - 2, 100) + "px";
+			maxWidth = Math.max(legend.offsetWidth - 2, 100);
+			slide.style.maxWidth = maxWidth + "px";
 		}
 		var bottom = subtitle ? subtitle.offsetTop : top + 680;
+		var maxHeight = Math.max(bottom - top - 7, 80);
 		box.style.top = top + "px";
-		slide.style.maxHeight = Math.max(bottom - top - 7, 80) + "px";
+		slide.style.maxHeight = maxHeight + "px";
+		// With the picture's size known its box is set before it arrives, so
+		// nothing moves when it does.
+		var w = parseInt(slide.getAttribute("width"), 10);
+		var h = parseInt(slide.getAttribute("height"), 10);
+		if (w > 0 && h > 0) {
+			var scale = Math.min(1, (maxWidth || w) / w, maxHeight / h);
+			slide.style.width = Math.round(w * scale) + "px";
+			slide.style.height = Math.round(h * scale) + "px";
+		}
 		if (panel && subtitle) {
 			panel.style.height = Math.max(bottom - panel.offsetTop - 5, 80) + "px";
 		}
@@ -103,7 +201,7 @@ var jasSlideshow = {
 		var count = this.images.length;
 		if (count > 1) {
 			var next = new Image();
-			next.src = this.images[((index % count) + count) % count][0];
+			this.setPicture(next, ((index % count) + count) % count);
 		}
 	},
 	// Called by the timer: the next picture, and at the end of the list either
@@ -127,6 +225,8 @@ var jasSlideshow = {
 		}
 		this.setHtml("autoStop", "Auto");
 	},
+	// Automatic advance runs only when asked for; visitors who ask their
+	// system for reduced motion get each picture twice as long.
 	toggleAuto : function () {
 		var self = this;
 		if (this.timer !== null) {
@@ -137,18 +237,27 @@ var jasSlideshow = {
 			return;
 		}
 		if (this.current >= this.images.length - 1) {
-			this.show(0);
+			this.show(0, "push");
 		}
-		this.timer = window.setInterval(function () { self.autoStep(); }, this.timeForSlideInSlideshow);
+		var calm = window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches;
+		this.timer = window.setInterval(function () { self.autoStep(); }, this.timeForSlideInSlideshow * (calm ? 2 : 1));
 		this.setHtml("autoStop", "Stop");
 	},
 	step : function (delta) {
 		this.halt();
-		this.show(this.current + delta);
+		this.show(this.current + delta, "push");
 	},
 	jumper : function (index) {
 		var self = this;
-		return function () { self.halt(); self.show(index); return false; };
+		return function () { self.halt(); self.show(index, "push"); return false; };
+	},
+	fullscreen : function () {
+		var d = document;
+		if (d.fullscreenElement) {
+			d.exitFullscreen();
+		} else if (d.documentElement.requestFullscreen) {
+			d.documentElement.requestFullscreen();
+		}
 	},
 	onKey : function (event) {
 		if (event.altKey || event.ctrlKey || event.metaKey) {
@@ -162,12 +271,14 @@ var jasSlideshow = {
 			this.step(1);
 		} else if (key === "Home" || code === 36) {
 			this.halt();
-			this.show(0);
+			this.show(0, "push");
 		} else if (key === "End" || code === 35) {
 			this.halt();
-			this.show(this.images.length - 1);
+			this.show(this.images.length - 1, "push");
 		} else if (key === "Escape" || key === "Esc" || code === 27) {
 			this.halt();
+		} else if (key === "f" || key === "F") {
+			this.fullscreen();
 		} else {
 			return true;
 		}
@@ -209,6 +320,22 @@ var jasSlideshow = {
 			e.addEventListener(name, handler, false);
 		}
 	},
+	// Thumbnails are buttons: reachable with Tab, opened with Enter, with a
+	// focus ring that shows on any background. Current pages carry the same
+	// rules in their head (so nothing changes look once the script runs);
+	// pages made before get them from here.
+	styleThumbnails : function () {
+		var css = "#thumbnails button{float:left;padding:0;margin:0;border:0;background:none;cursor:pointer;font:inherit}" +
+			"#thumbnails button img{display:block;height:auto}" +
+			"#thumbnails button:focus-visible,#fullscreen:focus-visible{outline:3px solid #1a73e8;outline-offset:-1px;box-shadow:0 0 0 5px #ffffff}" +
+			"#fullscreen{margin-left:8px;padding:0;border:0;background:none;font:inherit;color:inherit;cursor:pointer}" +
+			"@media screen and (max-width: 760px){#thumbnails button{width:calc(25% - 4px);margin:1px}" +
+			"#thumbnails button img{width:100%;box-sizing:border-box;margin:0}" +
+			"}";
+		var sheet = document.createElement("style");
+		sheet.appendChild(document.createTextNode(css));
+		document.head.appendChild(sheet);
+	},
 	start : function () {
 		var self = this;
 		var panel = this.element("thumbnails");
@@ -216,24 +343,57 @@ var jasSlideshow = {
 		if (heading) {
 			heading.textContent = document.title;
 		}
+		this.styleThumbnails();
 		for (var i = 0; panel && i < this.images.length; i++) {
+			var button = document.createElement("button");
 			var thumb = document.createElement("img");
-			thumb.src = this.images[i][0];
-			thumb.alt = this.images[i][0];
-			thumb.title = this.images[i][0];
-			thumb.onclick = this.jumper(i);
-			panel.appendChild(thumb);
+			var c = this.copies(i);
+			button.type = "button";
+			button.title = this.plainLegend(i);
+			button.setAttribute("aria-label", "Picture " + (i + 1) + ": " + button.title);
+			thumb.alt = "";
+			thumb.loading = "lazy";
+			thumb.decoding = "async";
+			if (c) {
+				thumb.width = c.thumbWidth;
+				thumb.height = c.thumbHeight;
+				thumb.src = c.thumb;
+			} else {
+				thumb.src = this.images[i][0];
+			}
+			button.onclick = this.jumper(i);
+			button.appendChild(thumb);
+			panel.appendChild(button);
+		}
+		var legend = this.element("legend");
+		if (legend) {
+			legend.setAttribute("aria-live", "polite");
+		}
+		// The full-screen button takes the colour the layout gives the links
+		// beside it.
+		var fullscreen = this.element("fullscreen");
+		var auto = this.element("autoStop");
+		if (fullscreen && auto) {
+			fullscreen.style.color = window.getComputedStyle(auto).color;
 		}
 		this.on("previous", "click", function (e) { e.preventDefault(); self.step(-1); });
 		this.on("next", "click", function (e) { e.preventDefault(); self.step(1); });
 		this.on("autoStop", "click", function (e) { e.preventDefault(); self.toggleAuto(); });
+		this.on("fullscreen", "click", function (e) { e.preventDefault(); self.fullscreen(); });
 		this.on("slide", "click", function (e) { self.onPictureClick(e); });
-		this.on("slide", "load", function () { self.fit(); });
+		// The next picture is fetched once the one shown is in, never before it.
+		this.on("slide", "load", function () { self.fit(); self.preload(self.current + 1); });
 		this.on("image", "touchstart", function (e) { self.onTouchStart(e); });
 		this.on("image", "touchend", function (e) { self.onTouchEnd(e); });
 		document.addEventListener("keydown", function (e) { return self.onKey(e); }, false);
 		window.addEventListener("resize", function () { self.fit(); }, false);
-		this.show(0);
+		window.addEventListener("popstate", function () {
+			var n = self.fromAddress();
+			self.halt();
+			self.show(n < 0 ? 0 : n, "address");
+		}, false);
+		var first = this.fromAddress();
+		this.show(first < 0 ? 0 : first, "replace");
 	}
 };
 
