@@ -1,3 +1,4 @@
+#include "processrun.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
 
@@ -9,30 +10,12 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProcessRun;
 
 // pelmark-cli as a user runs it, in the test's isolated home and program folder.
 Run cli(const QStringList& args)
 {
-    QProcess p;
-    p.setProgram(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"));
-    p.setArguments(args);
-    p.start();
-    Run r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+    return Cli_Run(args);
 }
 
 QString makeSlideshow(const TestEnv& env, const SlideshowFixture& fixture)

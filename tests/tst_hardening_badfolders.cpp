@@ -17,21 +17,12 @@
 
 #include <functional>
 
+#include "processrun.h"
+
 namespace {
 
-using Snapshot = QMap<QString, QByteArray>;
+using Snapshot = FolderSnapshot;
 using Damage = std::function<void(const QString& folder)>;
-
-Snapshot Folder_Snapshot(const QString& folder)
-{
-    Snapshot files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
-    }
-    return files;
-}
 
 void File_Put(const QString& path, const QByteArray& bytes)
 {

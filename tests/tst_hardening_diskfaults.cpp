@@ -14,45 +14,13 @@
 #include <QProcess>
 #include <QTest>
 
+#include "processrun.h"
+
 namespace {
 
-using Snapshot = QMap<QString, QByteArray>;
+using Snapshot = FolderSnapshot;
 
-Snapshot Folder_Snapshot(const QString& folder)
-{
-    Snapshot files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
-    }
-    return files;
-}
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run Cli_Run(const QStringList& args)
-{
-    QProcess p;
-    p.setProgram(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"));
-    p.setArguments(args);
-    p.start();
-    Run r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
+using Run = ProcessRun;
 
 // A mount made for the test, undone when it goes out of scope.
 class Mount final

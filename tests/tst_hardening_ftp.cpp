@@ -23,6 +23,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include "processrun.h"
+
 namespace {
 
 // argv: root user password refuse drop silent hostile(0/1)
@@ -163,35 +165,16 @@ QString File_Make(const QString& path, qint64 size)
 }
 
 // The upload of the command-line front end, password on standard input.
-struct CliRun
-{
-    int exitCode = -2;
-    QString out;
-    QString err;
-};
+using CliRun = ProcessRun;
 CliRun Upload_Run(const QStringList& args, const QString& password, const QString& tmpDir = {})
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("PELMARK_FTP_PASSWORD"));
+    ProcessRunOptions options;
+    options.environment.remove(QStringLiteral("PELMARK_FTP_PASSWORD"));
     if (!tmpDir.isEmpty())
-        env.insert(QStringLiteral("TMPDIR"), tmpDir);
-    p.setProcessEnvironment(env);
-    p.setProgram(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"));
-    p.setArguments(QStringList{QStringLiteral("upload")} + args);
-    p.start();
-    p.write(password.toUtf8() + "\n");
-    p.closeWriteChannel();
-    CliRun r;
-    if (!p.waitForFinished(180000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+        options.environment.insert(QStringLiteral("TMPDIR"), tmpDir);
+    options.input = password.toUtf8() + "\n";
+    options.timeoutMs = 180000;
+    return Cli_Run(QStringList{QStringLiteral("upload")} + args, options);
 }
 
 // A slideshow below a website folder and the settings record that sends it

@@ -28,23 +28,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "processrun.h"
+
 extern char** environ;
 
 namespace {
 
-using Snapshot = QMap<QString, QByteArray>;
-
-// Every file below folder with its bytes, by path relative to folder.
-Snapshot Folder_Snapshot(const QString& folder)
-{
-    Snapshot files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
-    }
-    return files;
-}
+using Snapshot = FolderSnapshot;
 
 void Folder_Restore(const QString& folder, const Snapshot& files)
 {

@@ -2,6 +2,7 @@
 // desktop's view of Pelmark (menu entry, icons, metainfo, manual page). The
 // installed programs must run from the new prefix and find their own data.
 
+#include "processrun.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -13,29 +14,13 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProcessRun;
 
 Run run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    Run r;
-    if (!p.waitForStarted(30000))
-        return r;
-    if (!p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+    ProcessRunOptions options;
+    options.timeoutMs = 300000;
+    return Process_Run(program, args, options);
 }
 
 const QString kAppId = QStringLiteral("org.pelmark.Pelmark");

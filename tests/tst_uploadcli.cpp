@@ -9,40 +9,22 @@
 #include <QProcess>
 #include <QTest>
 
+#include "processrun.h"
+
 namespace {
 
-struct Run
-{
-    int exitCode = -2;
-    QString out;
-    QString err;
-};
+using Run = ProcessRun;
 
 // pelmark-cli upload in the test's own home and program folder; the
 // password arrives as the user chose: environment or standard input.
 Run upload(const QStringList& args, const QString& envPassword, const QByteArray& stdinText = {})
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("PELMARK_FTP_PASSWORD"));
+    ProcessRunOptions options;
+    options.environment.remove(QStringLiteral("PELMARK_FTP_PASSWORD"));
     if (!envPassword.isEmpty())
-        env.insert(QStringLiteral("PELMARK_FTP_PASSWORD"), envPassword);
-    p.setProcessEnvironment(env);
-    p.setProgram(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"));
-    p.setArguments(QStringList{QStringLiteral("upload")} + args);
-    p.start();
-    p.write(stdinText);
-    p.closeWriteChannel();
-    Run r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+        options.environment.insert(QStringLiteral("PELMARK_FTP_PASSWORD"), envPassword);
+    options.input = stdinText;
+    return Cli_Run(QStringList{QStringLiteral("upload")} + args, options);
 }
 
 struct CliSetup
