@@ -12,8 +12,10 @@ const QChar kBlank = u' ';
 const QChar kTab = u'\t';
 const QChar kCr = u'\r';
 const QChar kLf = u'\n';
-// A view of the shared break: the clean-up below works on views.
-const QStringView kCrLf = Text::kCrLf;
+// The clean-up below works on views. This one views a literal: a view of the
+// shared QString would be taken during static initialisation, possibly before
+// that string exists, and then see nothing (every text would "start" with it).
+constexpr QStringView kCrLf = u"\r\n";
 
 // One row of the entity table. The order of the rows is the order in which
 // the characters are replaced.
