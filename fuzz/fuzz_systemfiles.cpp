@@ -9,6 +9,8 @@
 #include "fuzzsupport.h"
 
 #include <QDir>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -26,14 +28,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString page = nul < 0 ? text : text.left(nul);
     const QString css = nul < 0 ? QString() : text.mid(nul + 1);
 
-    // A fresh slideshow folder each time: the reading writes the page and
-    // the style sheet back, and a repair may replace them.
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder + QStringLiteral("_layout"));
-    for (int n = 1; n <= 7; ++n) {
-        const QString sheet = QStringLiteral("jas_%1-col.css").arg(n);
-        QFile::copy(templates + sheet, folder + QStringLiteral("_layout/") + sheet);
+    // Every input starts from the same slideshow folder: the reading writes
+    // the page and the style sheet back, and a repair may replace them. The
+    // folder is rebuilt only when a run left something else in it; rewriting
+    // eight small files is far cheaper than a new folder per input, which kept
+    // long runs to a few hundred inputs a second.
+    static const QList<QPair<QString, QByteArray>> sheets = [] {
+        QList<QPair<QString, QByteArray>> all;
+        for (int n = 1; n <= 7; ++n) {
+            const QString sheet = QStringLiteral("jas_%1-col.css").arg(n);
+            QFile f(templates + sheet);
+            if (!f.open(QIODevice::ReadOnly))
+                std::abort();
+            all.append({QStringLiteral("_layout/") + sheet, f.readAll()});
+        }
+        return all;
+    }();
+    static bool fresh = false;
+    if (!fresh) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder + QStringLiteral("_layout"));
     }
+    for (const auto& [name, bytes] : sheets)
+        FuzzWorld::writeFile(folder + name, bytes);
     FuzzWorld::writeFile(folder + QStringLiteral("_jas.php"), page.toUtf8());
 
     AppState app(prompter);
@@ -48,5 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SystemFiles_Read(app);
     if (app.ReadingSystemFiles)
         std::abort();
+
+    // Anything beyond the page and the sheets (a backup, a scratch file) means
+    // the next input needs a new folder.
+    const QStringList top = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList inside =
+        QDir(folder + QStringLiteral("_layout")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    fresh = top.size() == 2 && top.contains(QStringLiteral("_jas.php")) && inside.size() == sheets.size();
     return 0;
 }
