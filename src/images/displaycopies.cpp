@@ -3,6 +3,7 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
+#include "platform/folderlisting.h"
 #include "slideshow/legendcodec.h"
 
 #include <QDateTime>
@@ -111,16 +112,25 @@ int Px_Value(const QString& text, int fallback)
     return v >= 50 && v <= 4000 ? v : fallback;
 }
 
-bool Record_IsCurrent(const CopyRecord* r, const QFileInfo& original, const QSize& thumbBox, const QSize& displayBox,
-                      const QString& folder, const QString& name)
+// What the folder listing says of one file: its size and modification time.
+struct OriginalStamp
 {
-    if (!r || r->bytes != original.size() || r->modified != original.lastModified().toMSecsSinceEpoch() ||
-        r->thumbBox != thumbBox || r->displayBox != displayBox || r->small.isEmpty() || r->thumb.isEmpty())
+    qint64 bytes = 0;
+    qint64 modified = 0; // milliseconds since the epoch
+};
+
+bool Record_IsCurrent(const CopyRecord* r, const OriginalStamp& original, const QSize& thumbBox,
+                      const QSize& displayBox, const QSet<QString>& copies, const QString& name)
+{
+    if (!r || r->bytes != original.bytes || r->modified != original.modified || r->thumbBox != thumbBox ||
+        r->displayBox != displayBox || r->small.isEmpty() || r->thumb.isEmpty())
         return false;
+    // A save of thousands of pictures looks up three copies each: one reading
+    // of the copies' folder does for all, rather than three stats a picture.
     for (QChar kind : {u't', u'm'})
-        if (!QFileInfo::exists(Folder_EntryPath(folder, DisplayCopy_Name(name, kind))))
+        if (!copies.contains(DisplayCopy_Name(name, kind)))
             return false;
-    return r->large.isEmpty() || QFileInfo::exists(Folder_EntryPath(folder, DisplayCopy_Name(name, u'l')));
+    return r->large.isEmpty() || copies.contains(DisplayCopy_Name(name, u'l'));
 }
 
 QString Html_Escape(const QString& text)
@@ -242,28 +252,50 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
     const QSize thumbBox = DisplayCopies_ThumbBox(app);
     const QSize displayBox = DisplayCopies_DisplayBox(app);
 
+    // The slideshow folder as a command that holds its listing read it, else
+    // read now; names are matched exactly, as the file system does.
+    const FolderListing fresh = app.File1.listingHeld() &&
+                                        QDir::cleanPath(app.File1.listing().folder()) == QDir::cleanPath(slideshow)
+                                    ? FolderListing()
+                                    : FolderListing(slideshow);
+    const FolderListing& slideshowListing = fresh.isValid() ? fresh : app.File1.listing();
+    QHash<QString, OriginalStamp> stamps;
+    stamps.reserve(slideshowListing.entries().size());
+    for (const FolderListing::Entry& e : slideshowListing.entries())
+        if (e.isFile)
+            stamps.insert(e.name, OriginalStamp{e.size, e.modifiedSecs * 1000 + e.modifiedMsecs});
+    const QSet<QString> copiesBefore = Folder_FileNames(folder);
+
     // GIFs keep their animation only as originals, so they are shown as such.
     QStringList listed;
+    QSet<QString> seen;
     QHash<QString, CopyRecord> records;
     QList<QPair<QString, DisplayCopyJob>> jobs;
-    QHash<QString, QFileInfo> originals;
     for (const QString& name : names) {
-        if (name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive) || listed.contains(name))
+        if (name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive) || seen.contains(name))
             continue;
-        const QFileInfo original(Folder_EntryPath(slideshow, name));
-        if (!original.isFile())
-            continue;
+        auto stamp = stamps.constFind(name);
+        if (stamp == stamps.constEnd()) {
+            // A name listed in other letter case than on disk still finds its
+            // file, as everywhere else in a slideshow.
+            if (!slideshowListing.findFile(name))
+                continue;
+            const QFileInfo original(Folder_EntryPath(slideshow, name));
+            if (!original.isFile())
+                continue;
+            stamp = stamps.insert(name, OriginalStamp{original.size(), original.lastModified().toMSecsSinceEpoch()});
+        }
+        seen.insert(name);
         listed.append(name);
-        originals.insert(name, original);
         const auto it = old.constFind(name);
         const CopyRecord* r = it != old.constEnd() ? &it.value() : nullptr;
-        if (Record_IsCurrent(r, original, thumbBox, displayBox, folder, name)) {
+        if (Record_IsCurrent(r, stamp.value(), thumbBox, displayBox, copiesBefore, name)) {
             records.insert(name, *r);
             ++result.kept;
             continue;
         }
         DisplayCopyJob job;
-        job.source = original.filePath();
+        job.source = Folder_EntryPath(slideshow, name);
         job.thumbPath = Folder_EntryPath(folder, DisplayCopy_Name(name, u't'));
         job.smallPath = Folder_EntryPath(folder, DisplayCopy_Name(name, u'm'));
         job.largePath = Folder_EntryPath(folder, DisplayCopy_Name(name, u'l'));
@@ -308,10 +340,10 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
                 result.reason += name + QStringLiteral(": ") + o.reason + QStringLiteral("\n");
                 continue;
             }
-            const QFileInfo& original = originals[name];
+            const OriginalStamp& original = stamps[name];
             CopyRecord r;
-            r.bytes = original.size();
-            r.modified = original.lastModified().toMSecsSinceEpoch();
+            r.bytes = original.bytes;
+            r.modified = original.modified;
             r.thumbBox = thumbBox;
             r.displayBox = displayBox;
             r.original = o.original;
@@ -334,7 +366,7 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
     }
     // A picture whose copies could not be made this time keeps none: stale
     // copies of a changed original would show the old picture.
-    const QStringList present = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    const QSet<QString> present = jobs.isEmpty() ? copiesBefore : Folder_FileNames(folder);
     static const QRegularExpression copyName(QStringLiteral("^[tml]_.+\\.(jpg|jpeg)$"),
                                              QRegularExpression::CaseInsensitiveOption);
     for (const QString& file : present) {

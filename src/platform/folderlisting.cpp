@@ -121,3 +121,23 @@ QStringList FolderListing::visibleFiles(const QString& patterns) const
     });
     return names;
 }
+
+QSet<QString> Folder_FileNames(const QString& folder)
+{
+    QSet<QString> names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent* d = ::readdir(dir)) {
+        bool isFile = d->d_type == DT_REG;
+        if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
+            struct stat st{};
+            isFile = ::fstatat(fd, d->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (isFile)
+            names.insert(QFile::decodeName(d->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}

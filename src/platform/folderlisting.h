@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -55,3 +56,9 @@ private:
 // True when name matches the wildcard pattern ("*" any run, "?" one
 // character) without regard to case.
 bool Wildcard_Matches(QStringView pattern, QStringView name);
+
+// The names of the files in folder (links that lead to a file included),
+// without the sizes and times: the kind the folder itself records answers,
+// and only entries of unknown kind and links are looked at with a stat. An
+// unreadable folder gives an empty set.
+QSet<QString> Folder_FileNames(const QString& folder);

@@ -351,7 +351,18 @@ bool SlideShowProject_Open(AppState& app)
     }
 
     JavaScript_ReadTemplates(app);
-    ss.jsText = ss.jsLeftBlock + kCrLf + ss.jsLegendBlock + kCrLf + ss.RightBlock;
+    // The text as read has served; it goes before the new one is built, and
+    // the new one is built in one allocation of its size, so a slideshow of
+    // thousands of images never holds two or three copies of its script.
+    ss.jsText = QString();
+    QString js;
+    js.reserve(ss.jsLeftBlock.size() + ss.jsLegendBlock.size() + ss.RightBlock.size() + 2 * kCrLf.size());
+    js += ss.jsLeftBlock;
+    js += kCrLf;
+    js += ss.jsLegendBlock;
+    js += kCrLf;
+    js += ss.RightBlock;
+    ss.jsText = std::move(js);
 
     ss.phpFile = Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.php"));
     ss.LayoutFolder = Paths_WithSlash(Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_layout")));
