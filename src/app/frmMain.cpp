@@ -12,6 +12,7 @@
 #include "batch/filenames.h"
 #include "layout/frmPHP.h"
 #include "layout/layouteditor.h"
+#include "layout/guilayoutpreview.h"
 #include "layout/layoutpreview.h"
 #include "newshow/frmNew.h"
 #include "newshow/newshow.h"
@@ -374,61 +375,16 @@ void frmMain::buildImagePanel()
 
 void frmMain::buildLayoutPreview()
 {
-    const QFont tahomaBold = Font_Of(QStringLiteral("Tahoma"), 8.25, true);
-
-    m_ImgGradient_main = new QLabel(m_panelImg);
-    m_ImgGradient_main->setObjectName(QStringLiteral("ImgGradient_main"));
+    m_ImgGradient_main = new LayoutPreviewWidget(m_app.layoutPreview, PreviewPlace::MainWindow, m_panelImg);
     m_ImgGradient_main->setGeometry(twipsRect(150, 630, 1155, 1605));
-    m_ImgGradient_main->setScaledContents(true);
-    m_ImgGradient_main->setFrameShape(QFrame::Box);
     m_ImgGradient_main->setAutoFillBackground(true);
     m_ImgGradient_main->setToolTip(QStringLiteral(" Click to open Layout Editor "));
-
-    m_lblLegend_main = new QLabel(QStringLiteral("Legend"), m_ImgGradient_main);
-    m_lblLegend_main->setObjectName(QStringLiteral("lblLegend_main"));
-    m_lblLegend_main->setAlignment(Qt::AlignCenter);
-    m_lblLegend_main->setFont(Font_Of(QStringLiteral("Tahoma"), 9));
-
-    m_lblNumColumns_main = new QLabel(QStringLiteral("||||||"), m_ImgGradient_main);
-    m_lblNumColumns_main->setObjectName(QStringLiteral("lblNumColumns_main"));
-    m_lblNumColumns_main->setFont(Font_Of(QStringLiteral("Calibri"), 9, true));
-    m_lblNumColumns_main->move(tw(0), tw(360));
-
-    m_lblauto_main = new QLabel(QStringLiteral("auto"), m_ImgGradient_main);
-    m_lblauto_main->setObjectName(QStringLiteral("lblauto_main"));
-    m_lblauto_main->setFont(tahomaBold);
-    m_lblauto_main->move(tw(640), tw(360));
-
-    m_lblTimePerSlide_main = new QLabel(QStringLiteral("?"), m_ImgGradient_main);
-    m_lblTimePerSlide_main->setObjectName(QStringLiteral("lblTimePerSlide_main"));
-    m_lblTimePerSlide_main->setFont(tahomaBold);
-    m_lblTimePerSlide_main->setToolTip(QStringLiteral(" This value MUST be set before UPLOADING "));
-    m_lblTimePerSlide_main->move(tw(0), tw(600));
-
-    m_lblSubTitle_main = new QLabel(QStringLiteral("Subtitle..."), m_ImgGradient_main);
-    m_lblSubTitle_main->setObjectName(QStringLiteral("lblSubTitle_main"));
-    m_lblSubTitle_main->setFont(tahomaBold);
-
-    // Transparent strips along the right and the bottom edge: the largest
-    // image height and width.
-    auto* height = new QLabel(m_ImgGradient_main);
-    height->setObjectName(QStringLiteral("lblHeight_dummy"));
-    height->setGeometry(twipsRect(1030, 0, 100, 1490));
-    auto* width = new QLabel(m_ImgGradient_main);
-    width->setObjectName(QStringLiteral("lblWidth_dummy"));
-    width->setGeometry(twipsRect(0, 1480, 1155, 100));
-
-    for (const QString& name : PreviewElement_Names()) {
-        QWidget* element = name == m_ImgGradient_main->objectName()
-                               ? m_ImgGradient_main
-                               : m_ImgGradient_main->findChild<QWidget*>(name);
-        if (element) {
-            element->installEventFilter(this);
-            element->setCursor(Qt::PointingHandCursor);
-        }
-    }
-    connect(&m_app.layoutPreview, &LayoutPreview::changed, this, &frmMain::refreshPreview);
-    refreshPreview();
+    m_ImgGradient_main->element(PreviewElement::Interval)
+        ->setToolTip(QStringLiteral(" This value MUST be set before UPLOADING "));
+    // Here the preview is a way into the layout editor: every element shows it can be clicked.
+    for (const PreviewElementRow& row : PreviewElement_Rows())
+        m_ImgGradient_main->element(row.element)->setCursor(Qt::PointingHandCursor);
+    connect(m_ImgGradient_main, &LayoutPreviewWidget::elementClicked, this, &frmMain::previewElement_Click);
 }
 
 void frmMain::buildOtherPanels()
@@ -655,28 +611,6 @@ void frmMain::refresh()
     m_cmdList1Function[2]->setToolTip(state.sortTooltip);
 }
 
-void frmMain::refreshPreview()
-{
-    const LayoutPreviewLook& look = m_app.layoutPreview.look;
-    if (look.gradientImage != m_shownGradient) {
-        m_shownGradient = look.gradientImage;
-        m_ImgGradient_main->setPixmap(look.gradientImage.isEmpty() ? QPixmap() : QPixmap(look.gradientImage));
-    }
-    m_lblLegend_main->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background-color: white; border: 1px solid #808080; }")
-            .arg(look.legendColour));
-    m_lblLegend_main->setFont(Font_Of(QStringLiteral("Tahoma"), look.legendFontPoints));
-    m_lblLegend_main->setGeometry(twipsRect(40, 30, look.legendWidth, look.legendHeight));
-    m_lblNumColumns_main->setText(look.columnsText);
-    m_lblNumColumns_main->adjustSize();
-    Label_SetTextColour(m_lblauto_main, look.autoColour);
-    m_lblauto_main->adjustSize();
-    m_lblTimePerSlide_main->setText(look.timeText);
-    m_lblTimePerSlide_main->adjustSize();
-    Label_SetTextColour(m_lblSubTitle_main, look.subTitleColour);
-    m_lblSubTitle_main->setGeometry(twipsRect(90, look.subTitleTop, 975, 195));
-}
-
 void frmMain::applyMenusAndControls(bool loaded)
 {
     for (const ControlEnabled& row : MenusAndControls_Update(m_app, loaded)) {
@@ -837,12 +771,11 @@ void frmMain::Dir1_DblClick(QListWidgetItem* item)
         FolderList_Click(m_app, m_folder);
 }
 
-void frmMain::previewElement_Click(const QString& name)
+void frmMain::previewElement_Click(LayoutList list)
 {
-    const std::optional<LayoutList> list = PreviewElement_List(name);
-    if (!list || !LayoutPreview_Click(m_app))
+    if (!LayoutPreview_Click(m_app))
         return;
-    LayoutEditor_ShowAndFocus(m_app, this, *list);
+    LayoutEditor_ShowAndFocus(m_app, this, list);
 }
 
 void frmMain::NewSlideshow_Click()
@@ -918,12 +851,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == m_List1->viewport()) {
         if (mouse->button() == Qt::RightButton && m_app.ImageMode)
             m_popupjava->popup(global);
-    } else if (mouse->button() == Qt::LeftButton) {
-        const QString name = watched->objectName();
-        if (PreviewElement_List(name)) {
-            previewElement_Click(name);
-            return true;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -40,3 +40,8 @@ void Label_SetTextColour(QLabel* label, const QString& colour)
     palette.setColor(QPalette::WindowText, QColor(colour));
     label->setPalette(palette);
 }
+
+void Label_SetStyleColour(QLabel* label, const QString& colour, const QString& extra)
+{
+    label->setStyleSheet(QStringLiteral("color: %1;%2").arg(colour, extra));
+}

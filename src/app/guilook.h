@@ -27,3 +27,6 @@ inline QRect twipsRect(int left, int top, int width, int height)
 QFont Font_Of(const QString& family, double points, bool bold = false);
 // A label's text colour, #RRGGBB.
 void Label_SetTextColour(QLabel* label, const QString& colour);
+// A label's text colour set through its style sheet ("color: #RRGGBB;"), with
+// extra declarations after it; replaces the label's style sheet.
+void Label_SetStyleColour(QLabel* label, const QString& colour, const QString& extra = QString());
