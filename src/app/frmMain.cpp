@@ -61,25 +61,6 @@ void setBase(QWidget* widget, const QString& colour)
     widget->setPalette(palette);
 }
 
-void setButtonColour(QPushButton* button, const QString& colour)
-{
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #A0A0A0; }"
-                                         "QPushButton:pressed { border: 1px solid #404040; }"
-                                         "QPushButton:disabled { color: #A0A0A0; }")
-                              .arg(colour));
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
-                        const QString& colour, const QRect& place)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setGeometry(place);
-    setButtonColour(button, colour);
-    return button;
-}
-
 QLabel* makeHead(QWidget* parent, const QString& name, const QString& text, int left, int top)
 {
     auto* label = new QLabel(text, parent);
@@ -269,19 +250,19 @@ void frmMain::buildControls()
 
     for (int i = 0; i < 4; ++i) {
         const RowButton& b = kList1Functions[i];
-        m_cmdList1Function[i] = makeButton(m_client, Control_IndexedName("cmdList1Function", i),
+        m_cmdList1Function[i] = Button_Make(m_client, Control_IndexedName("cmdList1Function", i),
                                            QString::fromUtf8(b.caption), QString::fromLatin1(b.tip),
                                            QStringLiteral("#CFE2F9"), twipsRect(b.left, 5730, b.width, 315));
         connect(m_cmdList1Function[i], &QPushButton::clicked, this,
                 [this, i] { List1Function_Click(m_app, i); });
     }
 
-    m_cmdValidateTitles[0] = makeButton(
+    m_cmdValidateTitles[0] = Button_Make(
         m_client, Control_IndexedName("cmdValidateTitles", 0), QStringLiteral("Correct Illegal File Names"),
         QStringLiteral(" Auto-correct file names containing illegal characters  (disabled if JavaScript "
                        "is loaded) "),
         QStringLiteral("#FFFFE5"), twipsRect(6120, 5730, 2020, 315));
-    m_cmdValidateTitles[1] = makeButton(
+    m_cmdValidateTitles[1] = Button_Make(
         m_client, Control_IndexedName("cmdValidateTitles", 1), QStringLiteral("Change File Name"),
         m_app.frmMain.validateTitlesTooltip, QStringLiteral("#FFFFE5"), twipsRect(8160, 5730, 1470, 315));
     for (int i = 0; i < 2; ++i) {
@@ -297,7 +278,7 @@ void frmMain::buildControls()
     m_InfoLine->setText(m_app.InfoLine.text());
     connect(&m_app.InfoLine, &StatusLine::textChanged, m_InfoLine, &QLabel::setText);
 
-    m_cmdImageMode = makeButton(m_client, QStringLiteral("cmdImageMode"), QStringLiteral("Image Mode On"),
+    m_cmdImageMode = Button_Make(m_client, QStringLiteral("cmdImageMode"), QStringLiteral("Image Mode On"),
                                 QStringLiteral(" Toggel between image and batch mode "),
                                 QStringLiteral("#D8FAFA"), twipsRect(150, 6660, 1470, 315));
     connect(m_cmdImageMode, &QPushButton::clicked, this, &frmMain::cmdImageMode_Click);
@@ -353,17 +334,17 @@ void frmMain::buildImagePanel()
     constexpr int height = 315;
     const QString cyan = QStringLiteral("#D8FAFA");
     QPushButton* savePath =
-        makeButton(m_panelImg, Control_IndexedName("cmdList1Actions", 5), QStringLiteral("Save Project Path"),
+        Button_Make(m_panelImg, Control_IndexedName("cmdList1Actions", 5), QStringLiteral("Save Project Path"),
                    QStringLiteral(" Store current path "), cyan, twipsRect(1440, 1200, width, height));
     QPushButton* preview =
-        makeButton(m_panelImg, Control_IndexedName("cmdList1Actions", 4), QStringLiteral("Preview Slideshow"),
+        Button_Make(m_panelImg, Control_IndexedName("cmdList1Actions", 4), QStringLiteral("Preview Slideshow"),
                    QStringLiteral(" Test run slideshow "), cyan, twipsRect(1440, 1560, width + 30, height));
     QPushButton* notUsed =
-        makeButton(m_panelImg, Control_IndexedName("cmdFile1Actions", 2), QStringLiteral("Not Used Files"),
+        Button_Make(m_panelImg, Control_IndexedName("cmdFile1Actions", 2), QStringLiteral("Not Used Files"),
                    QStringLiteral(" Highlight image file(s) not included in JavaScript "),
                    QStringLiteral("#FFFFE5"), twipsRect(3060, 1200, width, height));
     QPushButton* remove =
-        makeButton(m_panelImg, Control_IndexedName("cmdList1Actions", 1), QStringLiteral("Remove Images"),
+        Button_Make(m_panelImg, Control_IndexedName("cmdList1Actions", 1), QStringLiteral("Remove Images"),
                    QStringLiteral(" Remove selected image(s)  from JavaScript "), QStringLiteral("#CFE2F9"),
                    twipsRect(4560, 1560, width, height));
     connect(savePath, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 5); });
