@@ -16,6 +16,7 @@
 #include "slideshow/legendcodec.h"
 #include "platform/textfile.h"
 #include "base/helpers.h"
+#include "slideshow/statecolours.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -413,7 +414,7 @@ void frmImg::imageClick()
         measure();
     } else {
         placeFor(SingleImageUse::EnlargedFile);
-        m_app.frmMain.legendBackColor = QStringLiteral("#F0F0F0");
+        m_app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
         m_app.frmMain.legendBox = LegendBoxState::Idle;
         MainWindow_Changed(m_app);
     }
