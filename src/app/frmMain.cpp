@@ -12,6 +12,7 @@
 #include "batch/filenames.h"
 #include "layout/frmPHP.h"
 #include "layout/layouteditor.h"
+#include "layout/guilayoutpreview.h"
 #include "layout/layoutpreview.h"
 #include "newshow/frmNew.h"
 #include "newshow/newshow.h"
@@ -58,25 +59,6 @@ void setBase(QWidget* widget, const QString& colour)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, QColor(colour));
     widget->setPalette(palette);
-}
-
-void setButtonColour(QPushButton* button, const QString& colour)
-{
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #A0A0A0; }"
-                                         "QPushButton:pressed { border: 1px solid #404040; }"
-                                         "QPushButton:disabled { color: #A0A0A0; }")
-                              .arg(colour));
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
-                        const QString& colour, const QRect& place)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setGeometry(place);
-    setButtonColour(button, colour);
-    return button;
 }
 
 QLabel* makeHead(QWidget* parent, const QString& name, const QString& text, int left, int top)
@@ -268,19 +250,19 @@ void frmMain::buildControls()
 
     for (int i = 0; i < 4; ++i) {
         const RowButton& b = kList1Functions[i];
-        m_cmdList1Function[i] = makeButton(m_client, Control_IndexedName("cmdList1Function", i),
+        m_cmdList1Function[i] = Button_Make(m_client, Control_IndexedName("cmdList1Function", i),
                                            QString::fromUtf8(b.caption), QString::fromLatin1(b.tip),
                                            QStringLiteral("#CFE2F9"), twipsRect(b.left, 5730, b.width, 315));
         connect(m_cmdList1Function[i], &QPushButton::clicked, this,
                 [this, i] { List1Function_Click(m_app, i); });
     }
 
-    m_cmdValidateTitles[0] = makeButton(
+    m_cmdValidateTitles[0] = Button_Make(
         m_client, Control_IndexedName("cmdValidateTitles", 0), QStringLiteral("Correct Illegal File Names"),
         QStringLiteral(" Auto-correct file names containing illegal characters  (disabled if JavaScript "
                        "is loaded) "),
         QStringLiteral("#FFFFE5"), twipsRect(6120, 5730, 2020, 315));
-    m_cmdValidateTitles[1] = makeButton(
+    m_cmdValidateTitles[1] = Button_Make(
         m_client, Control_IndexedName("cmdValidateTitles", 1), QStringLiteral("Change File Name"),
         m_app.frmMain.validateTitlesTooltip, QStringLiteral("#FFFFE5"), twipsRect(8160, 5730, 1470, 315));
     for (int i = 0; i < 2; ++i) {
@@ -296,7 +278,7 @@ void frmMain::buildControls()
     m_InfoLine->setText(m_app.InfoLine.text());
     connect(&m_app.InfoLine, &StatusLine::textChanged, m_InfoLine, &QLabel::setText);
 
-    m_cmdImageMode = makeButton(m_client, QStringLiteral("cmdImageMode"), QStringLiteral("Image Mode On"),
+    m_cmdImageMode = Button_Make(m_client, QStringLiteral("cmdImageMode"), QStringLiteral("Image Mode On"),
                                 QStringLiteral(" Toggel between image and batch mode "),
                                 QStringLiteral("#D8FAFA"), twipsRect(150, 6660, 1470, 315));
     connect(m_cmdImageMode, &QPushButton::clicked, this, &frmMain::cmdImageMode_Click);
@@ -352,17 +334,17 @@ void frmMain::buildImagePanel()
     constexpr int height = 315;
     const QString cyan = QStringLiteral("#D8FAFA");
     QPushButton* savePath =
-        makeButton(m_panelImg, Control_IndexedName("cmdList1Actions", 5), QStringLiteral("Save Project Path"),
+        Button_Make(m_panelImg, Control_IndexedName("cmdList1Actions", 5), QStringLiteral("Save Project Path"),
                    QStringLiteral(" Store current path "), cyan, twipsRect(1440, 1200, width, height));
     QPushButton* preview =
-        makeButton(m_panelImg, Control_IndexedName("cmdList1Actions", 4), QStringLiteral("Preview Slideshow"),
+        Button_Make(m_panelImg, Control_IndexedName("cmdList1Actions", 4), QStringLiteral("Preview Slideshow"),
                    QStringLiteral(" Test run slideshow "), cyan, twipsRect(1440, 1560, width + 30, height));
     QPushButton* notUsed =
-        makeButton(m_panelImg, Control_IndexedName("cmdFile1Actions", 2), QStringLiteral("Not Used Files"),
+        Button_Make(m_panelImg, Control_IndexedName("cmdFile1Actions", 2), QStringLiteral("Not Used Files"),
                    QStringLiteral(" Highlight image file(s) not included in JavaScript "),
                    QStringLiteral("#FFFFE5"), twipsRect(3060, 1200, width, height));
     QPushButton* remove =
-        makeButton(m_panelImg, Control_IndexedName("cmdList1Actions", 1), QStringLiteral("Remove Images"),
+        Button_Make(m_panelImg, Control_IndexedName("cmdList1Actions", 1), QStringLiteral("Remove Images"),
                    QStringLiteral(" Remove selected image(s)  from JavaScript "), QStringLiteral("#CFE2F9"),
                    twipsRect(4560, 1560, width, height));
     connect(savePath, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 5); });
@@ -374,61 +356,16 @@ void frmMain::buildImagePanel()
 
 void frmMain::buildLayoutPreview()
 {
-    const QFont tahomaBold = Font_Of(QStringLiteral("Tahoma"), 8.25, true);
-
-    m_ImgGradient_main = new QLabel(m_panelImg);
-    m_ImgGradient_main->setObjectName(QStringLiteral("ImgGradient_main"));
+    m_ImgGradient_main = new LayoutPreviewWidget(m_app.layoutPreview, PreviewPlace::MainWindow, m_panelImg);
     m_ImgGradient_main->setGeometry(twipsRect(150, 630, 1155, 1605));
-    m_ImgGradient_main->setScaledContents(true);
-    m_ImgGradient_main->setFrameShape(QFrame::Box);
     m_ImgGradient_main->setAutoFillBackground(true);
     m_ImgGradient_main->setToolTip(QStringLiteral(" Click to open Layout Editor "));
-
-    m_lblLegend_main = new QLabel(QStringLiteral("Legend"), m_ImgGradient_main);
-    m_lblLegend_main->setObjectName(QStringLiteral("lblLegend_main"));
-    m_lblLegend_main->setAlignment(Qt::AlignCenter);
-    m_lblLegend_main->setFont(Font_Of(QStringLiteral("Tahoma"), 9));
-
-    m_lblNumColumns_main = new QLabel(QStringLiteral("||||||"), m_ImgGradient_main);
-    m_lblNumColumns_main->setObjectName(QStringLiteral("lblNumColumns_main"));
-    m_lblNumColumns_main->setFont(Font_Of(QStringLiteral("Calibri"), 9, true));
-    m_lblNumColumns_main->move(tw(0), tw(360));
-
-    m_lblauto_main = new QLabel(QStringLiteral("auto"), m_ImgGradient_main);
-    m_lblauto_main->setObjectName(QStringLiteral("lblauto_main"));
-    m_lblauto_main->setFont(tahomaBold);
-    m_lblauto_main->move(tw(640), tw(360));
-
-    m_lblTimePerSlide_main = new QLabel(QStringLiteral("?"), m_ImgGradient_main);
-    m_lblTimePerSlide_main->setObjectName(QStringLiteral("lblTimePerSlide_main"));
-    m_lblTimePerSlide_main->setFont(tahomaBold);
-    m_lblTimePerSlide_main->setToolTip(QStringLiteral(" This value MUST be set before UPLOADING "));
-    m_lblTimePerSlide_main->move(tw(0), tw(600));
-
-    m_lblSubTitle_main = new QLabel(QStringLiteral("Subtitle..."), m_ImgGradient_main);
-    m_lblSubTitle_main->setObjectName(QStringLiteral("lblSubTitle_main"));
-    m_lblSubTitle_main->setFont(tahomaBold);
-
-    // Transparent strips along the right and the bottom edge: the largest
-    // image height and width.
-    auto* height = new QLabel(m_ImgGradient_main);
-    height->setObjectName(QStringLiteral("lblHeight_dummy"));
-    height->setGeometry(twipsRect(1030, 0, 100, 1490));
-    auto* width = new QLabel(m_ImgGradient_main);
-    width->setObjectName(QStringLiteral("lblWidth_dummy"));
-    width->setGeometry(twipsRect(0, 1480, 1155, 100));
-
-    for (const QString& name : PreviewElement_Names()) {
-        QWidget* element = name == m_ImgGradient_main->objectName()
-                               ? m_ImgGradient_main
-                               : m_ImgGradient_main->findChild<QWidget*>(name);
-        if (element) {
-            element->installEventFilter(this);
-            element->setCursor(Qt::PointingHandCursor);
-        }
-    }
-    connect(&m_app.layoutPreview, &LayoutPreview::changed, this, &frmMain::refreshPreview);
-    refreshPreview();
+    m_ImgGradient_main->element(PreviewElement::Interval)
+        ->setToolTip(QStringLiteral(" This value MUST be set before UPLOADING "));
+    // Here the preview is a way into the layout editor: every element shows it can be clicked.
+    for (const PreviewElementRow& row : PreviewElement_Rows())
+        m_ImgGradient_main->element(row.element)->setCursor(Qt::PointingHandCursor);
+    connect(m_ImgGradient_main, &LayoutPreviewWidget::elementClicked, this, &frmMain::previewElement_Click);
 }
 
 void frmMain::buildOtherPanels()
@@ -655,28 +592,6 @@ void frmMain::refresh()
     m_cmdList1Function[2]->setToolTip(state.sortTooltip);
 }
 
-void frmMain::refreshPreview()
-{
-    const LayoutPreviewLook& look = m_app.layoutPreview.look;
-    if (look.gradientImage != m_shownGradient) {
-        m_shownGradient = look.gradientImage;
-        m_ImgGradient_main->setPixmap(look.gradientImage.isEmpty() ? QPixmap() : QPixmap(look.gradientImage));
-    }
-    m_lblLegend_main->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background-color: white; border: 1px solid #808080; }")
-            .arg(look.legendColour));
-    m_lblLegend_main->setFont(Font_Of(QStringLiteral("Tahoma"), look.legendFontPoints));
-    m_lblLegend_main->setGeometry(twipsRect(40, 30, look.legendWidth, look.legendHeight));
-    m_lblNumColumns_main->setText(look.columnsText);
-    m_lblNumColumns_main->adjustSize();
-    Label_SetTextColour(m_lblauto_main, look.autoColour);
-    m_lblauto_main->adjustSize();
-    m_lblTimePerSlide_main->setText(look.timeText);
-    m_lblTimePerSlide_main->adjustSize();
-    Label_SetTextColour(m_lblSubTitle_main, look.subTitleColour);
-    m_lblSubTitle_main->setGeometry(twipsRect(90, look.subTitleTop, 975, 195));
-}
-
 void frmMain::applyMenusAndControls(bool loaded)
 {
     for (const ControlEnabled& row : MenusAndControls_Update(m_app, loaded)) {
@@ -837,12 +752,11 @@ void frmMain::Dir1_DblClick(QListWidgetItem* item)
         FolderList_Click(m_app, m_folder);
 }
 
-void frmMain::previewElement_Click(const QString& name)
+void frmMain::previewElement_Click(LayoutList list)
 {
-    const std::optional<LayoutList> list = PreviewElement_List(name);
-    if (!list || !LayoutPreview_Click(m_app))
+    if (!LayoutPreview_Click(m_app))
         return;
-    LayoutEditor_ShowAndFocus(m_app, this, *list);
+    LayoutEditor_ShowAndFocus(m_app, this, list);
 }
 
 void frmMain::NewSlideshow_Click()
@@ -918,12 +832,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == m_List1->viewport()) {
         if (mouse->button() == Qt::RightButton && m_app.ImageMode)
             m_popupjava->popup(global);
-    } else if (mouse->button() == Qt::LeftButton) {
-        const QString name = watched->objectName();
-        if (PreviewElement_List(name)) {
-            previewElement_Click(name);
-            return true;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@ class AppState;
 class frmColor;
 class frmPref;
 class frmWeb;
+class LayoutPreviewWidget;
 class ListModel;
 class QAction;
 class QComboBox;
@@ -24,6 +25,7 @@ class QPushButton;
 class QRadioButton;
 class QTextEdit;
 class ThumbnailPresenter;
+enum class LayoutList;
 struct ModeLook;
 // Batch tools' controls (declared in the batch block below).
 class AudioPlayback;
@@ -65,7 +67,6 @@ class frmMain final : public QMainWindow
 
     // What the window shows again after an operation changed the state.
     void refresh();
-    void refreshPreview();
     void applyMenusAndControls(bool loaded);
     void applyModeLook(const ModeLook& look);
 
@@ -85,7 +86,7 @@ class frmMain final : public QMainWindow
     void Dir1_Click(QListWidgetItem* item);
     void Dir1_DblClick(QListWidgetItem* item);
     void cmdImageMode_Click();
-    void previewElement_Click(const QString& name);
+    void previewElement_Click(LayoutList list);
     void NewSlideshow_Click();
     void LayoutEditor_Click();
     void Preferences_Click();
@@ -126,7 +127,6 @@ class frmMain final : public QMainWindow
     QString m_folder;
     int m_driveIndex = -1; // the drive the folder list is on
     QString m_shownFavicon;
-    QString m_shownGradient;
     bool m_closing = false;
     bool m_closed = false;
     bool m_copyingSelection = false; // a list view and its model are being brought into step
@@ -160,12 +160,7 @@ class frmMain final : public QMainWindow
     QFrame* m_panelImg = nullptr;
     QLabel* m_Label2 = nullptr;
     QLabel* m_Favicon = nullptr;
-    QLabel* m_ImgGradient_main = nullptr;
-    QLabel* m_lblLegend_main = nullptr;
-    QLabel* m_lblNumColumns_main = nullptr;
-    QLabel* m_lblauto_main = nullptr;
-    QLabel* m_lblTimePerSlide_main = nullptr;
-    QLabel* m_lblSubTitle_main = nullptr;
+    LayoutPreviewWidget* m_ImgGradient_main = nullptr;
 
     QFrame* m_panelDateTime = nullptr;
     QLabel* m_Label4 = nullptr;

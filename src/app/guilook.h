@@ -5,6 +5,8 @@
 
 class QFont;
 class QLabel;
+class QPushButton;
+class QWidget;
 
 // Window geometry is given in twips: 1440 to the inch, so 15 to a pixel at
 // 96 dots per inch. Qt already multiplies logical pixels by the screen's
@@ -27,3 +29,15 @@ inline QRect twipsRect(int left, int top, int width, int height)
 QFont Font_Of(const QString& family, double points, bool bold = false);
 // A label's text colour, #RRGGBB.
 void Label_SetTextColour(QLabel* label, const QString& colour);
+// A label's text colour set through its style sheet ("color: #RRGGBB;"), with
+// extra declarations after it; replaces the label's style sheet.
+void Label_SetStyleColour(QLabel* label, const QString& colour, const QString& extra = QString());
+
+// A flat button of the main window's panels in a background colour (#RRGGBB),
+// named and placed (place in pixels, from twipsRect).
+QPushButton* Button_Make(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
+                         const QString& colour, const QRect& place);
+// Gives such a button another background colour.
+void Button_SetColour(QPushButton* button, const QString& colour);
+// A named label placed in pixels.
+QLabel* Label_Make(QWidget* parent, const QString& name, const QString& text, const QRect& place);

@@ -8,6 +8,7 @@
 #include "base/settings.h"
 #include "batch/imagefiles.h"
 #include "batch/separator.h"
+#include "layout/previewelements.h"
 #include "preview/preview.h"
 #include "slideshow/javalist.h"
 #include "slideshow/save.h"
@@ -70,24 +71,6 @@ QList<TableRow> Table_Rows()
     add(QStringLiteral("ImgGradient_main"), When::Always);
     return rows;
 }
-
-// The main window's layout preview elements and the editor lists they focus.
-struct PreviewElement
-{
-    const char* name;
-    LayoutList list;
-};
-
-const PreviewElement kPreviewElements[] = {
-    {"lblLegend_main", LayoutList::LegendWidth},
-    {"lblNumColumns_main", LayoutList::NumColumns},
-    {"lblauto_main", LayoutList::NavigationColor},
-    {"lblTimePerSlide_main", LayoutList::DisplayTimePerSlide},
-    {"lblSubTitle_main", LayoutList::TitleColor},
-    {"lblHeight_dummy", LayoutList::MaximumImgHeight},
-    {"lblWidth_dummy", LayoutList::MaximumImgWidth},
-    {"ImgGradient_main", LayoutList::BackgroundGradient},
-};
 
 // The buttons of the image panel act on the slideshow's list; with an empty
 // one there is nothing to act on.
@@ -218,18 +201,12 @@ ModeLook ImageMode_Switch(AppState& app, ProgramMode mode, const ModeSwitchView&
 
 std::optional<LayoutList> PreviewElement_List(const QString& name)
 {
-    for (const PreviewElement& element : kPreviewElements)
-        if (name == QLatin1String(element.name))
-            return element.list;
-    return std::nullopt;
+    return PreviewElement_ListOf(PreviewPlace::MainWindow, name);
 }
 
 QStringList PreviewElement_Names()
 {
-    QStringList names;
-    for (const PreviewElement& element : kPreviewElements)
-        names.append(QString::fromLatin1(element.name));
-    return names;
+    return PreviewElement_NamesIn(PreviewPlace::MainWindow);
 }
 
 bool LayoutPreview_Click(AppState& app)

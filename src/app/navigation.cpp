@@ -1,5 +1,4 @@
 #include "app/navigation.h"
-#include "slideshow/statecolours.h"
 
 #include "base/appstate.h"
 #include "app/lifecycle.h"
@@ -13,6 +12,7 @@
 #include "slideshow/save.h"
 #include "slideshow/slideshowmenu.h"
 #include "platform/textfile.h"
+#include "slideshow/statecolours.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,6 @@
 namespace {
 
 using Text::kCrLf;
-const QString kLegendBoxIdle = QStringLiteral("#F0F0F0");
 // More names than this in one message would only make it taller than the screen.
 constexpr int kMaxNamesShown = 20;
 
@@ -345,7 +344,7 @@ QString FolderStatus_Text(const AppState& app, const QString& folder)
 void Slideshow_Forget(AppState& app)
 {
     Slideshow_SetState(app, SlideshowState::NotLoaded);
-    app.frmMain.legendBackColor = kLegendBoxIdle;
+    app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
     app.frmMain.legendBox = LegendBoxState::Idle;
     app.List1.clear();
     app.lstDummy.clear();
@@ -403,7 +402,7 @@ FileListMouseDown ImageFileList_MouseDown(AppState& app, bool rightButton)
 void JavaFileList_Rebuild(AppState& app)
 {
     JavaFileList_RebuildFromImageFiles(app);
-    app.frmMain.legendBackColor = kLegendBoxIdle;
+    app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
     app.frmMain.legendBox = LegendBoxState::Idle;
     MainWindow_Changed(app);
 }

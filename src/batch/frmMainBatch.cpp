@@ -6,6 +6,7 @@
 #include "app/frmMain.h"
 
 #include "base/appstate.h"
+#include "base/helpers.h"
 #include "app/guilook.h"
 #include "app/mainwindowstate.h"
 #include "app/navigation.h"
@@ -34,33 +35,6 @@ using Text::kCrLf;
 const QString kGrey = QStringLiteral("#E0E0E0");
 const QString kCyan = QStringLiteral("#D8FAFA");
 
-QString indexedName(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
-
-QPushButton* batchButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
-                         const QString& colour, const QRect& place)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setGeometry(place);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #A0A0A0; }"
-                                         "QPushButton:pressed { border: 1px solid #404040; }"
-                                         "QPushButton:disabled { color: #A0A0A0; }")
-                              .arg(colour));
-    return button;
-}
-
-QLabel* batchLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    return label;
-}
-
 } // namespace
 
 void frmMain::buildBatchControls()
@@ -84,7 +58,7 @@ void frmMain::buildBatchControls()
     for (int i = 0; i < 3; ++i)
         connect(options[i], &QRadioButton::clicked, this, [this, i] { optFront_Click(i); });
 
-    batchLabel(m_panelBatch, QStringLiteral("Label1"), QStringLiteral("Characters to Add / Remove"),
+    Label_Make(m_panelBatch, QStringLiteral("Label1"), QStringLiteral("Characters to Add / Remove"),
                twipsRect(2900, 90, 2900, 270));
     m_txtEditFileTitle = new QLineEdit(m_panelBatch);
     m_txtEditFileTitle->setObjectName(QStringLiteral("txtEditFileTitle"));
@@ -109,7 +83,7 @@ void frmMain::buildBatchControls()
     };
     for (const ActionButton& a : actions) {
         m_cmdAction[a.index] =
-            batchButton(m_panelBatch, indexedName("cmdAction", a.index), QString::fromLatin1(a.caption),
+            Button_Make(m_panelBatch, Control_IndexedName("cmdAction", a.index), QString::fromLatin1(a.caption),
                         QString::fromLatin1(a.tip), kGrey, twipsRect(a.left, 780, 710, 330));
         connect(m_cmdAction[a.index], &QPushButton::clicked, this,
                 [this, i = a.index] { cmdAction_Click(i); });
@@ -128,12 +102,12 @@ void frmMain::buildBatchControls()
     m_lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_cmdDateTime_DT =
-        batchButton(m_panelBatch, QStringLiteral("cmdDateTime_DT"), QStringLiteral("Date && Time"),
+        Button_Make(m_panelBatch, QStringLiteral("cmdDateTime_DT"), QStringLiteral("Date && Time"),
                     QStringLiteral(" Switch to Date Time mode "), kGrey, twipsRect(150, 2160, 1400, 330));
     connect(m_cmdDateTime_DT, &QPushButton::clicked, this, &frmMain::cmdDateTime_DT_Click);
 
     // Audio: shown when the current file of the list is an audio file.
-    m_cmdPlaySelected = batchButton(m_panelBatch, QStringLiteral("cmdPlaySelected"),
+    m_cmdPlaySelected = Button_Make(m_panelBatch, QStringLiteral("cmdPlaySelected"),
                                     QStringLiteral("Play Selected Audio Files"), QString(), kGrey,
                                     twipsRect(1700, 2160, 2300, 330));
     m_Slider1 = new QSlider(Qt::Horizontal, m_panelBatch);
@@ -169,16 +143,16 @@ void frmMain::buildBatchControls()
 
     // --- Date-time panel ------------------------------------------------------------
     auto* label3 =
-        batchLabel(m_panelDateTime, QStringLiteral("Label3"), QStringLiteral("Current Date and Time Format:"),
+        Label_Make(m_panelDateTime, QStringLiteral("Label3"), QStringLiteral("Current Date and Time Format:"),
                    twipsRect(150, 120, 2900, 300));
     label3->setFont(Font_Of(QStringLiteral("Tahoma"), 9, true));
-    m_lblCurrentDateTime = batchLabel(m_panelDateTime, QStringLiteral("lblCurrentDateTime"), QString(),
+    m_lblCurrentDateTime = Label_Make(m_panelDateTime, QStringLiteral("lblCurrentDateTime"), QString(),
                                       twipsRect(3000, 120, 2850, 300));
     m_lblCurrentDateTime->setFont(Font_Of(QStringLiteral("Verdana"), 9, true));
     m_lblCurrentDateTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label_SetTextColour(m_lblCurrentDateTime, QStringLiteral("#800000"));
     auto* label6 =
-        batchLabel(m_panelDateTime, QStringLiteral("Label6"),
+        Label_Make(m_panelDateTime, QStringLiteral("Label6"),
                    QStringLiteral("Warning!    This operation cannot be undone. When entering new date "
                                   "and time values, use the displayed format."),
                    twipsRect(150, 1500, 5700, 480));
@@ -211,7 +185,7 @@ void frmMain::buildBatchControls()
     };
     for (const DateButton& b : dateButtons) {
         QPushButton* button =
-            batchButton(m_panelDateTime, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
+            Button_Make(m_panelDateTime, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
                         QString::fromLatin1(b.tip), kGrey, twipsRect(b.left, 2160, 1350, 330));
         connect(button, &QPushButton::clicked, this, b.handler);
     }
@@ -226,18 +200,18 @@ void frmMain::buildFileButtons()
     constexpr int height = 315;
     const QString yellow = QStringLiteral("#FFFFE5");
     QPushButton* add =
-        batchButton(m_panelImg, indexedName("cmdFile1Actions", 0), QStringLiteral("Add New Files"),
+        Button_Make(m_panelImg, Control_IndexedName("cmdFile1Actions", 0), QStringLiteral("Add New Files"),
                     QStringLiteral(" Import new image file(s) to project "), yellow,
                     twipsRect(3060, 1920, width, height));
     QPushButton* remove =
-        batchButton(m_panelImg, indexedName("cmdFile1Actions", 1), QStringLiteral("Detete Files"),
+        Button_Make(m_panelImg, Control_IndexedName("cmdFile1Actions", 1), QStringLiteral("Detete Files"),
                     QStringLiteral(" Delete highlighted image file(s) from project "), yellow,
                     twipsRect(3060, 1560, width, height));
     connect(add, &QPushButton::clicked, this, [this] { File1Actions_Click(m_app, 0); });
     connect(remove, &QPushButton::clicked, this, [this] { File1Actions_Click(m_app, 1); });
 
     // On the window, below the panels, in image mode.
-    m_cmdCreateSeparator = batchButton(
+    m_cmdCreateSeparator = Button_Make(
         m_client, QStringLiteral("cmdCreateSeparator"), QStringLiteral("Create Slideshow Separator"),
         QStringLiteral(" Create separator text image  between slideshow images "), kCyan,
         twipsRect(3690, 6660, 2290, 315));
@@ -248,16 +222,16 @@ void frmMain::buildFilePopupEntries()
 {
     // Entries 7 and 9 of the image file list's pop-up, in their place before
     // the separator of "Compare File List and Java File List...".
-    QAction* before = m_popupfile1->findChild<QAction*>(indexedName("PopUpFile1Item", 10));
+    QAction* before = m_popupfile1->findChild<QAction*>(Control_IndexedName("PopUpFile1Item", 10));
     const auto add = [this, before](int index, const QString& caption) {
         auto* action = new QAction(caption, m_popupfile1);
-        action->setObjectName(indexedName("PopUpFile1Item", index));
+        action->setObjectName(Control_IndexedName("PopUpFile1Item", index));
         m_popupfile1->insertAction(before, action);
         connect(action, &QAction::triggered, this, [this, index] { PopUpFile1Item_Click(m_app, index); });
     };
     add(7, QStringLiteral("Add New Image File(s) To Project..."));
     QAction* separator = m_popupfile1->insertSeparator(before);
-    separator->setObjectName(indexedName("PopUpFile1Item", 8));
+    separator->setObjectName(Control_IndexedName("PopUpFile1Item", 8));
     add(9, QStringLiteral("Delete Selected File(s) From Project..."));
 }
 

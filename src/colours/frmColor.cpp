@@ -40,14 +40,6 @@ QFont Font_Console(double points)
     return font;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    return label;
-}
-
 void setColours(QWidget* widget, const QString& text, const QString& back)
 {
     QPalette palette = widget->palette();
@@ -113,7 +105,7 @@ void frmColor::buildRows()
         {"Web Value", kPanelLeft + 4500, " Click to Copy value to Clipboard and 'Enter Value' Field "},
     };
     for (int i = 0; i < 4; ++i) {
-        m_lblColorTitel[i] = makeLabel(this, Control_IndexedName("lblColorTitel", i), QString::fromLatin1(titles[i].text),
+        m_lblColorTitel[i] = Label_Make(this, Control_IndexedName("lblColorTitel", i), QString::fromLatin1(titles[i].text),
                                        twipsRect(titles[i].left, 90, i == 0 ? kSampleWidth : 2400, 270));
         m_lblColorTitel[i]->setFont(bold);
         m_lblColorTitel[i]->setToolTip(QString::fromLatin1(titles[i].tip));
@@ -129,7 +121,7 @@ void frmColor::buildRows()
     for (int i = 0; i < table.size(); ++i) {
         const ColourRow& row = table.at(i);
         const int top = kRowTop + i * kRowStep;
-        QLabel* sample = makeLabel(this, Control_IndexedName("lblColors", i), QString(),
+        QLabel* sample = Label_Make(this, Control_IndexedName("lblColors", i), QString(),
                                    twipsRect(kSampleLeft, top, kSampleWidth, kSampleHeight));
         sample->setToolTip(QStringLiteral(" Click: Set Foreground,  Shift-Click: Set Background"));
         sample->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -140,10 +132,10 @@ void frmColor::buildRows()
         // The rows inside the panel, at the height of their samples.
         const int inPanel = top - (kRowTop - 60) + 45;
         QLabel* name =
-            makeLabel(m_PanelColor, Control_IndexedName("lblColorName", i), row.name, twipsRect(120, inPanel, 2450, 300));
-        QLabel* program = makeLabel(m_PanelColor, Control_IndexedName("lblColorVB", i), row.programValue,
+            Label_Make(m_PanelColor, Control_IndexedName("lblColorName", i), row.name, twipsRect(120, inPanel, 2450, 300));
+        QLabel* program = Label_Make(m_PanelColor, Control_IndexedName("lblColorVB", i), row.programValue,
                                     twipsRect(2640, inPanel, 1800, 300));
-        QLabel* web = makeLabel(m_PanelColor, Control_IndexedName("lblColorWEB", i), row.webValue,
+        QLabel* web = Label_Make(m_PanelColor, Control_IndexedName("lblColorWEB", i), row.webValue,
                                 twipsRect(4500, inPanel, 1200, 300));
         for (QLabel* label : {name, program, web})
             label->setFont(console);
@@ -163,11 +155,11 @@ void frmColor::buildConverter()
     const int top = kBandTop;
     const int line = 360;
     m_lblConversionTitle =
-        makeLabel(this, QStringLiteral("lblConversionTitle"), QStringLiteral("Convert Web & VB Codes :"),
+        Label_Make(this, QStringLiteral("lblConversionTitle"), QStringLiteral("Convert Web & VB Codes :"),
                   twipsRect(120, top + 60, 3000, 270));
     m_lblConversionTitle->setFont(Font_Of(QStringLiteral("Arial"), 8.25, true));
 
-    m_LabellblEnter = makeLabel(this, QStringLiteral("LabellblEnter"), QStringLiteral("Enter Value:"),
+    m_LabellblEnter = Label_Make(this, QStringLiteral("LabellblEnter"), QStringLiteral("Enter Value:"),
                                 twipsRect(120, top + line + 90, 1050, 270));
     m_txtConvertHeXColorValues = new QLineEdit(this);
     m_txtConvertHeXColorValues->setObjectName(QStringLiteral("txtConvertHeXColorValues"));
@@ -186,7 +178,7 @@ void frmColor::buildConverter()
     connect(m_txtConvertHeXColorValues, &QLineEdit::returnPressed, m_model, &ColourReference::entryEnter);
 
     m_lblColorsSample =
-        makeLabel(this, QStringLiteral("lblColorsSample"), QString(), twipsRect(2520, top + 60, 900, 1140));
+        Label_Make(this, QStringLiteral("lblColorsSample"), QString(), twipsRect(2520, top + 60, 900, 1140));
     m_lblColorsSample->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_lblColorsSample->setToolTip(QStringLiteral(" Color Sample "));
 
@@ -194,10 +186,10 @@ void frmColor::buildConverter()
     const char* captions[4] = {"Web Value = ", "VB Value = ", "VB Name = ", "Clipboard = "};
     for (int i = 0; i < 4; ++i) {
         const int y = top + 60 + i * line;
-        m_lbnConversion[i] = makeLabel(this, Control_IndexedName("lbnConversion", i), QString::fromLatin1(captions[i]),
+        m_lbnConversion[i] = Label_Make(this, Control_IndexedName("lbnConversion", i), QString::fromLatin1(captions[i]),
                                        twipsRect(3600, y, 1200, 300));
         m_lbnConversion[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_lblConvertValue[i] = makeLabel(this, Control_IndexedName("lblConvertValue", i), QStringLiteral("?"),
+        m_lblConvertValue[i] = Label_Make(this, Control_IndexedName("lblConvertValue", i), QStringLiteral("?"),
                                          twipsRect(4860, y, 1800, 300));
         m_lblConvertValue[i]->setFont(Font_Console(9));
         m_lblConvertValue[i]->installEventFilter(this);
@@ -211,11 +203,11 @@ void frmColor::buildConverter()
     const char* selected[2] = {"ForeColor = ", "BackColor = "};
     for (int i = 0; i < 2; ++i) {
         const int y = top + 60 + i * line;
-        m_lblSelColor[i] = makeLabel(this, Control_IndexedName("lblSelColor", i), QString::fromLatin1(selected[i]),
+        m_lblSelColor[i] = Label_Make(this, Control_IndexedName("lblSelColor", i), QString::fromLatin1(selected[i]),
                                      twipsRect(6780, y, 1050, 300));
         m_lblSelColor[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_lblColorValue[i] =
-            makeLabel(this, Control_IndexedName("lblColorValue", i), QString(), twipsRect(7860, y, 2100, 300));
+            Label_Make(this, Control_IndexedName("lblColorValue", i), QString(), twipsRect(7860, y, 2100, 300));
         m_lblColorValue[i]->setFont(Font_Of(QStringLiteral("Arial"), 8.25, true));
     }
 

@@ -6,6 +6,7 @@
 #include "app/frmMain.h"
 
 #include "base/appstate.h"
+#include "base/helpers.h"
 #include "app/guilook.h"
 #include "legends/frmImg.h"
 #include "legends/legendmain.h"
@@ -19,25 +20,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString indexedName(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
-
-QPushButton* thumbButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
-                         const QString& colour, const QRect& place)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setGeometry(place);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #A0A0A0; }"
-                                         "QPushButton:pressed { border: 1px solid #404040; }"
-                                         "QPushButton:disabled { color: #A0A0A0; }")
-                              .arg(colour));
-    return button;
-}
 
 // The menu's entries are named "<prefix>(index)"; new ones go before the first
 // entry with a higher index, so the menu keeps its order whoever adds entries.
@@ -54,7 +36,7 @@ void insertInOrder(QMenu* menu, const char* prefix, int index, QAction* action)
             break;
         }
     }
-    action->setObjectName(indexedName(prefix, index));
+    action->setObjectName(Control_IndexedName(prefix, index));
     menu->insertAction(before, action);
 }
 
@@ -122,7 +104,7 @@ void frmMain::buildImageControls()
     };
     for (int i = 0; i < 3; ++i) {
         const Button& b = kImgThumbnails[i];
-        m_cmdImgThumbnails[i] = thumbButton(m_panelImg, indexedName("cmdImgThumbnails", i),
+        m_cmdImgThumbnails[i] = Button_Make(m_panelImg, Control_IndexedName("cmdImgThumbnails", i),
                                             QString::fromLatin1(b.caption), QString::fromLatin1(b.tip),
                                             QString::fromLatin1(b.colour), twipsRect(b.left, 825, 1380, 315));
         connect(m_cmdImgThumbnails[i], &QPushButton::clicked, this,
@@ -139,8 +121,8 @@ void frmMain::buildImageControls()
     for (int i = 0; i < 3; ++i) {
         const Button& b = kList1Thumbnails[i];
         const int index = 4 + i;
-        m_cmdList1Thumbnails[i] = thumbButton(
-            m_client, indexedName("cmdList1Function", index), QString::fromUtf8(b.caption),
+        m_cmdList1Thumbnails[i] = Button_Make(
+            m_client, Control_IndexedName("cmdList1Function", index), QString::fromUtf8(b.caption),
             QString::fromLatin1(b.tip), QString::fromLatin1(b.colour), twipsRect(b.left, 5730, 420, 315));
         connect(m_cmdList1Thumbnails[i], &QPushButton::clicked, this,
                 [this, index] { List1Function_Click(m_app, index); });
@@ -151,10 +133,10 @@ void frmMain::buildImageControls()
     addThumbnailEntries(m_popupfile1, "PopUpFile1Item",
                         QStringLiteral("Show ThumbNails of All Files in File List..."));
     for (int item : {4, 5}) {
-        if (QAction* a = m_popupjava->findChild<QAction*>(indexedName("PopUpJavaItem", item)))
+        if (QAction* a = m_popupjava->findChild<QAction*>(Control_IndexedName("PopUpJavaItem", item)))
             connect(a, &QAction::triggered, this,
                     [this, item] { PopUpThumbnails_Click(m_app, ThumbnailSource::JavaFileList, item); });
-        if (QAction* a = m_popupfile1->findChild<QAction*>(indexedName("PopUpFile1Item", item)))
+        if (QAction* a = m_popupfile1->findChild<QAction*>(Control_IndexedName("PopUpFile1Item", item)))
             connect(a, &QAction::triggered, this,
                     [this, item] { PopUpThumbnails_Click(m_app, ThumbnailSource::ImageFileList, item); });
     }

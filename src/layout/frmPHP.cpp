@@ -6,6 +6,7 @@
 #include "app/guilook.h"
 #include "base/prompter.h"
 #include "images/frmImageInfo.h"
+#include "layout/guilayoutpreview.h"
 #include "layout/layouteditor.h"
 #include "layout/layoutpreview.h"
 #include "base/helpers.h"
@@ -128,29 +129,6 @@ QString FocusHelp_Text(const QString& control)
     return {};
 }
 
-// The preview's elements and the list each click focuses.
-struct PreviewTarget
-{
-    const char* element;
-    LayoutList list;
-};
-
-const PreviewTarget kPreviewTargets[] = {
-    {"ImgGradient", LayoutList::BackgroundGradient},
-    {"lblLegend", LayoutList::LegendWidth},
-    {"lblNumColumns", LayoutList::NumColumns},
-    {"lblAuto", LayoutList::NavigationColor},
-    {"lblTimePerSlide", LayoutList::DisplayTimePerSlide},
-    {"lblSubTitleX", LayoutList::TitleColor},
-    {"lblHeightDummy", LayoutList::MaximumImgHeight},
-    {"lblWidthDummy", LayoutList::MaximumImgWidth},
-};
-
-void Label_SetColour(QLabel* label, const QString& colour, const QString& extra = QString())
-{
-    label->setStyleSheet(QStringLiteral("color: %1;%2").arg(colour, extra));
-}
-
 frmPHP* LayoutEditor_Find(QWidget* mainWindow)
 {
     if (mainWindow)
@@ -210,7 +188,7 @@ void frmPHP::buildControls()
     m_lblphpFilePath->setObjectName(QStringLiteral("lblphpFilePath"));
     m_lblphpFilePath->setGeometry(twipsRect(1260, 105, 6000, 285));
     m_lblphpFilePath->setFont(TahomaFont(9));
-    Label_SetColour(m_lblphpFilePath, QStringLiteral("#000080"));
+    Label_SetStyleColour(m_lblphpFilePath, QStringLiteral("#000080"));
     for (QLabel* l : {m_Label2, m_lblphpFilePath})
         l->setToolTip(QStringLiteral(" Full Path to the Slideshow "));
 
@@ -255,7 +233,7 @@ void frmPHP::buildControls()
     m_lblNumberColumns->setObjectName(QStringLiteral("lblNumberColumns"));
     m_lblNumberColumns->setGeometry(twipsRect(5400, 480 + 5 * 360 + 30, 1900, 255));
     for (QLabel* l : {m_lblSystemFolderType, m_lblNumberColumns})
-        Label_SetColour(l, QStringLiteral("#808080"));
+        Label_SetStyleColour(l, QStringLiteral("#808080"));
 
     // --- The lists and the preview ---
     m_panelPHP = new QFrame(m_client);
@@ -287,7 +265,7 @@ void frmPHP::buildControls()
     m_lblViewBackground = new QLabel(QStringLiteral("VIEW ALL"), m_panelPHP);
     m_lblViewBackground->setObjectName(QStringLiteral("lblViewBackground"));
     m_lblViewBackground->setFont(bold);
-    Label_SetColour(m_lblViewBackground, QStringLiteral("#0000FF"));
+    Label_SetStyleColour(m_lblViewBackground, QStringLiteral("#0000FF"));
     m_lblViewBackground->setCursor(Qt::PointingHandCursor);
     m_lblViewBackground->setToolTip(LayoutEditor_GradientPageAddress(m_app));
     m_lblViewBackground->installEventFilter(this);
@@ -329,41 +307,10 @@ void frmPHP::buildControls()
     m_lblSeconds->setGeometry(listLeft + tw(990), tw(intervalY + 30), tw(900), tw(255));
 
     // The preview, with the direction toggle below it.
-    m_ImgGradient = new QLabel(m_panelPHP);
-    m_ImgGradient->setObjectName(QStringLiteral("ImgGradient"));
+    m_ImgGradient = new LayoutPreviewWidget(m_app.layoutPreview, PreviewPlace::Editor, m_panelPHP);
     m_ImgGradient->setGeometry(twipsRect(5880, 120, 1155, 1605));
-    m_ImgGradient->setScaledContents(true);
     m_ImgGradient->setFocusPolicy(Qt::ClickFocus);
-    m_ImgGradient->setFrameShape(QFrame::Box);
-
-    m_lblLegend = new QLabel(QStringLiteral("Legend"), m_ImgGradient);
-    m_lblLegend->setObjectName(QStringLiteral("lblLegend"));
-    m_lblLegend->setAlignment(Qt::AlignCenter);
-    m_lblNumColumns = new QLabel(QStringLiteral("||||||"), m_ImgGradient);
-    m_lblNumColumns->setObjectName(QStringLiteral("lblNumColumns"));
-    m_lblNumColumns->move(tw(0), tw(360));
-    m_lblNumColumns->setFont(Font_Of(QStringLiteral("Calibri"), 9, true));
-    m_lblAuto = new QLabel(QStringLiteral("auto"), m_ImgGradient);
-    m_lblAuto->setObjectName(QStringLiteral("lblAuto"));
-    m_lblAuto->setFont(TahomaFont(8.25, true));
-    m_lblAuto->move(tw(640), tw(360));
-    m_lblTimePerSlide = new QLabel(QStringLiteral(" 2 sec"), m_ImgGradient);
-    m_lblTimePerSlide->setObjectName(QStringLiteral("lblTimePerSlide"));
-    m_lblTimePerSlide->setFont(TahomaFont(8.25, true));
-    m_lblTimePerSlide->move(tw(0), tw(600));
-    m_lblSubTitleX = new QLabel(QStringLiteral("Subtitle..."), m_ImgGradient);
-    m_lblSubTitleX->setObjectName(QStringLiteral("lblSubTitleX"));
-    m_lblSubTitleX->setFont(TahomaFont(8.25, true));
-    m_lblHeightDummy = new QLabel(m_ImgGradient);
-    m_lblHeightDummy->setObjectName(QStringLiteral("lblHeightDummy"));
-    m_lblHeightDummy->setGeometry(twipsRect(1030, 0, 100, 1490));
-    m_lblWidthDummy = new QLabel(m_ImgGradient);
-    m_lblWidthDummy->setObjectName(QStringLiteral("lblWidthDummy"));
-    m_lblWidthDummy->setGeometry(twipsRect(0, 1480, 1155, 100));
-    m_ImgGradient->installEventFilter(this);
-    for (QLabel* l : {m_lblLegend, m_lblNumColumns, m_lblAuto, m_lblTimePerSlide, m_lblSubTitleX,
-                      m_lblHeightDummy, m_lblWidthDummy})
-        l->installEventFilter(this);
+    connect(m_ImgGradient, &LayoutPreviewWidget::elementClicked, this, &frmPHP::previewClicked);
 
     m_lblRightArrows = new QLabel(QStringLiteral("\u25C4\u25BA"), m_panelPHP);
     m_lblRightArrows->setObjectName(QStringLiteral("lblRightArrows"));
@@ -505,25 +452,10 @@ void frmPHP::refresh()
     m_protect->setEnabled(m_app.frmPHP.protectEnabled);
     m_unprotect->setEnabled(m_app.frmPHP.unprotectEnabled);
 
+    m_ImgGradient->refresh();
     const LayoutPreviewLook& look = model.look;
-    if (look.gradientImage != m_shownGradient) {
-        m_shownGradient = look.gradientImage;
-        m_ImgGradient->setPixmap(QPixmap(look.gradientImage));
-    }
-    Label_SetColour(m_lblLegend, look.legendColour,
-                    QStringLiteral(" background-color: white; border: 1px solid #808080;"));
-    m_lblLegend->setFont(TahomaFont(look.legendFontPoints));
-    m_lblLegend->setGeometry(twipsRect(40, 30, look.legendWidth, look.legendHeight));
-    m_lblNumColumns->setText(look.columnsText);
-    m_lblNumColumns->adjustSize();
-    Label_SetColour(m_lblAuto, look.autoColour);
-    m_lblAuto->adjustSize();
-    m_lblTimePerSlide->setText(look.timeText);
-    m_lblTimePerSlide->adjustSize();
-    Label_SetColour(m_lblSubTitleX, look.subTitleColour);
-    m_lblSubTitleX->setGeometry(twipsRect(90, look.subTitleTop, 975, 195));
     m_lblReverseGradient->setText(look.reverseText);
-    Label_SetColour(m_lblReverseGradient, look.reverseColour);
+    Label_SetStyleColour(m_lblReverseGradient, look.reverseColour);
 
     m_InfoLine->setText(model.infoText);
 }
@@ -546,7 +478,6 @@ bool frmPHP::event(QEvent* event)
 
 bool frmPHP::eventFilter(QObject* watched, QEvent* event)
 {
-    const QString name = watched->objectName();
     switch (event->type()) {
     case QEvent::FocusIn:
         focus_Changed(watched, true);
@@ -604,12 +535,6 @@ bool frmPHP::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_lblViewBackground) {
             viewBackground_Click();
             return true;
-        }
-        for (const PreviewTarget& target : kPreviewTargets) {
-            if (name == QLatin1String(target.element)) {
-                previewClicked(target.list);
-                return true;
-            }
         }
         break;
     }

@@ -8,6 +8,7 @@
 class AppState;
 class frmImageInfo;
 class frmPref;
+class LayoutPreviewWidget;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -56,7 +57,6 @@ class frmPHP final : public QMainWindow
 
     AppState& m_app;
     QPointer<frmPref> m_pref;
-    QString m_shownGradient;
 
     QAction* m_saveChangesAndClose = nullptr;
     QAction* m_closeWithoutSaving = nullptr;
@@ -83,14 +83,7 @@ class frmPHP final : public QMainWindow
     QLabel* m_lblRightArrows = nullptr;
     QLabel* m_lblReverseGradient = nullptr;
 
-    QLabel* m_ImgGradient = nullptr;
-    QLabel* m_lblLegend = nullptr;
-    QLabel* m_lblNumColumns = nullptr;
-    QLabel* m_lblAuto = nullptr;
-    QLabel* m_lblTimePerSlide = nullptr;
-    QLabel* m_lblSubTitleX = nullptr;
-    QLabel* m_lblHeightDummy = nullptr;
-    QLabel* m_lblWidthDummy = nullptr;
+    LayoutPreviewWidget* m_ImgGradient = nullptr;
 
     QLabel* m_InfoLine = nullptr;
     QPushButton* m_cmdAccept = nullptr;

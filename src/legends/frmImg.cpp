@@ -16,6 +16,7 @@
 #include "slideshow/legendcodec.h"
 #include "platform/textfile.h"
 #include "base/helpers.h"
+#include "slideshow/statecolours.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -413,7 +414,7 @@ void frmImg::imageClick()
         measure();
     } else {
         placeFor(SingleImageUse::EnlargedFile);
-        m_app.frmMain.legendBackColor = QStringLiteral("#F0F0F0");
+        m_app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
         m_app.frmMain.legendBox = LegendBoxState::Idle;
         MainWindow_Changed(m_app);
     }
@@ -423,18 +424,7 @@ void frmImg::imageClick()
 void frmImg::action(int index)
 {
     m_app.SlideshowChanged = true;
-    const QTextCursor cursor = m_txtJaSLegend->textCursor();
-    const auto apply = [this, &cursor](LegendEditAction kind) {
-        // The box counts its line breaks as one character, as the edit form's
-        // CR LF would not: the selection is applied to the box's own text.
-        const LegendEdit edit = LegendText_Apply(kind, m_txtJaSLegend->toPlainText(), cursor.selectionStart(),
-                                                 cursor.selectionEnd());
-        m_txtJaSLegend->setPlainText(edit.text);
-        QTextCursor c = m_txtJaSLegend->textCursor();
-        c.setPosition(std::min(edit.cursor, int(edit.text.size())));
-        m_txtJaSLegend->setTextCursor(c);
-        m_txtJaSLegend->setFocus();
-    };
+    const auto apply = [this](LegendEditAction kind) { LegendBox_Apply(m_txtJaSLegend, kind); };
     switch (index) {
     case 0:
         setEditText(LegendBox_ToEditForm(m_app.frmMain.legendText));

@@ -305,16 +305,7 @@ void frmLegend::columnClicked(int column)
 void frmLegend::editButton(int index)
 {
     m_editor->editButtonPressed();
-    const QTextCursor cursor = m_txtLegend->textCursor();
-    const auto apply = [this, &cursor](LegendEditAction kind) {
-        const LegendEdit edit = LegendText_Apply(kind, m_txtLegend->toPlainText(), cursor.selectionStart(),
-                                                 cursor.selectionEnd());
-        m_txtLegend->setPlainText(edit.text);
-        QTextCursor c = m_txtLegend->textCursor();
-        c.setPosition(std::min(edit.cursor, int(edit.text.size())));
-        m_txtLegend->setTextCursor(c);
-        m_txtLegend->setFocus();
-    };
+    const auto apply = [this](LegendEditAction kind) { LegendBox_Apply(m_txtLegend, kind); };
     switch (index) {
     case 0:
         // The main window's default text string, as the single image window's Default.

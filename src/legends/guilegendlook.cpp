@@ -1,13 +1,17 @@
 #include "legends/guilegendlook.h"
 
 #include "app/guilook.h"
+#include "legends/legendtext.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,4 +84,18 @@ double LegendText_WidestLine(const QString& text)
 void LegendBox_InstallQuoteRule(QTextEdit* box)
 {
     box->installEventFilter(new QuoteRule(box));
+}
+
+void LegendBox_Apply(QTextEdit* box, LegendEditAction kind)
+{
+    // The box counts its line breaks as one character, as the edit form's
+    // CR LF would not: the selection is applied to the box's own text.
+    const QTextCursor cursor = box->textCursor();
+    const LegendEdit edit =
+        LegendText_Apply(kind, box->toPlainText(), cursor.selectionStart(), cursor.selectionEnd());
+    box->setPlainText(edit.text);
+    QTextCursor c = box->textCursor();
+    c.setPosition(std::min(edit.cursor, int(edit.text.size())));
+    box->setTextCursor(c);
+    box->setFocus();
 }

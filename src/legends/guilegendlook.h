@@ -4,6 +4,7 @@
 #include <QString>
 
 class QPushButton;
+enum class LegendEditAction;
 class QTextEdit;
 class QWidget;
 
@@ -24,3 +25,7 @@ double LegendText_WidestLine(const QString& text);
 // A legend box: a typed double quote is entered as a single quote, the form
 // the legend block can hold.
 void LegendBox_InstallQuoteRule(QTextEdit* box);
+
+// Applies a legend edit to the selection of a legend box: the box gets the
+// edited text, the cursor where the edit leaves it, and the focus.
+void LegendBox_Apply(QTextEdit* box, LegendEditAction kind);

@@ -7,15 +7,13 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
 #include "platform/textfile.h"
+#include "slideshow/statecolours.h"
 
 #include <QFileInfo>
 
 namespace {
 
 using Text::kCrLf;
-const QString kIdle = QStringLiteral("#F0F0F0");
-const QString kInShow = QStringLiteral("#CFE2F9");
-const QString kNotInShow = QStringLiteral("#FF8B8B");
 const QString kLabelInShow = QStringLiteral("#CFE2F9");
 const QString kLabelNotInShow = QStringLiteral("#FFCACA");
 
@@ -30,12 +28,12 @@ void LegendBox_Show(AppState& app, const QString& fileName, const QString& legen
 {
     MainWindowState& box = app.frmMain;
     if (legend.isEmpty()) {
-        box.legendBackColor = kIdle;
         box.legendBox = LegendBoxState::Idle;
+        box.legendBackColor = LegendBoxColour_Of(box.legendBox);
         box.legendText = Legend_NoLegendText();
     } else {
-        box.legendBackColor = inShow ? kInShow : kNotInShow;
         box.legendBox = inShow ? LegendBoxState::InShow : LegendBoxState::NotInShow;
+        box.legendBackColor = LegendBoxColour_Of(box.legendBox);
         box.legendText = legend;
     }
     box.legendHintShown = legend.isEmpty();
@@ -247,7 +245,7 @@ void SelectedImage_Closed(AppState& app, const QString& fileName)
     const int row = ImageFileList_IndexOf(app, fileName);
     if (row >= 0)
         app.File1.setSelected(row, false);
-    app.frmMain.legendBackColor = kIdle;
+    app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
     app.frmMain.legendBox = LegendBoxState::Idle;
     app.frmMain.legendText.clear();
     app.frmMain.legendHintShown = false;

@@ -7,6 +7,7 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
 #include "platform/textfile.h"
+#include "slideshow/statecolours.h"
 
 #include <QHash>
 #include <QSet>
@@ -21,7 +22,6 @@ const QString kTab = QStringLiteral("\t");
 const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
 const QString kSortCaption = QStringLiteral("Sort List");
 const QString kUndoCaption = QStringLiteral("Undo Sort");
-const QString kLegendBoxIdle = QStringLiteral("#F0F0F0");
 
 QStringList NonEmpty(const QStringList& items)
 {
@@ -195,7 +195,7 @@ void JavaScript_InvertList(AppState& app)
 void JavaScript_RemoveFile(AppState& app, const QString& name)
 {
     if (name.isEmpty()) {
-        app.frmMain.legendBackColor = kLegendBoxIdle;
+        app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
         app.frmMain.legendBox = LegendBoxState::Idle;
         MainWindow_Changed(app);
         // One pass over the list rather than one removal per entry: removing
@@ -235,7 +235,7 @@ void JavaScript_AddFile(AppState& app, const QString& name, const QString& singl
     record.InJavaScript = true;
     app.List1.addItem(file);
 
-    app.frmMain.legendBackColor = kLegendBoxIdle;
+    app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
     app.frmMain.legendBox = LegendBoxState::Idle;
     MainWindow_Changed(app);
 

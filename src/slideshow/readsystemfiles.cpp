@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "platform/result.h"
 #include "platform/textfile.h"
+#include "slideshow/cssmarkers.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
 #include "slideshow/repair.h"
@@ -59,38 +60,19 @@ bool ColumnCssValues_Read(AppState& app, const QString& cssText)
     work = Text_Clean(work, true, true, false, false);
     const QStringList lines = work.split(kCrLf);
     for (const QString& line : lines) {
+        const CssMarkerRow* marker = CssMarker_ReadOn(line);
+        if (!marker)
+            continue;
         QString value;
-        if (line.contains(QLatin1String("NavigationColorHexValue_G"))) {
+        if (marker->marker == CssMarker::NavigationColor) {
             const int p = line.indexOf(QLatin1String("color:"));
             // One separator character stands between "color:" and the value.
             if (p < 0 || !CssValue_Get(line, p + 7, value))
                 return false;
-            app.NavigationColorHexValue = value;
-        } else if (line.contains(QLatin1String("MaximumImageHeight_G"))) {
-            if (!CssValue_AfterColon(line, value))
-                return false;
-            app.MaximumImageHeight = value;
-        } else if (line.contains(QLatin1String("TitleColorHexValue_G"))) {
-            if (!CssValue_AfterColon(line, value))
-                return false;
-            app.TitleColorHexValue = value;
-        } else if (line.contains(QLatin1String("LegendLeftValue_G"))) {
-            if (!CssValue_AfterColon(line, value))
-                return false;
-            app.LegendLeftValue = value;
-        } else if (line.contains(QLatin1String("LegendWidthValue_G"))) {
-            if (!CssValue_AfterColon(line, value))
-                return false;
-            app.LegendWidthValue = value;
-        } else if (line.contains(QLatin1String("LegendFontSizeValue_G"))) {
-            if (!CssValue_AfterColon(line, value))
-                return false;
-            app.LegendFontSizeValue = value;
-        } else if (line.contains(QLatin1String("LegendColorHexValue_G"))) {
-            if (!CssValue_AfterColon(line, value))
-                return false;
-            app.LegendColorHexValue = value;
+        } else if (!CssValue_AfterColon(line, value)) {
+            return false;
         }
+        app.*(marker->value) = value;
     }
     return true;
 }

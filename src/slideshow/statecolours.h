@@ -5,6 +5,7 @@
 #include <QString>
 
 class AppState;
+enum class LegendBoxState;
 
 // The Java file list's back colour for each state of the project, in one
 // table. The colour shows the state; nothing reads the state back from it.
@@ -38,3 +39,12 @@ inline QString StateColour_Of(SlideshowState state)
 
 // The project enters state, and the Java file list shows it.
 void Slideshow_SetState(AppState& app, SlideshowState state);
+
+// The main window's legend box back colour for what the box shows.
+namespace LegendBoxColour {
+inline const QString Idle = QStringLiteral("#F0F0F0");      // no legend (or an image without one)
+inline const QString InShow = QStringLiteral("#CFE2F9");    // the legend of an image in the slideshow
+inline const QString NotInShow = QStringLiteral("#FF8B8B"); // the legend of an image the slideshow does not use
+} // namespace LegendBoxColour
+
+QString LegendBoxColour_Of(LegendBoxState state);

@@ -5,6 +5,7 @@
 #include "base/settings.h"
 #include "platform/fileops.h"
 #include "platform/textfile.h"
+#include "slideshow/cssmarkers.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/readsystemfiles.h"
 
@@ -49,44 +50,57 @@ std::optional<QString> CssLine_Indent(const QString& line, const QString& proper
     return QString(11, QLatin1Char('\t')) + head + QString(tabs, QLatin1Char('\t')) + value + line.mid(t);
 }
 
+// The marked style-sheet lines whose value stands in the common column, in the
+// order a line is tested against them. A marker the subtitle and the copyright
+// lines share is told apart by the section word on the line.
+struct CssColumnRule
+{
+    CssMarker marker;
+    const char* section; // a word the line must carry as well; nullptr: none
+    const char* property;
+    int tabs;
+    const char* tail;
+};
+
+// clang-format off
+const CssColumnRule kCssColumnRules[] = {
+    {CssMarker::MaximumImageHeight, "COPYRIGHT", "top:",       4, ";/*Maximum"},
+    {CssMarker::TitleColor,         "COPYRIGHT", "color:",     4, ";/*TitleColor"},
+    {CssMarker::LegendWidth,        nullptr,     "width:",     4, ";/*LegendWidth"},
+    {CssMarker::LegendFontSize,     nullptr,     "font-size:", 3, ";/*LegendFont"},
+    {CssMarker::LegendColor,        nullptr,     "color:",     4, ";/*LegendColor"},
+    {CssMarker::MaximumImageHeight, "SUBTITLE",  "top:",       4, ";/*Maximum"},
+    {CssMarker::TitleColor,         "SUBTITLE",  "color:",     4, ";}/*TitleColor"},
+};
+// clang-format on
+
 // One style-sheet line rewritten by the first rule that applies; nullopt on a
 // marked line that cannot be rebuilt.
 std::optional<QString> CssLine_Rewrite(AppState& app, const QString& line)
 {
     const auto has = [&line](const char* word) { return line.contains(QLatin1String(word)); };
-    if (has("NavigationColorHexValue_G")) {
+    const CssMarkerRow& navigation = CssMarker_Row(CssMarker::NavigationColor);
+    if (has(navigation.word)) {
         const qsizetype c = line.indexOf(QStringLiteral("color:"));
         const qsizetype t = line.indexOf(QStringLiteral(";}/*Navigation"));
         if (c < 0 || t < 0)
             return std::nullopt;
-        return line.left(c + 7) + app.NavigationColorHexValue + line.mid(t);
+        return line.left(c + 7) + app.*(navigation.value) + line.mid(t);
     }
-    if (has("MaximumImageHeight_G") && has("COPYRIGHT"))
-        return CssLine_Indent(line, QStringLiteral("top:"), 4, app.MaximumImageHeight, QStringLiteral(";/*Maximum"));
-    if (has("TitleColorHexValue_G") && has("COPYRIGHT"))
-        return CssLine_Indent(line, QStringLiteral("color:"), 4, app.TitleColorHexValue,
-                              QStringLiteral(";/*TitleColor"));
-    if (has("LegendWidthValue_G"))
-        return CssLine_Indent(line, QStringLiteral("width:"), 4, app.LegendWidthValue,
-                              QStringLiteral(";/*LegendWidth"));
-    if (has("LegendFontSizeValue_G"))
-        return CssLine_Indent(line, QStringLiteral("font-size:"), 3, app.LegendFontSizeValue,
-                              QStringLiteral(";/*LegendFont"));
-    if (has("LegendColorHexValue_G"))
-        return CssLine_Indent(line, QStringLiteral("color:"), 4, app.LegendColorHexValue,
-                              QStringLiteral(";/*LegendColor"));
-    if (has("MaximumImageHeight_G") && has("SUBTITLE"))
-        return CssLine_Indent(line, QStringLiteral("top:"), 4, app.MaximumImageHeight, QStringLiteral(";/*Maximum"));
-    if (has("TitleColorHexValue_G") && has("SUBTITLE"))
-        return CssLine_Indent(line, QStringLiteral("color:"), 4, app.TitleColorHexValue,
-                              QStringLiteral(";}/*TitleColor"));
-    if (has("AutoStopLeft_G") && (has("AUTOSTOP") || has("COPYRIGHT"))) {
+    for (const CssColumnRule& rule : kCssColumnRules) {
+        const CssMarkerRow& marker = CssMarker_Row(rule.marker);
+        if (has(marker.word) && (!rule.section || has(rule.section)))
+            return CssLine_Indent(line, QLatin1String(rule.property), rule.tabs, app.*(marker.value),
+                                  QLatin1String(rule.tail));
+    }
+    const CssMarkerRow& autoStop = CssMarker_Row(CssMarker::AutoStopLeft);
+    if (has(autoStop.word) && (has("AUTOSTOP") || has("COPYRIGHT"))) {
         // The Auto/Stop buttons sit right of the legend, whatever its width.
         const std::optional<QString> left = AutoStopLeft_Sum(app.LegendLeftValue, app.LegendWidthValue);
         if (!left)
             return std::nullopt;
-        app.AutoStopLeft = *left;
-        return CssLine_Indent(line, QStringLiteral("left:"), 4, app.AutoStopLeft, QStringLiteral(";/*AutoStopLeft"));
+        app.*(autoStop.value) = *left;
+        return CssLine_Indent(line, QStringLiteral("left:"), 4, *left, QStringLiteral(";/*AutoStopLeft"));
     }
     return line;
 }

@@ -3,6 +3,7 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
+#include "legends/legendmain.h"
 #include "slideshow/save.h"
 
 QString UploadAccess_String(AppState& app)
@@ -17,13 +18,9 @@ bool UploadAccess_Accepts(const QString& accessString, const QString& entered)
 
 bool UploadAccess_Begin(AppState& app)
 {
-    if (app.List1.count() == 0) {
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" JavaScript not loaded"),
-                            QStringLiteral("JavaScript is not loaded!"));
+    // An upload needs the Java list and its legend block, as the legend actions do.
+    if (!LegendActions_Ready(app))
         return false;
-    }
-    app.ss.jsLegendBlock = LegendBlock_Build(app);
-    app.prompter.yield();
     (void)SlideShowProject_Save(app);
     if (app.FailedPasswordCount > 2) {
         app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" TOO MANY INCORRECT PASSWORDS !"),
