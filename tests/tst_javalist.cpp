@@ -1,6 +1,4 @@
-#include "fakeprompter.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
+#include "showsession.h"
 
 #include "base/appstate.h"
 #include "platform/textfile.h"
@@ -17,54 +15,7 @@ namespace {
 
 const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
 
-// One test's world: isolated folders, the templates in the program folder, a
-// scripted prompter and the program state.
-struct Session
-{
-    TestEnv env;
-    FakePrompter prompter;
-    std::unique_ptr<AppState> app;
-    QString folder;
-
-    Session()
-    {
-        SlideshowFixture::installTemplates(env.programFolder());
-        app = std::make_unique<AppState>(prompter);
-        app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
-        app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
-    }
-
-    // Creates and loads a slideshow; the messages of the loading are dropped.
-    bool load(const SlideshowFixture& fixture)
-    {
-        folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/show"));
-        app->File1.setPath(folder);
-        app->ImageFileRecords = {ImageFileRecord()};
-        const bool ok = SlideShowProject_Open(*app) && JavaFileList_Load(*app);
-        prompter.clear();
-        return ok;
-    }
-
-    QString jsPath() const { return folder + QStringLiteral("_jas.js"); }
-
-    // The image names of _jas.js, in file order.
-    QStringList jsNames() const
-    {
-        QString text;
-        if (!TextFile_Read(jsPath(), text))
-            return {QStringLiteral("<unreadable>")};
-        QStringList names;
-        for (const QString& line : text.split(QStringLiteral("\r\n")))
-            if (line.startsWith(QLatin1String("[\"")))
-                names.append(line.mid(2, line.indexOf(u'"', 2) - 2));
-        return names;
-    }
-
-    const ImageFileRecord& record(const QString& name) const
-    {
-        return app->ImageFileRecords.at(ImageFileList_IndexOf(*app, name));
-    }
-};
+using Session = ShowSession;
 
 QList<int> Selected(const ListModel& list) { return list.selectedRows(); }
 

@@ -1,11 +1,11 @@
 #include "slideshow/javalist.h"
 
 #include "base/appstate.h"
-#include "app/navigation.h"
 #include "base/prompter.h"
 #include "images/thumbnailgrid.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
+#include "slideshow/statecolours.h"
 #include "platform/textfile.h"
 
 #include <QHash>
@@ -280,7 +280,7 @@ void JavaScript_Reset(AppState& app)
     app.ThumbnailsShown = false;
     app.File1.selectAll(true);
     app.RebuildJavaFileList = true;
-    FileListMenu_AddSelected(app);
+    JavaFileList_Rebuild(app);
     app.RebuildJavaFileList = false;
     app.File1.selectAll(false);
     app.File1.setTopIndex(0);
@@ -368,4 +368,32 @@ void List1Function_Click(AppState& app, int index)
         break;
     }
     app.SlideshowChanged = true;
+}
+
+void JavaFileList_RebuildFromImageFiles(AppState& app)
+{
+    app.List1.clear();
+    app.lstDummy.clear();
+    app.lstDummySort.clear();
+    app.lstDummyUndoSort.clear();
+    const QStringList images = app.File1.items();
+    app.ImageFileRecords = QList<ImageFileRecord>(std::max<qsizetype>(1, images.size()));
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        ImageFileRecord& record = app.ImageFileRecords[i];
+        record.FileName = FileName_LowerExtension(images.at(i));
+        record.Legend = QStringLiteral("legend.");
+        record.InJavaScript = true;
+        app.List1.addItem(record.FileName);
+    }
+    app.File1.setBackColor(StateColour::NotLoaded);
+    Slideshow_SetState(app, SlideshowState::Loaded);
+    emit app.session.menusAndControlsChanged();
+}
+
+void JavaFileList_Rebuild(AppState& app)
+{
+    JavaFileList_RebuildFromImageFiles(app);
+    app.frmMain.legendBackColor = kLegendBoxIdle;
+    app.frmMain.legendBox = LegendBoxState::Idle;
+    MainWindow_Changed(app);
 }

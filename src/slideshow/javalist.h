@@ -20,6 +20,8 @@ class Prompter;
 //   bool FileTitle_IsInvalid(Prompter& prompter, const QString& title);
 //   void List1Function_Click(AppState& app, int index);
 //   bool JavaScript_WriteList(AppState& app);
+//   void JavaFileList_RebuildFromImageFiles(AppState& app);
+//   void JavaFileList_Rebuild(AppState& app);
 
 // Moves the first run of selected entries one place "UP" or "DOWN" (any case,
 // blanks around it ignored); later runs are deselected. With nothing
@@ -71,3 +73,12 @@ void List1Function_Click(AppState& app, int index);
 // and a save refuses it too. False, with the reason in the status line, when
 // the write failed.
 bool JavaScript_WriteList(AppState& app);
+
+// The Java file list built afresh from every image of the image file list, in
+// its order, each with the legend "legend.", and the slideshow marked loaded
+// (a new slideshow's JavaScript).
+void JavaFileList_RebuildFromImageFiles(AppState& app);
+// The same, with the legend box idle and the main window told (a reset
+// JavaScript; the image list's "Add Selected Files(s) To JavaScript..." while
+// RebuildJavaFileList is set).
+void JavaFileList_Rebuild(AppState& app);
