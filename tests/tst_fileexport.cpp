@@ -1,6 +1,7 @@
 #include "showsession.h"
 
 #include "base/appstate.h"
+#include "images/thumbnailgrid.h"
 #include "legends/fileexport.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"

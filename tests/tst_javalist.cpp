@@ -1,12 +1,14 @@
 #include "showsession.h"
 
 #include "base/appstate.h"
+#include "images/thumbnailgrid.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -59,6 +61,8 @@ private slots:
     void fileTitle_data();
     void fileTitle();
     void buttonsMarkTheSlideshowChanged();
+    void listChangesCloseTheImageWindows_data();
+    void listChangesCloseTheImageWindows();
 };
 
 void JavaListTest::moveBlock_data()
@@ -491,6 +495,35 @@ void JavaListTest::buttonsMarkTheSlideshowChanged()
     s.app->SlideshowChanged = false;
     List1Function_Click(*s.app, 5);
     QVERIFY(s.app->SlideshowChanged);
+}
+
+void JavaListTest::listChangesCloseTheImageWindows_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("sort") << 0;
+    QTest::newRow("invert") << 1;
+    QTest::newRow("reset") << 2;
+}
+
+// The thumbnails show the list's old order: every change of order closes them,
+// although the list operations sit below the thumbnail grid.
+void JavaListTest::listChangesCloseTheImageWindows()
+{
+    QFETCH(int, operation);
+    Session s;
+    QVERIFY(s.load(SlideshowFixture()));
+    QSignalSpy closed(&s.app->Thumbnails, &ThumbnailGrid::clearRequested);
+    s.prompter.answers.enqueue(Prompter::Answer::Ok);
+    s.prompter.answers.enqueue(Prompter::Answer::Ok);
+
+    if (operation == 0)
+        JavaScript_SortList(*s.app);
+    else if (operation == 1)
+        JavaScript_InvertList(*s.app);
+    else
+        JavaScript_Reset(*s.app);
+
+    QCOMPARE(closed.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(JavaListTest)

@@ -121,7 +121,6 @@ const Debt kKnownDebts[] = {
     {"base/appstate.h", "upload/uploadblock.h"},
     {"base/appstate.h", "upload/uploadsettings.h"},
     {"layout/layouteditor.cpp", "preview/preview.h"},
-    {"slideshow/javalist.cpp", "images/thumbnailgrid.h"},
 };
 // clang-format on
 

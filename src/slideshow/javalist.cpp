@@ -2,7 +2,6 @@
 
 #include "base/appstate.h"
 #include "base/prompter.h"
-#include "images/thumbnailgrid.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
 #include "slideshow/statecolours.h"
@@ -137,7 +136,7 @@ void JavaScript_SortList(AppState& app)
             return;
     }
 
-    ImgGrid_Clear(app);
+    emit app.session.imageWindowsCloseRequested();
     if (!JavaScript_WriteList(app))
         return;
     window.legendText.clear();
@@ -174,7 +173,7 @@ void JavaScript_SortList(AppState& app)
 
 void JavaScript_InvertList(AppState& app)
 {
-    ImgGrid_Clear(app);
+    emit app.session.imageWindowsCloseRequested();
     if (!JavaScript_WriteList(app))
         return;
     app.frmMain.legendText.clear();
@@ -276,7 +275,7 @@ void JavaScript_Reset(AppState& app)
                                  QStringLiteral("Resetting the JavaScript CANNOT be undone !")) != Prompter::Answer::Ok)
         return;
 
-    ImgGrid_Clear(app);
+    emit app.session.imageWindowsCloseRequested();
     app.ThumbnailsShown = false;
     app.File1.selectAll(true);
     app.RebuildJavaFileList = true;
@@ -344,30 +343,6 @@ bool FileTitle_IsInvalid(Prompter& prompter, const QString& title)
                             kCrLf + QStringLiteral("one or more invalid characters and will not be included     ") +
                             kCrLf + QStringLiteral("in the project.     "));
     return invalid;
-}
-
-void List1Function_Click(AppState& app, int index)
-{
-    switch (index) {
-    case 0:
-    case 1:
-        JavaScript_MoveBlock(app, index == 0 ? QStringLiteral("UP") : QStringLiteral("DOWN"));
-        app.ss.jsLegendBlock = LegendBlock_Build(app);
-        app.prompter.yield();
-        break;
-    case 2:
-        JavaScript_SortList(app);
-        Thumbnails_Show(app, ThumbnailSource::JavaFileList, false, true);
-        break;
-    case 3:
-        JavaScript_InvertList(app);
-        Thumbnails_Show(app, ThumbnailSource::JavaFileList, false, true);
-        break;
-    default:
-        List1Thumbnails_Click(app, index);
-        break;
-    }
-    app.SlideshowChanged = true;
 }
 
 void JavaFileList_RebuildFromImageFiles(AppState& app)

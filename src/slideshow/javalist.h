@@ -18,7 +18,6 @@ class Prompter;
 //   void JavaScript_Reset(AppState& app);
 //   void FileLists_Compare(AppState& app);
 //   bool FileTitle_IsInvalid(Prompter& prompter, const QString& title);
-//   void List1Function_Click(AppState& app, int index);
 //   bool JavaScript_WriteList(AppState& app);
 //   void JavaFileList_RebuildFromImageFiles(AppState& app);
 //   void JavaFileList_Rebuild(AppState& app);
@@ -61,12 +60,6 @@ void FileLists_Compare(AppState& app);
 // True, after its message, when a file title is empty or holds one of the
 // characters {}()<>/\|?#%&*," that cannot stand in a slideshow.
 bool FileTitle_IsInvalid(Prompter& prompter, const QString& title);
-
-// The button row under the Java file list, cmdList1Function(index): 0 block
-// up, 1 block down, 2 sort or undo, 3 invert; 4 to 6 are the thumbnail
-// buttons, which the thumbnail grid carries out. Every button marks the
-// slideshow changed.
-void List1Function_Click(AppState& app, int index);
 
 // _jas.js from the Java file list (JavaScript_Write). An empty list is not
 // written (true, nothing to do): that would wipe every legend from the file,

@@ -127,7 +127,7 @@ bool SlideshowMenu_Erase(AppState& app)
     app.ImageFileRecords = {ImageFileRecord()};
     JavaLists_Clear(app);
     Slideshow_SetState(app, SlideshowState::Erased);
-    ImgGrid_Clear(app);
+    emit app.session.imageWindowsCloseRequested();
     app.ThumbnailsShown = false;
     MainWindow_Changed(app);
     return true;
