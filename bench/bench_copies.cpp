@@ -13,7 +13,7 @@
 #include "base/appstate.h"
 #include "app/programfolder.h"
 #include "base/prompter.h"
-#include "images/displaycopies.h"
+#include "slideshow/displaycopies.h"
 #include "images/guidisplaycopies.h"
 #include "platform/paths.h"
 #include "slideshow/open.h"

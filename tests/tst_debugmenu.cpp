@@ -63,11 +63,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-QString indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
-
 } // namespace
 
 class TestDebugMenu : public QObject
@@ -274,7 +269,7 @@ void TestDebugMenu::debugMenuHoldsEveryEntry()
     const QList<QAction*> items = debug->actions();
     QCOMPARE(items.size(), captions.size());
     for (int i = 0; i < captions.size(); ++i) {
-        QCOMPARE(items.at(i)->objectName(), indexed("SlideshowDebugItem", i));
+        QCOMPARE(items.at(i)->objectName(), Control_IndexedName("SlideshowDebugItem", i));
         QCOMPARE(items.at(i)->isSeparator(), captions.at(i).isEmpty());
         if (!captions.at(i).isEmpty())
             QCOMPARE(QString(items.at(i)->text()).remove(u'&'), captions.at(i)); // mnemonics aside

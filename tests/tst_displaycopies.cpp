@@ -6,7 +6,7 @@
 #include "base/appstate.h"
 #include "fakeprompter.h"
 #include "ftpserver.h"
-#include "images/displaycopies.h"
+#include "slideshow/displaycopies.h"
 #include "images/guidisplaycopies.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"

@@ -1,8 +1,7 @@
-#include "fakeprompter.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
+#include "showsession.h"
 
 #include "base/appstate.h"
+#include "images/thumbnailgrid.h"
 #include "legends/fileexport.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
@@ -51,22 +50,12 @@ QString Grouped(const QString& high, const QString& low)
     return high + QLocale::system().groupSeparator() + low;
 }
 
-// One test's world: isolated folders, templates, a scripted prompter.
-struct Session
+// One test's world, with a starter that records what would be opened.
+struct Session : ShowSession
 {
-    TestEnv env;
-    FakePrompter prompter;
     RecordingStarter starter;
-    std::unique_ptr<AppState> app;
-    QString folder;
 
-    Session()
-    {
-        SlideshowFixture::installTemplates(env.programFolder());
-        app = std::make_unique<AppState>(prompter);
-        app->ProgramFolder = env.programFolder();
-        app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
-    }
+    Session() { app->ProgramFolder = env.programFolder(); }
 
     // A slideshow of four images in the order b, a, d, c, dated so that every
     // order gives another sequence; everything selected.
@@ -76,31 +65,14 @@ struct Session
         fixture.images = {QStringLiteral("b.jpg"), QStringLiteral("a.jpg"), QStringLiteral("d.gif"),
                           QStringLiteral("c.jpg")};
         fixture.legends = legends;
-        folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/show"));
+        create(fixture);
         const bool dated = SetModified(folder + QStringLiteral("a.jpg"), At("2020-01-01T10:00:05")) &&
                            SetModified(folder + QStringLiteral("b.jpg"), At("2020-01-01T10:00:01")) &&
                            SetModified(folder + QStringLiteral("c.jpg"), At("2020-01-01T10:00:03")) &&
                            SetModified(folder + QStringLiteral("d.gif"), At("2019-06-01T08:30:00"));
-        app->File1.setPath(folder);
-        app->ImageFileRecords = {ImageFileRecord()};
-        const bool ok = dated && SlideShowProject_Open(*app) && JavaFileList_Load(*app);
+        const bool opened = open(folder);
         app->List1.selectAll(true);
-        prompter.clear();
-        return ok;
-    }
-
-    QString jsPath() const { return folder + QStringLiteral("_jas.js"); }
-
-    QStringList jsNames() const
-    {
-        QString text;
-        if (!TextFile_Read(jsPath(), text))
-            return {QStringLiteral("<unreadable>")};
-        QStringList names;
-        for (const QString& line : text.split(kCrLf))
-            if (line.startsWith(QLatin1String("[\"")))
-                names.append(line.mid(2, line.indexOf(u'"', 2) - 2));
-        return names;
+        return dated && opened;
     }
 
     QString exportPath(const QString& name = QStringLiteral("block.txt")) const

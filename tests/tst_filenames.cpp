@@ -1,6 +1,7 @@
 #include "base/appstate.h"
 #include "batch/filenames.h"
 #include "fakeprompter.h"
+#include "filefolder.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -39,22 +40,12 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A folder of files (each holding its own name), shown in app.File1.
 QString makeFolder(const TestEnv& env, AppState& app, const QStringList& names)
 {
-    const QString folder = env.makeFolder(QStringLiteral("images"));
-    for (const QString& name : names)
-        env.writeFile(QStringLiteral("images/") + name, name.toUtf8());
-    app.File1.setPath(folder);
-    return folder;
+    return FileFolder_Make(env, app, QStringLiteral("images"), names);
 }
 
-QStringList filesIn(const QString& folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::Files);
-    names.sort();
-    return names;
-}
+QStringList filesIn(const QString& folder) { return FileFolder_Names(folder, QDir::Files); }
 
 void selectEntry(AppState& app, const QString& name)
 {

@@ -1,6 +1,7 @@
 #include "base/appstate.h"
 #include "batch/filetitles.h"
 #include "fakeprompter.h"
+#include "filefolder.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -16,8 +17,8 @@ class TestFileTitles : public QObject
     void counter_data();
     void counter();
     void addCounterFromLeft();
-    void addCounterOnlySelected();
-    void addCounterFromRight();
+    void addCounter_data();
+    void addCounter();
     void addText_data();
     void addText();
     void addCancelledChangesNothing();
@@ -35,29 +36,18 @@ class TestFileTitles : public QObject
     void exitWarning();
     void titleBoxKeys_data();
     void titleBoxKeys();
-    void singleFileFolder();
 };
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A folder of files, each holding its own name, shown in app.File1.
 QString makeFolder(const TestEnv& env, AppState& app, const QStringList& names)
 {
-    const QString folder = env.makeFolder(QStringLiteral("batch"));
-    for (const QString& name : names)
-        env.writeFile(QStringLiteral("batch/") + name, name.toUtf8());
-    app.File1.setPath(folder);
-    return folder;
+    return FileFolder_Make(env, app, QStringLiteral("batch"), names);
 }
 
-QStringList filesIn(const QString& folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    names.sort();
-    return names;
-}
+QStringList filesIn(const QString& folder) { return FileFolder_Names(folder); }
 
 void selectAll(AppState& app)
 {
@@ -123,28 +113,42 @@ void TestFileTitles::addCounterFromLeft()
     QCOMPARE(app.File1.selectedRows(), QList<int>{0});
 }
 
-void TestFileTitles::addCounterOnlySelected()
+void TestFileTitles::addCounter_data()
 {
-    TestEnv env;
-    FakePrompter prompter;
-    AppState app(prompter);
-    const QString folder = makeFolder(env, app, {"a.jpg", "b.jpg", "c.jpg"});
-    select(app, {"b.jpg"});
-    QVERIFY(!FileTitles_Add(app, TitleSide::Left, QStringLiteral("#001")).failed);
-    QCOMPARE(filesIn(folder), (QStringList{"002_b.jpg", "a.jpg", "c.jpg"}));
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("selected"); // empty: every file
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("only the selected, numbered by list place")
+        << QStringList{"a.jpg", "b.jpg", "c.jpg"} << QStringList{"b.jpg"} << int(TitleSide::Left)
+        << QStringLiteral("#001") << QStringList{"002_b.jpg", "a.jpg", "c.jpg"};
+    QTest::newRow("from the right, unselected places still counted")
+        << QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg", "h.jpg"}
+        << QStringList{"a.jpg", "h.jpg"} << int(TitleSide::Right) << QStringLiteral("#5")
+        << QStringList{"a_5.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg", "h_12.jpg"};
+    QTest::newRow("single file folder") << QStringList{"only.jpg"} << QStringList() << int(TitleSide::Left)
+                                        << QStringLiteral("#1") << QStringList{"1_only.jpg"};
 }
 
-void TestFileTitles::addCounterFromRight()
+void TestFileTitles::addCounter()
 {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, selected);
+    QFETCH(int, side);
+    QFETCH(QString, counter);
+    QFETCH(QStringList, expected);
     TestEnv env;
     FakePrompter prompter;
     AppState app(prompter);
-    const QString folder =
-        makeFolder(env, app, {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg", "h.jpg"});
-    select(app, {"a.jpg", "h.jpg"});
-    QVERIFY(!FileTitles_Add(app, TitleSide::Right, QStringLiteral("#5")).failed);
-    QVERIFY(QFileInfo::exists(folder + "/a_5.jpg"));
-    QVERIFY(QFileInfo::exists(folder + "/h_12.jpg"));
+    const QString folder = makeFolder(env, app, files);
+    if (selected.isEmpty())
+        selectAll(app);
+    else
+        select(app, selected);
+    QVERIFY(!FileTitles_Add(app, TitleSide(side), counter).failed);
+    QCOMPARE(filesIn(folder), expected);
+    QCOMPARE(app.batch.progress(), 0);
 }
 
 void TestFileTitles::addText_data()
@@ -448,18 +452,6 @@ void TestFileTitles::titleBoxKeys()
     QFETCH(QChar, typed);
     QFETCH(QChar, entered);
     QCOMPARE(EditFileTitle_Key(typed), entered);
-}
-
-void TestFileTitles::singleFileFolder()
-{
-    TestEnv env;
-    FakePrompter prompter;
-    AppState app(prompter);
-    const QString folder = makeFolder(env, app, {"only.jpg"});
-    selectAll(app);
-    QVERIFY(!FileTitles_Add(app, TitleSide::Left, QStringLiteral("#1")).failed);
-    QCOMPARE(filesIn(folder), QStringList{"1_only.jpg"});
-    QCOMPARE(app.batch.progress(), 0);
 }
 
 QTEST_MAIN(TestFileTitles)

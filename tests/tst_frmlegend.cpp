@@ -3,9 +3,8 @@
 // legend controls, on a slideshow of real photos. With PELMARK_SCREENSHOT_DIR
 // set, the windows are saved as pictures there to be looked at.
 
-#include "fakeprompter.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
+#include "showsession.h"
+#include "windowtest.h"
 
 #include "base/appstate.h"
 #include "app/frmMain.h"
@@ -45,11 +44,6 @@
 #include <memory>
 
 namespace {
-
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // A photo-like picture: sky, hills, a sun, and an arrow that points up in
 // the picture as it should be seen.
@@ -98,23 +92,15 @@ const QString kLegends[4] = {
     QStringLiteral("Fjord at Ålesund, midsummer."),
 };
 
-struct World
+struct World : ShowSession
 {
-    TestEnv env;
-    FakePrompter prompter;
-    std::unique_ptr<AppState> app;
-    QString folder;
-
     World()
     {
-        SlideshowFixture::installTemplates(env.programFolder());
-        app = std::make_unique<AppState>(prompter);
-        app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
         app->LegendWidthValue = QStringLiteral("710px");
         app->LegendFontSizeValue = QStringLiteral("11px");
     }
 
-    ~World()
+    ~World() override
     {
         QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -131,23 +117,17 @@ struct World
         fixture.images = {"harbour.jpg", "portrait.jpg", "hills.jpg", "tower.jpg"};
         for (const QString& l : kLegends)
             fixture.legends.append(l);
-        folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/summer"));
+        create(fixture, QStringLiteral("summer"));
         Photo_Write(folder + "harbour.jpg", Photo(1200, 800, QColor(0x6A, 0x9F, 0xD8)), false);
         Photo_Write(folder + "portrait.jpg", Photo(800, 1200, QColor(0xE8, 0x9A, 0x5C)), true);
         Photo_Write(folder + "hills.jpg", Photo(1600, 900, QColor(0x8F, 0xB8, 0xE0)), false);
         Photo_Write(folder + "tower.jpg", Photo(600, 1000, QColor(0x4C, 0x6E, 0xA8)), true);
-        app->File1.setPath(folder);
-        app->ImageFileRecords = {ImageFileRecord()};
-        const bool ok = SlideShowProject_Open(*app) && JavaFileList_Load(*app);
-        prompter.clear();
+        const bool ok = open(folder);
         app->SlideshowChanged = false;
         return ok;
     }
 
-    QString legend(const QString& name) const
-    {
-        return app->ImageFileRecords.at(ImageFileList_IndexOf(*app, name)).Legend;
-    }
+    QString legend(const QString& name) const { return record(name).Legend; }
 
     // _jas.js with its entities and numeric references read back as characters.
     QString jsLegends() const
@@ -160,12 +140,7 @@ struct World
         return text;
     }
 
-    QString jsText() const
-    {
-        QString text;
-        TextFile_Read(folder + QStringLiteral("_jas.js"), text);
-        return text;
-    }
+    QString jsText() const { return file(QStringLiteral("_jas.js")); }
 };
 
 void Screenshot(QWidget* window, const QString& name)

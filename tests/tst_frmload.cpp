@@ -4,6 +4,7 @@
 #include "base/helpers.h"
 #include "fakeprompter.h"
 #include "testenv.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,8 +15,6 @@
 #include <memory>
 
 namespace {
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 int mainWindows()
 {

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,12 +30,6 @@
 #include <memory>
 
 namespace {
-
-// Runs the deletions a closed window asked for.
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 int windowsNamed(const QString& name)
 {

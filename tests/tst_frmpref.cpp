@@ -3,6 +3,8 @@
 #include "base/settingsstore.h"
 #include "fakeprompter.h"
 #include "testenv.h"
+#include "windowtest.h"
+#include "storedsettings.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -41,12 +43,6 @@ private:
 
 namespace {
 
-QString storedText(const QString& key)
-{
-    SettingsStore other;
-    return other.read(key, QStringLiteral("<missing>"));
-}
-
 template <typename T> T* control(QWidget* window, const QString& name)
 {
     auto* c = window->findChild<T*>(name);
@@ -54,9 +50,6 @@ template <typename T> T* control(QWidget* window, const QString& name)
         qWarning("no control %s", qPrintable(name));
     return c;
 }
-
-// The window deletes itself on close; let that happen now.
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 } // namespace
 

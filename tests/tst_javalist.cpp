@@ -1,14 +1,14 @@
-#include "fakeprompter.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
+#include "showsession.h"
 
 #include "base/appstate.h"
+#include "images/thumbnailgrid.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -17,54 +17,7 @@ namespace {
 
 const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
 
-// One test's world: isolated folders, the templates in the program folder, a
-// scripted prompter and the program state.
-struct Session
-{
-    TestEnv env;
-    FakePrompter prompter;
-    std::unique_ptr<AppState> app;
-    QString folder;
-
-    Session()
-    {
-        SlideshowFixture::installTemplates(env.programFolder());
-        app = std::make_unique<AppState>(prompter);
-        app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
-        app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
-    }
-
-    // Creates and loads a slideshow; the messages of the loading are dropped.
-    bool load(const SlideshowFixture& fixture)
-    {
-        folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/show"));
-        app->File1.setPath(folder);
-        app->ImageFileRecords = {ImageFileRecord()};
-        const bool ok = SlideShowProject_Open(*app) && JavaFileList_Load(*app);
-        prompter.clear();
-        return ok;
-    }
-
-    QString jsPath() const { return folder + QStringLiteral("_jas.js"); }
-
-    // The image names of _jas.js, in file order.
-    QStringList jsNames() const
-    {
-        QString text;
-        if (!TextFile_Read(jsPath(), text))
-            return {QStringLiteral("<unreadable>")};
-        QStringList names;
-        for (const QString& line : text.split(QStringLiteral("\r\n")))
-            if (line.startsWith(QLatin1String("[\"")))
-                names.append(line.mid(2, line.indexOf(u'"', 2) - 2));
-        return names;
-    }
-
-    const ImageFileRecord& record(const QString& name) const
-    {
-        return app->ImageFileRecords.at(ImageFileList_IndexOf(*app, name));
-    }
-};
+using Session = ShowSession;
 
 QList<int> Selected(const ListModel& list) { return list.selectedRows(); }
 
@@ -108,6 +61,8 @@ private slots:
     void fileTitle_data();
     void fileTitle();
     void buttonsMarkTheSlideshowChanged();
+    void listChangesCloseTheImageWindows_data();
+    void listChangesCloseTheImageWindows();
 };
 
 void JavaListTest::moveBlock_data()
@@ -540,6 +495,35 @@ void JavaListTest::buttonsMarkTheSlideshowChanged()
     s.app->SlideshowChanged = false;
     List1Function_Click(*s.app, 5);
     QVERIFY(s.app->SlideshowChanged);
+}
+
+void JavaListTest::listChangesCloseTheImageWindows_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("sort") << 0;
+    QTest::newRow("invert") << 1;
+    QTest::newRow("reset") << 2;
+}
+
+// The thumbnails show the list's old order: every change of order closes them,
+// although the list operations sit below the thumbnail grid.
+void JavaListTest::listChangesCloseTheImageWindows()
+{
+    QFETCH(int, operation);
+    Session s;
+    QVERIFY(s.load(SlideshowFixture()));
+    QSignalSpy closed(&s.app->Thumbnails, &ThumbnailGrid::clearRequested);
+    s.prompter.answers.enqueue(Prompter::Answer::Ok);
+    s.prompter.answers.enqueue(Prompter::Answer::Ok);
+
+    if (operation == 0)
+        JavaScript_SortList(*s.app);
+    else if (operation == 1)
+        JavaScript_InvertList(*s.app);
+    else
+        JavaScript_Reset(*s.app);
+
+    QCOMPARE(closed.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(JavaListTest)

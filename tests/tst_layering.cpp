@@ -120,13 +120,6 @@ const Debt kKnownDebts[] = {
     {"base/appstate.h", "slideshow/project.h"},
     {"base/appstate.h", "upload/uploadblock.h"},
     {"base/appstate.h", "upload/uploadsettings.h"},
-    {"layout/layouteditor.cpp", "preview/preview.h"},
-    {"newshow/newshow.cpp", "app/navigation.h"},
-    {"slideshow/javalist.cpp", "app/navigation.h"},
-    {"slideshow/javalist.cpp", "images/thumbnailgrid.h"},
-    {"slideshow/repair.cpp", "preview/showfile.h"},
-    // A save makes the display copies before it writes the page that names them.
-    {"slideshow/save.cpp", "images/displaycopies.h"},
 };
 // clang-format on
 

@@ -1,12 +1,11 @@
 #include "base/appstate.h"
-#include "fakeprompter.h"
 #include "loopback.h"
 #include "layout/layouteditor.h"
 #include "layout/layoutpreview.h"
 #include "platform/textfile.h"
+#include "preview/preview.h"
 #include "slideshow/open.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
+#include "showsession.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,22 +21,9 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kInclude = QStringLiteral("<?php include(\"../login.txt\"); ?>");
 
-// One test's world: isolated folders, the templates and pictures in the
-// program folder, a scripted prompter and the program state.
-struct World
+// One test's world, whose layout editor lists follow the layout state.
+struct World : ShowSession
 {
-    TestEnv env;
-    FakePrompter prompter;
-    std::unique_ptr<AppState> app;
-    QString folder;
-
-    World()
-    {
-        SlideshowFixture::installTemplates(env.programFolder());
-        app = std::make_unique<AppState>(prompter);
-        app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
-    }
-
     QString stored(const char* key) const
     {
         return app->settings.read(QString::fromLatin1(key), QStringLiteral("-"));
@@ -46,15 +32,10 @@ struct World
     // Opens a slideshow made from the templates, as the import command does.
     bool open(const SlideshowFixture& fixture = SlideshowFixture())
     {
-        folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/show"));
-        app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
-        app->File1.setPath(folder);
-        app->ImageFileRecords = {ImageFileRecord()};
+        create(fixture);
         QObject::connect(&app->session, &AppSession::layoutChoicesRefreshRequested, &app->session,
                          [this] { LayoutChoices_Refresh(*app); });
-        const bool opened = SlideShowProject_Open(*app) && JavaFileList_Load(*app);
-        prompter.clear(); // the opening's own report
-        return opened;
+        return ShowSession::open(folder);
     }
 
     // The site's login, set up beside its slideshows as a protected page's
@@ -64,13 +45,6 @@ struct World
         env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/login.txt"), "<?php // login ?>\r\n");
     }
     QString loginFolder() const { return env.websitesFolder() + QStringLiteral("/site/slideshow"); }
-
-    QString file(const QString& relative) const
-    {
-        QString text;
-        TextFile_Read(folder + relative, text);
-        return text;
-    }
 };
 
 } // namespace

@@ -2,9 +2,7 @@
 // legend box, the legend editor's lines and questions, the formatting
 // buttons and the insertion of new images into the slideshow.
 
-#include "fakeprompter.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
+#include "showsession.h"
 
 #include "base/appstate.h"
 #include "legends/legendeditor.h"
@@ -27,38 +25,19 @@ namespace {
 
 const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
 
-struct Session
+struct Session : ShowSession
 {
-    TestEnv env;
-    FakePrompter prompter;
-    std::unique_ptr<AppState> app;
-    QString folder;
+    Session() { app->LegendWidthValue = QStringLiteral("710px"); }
 
-    Session()
-    {
-        SlideshowFixture::installTemplates(env.programFolder());
-        app = std::make_unique<AppState>(prompter);
-        app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
-        app->LegendWidthValue = QStringLiteral("710px");
-    }
-
+    // Loaded and nothing changed yet.
     bool load(const SlideshowFixture& fixture)
     {
-        folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/show"));
-        app->File1.setPath(folder);
-        app->ImageFileRecords = {ImageFileRecord()};
-        const bool ok = SlideShowProject_Open(*app) && JavaFileList_Load(*app);
-        prompter.clear();
+        const bool ok = ShowSession::load(fixture);
         app->SlideshowChanged = false;
         return ok;
     }
 
-    QString jsText() const
-    {
-        QString text;
-        TextFile_Read(folder + QStringLiteral("_jas.js"), text);
-        return text;
-    }
+    QString jsText() const { return file(QStringLiteral("_jas.js")); }
 
     // The legend of name in _jas.js (file form, without its FileInfo suffix).
     QString jsLegend(const QString& name) const
@@ -75,10 +54,7 @@ struct Session
         return QStringLiteral("<missing>");
     }
 
-    QString legend(const QString& name) const
-    {
-        return app->ImageFileRecords.at(ImageFileList_IndexOf(*app, name)).Legend;
-    }
+    QString legend(const QString& name) const { return record(name).Legend; }
 
     void selectJava(const QList<int>& rows)
     {

@@ -5,7 +5,7 @@
 
 #include "base/appstate.h"
 #include "fakeprompter.h"
-#include "images/displaycopies.h"
+#include "slideshow/displaycopies.h"
 #include "images/guidisplaycopies.h"
 #include "loopback.h"
 #include "slideshow/legendcodec.h"

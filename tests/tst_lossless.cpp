@@ -4,6 +4,7 @@
 // through a link out of the slideshow folder.
 
 #include "fakeprompter.h"
+#include "processrun.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
 
@@ -34,17 +35,6 @@ Q_DECLARE_METATYPE(Legends)
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QMap<QString, QByteArray> Folder_Snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
-    }
-    return files;
-}
 
 struct Session
 {

@@ -1,6 +1,5 @@
-#include "fakeprompter.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
+#include "processrun.h"
+#include "showsession.h"
 
 #include "base/appstate.h"
 #include "platform/textfile.h"
@@ -19,51 +18,21 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Every file below folder with its bytes, by path relative to folder.
-QMap<QString, QByteArray> Folder_Snapshot(const QString& folder)
+// One test's world, counting the layout editor's openings. Its opening keeps
+// the messages, which the tests read.
+struct Session : ShowSession
 {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
-    }
-    return files;
-}
-
-// One test's world: isolated folders, the templates in the program folder, a
-// scripted prompter and the program state.
-struct Session
-{
-    TestEnv env;
-    FakePrompter prompter;
-    std::unique_ptr<AppState> app;
     int editorShown = 0;
 
     Session()
     {
-        SlideshowFixture::installTemplates(env.programFolder());
-        app = std::make_unique<AppState>(prompter);
-        app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
         QObject::connect(&app->session, &AppSession::layoutEditorRequested, &app->session,
                          [this] { ++editorShown; });
     }
 
-    QString create(const SlideshowFixture& fixture, const QString& name = QStringLiteral("show"))
+    bool open(const QString& path)
     {
-        return fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/") + name);
-    }
-
-    void point(const QString& folder)
-    {
-        app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
-        app->File1.setPath(folder);
-        app->ImageFileRecords = {ImageFileRecord()};
-    }
-
-    bool open(const QString& folder)
-    {
-        point(folder);
+        point(path);
         return SlideShowProject_Open(*app) && JavaFileList_Load(*app);
     }
 };

@@ -1,6 +1,4 @@
-#include "fakeprompter.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
+#include "showsession.h"
 
 #include "base/appstate.h"
 #include "platform/paths.h"
@@ -22,35 +20,27 @@ const QString kCssCorrected = QStringLiteral(" CSS FILES CORRECTED !");
 const QString kPageCorrected = QStringLiteral(" PHP FILE CORRECTED ! ");
 const QString kDefault = QStringLiteral(" USING DEFAULT SYSTEM FILES !");
 
-struct Session
+// One test's world, counting the layout editor's openings and the requests
+// to end the program. Its opening reads the project only and keeps the
+// messages.
+struct Session : ShowSession
 {
-    TestEnv env;
-    FakePrompter prompter;
-    std::unique_ptr<AppState> app;
     int editorShown = 0;
     int closed = 0;
 
     Session()
     {
-        SlideshowFixture::installTemplates(env.programFolder());
-        app = std::make_unique<AppState>(prompter);
-        app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
         QObject::connect(&app->session, &AppSession::layoutEditorRequested, &app->session,
                          [this] { ++editorShown; });
         QObject::connect(&app->session, &AppSession::closeRequested, &app->session,
                          [this] { ++closed; });
     }
 
-    QString create(const SlideshowFixture& fixture)
-    {
-        return fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/old"));
-    }
+    QString create(const SlideshowFixture& fixture) { return ShowSession::create(fixture, QStringLiteral("old")); }
 
-    bool open(const QString& folder)
+    bool open(const QString& path)
     {
-        app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
-        app->File1.setPath(folder);
-        app->ImageFileRecords = {ImageFileRecord()};
+        point(path);
         return SlideShowProject_Open(*app);
     }
 

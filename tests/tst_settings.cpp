@@ -3,6 +3,7 @@
 #include "base/settingsstore.h"
 #include "fakeprompter.h"
 #include "testenv.h"
+#include "storedsettings.h"
 
 #include <QHash>
 #include <QSet>
@@ -44,13 +45,6 @@ private slots:
 };
 
 namespace {
-
-// What another run of the program would read: a store of its own.
-QString storedText(const QString& key)
-{
-    SettingsStore other;
-    return other.read(key, QStringLiteral("<missing>"));
-}
 
 void store(const QString& key, const QString& value)
 {

@@ -1,7 +1,7 @@
 #include "base/appstate.h"
 #include "fakeprompter.h"
 #include "platform/paths.h"
-#include "preview/showfile.h"
+#include "slideshow/showfile.h"
 #include "testenv.h"
 
 #include <QDir>

@@ -1,6 +1,5 @@
-#include "fakeprompter.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
+#include "processrun.h"
+#include "showsession.h"
 
 #include "base/appstate.h"
 #include "app/navigation.h"
@@ -38,39 +37,20 @@ const QString kEraseSecond = QStringLiteral(
     "Yes:\tDelete ALL JavaScript data now.     \r\n\r\n"
     "No:\tExit operation without deleting JavaScript data.     ");
 
-QMap<QString, QByteArray> Folder_Snapshot(const QString& folder)
+// One test's world, counting how often menus and controls follow the state.
+struct Session : ShowSession
 {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
-    }
-    return files;
-}
-
-struct Session
-{
-    TestEnv env;
-    FakePrompter prompter;
-    std::unique_ptr<AppState> app;
-    QString folder;
     int menusSet = 0;
 
     Session()
     {
-        SlideshowFixture::installTemplates(env.programFolder());
-        app = std::make_unique<AppState>(prompter);
-        app->settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
-        app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
         QObject::connect(&app->session, &AppSession::menusAndControlsChanged, &app->session,
                          [this] { ++menusSet; });
     }
 
     void show(const SlideshowFixture& fixture)
     {
-        folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/show"));
-        Folder_Change(*app, folder);
+        Folder_Change(*app, create(fixture));
         prompter.clear();
     }
 
@@ -82,10 +62,7 @@ struct Session
         prompter.clear();
     }
 
-    QString legend(const QString& name) const
-    {
-        return app->ImageFileRecords.at(ImageFileList_IndexOf(*app, name)).Legend;
-    }
+    QString legend(const QString& name) const { return record(name).Legend; }
 };
 
 } // namespace

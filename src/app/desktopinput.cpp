@@ -5,6 +5,7 @@
 #include "app/programfolder.h"
 #include "base/prompter.h"
 #include "base/settings.h"
+#include "images/thumbnailgrid.h"
 #include "slideshow/javalist.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "base/settings.h"
 #include "batch/filetitles.h"
 #include "platform/fileops.h"
-#include "preview/showfile.h"
+#include "slideshow/showfile.h"
 #include "upload/ftpdata.h"
 #include "slideshow/save.h"
 

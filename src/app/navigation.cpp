@@ -96,24 +96,6 @@ void Favicon_Find(AppState& app, const QString& folder)
     app.frmMain.lblIcon = icon.isEmpty() ? QString() : QStringLiteral("favicon on tab");
 }
 
-// The folder list's question about unsaved changes. Yes saves the project
-// and the paths; No gives the changes up. False only when the save failed,
-// which leaves the changes marked unsaved.
-bool UnsavedChanges_Ask(AppState& app)
-{
-    const Prompter::Answer answer = app.prompter.message(
-        Prompter::Icon::Information, Prompter::Buttons::YesNo, 1, QStringLiteral(" WARNING !"),
-        QStringLiteral("The modifications to this slideshow have not been saved!     ") + kCrLf + kCrLf +
-            QStringLiteral("Do you want to save them now?"));
-    if (answer != Prompter::Answer::Yes) {
-        app.SlideshowChanged = false;
-        return true;
-    }
-    const bool saved = SlideShowProject_Save(app);
-    PathSettings_Save(app);
-    return saved;
-}
-
 } // namespace
 
 QStringList Drive_List()
@@ -378,13 +360,6 @@ void FolderList_MouseDown(AppState& app)
     (void)UnsavedChanges_Ask(app);
 }
 
-bool Slideshow_ConfirmUnload(AppState& app)
-{
-    if (!app.ImageMode || app.ModeSwitching || !app.SlideshowChanged || !SlideShowProject_IsLoaded(app))
-        return true;
-    return UnsavedChanges_Ask(app);
-}
-
 FileListMouseDown ImageFileList_MouseDown(AppState& app, bool rightButton)
 {
     FileListMouseDown result;
@@ -397,14 +372,6 @@ FileListMouseDown ImageFileList_MouseDown(AppState& app, bool rightButton)
         result.openPopupMenu = true;
     }
     return result;
-}
-
-void JavaFileList_Rebuild(AppState& app)
-{
-    JavaFileList_RebuildFromImageFiles(app);
-    app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
-    app.frmMain.legendBox = LegendBoxState::Idle;
-    MainWindow_Changed(app);
 }
 
 bool FileListMenu_AddSelected(AppState& app)

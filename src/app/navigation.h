@@ -27,9 +27,7 @@ class AppState;
 //   void Folder_Remember(AppState& app, const QString& folder);
 //   void FolderList_Click(AppState& app, const QString& folder);
 //   void FolderList_MouseDown(AppState& app);
-//   bool Slideshow_ConfirmUnload(AppState& app);
 //   FileListMouseDown ImageFileList_MouseDown(AppState& app, bool rightButton);
-//   void JavaFileList_Rebuild(AppState& app);
 //   bool FileListMenu_AddSelected(AppState& app);
 //   bool PopUpJavaItem_Click(AppState& app, int index);
 //   bool PopUpFile1Item_Click(AppState& app, int index);
@@ -107,14 +105,6 @@ void FolderList_Click(AppState& app, const QString& folder);
 // folder change that follows asks again (Slideshow_ConfirmUnload).
 void FolderList_MouseDown(AppState& app);
 
-// Every way of leaving a loaded slideshow (a folder or drive change, a new
-// slideshow) calls this first. In image mode, outside a mode switch, with a
-// loaded slideshow that has unsaved changes, it asks the folder list's
-// question: Yes saves the project and the paths, No gives the changes up.
-// False when the changes were to be kept but the save failed: the caller then
-// leaves the slideshow loaded and the folder where it is.
-[[nodiscard]] bool Slideshow_ConfirmUnload(AppState& app);
-
 // What a mouse button down in the image file list asks of the window.
 struct FileListMouseDown
 {
@@ -124,10 +114,6 @@ struct FileListMouseDown
 };
 FileListMouseDown ImageFileList_MouseDown(AppState& app, bool rightButton);
 
-// The Java file list rebuilt from every image file in list order, each with
-// the legend "legend." (a new slideshow, a reset JavaScript); the slideshow
-// then counts as loaded.
-void JavaFileList_Rebuild(AppState& app);
 // "Add Selected Files(s) To JavaScript...": while RebuildJavaFileList is set,
 // rebuilds the Java file list and returns true; otherwise false, and the
 // caller inserts the selected files.

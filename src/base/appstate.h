@@ -210,7 +210,7 @@ public:
     UploadSettingsRecord UploadSettings; // the FTP settings of the current website
     UploadBlock Timer2{*this};           // ends the per-run upload block
     // --- The thumbnail grid: its positions and the signals its windows follow --
-    ThumbnailGrid Thumbnails;
+    ThumbnailGrid Thumbnails{session};
 };
 
 // Asks the main window to show app.frmMain again (session.mainWindowChanged).

@@ -44,6 +44,9 @@ class AppSession final : public QObject
     void folderWindowsCloseRequested();
     // The new-slideshow window closes.
     void newSlideshowWindowCloseRequested();
+    // Every thumbnail and single image window closes (the thumbnail grid
+    // passes it on to its windows as ThumbnailGrid::clearRequested).
+    void imageWindowsCloseRequested();
     // An address opens in the default browser.
     void addressRequested(const QUrl& url);
     // The program ends (after a fatal error); the main window closes once the

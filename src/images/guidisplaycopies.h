@@ -1,6 +1,6 @@
 #pragma once
 
-#include "images/displaycopies.h"
+#include "slideshow/displaycopies.h"
 
 // Pelmark's maker of display copies: the original decoded once, at a reduced
 // scale straight from the JPEG data when it is much larger than the largest

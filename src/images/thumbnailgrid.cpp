@@ -2,9 +2,11 @@
 
 #include "base/appstate.h"
 #include "base/prompter.h"
+#include "base/session.h"
 #include "platform/fileops.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
+#include "slideshow/save.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -146,10 +148,15 @@ void Thumbnails_Show(AppState& app, ThumbnailSource source, bool horizontal, boo
     app.ThumbnailsOfJavaList = source == ThumbnailSource::JavaFileList;
 }
 
+ThumbnailGrid::ThumbnailGrid(AppSession& session)
+{
+    connect(&session, &AppSession::imageWindowsCloseRequested, this, &ThumbnailGrid::clearRequested);
+}
+
 void ImgGrid_Clear(AppState& app, const QString& formName)
 {
     if (formName == QStringLiteral("frmImg"))
-        emit app.Thumbnails.clearRequested();
+        emit app.session.imageWindowsCloseRequested();
 }
 
 void ImgThumbnails_Click(AppState& app, int index)
@@ -192,6 +199,30 @@ void List1Thumbnails_Click(AppState& app, int index)
     default:
         break;
     }
+}
+
+void List1Function_Click(AppState& app, int index)
+{
+    switch (index) {
+    case 0:
+    case 1:
+        JavaScript_MoveBlock(app, index == 0 ? QStringLiteral("UP") : QStringLiteral("DOWN"));
+        app.ss.jsLegendBlock = LegendBlock_Build(app);
+        app.prompter.yield();
+        break;
+    case 2:
+        JavaScript_SortList(app);
+        Thumbnails_Show(app, ThumbnailSource::JavaFileList, false, true);
+        break;
+    case 3:
+        JavaScript_InvertList(app);
+        Thumbnails_Show(app, ThumbnailSource::JavaFileList, false, true);
+        break;
+    default:
+        List1Thumbnails_Click(app, index);
+        break;
+    }
+    app.SlideshowChanged = true;
 }
 
 void PopUpThumbnails_Click(AppState& app, ThumbnailSource list, int item)

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+class AppSession;
 class AppState;
 
 // The thumbnail grid: small single image windows laid out over the whole
@@ -69,6 +70,10 @@ class ThumbnailGrid final : public QObject
 
   public:
     ThumbnailGrid() = default;
+    // The grid of a run: the session's imageWindowsCloseRequested reaches its
+    // windows as clearRequested, so the slideshow's list operations, which
+    // sit below the grid, can close them too.
+    explicit ThumbnailGrid(AppSession& session);
 
     // Numbered from 1: ThumbnailPositions[n - 1] is position n. Valid until the
     // next ThumbnailGrid_Compute.
@@ -118,6 +123,11 @@ void ImgThumbnails_Click(AppState& app, int index);
 // The thumbnail buttons under the Java file list, cmdList1Function(4..6):
 // 4 every entry row by row, 5 closes the thumbnails, 6 column by column.
 void List1Thumbnails_Click(AppState& app, int index);
+// The whole button row under the Java file list, cmdList1Function(index): 0
+// block up, 1 block down, 2 sort or undo, 3 invert (2 and 3 then show the
+// list's thumbnails); 4 to 6 as List1Thumbnails_Click. Every button marks the
+// slideshow changed.
+void List1Function_Click(AppState& app, int index);
 // The pop-up entries "Show ThumbNails of All Files in ..." (item 4) and
 // "Hide ThumbNails..." (item 5) of the Java list or the image file list.
 void PopUpThumbnails_Click(AppState& app, ThumbnailSource list, int item);

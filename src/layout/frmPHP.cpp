@@ -9,6 +9,7 @@
 #include "layout/guilayoutpreview.h"
 #include "layout/layouteditor.h"
 #include "layout/layoutpreview.h"
+#include "preview/preview.h"
 #include "base/helpers.h"
 
 #include <QAbstractItemView>

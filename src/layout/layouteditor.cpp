@@ -7,7 +7,6 @@
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
-#include "preview/preview.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/readsystemfiles.h"
 #include "slideshow/updatesystemfiles.h"
@@ -407,18 +406,6 @@ void LayoutPreview_ShowStored(AppState& app)
     Preview_SetGradient(app, app.BackgroundGradientImageJpg);
     model.EditorLoading = loading;
     model.notify();
-}
-
-bool LayoutEditor_PreviewSlideshow(AppState& app)
-{
-    app.prompter.inform(
-        Prompter::Icon::Information, QStringLiteral(" BACKGROUND COLOR PREVIEW"),
-        QStringLiteral("Please note that the background preview function does not handle other elements correctly."));
-    BackgroundGradient_Choose(app);
-    // The chosen background stays chosen. Putting the old page background back
-    // here would let the next "Save && Close" write it beside the new preview
-    // picture: a pair that belongs to no gradient.
-    return Slideshow_Preview(app, true, app.BackgroundGradientJpg);
 }
 
 // --- Choices --------------------------------------------------------------------

@@ -83,9 +83,6 @@ void LayoutEditor_SaveAndClose(AppState& app);
 // the slideshow's background picture to what it was then (a preview may have
 // replaced it); every other choice stays. The window closes afterwards.
 void LayoutEditor_Exit(AppState& app);
-// "Preview Slideshow": shows the chosen background gradient in the browser
-// through the preview. False when the preview could not be shown.
-bool LayoutEditor_PreviewSlideshow(AppState& app);
 
 // --- The page's background picture and login files ------------------------
 

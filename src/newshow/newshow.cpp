@@ -2,12 +2,12 @@
 #include "base/settings.h"
 #include "slideshow/statecolours.h"
 
-#include "app/navigation.h"
 #include "base/prompter.h"
 #include "batch/filenames.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
 
@@ -463,24 +463,4 @@ void NewSlideshow_Closed(AppState& app)
 {
     app.SlideshowChanged = true;
     app.NewSlideshowWindowOpen = false;
-}
-
-void JavaFileList_RebuildFromImageFiles(AppState& app)
-{
-    app.List1.clear();
-    app.lstDummy.clear();
-    app.lstDummySort.clear();
-    app.lstDummyUndoSort.clear();
-    const QStringList images = app.File1.items();
-    app.ImageFileRecords = QList<ImageFileRecord>(std::max<qsizetype>(1, images.size()));
-    for (qsizetype i = 0; i < images.size(); ++i) {
-        ImageFileRecord& record = app.ImageFileRecords[i];
-        record.FileName = FileName_LowerExtension(images.at(i));
-        record.Legend = QStringLiteral("legend.");
-        record.InJavaScript = true;
-        app.List1.addItem(record.FileName);
-    }
-    app.File1.setBackColor(StateColour::NotLoaded);
-    Slideshow_SetState(app, SlideshowState::Loaded);
-    emit app.session.menusAndControlsChanged();
 }

@@ -79,11 +79,5 @@ bool NewSlideshow_CreateJavaScript(AppState& app, NewSlideshowState& state);
 // The window closes, by whatever path.
 void NewSlideshow_Closed(AppState& app);
 
-// The Java file list built afresh from every image of the image file list, in
-// its order, each with the legend "legend.", and the slideshow marked loaded
-// (the image list's "Add Selected Files(s) To JavaScript..." while
-// RebuildJavaFileList is set).
-void JavaFileList_RebuildFromImageFiles(AppState& app);
-
 // The main window's folder list moves to folder (the navigator's folder change).
 void MainFolder_Show(AppState& app, const QString& folder);

@@ -5,7 +5,7 @@
 #include "layout/layouteditor.h"
 #include "platform/fileops.h"
 #include "platform/textfile.h"
-#include "preview/showfile.h"
+#include "slideshow/showfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,12 +3,12 @@
 #include "base/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
-#include "images/displaycopies.h"
 #include "base/settings.h"
 #include "layout/layouteditor.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "slideshow/displaycopies.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
 #include "slideshow/updatesystemfiles.h"
@@ -201,4 +201,16 @@ void WebBrowser_Unload(AppState& app)
 {
     app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(app.List1.count()) +
                          QStringLiteral(" Files"));
+}
+
+bool LayoutEditor_PreviewSlideshow(AppState& app)
+{
+    app.prompter.inform(
+        Prompter::Icon::Information, QStringLiteral(" BACKGROUND COLOR PREVIEW"),
+        QStringLiteral("Please note that the background preview function does not handle other elements correctly."));
+    BackgroundGradient_Choose(app);
+    // The chosen background stays chosen. Putting the old page background back
+    // here would let the next "Save && Close" write it beside the new preview
+    // picture: a pair that belongs to no gradient.
+    return Slideshow_Preview(app, true, app.BackgroundGradientJpg);
 }

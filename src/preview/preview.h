@@ -25,6 +25,11 @@ bool SlideshowPreview_Click(AppState& app);
 // was asked to show the page; every failure is told to the user.
 bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& gradientJpg);
 
+// The layout editor's "Preview Slideshow": shows the chosen background
+// gradient in the browser through the preview. False when the preview could
+// not be shown.
+bool LayoutEditor_PreviewSlideshow(AppState& app);
+
 // The part of path below documentRoot ("site7/slideshow/summer/_tmp_url.php"),
 // or a null text when path is not inside it. A trailing "/" on documentRoot
 // makes no difference.

@@ -1,13 +1,11 @@
 #include "slideshow/javalist.h"
 
 #include "base/appstate.h"
-#include "app/navigation.h"
 #include "base/prompter.h"
-#include "images/thumbnailgrid.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
-#include "platform/textfile.h"
 #include "slideshow/statecolours.h"
+#include "platform/textfile.h"
 
 #include <QHash>
 #include <QSet>
@@ -137,7 +135,7 @@ void JavaScript_SortList(AppState& app)
             return;
     }
 
-    ImgGrid_Clear(app);
+    emit app.session.imageWindowsCloseRequested();
     if (!JavaScript_WriteList(app))
         return;
     window.legendText.clear();
@@ -174,7 +172,7 @@ void JavaScript_SortList(AppState& app)
 
 void JavaScript_InvertList(AppState& app)
 {
-    ImgGrid_Clear(app);
+    emit app.session.imageWindowsCloseRequested();
     if (!JavaScript_WriteList(app))
         return;
     app.frmMain.legendText.clear();
@@ -276,11 +274,11 @@ void JavaScript_Reset(AppState& app)
                                  QStringLiteral("Resetting the JavaScript CANNOT be undone !")) != Prompter::Answer::Ok)
         return;
 
-    ImgGrid_Clear(app);
+    emit app.session.imageWindowsCloseRequested();
     app.ThumbnailsShown = false;
     app.File1.selectAll(true);
     app.RebuildJavaFileList = true;
-    FileListMenu_AddSelected(app);
+    JavaFileList_Rebuild(app);
     app.RebuildJavaFileList = false;
     app.File1.selectAll(false);
     app.File1.setTopIndex(0);
@@ -346,26 +344,30 @@ bool FileTitle_IsInvalid(Prompter& prompter, const QString& title)
     return invalid;
 }
 
-void List1Function_Click(AppState& app, int index)
+void JavaFileList_RebuildFromImageFiles(AppState& app)
 {
-    switch (index) {
-    case 0:
-    case 1:
-        JavaScript_MoveBlock(app, index == 0 ? QStringLiteral("UP") : QStringLiteral("DOWN"));
-        app.ss.jsLegendBlock = LegendBlock_Build(app);
-        app.prompter.yield();
-        break;
-    case 2:
-        JavaScript_SortList(app);
-        Thumbnails_Show(app, ThumbnailSource::JavaFileList, false, true);
-        break;
-    case 3:
-        JavaScript_InvertList(app);
-        Thumbnails_Show(app, ThumbnailSource::JavaFileList, false, true);
-        break;
-    default:
-        List1Thumbnails_Click(app, index);
-        break;
+    app.List1.clear();
+    app.lstDummy.clear();
+    app.lstDummySort.clear();
+    app.lstDummyUndoSort.clear();
+    const QStringList images = app.File1.items();
+    app.ImageFileRecords = QList<ImageFileRecord>(std::max<qsizetype>(1, images.size()));
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        ImageFileRecord& record = app.ImageFileRecords[i];
+        record.FileName = FileName_LowerExtension(images.at(i));
+        record.Legend = QStringLiteral("legend.");
+        record.InJavaScript = true;
+        app.List1.addItem(record.FileName);
     }
-    app.SlideshowChanged = true;
+    app.File1.setBackColor(StateColour::NotLoaded);
+    Slideshow_SetState(app, SlideshowState::Loaded);
+    emit app.session.menusAndControlsChanged();
+}
+
+void JavaFileList_Rebuild(AppState& app)
+{
+    JavaFileList_RebuildFromImageFiles(app);
+    app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
+    app.frmMain.legendBox = LegendBoxState::Idle;
+    MainWindow_Changed(app);
 }

@@ -18,8 +18,9 @@ class Prompter;
 //   void JavaScript_Reset(AppState& app);
 //   void FileLists_Compare(AppState& app);
 //   bool FileTitle_IsInvalid(Prompter& prompter, const QString& title);
-//   void List1Function_Click(AppState& app, int index);
 //   bool JavaScript_WriteList(AppState& app);
+//   void JavaFileList_RebuildFromImageFiles(AppState& app);
+//   void JavaFileList_Rebuild(AppState& app);
 
 // Moves the first run of selected entries one place "UP" or "DOWN" (any case,
 // blanks around it ignored); later runs are deselected. With nothing
@@ -60,14 +61,17 @@ void FileLists_Compare(AppState& app);
 // characters {}()<>/\|?#%&*," that cannot stand in a slideshow.
 bool FileTitle_IsInvalid(Prompter& prompter, const QString& title);
 
-// The button row under the Java file list, cmdList1Function(index): 0 block
-// up, 1 block down, 2 sort or undo, 3 invert; 4 to 6 are the thumbnail
-// buttons, which the thumbnail grid carries out. Every button marks the
-// slideshow changed.
-void List1Function_Click(AppState& app, int index);
-
 // _jas.js from the Java file list (JavaScript_Write). An empty list is not
 // written (true, nothing to do): that would wipe every legend from the file,
 // and a save refuses it too. False, with the reason in the status line, when
 // the write failed.
 bool JavaScript_WriteList(AppState& app);
+
+// The Java file list built afresh from every image of the image file list, in
+// its order, each with the legend "legend.", and the slideshow marked loaded
+// (a new slideshow's JavaScript).
+void JavaFileList_RebuildFromImageFiles(AppState& app);
+// The same, with the legend box idle and the main window told (a reset
+// JavaScript; the image list's "Add Selected Files(s) To JavaScript..." while
+// RebuildJavaFileList is set).
+void JavaFileList_Rebuild(AppState& app);

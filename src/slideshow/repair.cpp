@@ -6,9 +6,9 @@
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
-#include "preview/showfile.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
+#include "slideshow/showfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,10 +2,11 @@
 
 #include "base/appstate.h"
 #include "base/prompter.h"
-#include "images/displaycopies.h"
+#include "base/settings.h"
 #include "platform/fileops.h"
 #include "platform/folderlisting.h"
 #include "platform/textfile.h"
+#include "slideshow/displaycopies.h"
 #include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
@@ -383,4 +384,26 @@ bool SlideShowProject_Save(AppState& app)
     app.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));
     DisplayCopies_Report(app, copies.result);
     return true;
+}
+
+bool UnsavedChanges_Ask(AppState& app)
+{
+    const Prompter::Answer answer = app.prompter.message(
+        Prompter::Icon::Information, Prompter::Buttons::YesNo, 1, QStringLiteral(" WARNING !"),
+        QStringLiteral("The modifications to this slideshow have not been saved!     ") + kCrLf + kCrLf +
+            QStringLiteral("Do you want to save them now?"));
+    if (answer != Prompter::Answer::Yes) {
+        app.SlideshowChanged = false;
+        return true;
+    }
+    const bool saved = SlideShowProject_Save(app);
+    PathSettings_Save(app);
+    return saved;
+}
+
+bool Slideshow_ConfirmUnload(AppState& app)
+{
+    if (!app.ImageMode || app.ModeSwitching || !app.SlideshowChanged || !SlideShowProject_IsLoaded(app))
+        return true;
+    return UnsavedChanges_Ask(app);
 }

@@ -31,6 +31,18 @@ bool SlideShowProject_IsLoaded(const AppState& app);
 // says so there and changes nothing, SlideshowChanged included.
 [[nodiscard]] bool SlideShowProject_Save(AppState& app);
 
+// The question about unsaved changes that leaving a slideshow asks. Yes saves
+// the project and the paths; No gives the changes up. False only when the
+// save failed, which leaves the changes marked unsaved.
+[[nodiscard]] bool UnsavedChanges_Ask(AppState& app);
+
+// Every way of leaving a loaded slideshow (a folder or drive change, a new
+// slideshow) calls this first. In image mode, outside a mode switch, with a
+// loaded slideshow that has unsaved changes, it asks UnsavedChanges_Ask.
+// False when the changes were to be kept but the save failed: the caller then
+// leaves the slideshow loaded and the folder where it is.
+[[nodiscard]] bool Slideshow_ConfirmUnload(AppState& app);
+
 // js with the display interval after "timeForSlideInSlideshow : " set to
 // DisplayInterval ("2000" when that is not "1000" to "9000"); the old number
 // after the key is replaced whole, whatever its length.

@@ -1,9 +1,9 @@
 #include "slideshow/slideshowmenu.h"
-#include "slideshow/statecolours.h"
 
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "slideshow/open.h"
+#include "slideshow/statecolours.h"
 #include "platform/textfile.h"
 
 #include <exception>
@@ -12,7 +12,6 @@ namespace {
 
 using Text::kCrLf;
 const QString kTab = QStringLiteral("\t");
-const QString kLegendBoxIdle = QStringLiteral("#F0F0F0");
 
 void ImportFailure_Show(AppState& app)
 {
@@ -49,7 +48,7 @@ void Import_Run(AppState& app)
 
     app.File1.setBackColor(StateColour::NotLoaded);
     Slideshow_SetState(app, SlideshowState::NotLoaded);
-    app.frmMain.legendBackColor = kLegendBoxIdle;
+    app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
     app.frmMain.legendBox = LegendBoxState::Idle;
     JavaLists_Clear(app);
     MenusAndControls_Set(app);
@@ -127,7 +126,7 @@ bool SlideshowMenu_Erase(AppState& app)
     app.ImageFileRecords = {ImageFileRecord()};
     JavaLists_Clear(app);
     Slideshow_SetState(app, SlideshowState::Erased);
-    ImgGrid_Clear(app);
+    emit app.session.imageWindowsCloseRequested();
     app.ThumbnailsShown = false;
     MainWindow_Changed(app);
     return true;

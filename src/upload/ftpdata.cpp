@@ -6,7 +6,7 @@
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
-#include "preview/showfile.h"
+#include "slideshow/showfile.h"
 
 #include <QDir>
 #include <QFile>

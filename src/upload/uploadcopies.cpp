@@ -1,7 +1,7 @@
 #include "upload/uploadcopies.h"
 
-#include "images/displaycopies.h"
 #include "platform/fileops.h"
+#include "slideshow/displaycopies.h"
 #include "upload/upload.h"
 
 #include <QDir>

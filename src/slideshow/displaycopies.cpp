@@ -1,4 +1,4 @@
-#include "images/displaycopies.h"
+#include "slideshow/displaycopies.h"
 
 #include "base/appstate.h"
 #include "base/prompter.h"

@@ -1,4 +1,4 @@
-#include "preview/showfile.h"
+#include "slideshow/showfile.h"
 #include "base/settings.h"
 
 #include "base/appstate.h"
