@@ -107,15 +107,27 @@ int lookUp(const QString& name, Find find)
     return cleaned == exact ? -1 : find(cleaned);
 }
 
-QString encodeEntities(const QString& text)
+// Every character outside ASCII becomes an entity of the table or a numeric
+// reference, so the result is plain ASCII: the same pass serves for the text
+// and, appended straight as bytes, for the file a save writes.
+void put(QString& out, char c)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
+    out.append(QLatin1Char(c));
+}
+
+void put(QByteArray& out, char c)
+{
+    out.append(c);
+}
+
+template <typename Out>
+void encodeEntitiesInto(const QString& text, Out& out)
+{
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c.unicode() < 0x80 && c != u'|') { // the common case: plain ASCII
-            out.append(c);
+            put(out, char(c.unicode()));
             continue;
         }
         const QStringView rest = QStringView(text).sliced(i);
@@ -127,19 +139,31 @@ QString encodeEntities(const QString& text)
             }
         }
         if (hit) {
-            out.append(hit->entity);
+            for (const QChar e : hit->entity)
+                put(out, char(e.unicode()));
             i += hit->characters.size() - 1;
         } else if (c.unicode() < 0x80) {
-            out.append(c);
+            put(out, char(c.unicode()));
         } else {
             // The page tells the browser UTF-8 while the file is Windows-1252:
             // only a numeric reference reaches the visitor as the character.
             char32_t code = c.unicode();
             if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
                 code = QChar::surrogateToUcs4(c, text.at(++i));
-            out.append(QStringLiteral("&#%1;").arg(quint32(code)));
+            put(out, '&');
+            put(out, '#');
+            for (const char d : QByteArray::number(quint32(code)))
+                put(out, d);
+            put(out, ';');
         }
     }
+}
+
+QString encodeEntities(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    encodeEntitiesInto(text, out);
     return out;
 }
 
@@ -259,6 +283,15 @@ QString Text_ConvertEntities(const QString& text, bool encode)
     if (text.isEmpty())
         return QString();
     return encode ? encodeEntities(text) : decodeEntities(text);
+}
+
+QByteArray Text_EncodeEntitiesLine(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() + text.size() / 8 + 2);
+    encodeEntitiesInto(text, bytes);
+    bytes.append("\r\n", 2);
+    return bytes;
 }
 
 QString Legend_ConvertBreaks(const QString& text, bool toStored)

@@ -3,6 +3,7 @@
 #include "slideshow/listmodel.h"
 #include "slideshow/project.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,10 @@ QString Text_Clean(const QString& text, bool stripLeadingBreaks, bool stripTrail
 // encoded, "&#64;" only ever decoded. A pure function: it does not yield,
 // callers working through many legends yield between them.
 QString Text_ConvertEntities(const QString& text, bool encode);
+// The bytes of a system file a save writes: Text_ConvertEntities(text, true)
+// (plain ASCII, so each character one byte) and a closing CR LF, made in one
+// pass without the encoded text as a second copy of a text of megabytes.
+QByteArray Text_EncodeEntitiesLine(const QString& text);
 
 // toStored: CR LF becomes "<BR>"; otherwise "<BR>" in any case becomes CR LF.
 // Either way double quotes become single quotes, which the legend block's

@@ -77,8 +77,9 @@ void DisplayInterval_Set(const AppState& app, QString& js)
 // The JavaScript file's text: the three blocks, replay on, the interval set,
 // special characters as entities. Built in one buffer and changed in place:
 // the text of a large slideshow runs to megabytes, and every whole copy of it
-// costs more than the work itself.
-QString JavaScript_Compose(AppState& app)
+// costs more than the work itself. This is the text before its characters
+// become entities; the save turns it into the file's bytes in one pass.
+QString JavaScript_ComposeText(AppState& app)
 {
     DisplayInterval_Ensure(app);
     QString text;
@@ -90,7 +91,17 @@ QString JavaScript_Compose(AppState& app)
     text += app.ss.RightBlock;
     Replay_Activate(text);
     DisplayInterval_Set(app, text);
-    return Text_ConvertEntities(text, true);
+    return text;
+}
+
+QString JavaScript_Compose(AppState& app)
+{
+    return Text_ConvertEntities(JavaScript_ComposeText(app), true);
+}
+
+QByteArray JavaScript_ComposeBytes(AppState& app)
+{
+    return Text_EncodeEntitiesLine(JavaScript_ComposeText(app));
 }
 
 QString SaveCheck_Text(const AppState& app)
@@ -264,6 +275,9 @@ QString LegendBlock_Build(AppState& app)
             block += kCrLf;
         }
     }
+    // The block is kept for the whole session: give back what the estimate
+    // reserved beyond its size.
+    block.squeeze();
     return block;
 }
 
@@ -354,8 +368,8 @@ bool SlideShowProject_Save(AppState& app)
     // failure there never keeps the system files from being saved.
     const DisplayCopiesSave copies = DisplayCopies_Save(app, ss.PHPtext);
     QList<QPair<QString, QByteArray>> files{
-        {ss.jsFile, TextFile_EncodeLine(JavaScript_Compose(app))},
-        {ss.phpFile, TextFile_EncodeLine(Text_ConvertEntities(copies.page, true))},
+        {ss.jsFile, JavaScript_ComposeBytes(app)},
+        {ss.phpFile, Text_EncodeEntitiesLine(copies.page)},
         {Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(app.NumberOfColumns)),
          TextFile_EncodeLine(ss.CSStext)}};
     const QString css = app.ProgramFolder + QStringLiteral("/css");
