@@ -22,6 +22,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -70,6 +73,8 @@ private slots:
     void cleanup();
     void copiesFitTheirBoxes();
     void cameraOrientationIsApplied();
+    void sizeScriptHoldsAnyName();
+    void copiesOfEveryNameFormStay();
     void onlyChangedPicturesAreRemade();
     void droppedPicturesLoseTheirCopies();
     void unreadablePictureIsReportedAndTheSaveStands();
@@ -145,6 +150,61 @@ void TestDisplayCopies::copiesFitTheirBoxes()
     QFile script(copies + QStringLiteral("_jas_img.js"));
     QVERIFY(script.open(QIODevice::ReadOnly));
     QVERIFY(script.readAll().startsWith("var jasCopies = {"));
+}
+
+// The page reads the sizes as a JavaScript object: every name a folder can
+// hold must come out as the same key, whatever quoting it needs.
+void TestDisplayCopies::sizeScriptHoldsAnyName()
+{
+    const QStringList names{QStringLiteral("say \"cheese\".jpg"), QStringLiteral("back\\slash.jpg"),
+                            QStringLiteral("tab\there.jpg"), QStringLiteral("bl\u00E5b\u00E6r \u20AC.jpg")};
+    for (const QString& name : names)
+        writePhoto(m_folder + name, QSize(120, 80), 90);
+    const DisplayCopiesResult r = DisplayCopies_Update(*m_app, names);
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    QFile script(m_folder + QStringLiteral("_jas_img/_jas_img.js"));
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    QByteArray text = script.readAll();
+    QVERIFY(text.startsWith("var jasCopies = {") && text.endsWith("};\n"));
+    text = text.mid(int(qstrlen("var jasCopies = ")));
+    text.chop(2);
+    QJsonParseError error{};
+    const QJsonObject sizes = QJsonDocument::fromJson(text, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(sizes.size(), names.size());
+    for (const QString& name : names) {
+        const QJsonArray s = sizes.value(name).toArray();
+        QCOMPARE(s.size(), 8);
+        QCOMPARE(s.at(0).toInt(), 120);
+        QCOMPARE(s.at(1).toInt(), 80);
+    }
+}
+
+// A copy's name is the original's with a prefix, and ".jpg" added where the
+// original is not a JPEG: a second save must find every such copy its own.
+void TestDisplayCopies::copiesOfEveryNameFormStay()
+{
+    QImage scan(QSize(160, 120), QImage::Format_RGB32);
+    scan.fill(qRgb(20, 40, 60));
+    QVERIFY(scan.save(m_folder + QStringLiteral("scan.bmp"), "bmp"));
+    writePhoto(m_folder + QStringLiteral("Shout.JPG"), QSize(160, 120), 40);
+    writePhoto(m_folder + QStringLiteral("twice.jpg.jpg"), QSize(160, 120), 80);
+    const QStringList names{QStringLiteral("scan.bmp"), QStringLiteral("Shout.JPG"), QStringLiteral("twice.jpg.jpg")};
+    const DisplayCopiesResult first = DisplayCopies_Update(*m_app, names);
+    QVERIFY2(first.ok, qPrintable(first.reason));
+    QCOMPARE(first.made, 3);
+    const QString copies = m_folder + QStringLiteral("_jas_img/");
+    const QStringList expected{QStringLiteral("t_scan.bmp.jpg"), QStringLiteral("m_scan.bmp.jpg"),
+                               QStringLiteral("t_Shout.JPG"),    QStringLiteral("m_Shout.JPG"),
+                               QStringLiteral("t_twice.jpg.jpg"), QStringLiteral("m_twice.jpg.jpg")};
+    for (const QString& copy : expected)
+        QVERIFY2(QFileInfo::exists(copies + copy), qPrintable(copy));
+    const DisplayCopiesResult again = DisplayCopies_Update(*m_app, names);
+    QVERIFY2(again.ok, qPrintable(again.reason));
+    QCOMPARE(again.kept, 3);
+    QCOMPARE(again.removed, 0);
+    for (const QString& copy : expected)
+        QVERIFY2(QFileInfo::exists(copies + copy), qPrintable(copy));
 }
 
 void TestDisplayCopies::cameraOrientationIsApplied()

@@ -11,9 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -133,6 +130,51 @@ bool Record_IsCurrent(const CopyRecord* r, const OriginalStamp& original, const 
     return r->large.isEmpty() || copies.contains(DisplayCopy_Name(name, u'l'));
 }
 
+// Whether file is a copy ("t_NAME.jpg", "m_…", "l_…") of a picture in
+// records that is to keep it: thumbnails and display copies always, large
+// copies only where one was made. The original's name is read back from the
+// copy's (two forms at most) rather than listing every wanted name, which
+// for thousands of pictures would be a second set of all the copies.
+bool CopyFile_IsWanted(const QString& file, const QHash<QString, CopyRecord>& records)
+{
+    if (file.size() < 3 || file.at(1) != u'_')
+        return false;
+    const QChar kind = file.at(0);
+    if (kind != u't' && kind != u'm' && kind != u'l')
+        return false;
+    const QString rest = file.mid(2);
+    const QStringList originals{rest, rest.endsWith(QStringLiteral(".jpg")) ? rest.chopped(4) : QString()};
+    for (const QString& original : originals) {
+        const auto it = records.constFind(original);
+        if (original.isEmpty() || it == records.constEnd() || DisplayCopy_Name(original, kind) != file)
+            continue;
+        return kind != u'l' || !it.value().large.isEmpty();
+    }
+    return false;
+}
+
+// name as a JSON string: quotes, backslashes and control characters
+// escaped, everything else as UTF-8.
+void JsonString_Append(QByteArray& out, const QString& name)
+{
+    out += '"';
+    for (const char c : name.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
 QString Html_Escape(const QString& text)
 {
     QString s = text;
@@ -248,17 +290,17 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
         return result;
     }
     const QString manifestPath = Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest));
-    const QHash<QString, CopyRecord> old = Manifest_Read(manifestPath);
+    QHash<QString, CopyRecord> old = Manifest_Read(manifestPath);
     const QSize thumbBox = DisplayCopies_ThumbBox(app);
     const QSize displayBox = DisplayCopies_DisplayBox(app);
 
     // The slideshow folder as a command that holds its listing read it, else
     // read now; names are matched exactly, as the file system does.
-    const FolderListing fresh = app.File1.listingHeld() &&
-                                        QDir::cleanPath(app.File1.listing().folder()) == QDir::cleanPath(slideshow)
-                                    ? FolderListing()
-                                    : FolderListing(slideshow);
-    const FolderListing& slideshowListing = fresh.isValid() ? fresh : app.File1.listing();
+    const FolderListing& held = app.File1.listing();
+    const bool useHeld = app.File1.listingHeld() && held.isValid() &&
+                         QDir::cleanPath(held.folder()) == QDir::cleanPath(slideshow);
+    const FolderListing fresh = useHeld ? FolderListing() : FolderListing(slideshow);
+    const FolderListing& slideshowListing = useHeld ? held : fresh;
     QHash<QString, OriginalStamp> stamps;
     stamps.reserve(slideshowListing.entries().size());
     for (const FolderListing::Entry& e : slideshowListing.entries())
@@ -303,6 +345,10 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
         job.displayBox = displayBox;
         jobs.append({name, job});
     }
+
+    // What is current has been taken over; the old records go before the
+    // pictures are decoded and the new lists are written.
+    old = {};
 
     // The pictures are decoded on as many threads as there are cores; this
     // thread keeps the window alive and counts on the status line meanwhile.
@@ -357,27 +403,25 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
 
     // Copies of pictures no longer listed (or that no longer need a large
     // copy) go; anything else in the folder is not Pelmark's and stays.
-    QSet<QString> wanted;
-    for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
-        wanted.insert(DisplayCopy_Name(it.key(), u't'));
-        wanted.insert(DisplayCopy_Name(it.key(), u'm'));
-        if (!it.value().large.isEmpty())
-            wanted.insert(DisplayCopy_Name(it.key(), u'l'));
-    }
     // A picture whose copies could not be made this time keeps none: stale
     // copies of a changed original would show the old picture.
     const QSet<QString> present = jobs.isEmpty() ? copiesBefore : Folder_FileNames(folder);
     static const QRegularExpression copyName(QStringLiteral("^[tml]_.+\\.(jpg|jpeg)$"),
                                              QRegularExpression::CaseInsensitiveOption);
     for (const QString& file : present) {
-        if (!copyName.match(file).hasMatch() || wanted.contains(file))
+        if (!copyName.match(file).hasMatch() || CopyFile_IsWanted(file, records))
             continue;
         if (QFile::remove(Folder_EntryPath(folder, file)))
             ++result.removed;
     }
 
+    // The script names no files: the page derives them from the picture's
+    // name, so the data stays small for slideshows of hundreds of pictures.
+    // It is written here as it goes, in the slideshow's order: a JSON object
+    // built first would hold every picture's sizes a second time.
     QByteArray manifest;
-    QJsonObject sizes;
+    QByteArray script = QByteArrayLiteral("var jasCopies = {");
+    bool first = true;
     for (const QString& name : std::as_const(listed)) {
         const auto it = records.constFind(name);
         if (it == records.constEnd())
@@ -389,14 +433,22 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
                          .join(u'\t') +
                      u'\n')
                         .toUtf8();
-        QJsonArray entry{r.original.width(), r.original.height(), r.thumb.width(), r.thumb.height(),
-                         r.small.width(),    r.small.height(),    r.large.width(), r.large.height()};
-        sizes.insert(name, entry);
+        if (!first)
+            script += ',';
+        first = false;
+        JsonString_Append(script, name);
+        script += ':';
+        const int sizes[] = {r.original.width(), r.original.height(), r.thumb.width(), r.thumb.height(),
+                             r.small.width(),    r.small.height(),    r.large.width(), r.large.height()};
+        char sep = '[';
+        for (const int v : sizes) {
+            script += sep;
+            script += QByteArray::number(v);
+            sep = ',';
+        }
+        script += ']';
     }
-    // The script names no files: the page derives them from the picture's
-    // name, so the data stays small for slideshows of hundreds of pictures.
-    const QByteArray script = QByteArrayLiteral("var jasCopies = ") +
-                              QJsonDocument(sizes).toJson(QJsonDocument::Compact) + QByteArrayLiteral(";\n");
+    script += "};\n";
     QString reason;
     if (!Text_WriteAtomically(manifestPath, manifest, &reason) ||
         !Text_WriteAtomically(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesScript)), script, &reason)) {
@@ -457,17 +509,36 @@ QString DisplayCopies_PagePicture(const AppState& app, const QString& page, cons
 
 QStringList DisplayCopies_SlideshowNames(const AppState& app)
 {
-    QHash<QString, QString> exact;
+    // The folder as a command that holds its listing read it, else read now
+    // (names and kinds only: a file object per picture would weigh more than
+    // the whole legend block). A name in other letter case finds its file;
+    // among several such files the first by name is taken.
+    const QString folder = QDir::cleanPath(app.ss.SlideshowFolder);
+    const FolderListing& held = app.File1.listing();
+    const bool useHeld = app.File1.listingHeld() && held.isValid() && held.folder() == folder;
+    const FolderListing fresh = useHeld ? FolderListing() : FolderListing(folder);
+    const FolderListing& listing = useHeld ? held : fresh;
+    QSet<QString> exact;
     QHash<QString, QString> folded;
-    const QStringList files = QDir(app.ss.SlideshowFolder).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& f : files) {
-        exact.insert(f, f);
-        if (!folded.contains(f.toCaseFolded()))
-            folded.insert(f.toCaseFolded(), f);
+    exact.reserve(listing.entries().size());
+    for (const FolderListing::Entry& e : listing.entries()) {
+        if (!e.isFile)
+            continue;
+        exact.insert(e.name);
+        const QString key = e.name.toCaseFolded();
+        const auto it = folded.find(key);
+        if (it == folded.end())
+            folded.insert(key, e.name);
+        else if (e.name < it.value())
+            it.value() = e.name;
     }
     QStringList names;
     for (const QString& entry : app.List1.items()) {
-        const QString onDisk = exact.value(entry, folded.value(entry.toCaseFolded()));
+        if (exact.contains(entry)) {
+            names.append(entry);
+            continue;
+        }
+        const QString onDisk = folded.value(entry.toCaseFolded());
         if (!onDisk.isEmpty())
             names.append(onDisk);
     }

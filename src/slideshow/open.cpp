@@ -381,6 +381,12 @@ bool SlideShowProject_Open(AppState& app)
 
     ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
     SystemFiles_Read(app);
+    // The whole script was composed for the check of the system files, its
+    // one reader; once that check is done it would only hold megabytes of a
+    // large slideshow through the session (a save composes the file anew
+    // from the three blocks).
+    if (!app.SystemFilesCheckPending)
+        ss.jsText = QString();
     // Last, so that the status line shows the note on a damaged interval.
     DisplayInterval_Ensure(app);
     return !app.ProgramEnding;

@@ -14,7 +14,7 @@ struct SlideshowProject
     QString LayoutFolder;    // SlideshowFolder + "_layout/"
     QString SlideshowFolder; // the main window's current folder + "/"
     QString jsFile;          // SlideshowFolder + "_jas.js"
-    QString jsText;          // the whole JavaScript text
+    QString jsText;          // the whole JavaScript text, while opening checks it
     QString jsLeftBlock;     // JavaScript before the image list
     QString RightBlock;      // JavaScript after the image list
     QString jsLegendBlock;   // the legend block

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -237,9 +238,10 @@ QString LegendBlock_Build(AppState& app)
     const QString fontSize = QString::number(app.FileInfoFontSize);
     const QStringList entries = app.List1.items();
     const qsizetype last = entries.size() - 1;
-    // One buffer for the whole block, sized for a typical entry.
+    // One buffer for the whole block, sized from the block it replaces (the
+    // same entries, most of them unchanged) or from a typical entry.
     QString block;
-    block.reserve(entries.size() * 320);
+    block.reserve(std::max<qsizetype>(app.ss.jsLegendBlock.size() + entries.size() * 8, entries.size() * 256));
     QString legend;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (i % kYieldEvery == kYieldEvery - 1)
