@@ -351,18 +351,10 @@ bool SlideShowProject_Open(AppState& app)
     }
 
     JavaScript_ReadTemplates(app);
-    // The text as read has served; it goes before the new one is built, and
-    // the new one is built in one allocation of its size, so a slideshow of
-    // thousands of images never holds two or three copies of its script.
-    ss.jsText = QString();
-    QString js;
-    js.reserve(ss.jsLeftBlock.size() + ss.jsLegendBlock.size() + ss.RightBlock.size() + 2 * kCrLf.size());
-    js += ss.jsLeftBlock;
-    js += kCrLf;
-    js += ss.jsLegendBlock;
-    js += kCrLf;
-    js += ss.RightBlock;
-    ss.jsText = std::move(js);
+    // ss.jsText keeps the script as read until the system files are checked,
+    // its one reader (it must not be empty). Composing the script anew from
+    // the three blocks here would copy megabytes of a large slideshow only to
+    // drop them: a save composes the file from the blocks itself.
 
     ss.phpFile = Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.php"));
     ss.LayoutFolder = Paths_WithSlash(Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_layout")));
@@ -381,10 +373,8 @@ bool SlideShowProject_Open(AppState& app)
 
     ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
     SystemFiles_Read(app);
-    // The whole script was composed for the check of the system files, its
-    // one reader; once that check is done it would only hold megabytes of a
-    // large slideshow through the session (a save composes the file anew
-    // from the three blocks).
+    // Once that check is done the script as read would only hold megabytes
+    // of a large slideshow through the session.
     if (!app.SystemFilesCheckPending)
         ss.jsText = QString();
     // Last, so that the status line shows the note on a damaged interval.
