@@ -296,11 +296,8 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
 
     // The slideshow folder as a command that holds its listing read it, else
     // read now; names are matched exactly, as the file system does.
-    const FolderListing& held = app.File1.listing();
-    const bool useHeld = app.File1.listingHeld() && held.isValid() &&
-                         QDir::cleanPath(held.folder()) == QDir::cleanPath(slideshow);
-    const FolderListing fresh = useHeld ? FolderListing() : FolderListing(slideshow);
-    const FolderListing& slideshowListing = useHeld ? held : fresh;
+    FolderListing fresh;
+    const FolderListing& slideshowListing = app.File1.listingOf(slideshow, fresh);
     QHash<QString, OriginalStamp> stamps;
     stamps.reserve(slideshowListing.entries().size());
     for (const FolderListing::Entry& e : slideshowListing.entries())
@@ -513,11 +510,8 @@ QStringList DisplayCopies_SlideshowNames(const AppState& app)
     // (names and kinds only: a file object per picture would weigh more than
     // the whole legend block). A name in other letter case finds its file;
     // among several such files the first by name is taken.
-    const QString folder = QDir::cleanPath(app.ss.SlideshowFolder);
-    const FolderListing& held = app.File1.listing();
-    const bool useHeld = app.File1.listingHeld() && held.isValid() && held.folder() == folder;
-    const FolderListing fresh = useHeld ? FolderListing() : FolderListing(folder);
-    const FolderListing& listing = useHeld ? held : fresh;
+    FolderListing fresh;
+    const FolderListing& listing = app.File1.listingOf(app.ss.SlideshowFolder, fresh);
     QSet<QString> exact;
     QHash<QString, QString> folded;
     exact.reserve(listing.entries().size());

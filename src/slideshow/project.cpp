@@ -30,3 +30,12 @@ void ImageFileList::refresh()
         m_listing = FolderListing(m_path);
     setItems(m_listing.visibleFiles(m_pattern));
 }
+
+const FolderListing& ImageFileList::listingOf(const QString& folder, FolderListing& fresh) const
+{
+    const QString clean = QDir::cleanPath(folder);
+    if (m_listingHeld && m_listing.isValid() && QDir::cleanPath(m_listing.folder()) == clean)
+        return m_listing;
+    fresh = FolderListing(clean);
+    return fresh;
+}

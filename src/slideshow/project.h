@@ -64,6 +64,9 @@ public:
     // read once per command. Released, refresh() reads the folder again.
     void setListingHeld(bool held) { m_listingHeld = held; }
     bool listingHeld() const { return m_listingHeld; }
+    // The reading of folder for a step that needs its files: the held
+    // listing when it is of that folder, else the folder read now into fresh.
+    const FolderListing& listingOf(const QString& folder, FolderListing& fresh) const;
 
 signals:
     void pathChanged(const QString& path);

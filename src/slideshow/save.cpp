@@ -228,12 +228,8 @@ QString LegendBlock_Build(AppState& app)
     // on; otherwise the folder is read here, once, names, sizes and times.
     const QString folderPath =
         QDir::cleanPath(app.ss.SlideshowFolder.isEmpty() ? app.File1.path() : app.ss.SlideshowFolder);
-    const FolderListing& held = app.File1.listing();
-    const bool useHeld = app.File1.listingHeld() && held.isValid() && held.folder() == folderPath;
     FolderListing fresh;
-    if (!useHeld)
-        fresh = FolderListing(folderPath);
-    const FolderListing& folder = useHeld ? held : fresh;
+    const FolderListing& folder = app.File1.listingOf(folderPath, fresh);
     FileDateText dates;
     const QString fontSize = QString::number(app.FileInfoFontSize);
     const QStringList entries = app.List1.items();
