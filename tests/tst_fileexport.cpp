@@ -5,6 +5,7 @@
 #include "legends/fileexport.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
+#include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
 #include "slideshow/save.h"
 

@@ -2,7 +2,7 @@
 #include "fakeprompter.h"
 #include "layout/frmPHP.h"
 #include "layout/layouteditor.h"
-#include "layout/layoutpreview.h"
+#include "base/layoutpreview.h"
 #include "slideshow/open.h"
 #include "slideshowfixture.h"
 #include "testenv.h"

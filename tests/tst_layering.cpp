@@ -20,7 +20,6 @@ private slots:
     void logicUsesNoWidgets();
     void onlyThePrompterOpensDialogs();
     void includesFollowTheFolderOrder();
-    void includesFollowTheFolderOrder_knownDebtsStillExist();
     void noStateReadBackFromTheScreen();
 
   private:
@@ -99,30 +98,6 @@ const char* const kFoundation[] = {
     "base/settings.cpp",        "base/helpers.h",       "base/helpers.cpp",
 };
 
-// Includes against the order that are known and still to be paid off: the
-// state AppState holds by value lives in the subsystems, and a few logic files
-// still reach up. The list only shrinks: a new include against the order
-// fails, and so does an entry here that no longer exists.
-struct Debt
-{
-    const char* file;
-    const char* include;
-};
-// clang-format off
-const Debt kKnownDebts[] = {
-    {"base/appstate.cpp", "slideshow/statecolours.h"},
-    {"base/appstate.h", "batch/batchstate.h"},
-    {"base/appstate.h", "images/thumbnailgrid.h"},
-    {"base/appstate.h", "layout/layoutpreview.h"},
-    {"base/appstate.h", "preview/localserver.h"},
-    {"base/appstate.h", "slideshow/legendcodec.h"},
-    {"base/appstate.h", "slideshow/listmodel.h"},
-    {"base/appstate.h", "slideshow/project.h"},
-    {"base/appstate.h", "upload/uploadblock.h"},
-    {"base/appstate.h", "upload/uploadsettings.h"},
-};
-// clang-format on
-
 QString srcRoot()
 {
     return QStringLiteral(PELMARK_SOURCE_DIR "/src/");
@@ -144,14 +119,6 @@ int Layer_Rank(const QString& relative)
         if (folder == QLatin1String(kFolderOrder[i]))
             return i;
     return -1; // a folder the order does not name
-}
-
-bool Debt_Known(const QString& file, const QString& include)
-{
-    for (const Debt& debt : kKnownDebts)
-        if (file == QLatin1String(debt.file) && include == QLatin1String(debt.include))
-            return true;
-    return false;
 }
 
 // Every "project/header.h" include of every source file, as (file, include).
@@ -195,25 +162,13 @@ void TestLayering::includesFollowTheFolderOrder()
         const bool sameFolder = file.section(u'/', 0, 0) == include.section(u'/', 0, 0);
         const bool allowed =
             to < kWindowRank ? (to <= from && (sameFolder || to < from)) : from >= kWindowRank;
-        if (!allowed && to != kProgramRank && !Debt_Known(file, include))
+        if (!allowed && to != kProgramRank)
             offenders.append(file + QStringLiteral(" includes ") + include);
         if (to == kProgramRank)
             offenders.append(file + QStringLiteral(" includes the program file ") + include);
     }
     QVERIFY2(offenders.isEmpty(),
              qPrintable(QStringLiteral("against the folder order:\n") + offenders.join(u'\n')));
-}
-
-void TestLayering::includesFollowTheFolderOrder_knownDebtsStillExist()
-{
-    const auto includes = ProjectIncludes(sources());
-    QStringList paid;
-    for (const Debt& debt : kKnownDebts)
-        if (!includes.contains({QString::fromLatin1(debt.file), QString::fromLatin1(debt.include)}))
-            paid.append(QString::fromLatin1(debt.file) + QStringLiteral(" includes ") +
-                        QString::fromLatin1(debt.include));
-    QVERIFY2(paid.isEmpty(),
-             qPrintable(QStringLiteral("paid off, take them out of kKnownDebts:\n") + paid.join(u'\n')));
 }
 
 // State is kept, never read back from how it is shown: the Java list's back

@@ -1,7 +1,7 @@
 #include "base/appstate.h"
 #include "loopback.h"
 #include "layout/layouteditor.h"
-#include "layout/layoutpreview.h"
+#include "base/layoutpreview.h"
 #include "platform/textfile.h"
 #include "preview/preview.h"
 #include "slideshow/open.h"

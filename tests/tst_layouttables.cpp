@@ -1,8 +1,8 @@
 #include "base/appstate.h"
 #include "fakeprompter.h"
 #include "layout/layouteditor.h"
-#include "layout/layoutpreview.h"
-#include "layout/layouttables.h"
+#include "base/layoutpreview.h"
+#include "base/layouttables.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
 

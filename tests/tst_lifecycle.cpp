@@ -1,5 +1,5 @@
 #include "base/appstate.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 #include "base/helpers.h"
 #include "app/lifecycle.h"
 #include "fakeprompter.h"

@@ -3,7 +3,7 @@
 #include "testenv.h"
 
 #include "base/appstate.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 #include "app/navigation.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"

@@ -7,7 +7,7 @@
 #include "loopback.h"
 #include "platform/textfile.h"
 #include "preview/frmWeb.h"
-#include "preview/localserver.h"
+#include "platform/localserver.h"
 #include "preview/preview.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"

@@ -1,5 +1,5 @@
 #include "base/appstate.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 #include "fakeprompter.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"

@@ -13,7 +13,7 @@
 #include "fakeprompter.h"
 #include "platform/folderlisting.h"
 #include "platform/textfile.h"
-#include "slideshow/listmodel.h"
+#include "base/listmodel.h"
 #include "slideshow/save.h"
 #include "slideshowfixture.h"
 #include "testenv.h"

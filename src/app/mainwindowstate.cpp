@@ -1,5 +1,5 @@
 #include "app/mainwindowstate.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 
 #include "base/appstate.h"
 #include "base/helpers.h"

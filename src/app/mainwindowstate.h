@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/projectstate.h"
-#include "layout/layouttables.h"
+#include "base/layouttables.h"
 
 #include <QList>
 #include <QRect>

@@ -5,6 +5,7 @@
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "batch/imagefiles.h"
+#include "images/thumbnailgrid.h"
 #include "newshow/newshow.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
@@ -12,7 +13,7 @@
 #include "slideshow/save.h"
 #include "slideshow/slideshowmenu.h"
 #include "platform/textfile.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,19 @@
 #include "base/appstate.h"
 
 #include "platform/paths.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 
 AppState::AppState(Prompter& p) : prompter(p), ProgramFolder(Paths_ProgramFolder())
 {
     List1.setBackColor(StateColour_Of(ProjectState));
+}
+
+void MainWindowState::setListSorted(bool sorted)
+{
+    listSorted = sorted;
+    sortCaption = sorted ? QStringLiteral("Undo Sort") : QStringLiteral("Sort List");
+    sortTooltip =
+        sorted ? QStringLiteral(" Undo last sorting process ") : QStringLiteral(" Sort image files alphabetically ");
 }
 
 void MainWindow_Changed(AppState& app)

@@ -1,18 +1,17 @@
 #pragma once
 
+#include "base/batchstate.h"
+#include "base/layoutpreview.h"
+#include "base/listmodel.h"
+#include "base/project.h"
 #include "base/projectstate.h"
 #include "base/session.h"
 #include "base/settingsstore.h"
-#include "batch/batchstate.h"
-#include "images/thumbnailgrid.h"
-#include "layout/layoutpreview.h"
+#include "base/thumbnailstate.h"
+#include "base/uploadblock.h"
+#include "base/uploadsettings.h"
 #include "platform/launcher.h"
-#include "preview/localserver.h"
-#include "slideshow/legendcodec.h"
-#include "slideshow/listmodel.h"
-#include "slideshow/project.h"
-#include "upload/uploadblock.h"
-#include "upload/uploadsettings.h"
+#include "platform/localserver.h"
 
 #include <QList>
 #include <QObject>
@@ -90,6 +89,8 @@ struct MainWindowState
     bool listSorted = false;
     QString sortCaption = QStringLiteral("Sort List"); // cmdList1Function(2)
     QString sortTooltip = QStringLiteral(" Sort List ");
+    // Sets the sort state and the caption and tooltip that show it.
+    void setListSorted(bool sorted);
     // Legends: the image whose legend the legend box shows and edits; empty
     // while the box holds the default text string.
     QString legendFile;

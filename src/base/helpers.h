@@ -11,6 +11,18 @@ class Prompter;
 QString Control_IndexedName(const char* name, int index);
 // The program's version: major, minor and revision joined by ".".
 QString Version_Text();
+// The value of a hexadecimal digit (0-9, a-f, A-F), -1 for any other character.
+inline int HexDigit_Value(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
 // True when path names an existing file or folder; never raises.
 bool FileOrFolder_Exists(const QString& path);
 // Returns after the given seconds, letting the window system run meanwhile.

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the program knows about the slideshow in the main window. The Java
-// file list shows it as its back colour (slideshow/statecolours.h), but the
+// file list shows it as its back colour (base/statecolours.h), but the
 // colour is only how it is shown: every decision reads this.
 enum class SlideshowState
 {

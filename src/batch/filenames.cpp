@@ -4,7 +4,7 @@
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
-#include "slideshow/project.h"
+#include "base/project.h"
 #include "platform/textfile.h"
 
 #include <QDir>

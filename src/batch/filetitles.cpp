@@ -445,6 +445,36 @@ QString TitleSide_InfoText(TitleSide side)
     return {};
 }
 
+// Renames every selected file of the image file list to the name targetOf
+// gives it (its row, its name, the folder's names as they stand) under one undo snapshot
+// and the journal, with progress and first the status text; a file without a
+// target keeps its name. The first rename that fails ends the run.
+template <typename TargetOf>
+void SelectedFiles_Rename(AppState& app, TitleEditResult& result, const QString& statusText,
+                          TargetOf targetOf)
+{
+    const QString folder = Folder_Of(app);
+    const int snapshot = Snapshot_Take(app, folder);
+    RenameRun run(app, folder, snapshot);
+    run.startJournal();
+    if (!statusText.isEmpty())
+        app.InfoLine.setText(statusText);
+    const QStringList names = app.File1.items();
+    const int count = int(names.size());
+    for (int j = 0; j < count; ++j) {
+        if (!app.File1.isSelected(j))
+            continue;
+        const QString& name = names.at(j);
+        Progress_At(app, j, count);
+        const std::optional<QString> target = targetOf(j, name, run.names());
+        if (target && !run.rename(name, *target, &result.error)) {
+            result.failed = true;
+            break;
+        }
+    }
+    result.renamed = run.renamed();
+}
+
 TitleEditResult FileTitles_Add(AppState& app, TitleSide side, const QString& text)
 {
     TitleEditResult result;
@@ -459,7 +489,6 @@ TitleEditResult FileTitles_Add(AppState& app, TitleSide side, const QString& tex
         return result;
     }
     const bool counter = text.startsWith(u'#');
-    const QString folder = Folder_Of(app);
     const QString added = counter ? text.mid(1) : text;
     if (counter && FileTitle_Counter(text, 0).isEmpty()) {
         result.failed = true;
@@ -468,34 +497,18 @@ TitleEditResult FileTitles_Add(AppState& app, TitleSide side, const QString& tex
         return result;
     }
 
-    const int snapshot = Snapshot_Take(app, folder);
-    RenameRun run(app, folder, snapshot);
-    run.startJournal();
-    app.InfoLine.setText(
+    const QString status =
         side == TitleSide::Left
             ? QStringLiteral(" Adding ") + added + QStringLiteral(" in Front of FileTitle.  Please wait...")
-            : QStringLiteral(" Adding ") + added + QStringLiteral(" to End of FileTitle.  Please wait..."));
-    const QStringList names = app.File1.items();
-    const int count = int(names.size());
-    for (int j = 0; j < count; ++j) {
-        if (!app.File1.isSelected(j))
-            continue;
-        const QString& name = names.at(j);
-        const QString piece = counter ? FileTitle_Counter(text, j) : text;
-        QString target;
-        if (side == TitleSide::Left) {
-            target = counter ? piece + u'_' + name : piece + name;
-        } else {
+            : QStringLiteral(" Adding ") + added + QStringLiteral(" to End of FileTitle.  Please wait...");
+    SelectedFiles_Rename(
+        app, result, status, [&](int row, const QString& name, FolderNames&) -> std::optional<QString> {
+            const QString piece = counter ? FileTitle_Counter(text, row) : text;
+            if (side == TitleSide::Left)
+                return counter ? piece + u'_' + name : piece + name;
             const TitleParts parts = Title_Split(name);
-            target = Title_Join(counter ? parts.title + u'_' + piece : parts.title + piece, parts);
-        }
-        Progress_At(app, j, count);
-        if (!run.rename(name, target, &result.error)) {
-            result.failed = true;
-            break;
-        }
-    }
-    result.renamed = run.renamed();
+            return Title_Join(counter ? parts.title + u'_' + piece : parts.title + piece, parts);
+        });
     AddRemove_Finish(app, !result.failed);
     return result;
 }
@@ -513,56 +526,41 @@ TitleEditResult FileTitles_Remove(AppState& app, TitleSide side, const QString& 
         FileList_RefreshAndSelectFirst(app);
         return result;
     }
-    const QString folder = Folder_Of(app);
-    const int snapshot = Snapshot_Take(app, folder);
-    RenameRun run(app, folder, snapshot);
-    run.startJournal();
     const QString pattern = text.toLower();
+    QString status;
     switch (side) {
     case TitleSide::Left:
-        app.InfoLine.setText(
-            QStringLiteral(" Removing - ") + pattern +
-            QStringLiteral(" - characters from the left of all file names.  Please wait..."));
+        status = QStringLiteral(" Removing - ") + pattern +
+                 QStringLiteral(" - characters from the left of all file names.  Please wait...");
         break;
     case TitleSide::Right:
-        app.InfoLine.setText(
-            QStringLiteral(" Removing - ") + pattern +
-            QStringLiteral(" - characters from the right of all file names.  Please wait..."));
+        status = QStringLiteral(" Removing - ") + pattern +
+                 QStringLiteral(" - characters from the right of all file names.  Please wait...");
         break;
     case TitleSide::Word:
-        app.InfoLine.setText(QStringLiteral(" Removing the word - ") + pattern +
-                             QStringLiteral(" - from all file names.  Please wait..."));
+        status = QStringLiteral(" Removing the word - ") + pattern +
+                 QStringLiteral(" - from all file names.  Please wait...");
         break;
     }
-
-    const QStringList names = app.File1.items();
-    const int count = int(names.size());
-    for (int j = 0; j < count; ++j) {
-        if (!app.File1.isSelected(j))
-            continue;
-        const QString& name = names.at(j);
-        const TitleParts parts = Title_Split(name);
-        const std::optional<QString> removed = Title_Removed(parts.title, side, pattern);
-        Progress_At(app, j, count);
-        if (!removed)
-            continue;
-        QString title = removed->trimmed();
-        TitleParts trimmed = parts;
-        trimmed.extension = parts.extension.trimmed();
-        QString candidate = Title_Join(title, trimmed);
-        int collision = 0;
-        while (run.names().takenByOther(candidate, name) && collision < 99) {
-            title = Title_WithoutCollisionNumber(title);
-            ++collision;
-            title += u'_' + QStringLiteral("%1").arg(collision, 2, 10, QLatin1Char('0'));
-            candidate = Title_Join(title, trimmed);
-        }
-        if (!run.rename(name, candidate, &result.error)) {
-            result.failed = true;
-            break;
-        }
-    }
-    result.renamed = run.renamed();
+    SelectedFiles_Rename(app, result, status,
+                         [&](int, const QString& name, FolderNames& names) -> std::optional<QString> {
+                             const TitleParts parts = Title_Split(name);
+                             const std::optional<QString> removed = Title_Removed(parts.title, side, pattern);
+                             if (!removed)
+                                 return std::nullopt;
+                             QString title = removed->trimmed();
+                             TitleParts trimmed = parts;
+                             trimmed.extension = parts.extension.trimmed();
+                             QString candidate = Title_Join(title, trimmed);
+                             int collision = 0;
+                             while (names.takenByOther(candidate, name) && collision < 99) {
+                                 title = Title_WithoutCollisionNumber(title);
+                                 ++collision;
+                                 title += u'_' + QStringLiteral("%1").arg(collision, 2, 10, QLatin1Char('0'));
+                                 candidate = Title_Join(title, trimmed);
+                             }
+                             return candidate;
+                         });
     AddRemove_Finish(app, !result.failed);
     return result;
 }
@@ -570,29 +568,16 @@ TitleEditResult FileTitles_Remove(AppState& app, TitleSide side, const QString& 
 TitleEditResult FileTitles_Format(AppState& app)
 {
     TitleEditResult result;
-    const QString folder = Folder_Of(app);
-    const int snapshot = Snapshot_Take(app, folder);
-    RenameRun run(app, folder, snapshot);
-    run.startJournal();
-    const QStringList names = app.File1.items();
-    const int count = int(names.size());
-    for (int j = 0; j < count; ++j) {
-        if (!app.File1.isSelected(j))
-            continue;
-        const QString& name = names.at(j);
-        qsizetype start = 0;
-        while (start < name.size() && name.at(start) == u' ')
-            ++start;
-        QString target = name.mid(start).toLower();
-        if (!target.isEmpty())
-            target = target.left(1).toUpper() + target.mid(1);
-        Progress_At(app, j, count);
-        if (!run.rename(name, target, &result.error)) {
-            result.failed = true;
-            break;
-        }
-    }
-    result.renamed = run.renamed();
+    SelectedFiles_Rename(app, result, QString(),
+                         [](int, const QString& name, FolderNames&) -> std::optional<QString> {
+                             qsizetype start = 0;
+                             while (start < name.size() && name.at(start) == u' ')
+                                 ++start;
+                             QString target = name.mid(start).toLower();
+                             if (!target.isEmpty())
+                                 target = target.left(1).toUpper() + target.mid(1);
+                             return target;
+                         });
     app.batch.setProgress(0);
     FileList_RefreshAndSelectFirst(app);
     if (!result.failed)

@@ -148,11 +148,6 @@ void Thumbnails_Show(AppState& app, ThumbnailSource source, bool horizontal, boo
     app.ThumbnailsOfJavaList = source == ThumbnailSource::JavaFileList;
 }
 
-ThumbnailGrid::ThumbnailGrid(AppSession& session)
-{
-    connect(&session, &AppSession::imageWindowsCloseRequested, this, &ThumbnailGrid::clearRequested);
-}
-
 void ImgGrid_Clear(AppState& app, const QString& formName)
 {
     if (formName == QStringLiteral("frmImg"))

@@ -8,7 +8,7 @@
 #include "images/frmImageInfo.h"
 #include "layout/guilayoutpreview.h"
 #include "layout/layouteditor.h"
-#include "layout/layoutpreview.h"
+#include "base/layoutpreview.h"
 #include "preview/preview.h"
 #include "base/helpers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/layouttables.h"
+#include "base/layouttables.h"
 
 #include <QMainWindow>
 #include <QPointer>

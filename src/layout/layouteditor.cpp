@@ -3,7 +3,7 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
-#include "layout/layoutpreview.h"
+#include "base/layoutpreview.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"

@@ -8,7 +8,7 @@
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,8 +24,6 @@ const QString kDialogTitle = QStringLiteral("Save File List");
 const QString kLegendNotSaved = QStringLiteral(" Error! The legend block was not saved...");
 const QString kListNotSaved = QStringLiteral(" Error! The file list was not saved...");
 const QString kApplicationTitle = QStringLiteral("Pelmark");
-const QString kUndoCaption = QStringLiteral("Undo Sort");
-const QString kUndoTooltip = QStringLiteral(" Undo last sorting process ");
 // Lines between two looks at the event loop while a long block is built.
 constexpr int kYieldEvery = 256;
 
@@ -320,9 +318,7 @@ ExportOutcome LegendBlock_Export(AppState& app, LegendOrder order, bool entities
     app.lstDummySort.clear();
     app.lstDummyUndoSort.setItems(before);
     list.setItems(after);
-    app.frmMain.listSorted = true;
-    app.frmMain.sortCaption = kUndoCaption;
-    app.frmMain.sortTooltip = kUndoTooltip;
+    app.frmMain.setListSorted(true);
     MainWindow_Changed(app);
     if (!JavaScript_WriteList(app)) {
         // _jas.js still holds the old order, so the list goes back to it.

@@ -16,7 +16,7 @@
 #include "slideshow/legendcodec.h"
 #include "platform/textfile.h"
 #include "base/helpers.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -433,13 +433,6 @@ void frmImg::action(int index)
         if (Legend_CountLines(m_app.prompter, editText()) <= 4)
             apply(LegendEditAction::InsertBreak);
         break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-        apply(*LegendButton_Action(index));
-        break;
     case 7:
         m_txtJaSLegend->setFont(Font_Of(QStringLiteral("Tahoma"), 8));
         setEditText(LegendEditor::reformatted(editText()));
@@ -473,6 +466,9 @@ void frmImg::action(int index)
         m_lblRemovedInfo->raise();
         break;
     default:
+        // The formatting buttons (2 to 6) work alike in both legend windows.
+        if (const std::optional<LegendEditAction> shared = LegendButton_Action(index))
+            apply(*shared);
         break;
     }
     if (index != 9 && index != 11)

@@ -315,13 +315,6 @@ void frmLegend::editButton(int index)
         if (m_editor->insertBreakAllowed(boxText()))
             apply(LegendEditAction::InsertBreak);
         break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-        apply(*LegendButton_Action(index));
-        break;
     case 7:
         m_txtLegend->setFont(Font_Of(QStringLiteral("Arial"), 9));
         m_txtLegend->setPlainText(LegendBox_FromEditForm(LegendEditor::reformatted(boxText())));
@@ -339,6 +332,11 @@ void frmLegend::editButton(int index)
         fillTable();
         return;
     default:
+        // The formatting buttons (2 to 6) work alike in both legend windows.
+        if (const std::optional<LegendEditAction> shared = LegendButton_Action(index)) {
+            apply(*shared);
+            break;
+        }
         return;
     }
     measure(QStringLiteral("#000000"));

@@ -7,7 +7,7 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
 #include "platform/textfile.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 
 #include <QFileInfo>
 

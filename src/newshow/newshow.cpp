@@ -1,6 +1,6 @@
 #include "newshow/newshow.h"
 #include "base/settings.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 
 #include "base/prompter.h"
 #include "batch/filenames.h"

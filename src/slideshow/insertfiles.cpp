@@ -11,7 +11,6 @@
 namespace {
 
 using Text::kCrLf;
-const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
 
 // The walk of the image file list and where each file goes, by position and
 // order: files walked last to first and each put at the same index end up in
@@ -73,7 +72,7 @@ bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missi
         if (record.FileName.isEmpty())
             record.FileName = name;
         // A legend kept from an earlier removal comes back with its file.
-        if (record.Legend == kNotIncluded || record.Legend.isEmpty())
+        if (record.Legend == Legend_NotIncludedText() || record.Legend.isEmpty())
             record.Legend = QStringLiteral("legend.");
         record.InJavaScript = true;
         if (choice.position == InsertInFront)

@@ -4,7 +4,7 @@
 #include "base/prompter.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 #include "platform/textfile.h"
 
 #include <QHash>
@@ -17,9 +17,6 @@ namespace {
 
 using Text::kCrLf;
 const QString kTab = QStringLiteral("\t");
-const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
-const QString kSortCaption = QStringLiteral("Sort List");
-const QString kUndoCaption = QStringLiteral("Undo Sort");
 
 QStringList NonEmpty(const QStringList& items)
 {
@@ -63,7 +60,7 @@ void ImageFileRecords_Follow(AppState& app, const QStringList& before)
             followed[i] = records.at(found.value());
         } else {
             followed[i].FileName = now.at(i);
-            followed[i].Legend = kNotIncluded;
+            followed[i].Legend = Legend_NotIncludedText();
         }
     }
     records = followed;
@@ -146,9 +143,7 @@ void JavaScript_SortList(AppState& app)
         app.lstDummyUndoSort.setItems(before);
         app.lstDummySort.setItems(before);
         app.List1.setItems(NonEmpty(app.lstDummySort.items()));
-        window.listSorted = true;
-        window.sortCaption = kUndoCaption;
-        window.sortTooltip = QStringLiteral(" Undo last sorting process ");
+        window.setListSorted(true);
         app.lstDummySort.clear();
         MainWindow_Changed(app);
         if (!JavaScript_WriteList(app))
@@ -156,16 +151,12 @@ void JavaScript_SortList(AppState& app)
         FileLists_Compare(app);
     } else if (app.lstDummyUndoSort.count() > 0) {
         app.List1.setItems(NonEmpty(app.lstDummyUndoSort.items()));
-        window.listSorted = false;
-        window.sortCaption = kSortCaption;
-        window.sortTooltip = QStringLiteral(" Sort image files alphabetically ");
+        window.setListSorted(false);
         app.lstDummyUndoSort.clear();
     } else {
         app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" Undo SortingING FAILED !"),
                             QStringLiteral("Sorry, undoing the last sorting is not possible...!"));
-        window.listSorted = false;
-        window.sortCaption = kSortCaption;
-        window.sortTooltip = QStringLiteral(" Sort image files alphabetically ");
+        window.setListSorted(false);
     }
     MainWindow_Changed(app);
 }
@@ -228,7 +219,7 @@ void JavaScript_AddFile(AppState& app, const QString& name, const QString& singl
         app.ImageFileRecords.resize(std::max(a + 1, app.File1.count()));
     ImageFileRecord& record = app.ImageFileRecords[a];
     record.FileName = file;
-    if (record.Legend == kNotIncluded)
+    if (record.Legend == Legend_NotIncludedText())
         record.Legend = QStringLiteral("legend.");
     record.InJavaScript = true;
     app.List1.addItem(file);

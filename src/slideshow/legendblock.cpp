@@ -1,18 +1,8 @@
 #include "slideshow/legendblock.h"
 
-namespace {
+#include "base/helpers.h"
 
-int Hex_Value(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
+namespace {
 
 class Scanner
 {
@@ -111,8 +101,8 @@ private:
         case 0x2029:
             return;
         case u'x': {
-            const int h = m_i + 1 < m_s.size() ? Hex_Value(m_s.at(m_i)) : -1;
-            const int l = h >= 0 ? Hex_Value(m_s.at(m_i + 1)) : -1;
+            const int h = m_i + 1 < m_s.size() ? HexDigit_Value(m_s.at(m_i)) : -1;
+            const int l = h >= 0 ? HexDigit_Value(m_s.at(m_i + 1)) : -1;
             if (l >= 0) {
                 out.append(QChar(h * 16 + l));
                 m_i += 2;
@@ -126,7 +116,7 @@ private:
                 bool ok = close > m_i + 1 && close - m_i - 1 <= 6;
                 char32_t value = 0;
                 for (qsizetype k = m_i + 1; ok && k < close; ++k) {
-                    const int v = Hex_Value(m_s.at(k));
+                    const int v = HexDigit_Value(m_s.at(k));
                     ok = v >= 0;
                     value = value * 16 + char32_t(std::max(v, 0));
                 }
@@ -141,7 +131,7 @@ private:
                 int value = 0;
                 bool ok = true;
                 for (int k = 0; k < 4 && ok; ++k) {
-                    const int v = Hex_Value(m_s.at(m_i + k));
+                    const int v = HexDigit_Value(m_s.at(m_i + k));
                     ok = v >= 0;
                     value = value * 16 + v;
                 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/legendentry.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -8,12 +10,6 @@
 // an array of string literals ["file name","legend", ""]. It is read as what
 // it is, with a small scanner for JavaScript string literals, so that no file
 // name or legend text is lost to the way a line happens to be laid out.
-
-struct LegendBlockEntry
-{
-    QString fileName; // exactly as written in the string, escapes resolved
-    QString legend;   // the second string as written (FileInfo suffix and all); empty when missing
-};
 
 // Scans block into its entries, in order. Accepts any white space (line breaks
 // included) and JavaScript comments between the tokens, strings in double or

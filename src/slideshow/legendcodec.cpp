@@ -315,6 +315,11 @@ int Legend_CountLines(Prompter& prompter, const QString& legend)
     return lines;
 }
 
+QString Legend_NotIncludedText()
+{
+    return QStringLiteral("This image is NOT included in the Slideshow..!");
+}
+
 QString Legend_Get(const AppState& app, const QString& fileName)
 {
     const QString fallback = QStringLiteral("legend");

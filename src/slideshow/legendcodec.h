@@ -1,7 +1,7 @@
 #pragma once
 
-#include "slideshow/listmodel.h"
-#include "slideshow/project.h"
+#include "base/listmodel.h"
+#include "base/project.h"
 
 #include <QByteArray>
 #include <QList>
@@ -47,6 +47,9 @@ QString Legend_ConvertBreaks(const QString& text, bool toStored);
 // caller decides what to refuse) and returns the count all the same.
 int Legend_CountLines(Prompter& prompter, const QString& legend);
 
+// The legend the record of an image outside the slideshow carries.
+QString Legend_NotIncludedText();
+
 // The stored legend of an image file, cleaned for the legend block; "legend"
 // when the file has no record.
 QString Legend_Get(const AppState& app, const QString& fileName);
@@ -65,13 +68,3 @@ QString ListEntry_FileName(const QString& text);
 // The name with everything after its first "." in lower case
 // ("Photo.Final.JPG" gives "Photo.final.jpg"); a name without "." unchanged.
 QString FileName_LowerExtension(const QString& name);
-
-// The look-up index of ImageFileRecords, kept in AppState. The records are a
-// plain list that anyone may change, so the index keeps a shallow copy of the
-// list it was built from: any change to the records detaches them from that
-// copy, their data pointer no longer matches, and the index is rebuilt.
-struct ImageFileRecordsIndex
-{
-    QList<ImageFileRecord> builtFrom;
-    FoldedNameIndex names;
-};

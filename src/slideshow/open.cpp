@@ -1,5 +1,5 @@
 #include "slideshow/open.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 
 #include "base/appstate.h"
 #include "base/prompter.h"
@@ -21,7 +21,6 @@ namespace {
 
 using Text::kCrLf;
 const QString kApplicationTitle = QStringLiteral("Pelmark");
-const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
 const QString kListStart = QStringLiteral("images : [");
 const QString kIntervalKey = QStringLiteral("timeForSlideInSlideshow : ");
 const QString kFileInfoStart = QStringLiteral("<br><font style='font-size:");
@@ -438,7 +437,7 @@ bool JavaFileList_Load(AppState& app)
         record.FileName = files.at(i);
         const auto found = firstEntry.constFind(files.at(i).toCaseFolded());
         if (found == firstEntry.constEnd()) {
-            record.Legend = kNotIncluded;
+            record.Legend = Legend_NotIncludedText();
         } else {
             record.InJavaScript = true;
             record.Legend = entries.at(found.value()).legend;

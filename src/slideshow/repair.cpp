@@ -1,5 +1,5 @@
 #include "slideshow/repair.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 
 #include "base/appstate.h"
 #include "base/prompter.h"

@@ -10,7 +10,7 @@
 #include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 #include "slideshow/updatesystemfiles.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "slideshow/open.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 #include "platform/textfile.h"
 
 #include <exception>

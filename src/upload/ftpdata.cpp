@@ -2,6 +2,7 @@
 #include "base/settings.h"
 
 #include "base/appstate.h"
+#include "base/helpers.h"
 #include "base/prompter.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
@@ -29,25 +30,13 @@ QByteArray keyBytes(const QString& key)
     return bytes.isEmpty() ? TextFile_Encode(FtpData_DefaultKey()) : bytes;
 }
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
 // One pair of the enciphered text: its leading hexadecimal digits as a number
 // (so "A" alone is 10), 0 when it does not start with one.
 int pairValue(const QString& pair)
 {
     int value = 0;
     for (const QChar c : pair) {
-        const int d = hexDigit(c);
+        const int d = HexDigit_Value(c);
         if (d < 0)
             break;
         value = value * 16 + d;

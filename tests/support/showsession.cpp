@@ -2,6 +2,7 @@
 
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
+#include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
 
 ShowSession::ShowSession()

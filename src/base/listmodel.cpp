@@ -1,4 +1,4 @@
-#include "slideshow/listmodel.h"
+#include "base/listmodel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "upload/uploadblock.h"
+#include "base/uploadblock.h"
 
 #include "base/appstate.h"
 

@@ -1,4 +1,4 @@
-#include "layout/layoutpreview.h"
+#include "base/layoutpreview.h"
 
 LayoutPreview::LayoutPreview()
 {

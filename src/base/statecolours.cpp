@@ -1,5 +1,5 @@
 #include "base/appstate.h"
-#include "slideshow/statecolours.h"
+#include "base/statecolours.h"
 
 void Slideshow_SetState(AppState& app, SlideshowState state)
 {

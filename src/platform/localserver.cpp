@@ -1,4 +1,4 @@
-#include "preview/localserver.h"
+#include "platform/localserver.h"
 
 #include "platform/paths.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/legendentry.h"
+#include "base/listmodel.h"
 #include "platform/folderlisting.h"
-#include "slideshow/legendblock.h"
-#include "slideshow/listmodel.h"
 
 #include <QList>
 #include <QString>
@@ -36,6 +36,16 @@ struct ImageFileRecord
     QString FileName;
     bool InJavaScript = false;
     QString Legend; // stored form, without the FileInfo suffix
+};
+
+// The look-up index of ImageFileRecords, kept in AppState. The records are a
+// plain list that anyone may change, so the index keeps a shallow copy of the
+// list it was built from: any change to the records detaches them from that
+// copy, their data pointer no longer matches, and the index is rebuilt.
+struct ImageFileRecordsIndex
+{
+    QList<ImageFileRecord> builtFrom;
+    FoldedNameIndex names;
 };
 
 // The image file list (the main window's File1): the files of one folder that

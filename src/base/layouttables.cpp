@@ -1,4 +1,4 @@
-#include "layout/layouttables.h"
+#include "base/layouttables.h"
 
 namespace {
 

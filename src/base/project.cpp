@@ -1,4 +1,4 @@
-#include "slideshow/project.h"
+#include "base/project.h"
 
 #include <QDir>
 
