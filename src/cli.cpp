@@ -69,7 +69,7 @@ int Command_Failed(const QString& message)
 
 // The tools module (app/clitools.h), loaded once, on first use; it stays
 // loaded to the end. Null, with the reason in *error, when it cannot be.
-QFunctionPointer CliTools_Resolve(const char* name, QString* error)
+[[nodiscard]] QFunctionPointer CliTools_Resolve(const char* name, QString* error)
 {
     static QLibrary library;
     static std::once_flag once;
