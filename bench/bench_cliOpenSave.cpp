@@ -6,10 +6,11 @@
 // of each child are printed.
 //
 //   cmake --build BUILD --target bench_cliOpenSave pelmark-cli
-//   BUILD/bin/bench_cliOpenSave [--runs N] [--cli PATH] [--keep FOLDER]
+//   BUILD/bin/bench_cliOpenSave [--runs N] [--cli PATH] [--keep FOLDER] [--sizes 1000,10000]
 //
 // --cli times another pelmark-cli (an older build, for before and after
-// figures); --keep leaves the generated slideshows in FOLDER.
+// figures); --keep leaves the generated slideshows in FOLDER; --sizes times
+// only the slideshow sizes listed (all three by default).
 
 #include "app/programfolder.h"
 #include "platform/paths.h"
@@ -197,6 +198,7 @@ int main(int argc, char** argv)
     int runs = 7;
     QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/pelmark-cli");
     QString keep;
+    QList<int> sizes{1000, 10000, 20000};
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QStringLiteral("--runs"))
@@ -205,6 +207,12 @@ int main(int argc, char** argv)
             cli = QFileInfo(args.at(i + 1)).absoluteFilePath();
         else if (args.at(i) == QStringLiteral("--keep"))
             keep = QFileInfo(args.at(i + 1)).absoluteFilePath();
+        else if (args.at(i) == QStringLiteral("--sizes")) {
+            sizes.clear();
+            for (const QString& size : args.at(i + 1).split(u','))
+                if (size.toInt() > 0)
+                    sizes.append(size.toInt());
+        }
     }
     const QString peer = QStringLiteral(PELMARK_BENCH_DIR "/openSave_peer.py");
 
@@ -223,7 +231,7 @@ int main(int argc, char** argv)
                 "cli MB", "peer wall", "peer cpu", "peer MB", "cli/peer");
     double wall10k[2] = {0, 0};
     double wall20k[2] = {0, 0};
-    for (const int count : {1000, 10000, 20000}) {
+    for (const int count : sizes) {
         // Two copies, so that the program and the script never share a
         // folder (each finds it as the other left it, saved and steady).
         const QString mine = showRoot + QStringLiteral("/cli_%1").arg(count);
@@ -275,7 +283,8 @@ int main(int argc, char** argv)
             wall20k[1] = Median(cliSave.wall);
         }
     }
-    std::printf("growth 20k/10k (wall): open %.2f, save %.2f (2.00 is linear)\n",
-                wall20k[0] / std::max(1e-9, wall10k[0]), wall20k[1] / std::max(1e-9, wall10k[1]));
+    if (wall10k[0] > 0 && wall20k[0] > 0)
+        std::printf("growth 20k/10k (wall): open %.2f, save %.2f (2.00 is linear)\n",
+                    wall20k[0] / std::max(1e-9, wall10k[0]), wall20k[1] / std::max(1e-9, wall10k[1]));
     return 0;
 }

@@ -3,24 +3,24 @@
 #include "base/appstate.h"
 #include "base/consoleprompter.h"
 #include "base/helpers.h"
+#include "app/clitools.h"
 #include "app/programfolder.h"
 #include "base/settings.h"
-#include "images/guiimagesize.h"
-#include "images/guidisplaycopies.h"
-#include "images/imagescan.h"
 #include "layout/layouteditor.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "slideshow/open.h"
 #include "slideshow/save.h"
-#include "upload/uploadcli.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QStringList>
 
 #include <cstdio>
+#include <malloc.h>
+#include <mutex>
 
 namespace {
 
@@ -67,6 +67,46 @@ int Command_Failed(const QString& message)
     return kExitFailed;
 }
 
+// The tools module (app/clitools.h), loaded once, on first use; it stays
+// loaded to the end. Null, with the reason in *error, when it cannot be.
+[[nodiscard]] QFunctionPointer CliTools_Resolve(const char* name, QString* error)
+{
+    static QLibrary library;
+    static std::once_flag once;
+    static bool loaded = false;
+    std::call_once(once, [] {
+        library.setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/../") +
+                            QString::fromUtf8(CliTools::kRelativePath));
+        loaded = library.load();
+    });
+    QFunctionPointer function = loaded ? library.resolve(name) : nullptr;
+    if (!function && error)
+        *error = QStringLiteral("the tools module could not be loaded: ") + library.errorString();
+    return function;
+}
+
+// The copies a save makes: Pelmark's copy maker from the tools module, which
+// is loaded only when a picture needs new copies (a slideshow saved before
+// has them all).
+class ToolsDisplayCopyMaker final : public DisplayCopyMaker
+{
+public:
+    using DisplayCopyMaker::DisplayCopyMaker;
+    DisplayCopyOutcome make(const DisplayCopyJob& job) const override
+    {
+        DisplayCopyOutcome outcome;
+        QString error;
+        const auto makeCopies =
+            reinterpret_cast<CliTools::MakeCopiesFunction>(CliTools_Resolve(CliTools::kMakeCopies, &error));
+        if (!makeCopies) {
+            outcome.reason = job.source + QStringLiteral(": ") + error;
+            return outcome;
+        }
+        makeCopies(&job, &outcome);
+        return outcome;
+    }
+};
+
 void ProgramFolder_PrepareOrWarn()
 {
     QString error;
@@ -98,7 +138,7 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
 
     ConsolePrompter prompter(policy);
     AppState app(prompter);
-    DisplayCopyMaker_Attach(app, new GuiDisplayCopyMaker);
+    DisplayCopyMaker_Attach(app, new ToolsDisplayCopyMaker);
     PathSettings_Read(app);
     LayoutSettings_Read(app);
     app.FileInfoFontSize = FileInfoFontSize_Read(app.settings);
@@ -139,33 +179,33 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
 }
 
 // The sizes of every image file below folderArg, in the image properties
-// window's order.
+// window's order (the tools module does the work).
 int Command_ImageInfo(const QString& folderArg)
 {
-    const QString folder = QDir::cleanPath(QDir(folderArg).absolutePath());
-    if (!QFileInfo(folder).isDir())
-        return Command_Failed(QStringLiteral("no such folder: ") + folderArg);
-    QList<ImageScanFailure> failures;
-    const QList<ImageRow> rows = ImageFolder_Scan(folder, QtImageSizeReader(), &failures);
-    QByteArray out;
-    out.reserve(rows.size() * 48);
-    for (const ImageRow& row : rows) {
-        out += row.RelativePath.toUtf8();
-        out += '\t' + QByteArray::number(row.Width) + '\t' + QByteArray::number(row.Height) + '\t' +
-               QByteArray::number(row.Size) + '\n';
-    }
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    std::fflush(stdout);
-    for (const ImageScanFailure& failure : failures)
-        std::fprintf(stderr, "%s: %s\n", failure.RelativePath.toUtf8().constData(),
-                     failure.Reason.toUtf8().constData());
-    return failures.isEmpty() ? 0 : kExitFailed;
+    QString error;
+    const auto imageInfo =
+        reinterpret_cast<CliTools::ImageInfoFunction>(CliTools_Resolve(CliTools::kImageInfo, &error));
+    return imageInfo ? imageInfo(&folderArg) : Command_Failed(error);
+}
+
+int Command_Upload(const QString& folderArg, bool dryRun, bool deleteObsolete)
+{
+    QString error;
+    const auto upload = reinterpret_cast<CliTools::UploadFunction>(CliTools_Resolve(CliTools::kUpload, &error));
+    return upload ? upload(&folderArg, dryRun, deleteObsolete) : Command_Failed(error);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A command reads and writes texts of megabytes that come and go one
+    // after the other. Kept in the heap once freed (rather than mapped for
+    // each and handed back at once), the memory of one is reused by the next
+    // instead of being faulted in afresh, page by page: a fifth of the time
+    // of opening a large slideshow went to those faults.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Pelmark"));
     QCoreApplication::setApplicationName(QStringLiteral("Pelmark"));
@@ -224,7 +264,7 @@ int main(int argc, char** argv)
         if (words.size() != 1)
             return Usage_Error(QStringLiteral("upload needs exactly one FOLDER"));
         ProgramFolder_PrepareOrWarn();
-        return Upload_CommandLine(words.first(), dryRun, deleteObsolete);
+        return Command_Upload(words.first(), dryRun, deleteObsolete);
     }
     if (dryRun || deleteObsolete)
         return Usage_Error(QStringLiteral("--dry-run and --delete-obsolete belong to upload"));

@@ -40,6 +40,7 @@ private slots:
     void openStartsNoDesktopProgram();
     void openFailures_data();
     void openFailures();
+    void withoutTheToolsModule();
 };
 
 void TestCli::commandLineErrors_data()
@@ -190,6 +191,43 @@ void TestCli::openFailures()
         QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
         QCOMPARE(readBytes(folder + QStringLiteral("/_jas.js")), jsBefore);
     }
+}
+
+void TestCli::withoutTheToolsModule()
+{
+    // pelmark-cli loads its tools module only for the commands that need it:
+    // a copy of the program without the module still opens and saves, and
+    // the commands and copies that need the module say why they fail.
+    TestEnv env;
+    const QString folder = makeSlideshow(env, SlideshowFixture());
+    const QString bin = env.makeFolder(QStringLiteral("alone/bin"));
+    QVERIFY(QFile::copy(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"), bin + QStringLiteral("/pelmark-cli")));
+    const QString alone = bin + QStringLiteral("/pelmark-cli");
+
+    Run r = Process_Run(alone, {QStringLiteral("open"), folder});
+    QVERIFY2(r.exitCode == 0 && r.out.contains(QStringLiteral("Result: opened\n")), qPrintable(r.out + r.err));
+
+    r = Process_Run(alone, {QStringLiteral("image-info"), folder});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith(QStringLiteral("pelmark-cli: the tools module could not be loaded: ")), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+
+    r = Process_Run(alone, {QStringLiteral("upload"), folder, QStringLiteral("--dry-run")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith(QStringLiteral("pelmark-cli: the tools module could not be loaded: ")), qPrintable(r.err));
+
+    // The pictures have no display copies yet: the save is done, and the
+    // warning on the copies names the missing module.
+    r = Process_Run(alone, {QStringLiteral("--yes"), QStringLiteral("save"), folder});
+    QVERIFY2(r.exitCode == 0 && r.out.contains(QStringLiteral("Result: opened and saved\n")), qPrintable(r.out + r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("DISPLAY COPIES !")) &&
+                 r.out.contains(QStringLiteral("the tools module could not be loaded")),
+             qPrintable(r.out));
+    QVERIFY(readBytes(folder + QStringLiteral("_jas.js")).contains("[\"a.jpg\""));
+
+    // The module in place, the same save makes the copies.
+    r = cli({QStringLiteral("--yes"), QStringLiteral("save"), folder});
+    QVERIFY2(r.exitCode == 0 && !r.out.contains(QStringLiteral("tools module")), qPrintable(r.out + r.err));
 }
 
 QTEST_APPLESS_MAIN(TestCli)

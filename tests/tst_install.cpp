@@ -117,6 +117,13 @@ void TestInstall::installedProgramsFindTheirData()
     QVERIFY(QFile::exists(env.programFolder() + QStringLiteral("/css/jasphp.txt")));
     r = run(cli, {QStringLiteral("--yes"), QStringLiteral("open"), demo});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    // The commands that need the image library find the tools module of
+    // their own prefix.
+    r = run(cli, {QStringLiteral("image-info"), demo});
+    QVERIFY2(r.exitCode == 0 && r.out.contains(QLatin1String(".jpg\t")), qPrintable(r.out + r.err));
+    r = run(cli, {QStringLiteral("--yes"), QStringLiteral("save"), demo});
+    QVERIFY2(r.exitCode == 0 && !r.out.contains(QLatin1String("DISPLAY COPIES")), qPrintable(r.out + r.err));
+    QVERIFY(!QDir(demo + QStringLiteral("/_jas_img")).entryList({QStringLiteral("t_*")}, QDir::Files).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

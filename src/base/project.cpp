@@ -26,9 +26,21 @@ void ImageFileList::refresh()
     }
     // One pass over the folder (no name filters and sorts of a directory
     // class, which cost more than the reading itself on thousands of files).
-    if (!m_listingHeld || !m_listing.isValid() || m_listing.folder() != m_path)
+    if (!m_listingHeld || !m_listing.isValid() || m_listing.folder() != m_path) {
         m_listing = FolderListing(m_path);
-    setItems(m_listing.visibleFiles(m_pattern));
+        m_visibleKnown = false;
+        m_visible.clear();
+    }
+    if (!m_listingHeld) {
+        setItems(m_listing.visibleFiles(m_pattern));
+        return;
+    }
+    if (!m_visibleKnown || m_visibleFor != m_pattern) {
+        m_visible = m_listing.visibleFiles(m_pattern);
+        m_visibleFor = m_pattern;
+        m_visibleKnown = true;
+    }
+    setItems(m_visible);
 }
 
 const FolderListing& ImageFileList::listingOf(const QString& folder, FolderListing& fresh) const

@@ -86,4 +86,10 @@ private:
     QString m_pattern = QStringLiteral("*.*");
     FolderListing m_listing;
     bool m_listingHeld = false;
+    // The files of the held listing that m_visibleFor matches, in list order
+    // (when m_visibleKnown): a held listing does not change, so it is
+    // filtered and sorted once.
+    QStringList m_visible;
+    QString m_visibleFor;
+    bool m_visibleKnown = false;
 };

@@ -23,7 +23,16 @@ QString SettingsStore::read(const QString& key, const QString& def) const
     return m_settings->value(kSection + key, def).toString();
 }
 
-void SettingsStore::write(const QString& key, const QString& value) { m_settings->setValue(kSection + key, value); }
+void SettingsStore::write(const QString& key, const QString& value)
+{
+    // A value the file holds already leaves it alone: QSettings would write
+    // and sync the whole file again at the end of every command that merely
+    // confirms the settings it read (opening a slideshow refreshes a dozen).
+    const QString full = kSection + key;
+    if (m_settings->contains(full) && m_settings->value(full).toString() == value)
+        return;
+    m_settings->setValue(full, value);
+}
 
 bool SettingsStore::contains(const QString& key) const { return m_settings->contains(kSection + key); }
 

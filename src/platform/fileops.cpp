@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,14 @@ QString Folder_FindEntry(const QString& folder, const QString& name)
         while (const dirent* e = ::readdir(d)) {
             const char* raw = e->d_name;
             if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+                continue;
+            // A name of plain ASCII has as many characters as bytes, and only
+            // a name as long as the one looked for can equal it without
+            // regard to case: the thousands of image names are passed over
+            // without being decoded.
+            const size_t bytes = std::strlen(raw);
+            if (size_t(name.size()) != bytes &&
+                std::all_of(raw, raw + bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
                 continue;
             const QString entry = QFile::decodeName(raw);
             if (entry.compare(name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || entry < found))

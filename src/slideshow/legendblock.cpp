@@ -57,14 +57,23 @@ public:
         ++m_i;
         out.clear();
         const qsizetype n = m_s.size();
+        const QChar* s = m_s.constData();
         while (m_i < n) {
-            const QChar c = m_s.at(m_i++);
+            // The run up to the next quote or backslash goes in one append:
+            // a legend without escapes is then one allocation, not one
+            // growth step after another.
+            qsizetype j = m_i;
+            while (j < n && s[j] != quote && s[j] != u'\\')
+                ++j;
+            if (j > m_i) {
+                out.append(s + m_i, j - m_i);
+                m_i = j;
+            }
+            if (m_i >= n)
+                return false;
+            const QChar c = s[m_i++];
             if (c == quote)
                 return true;
-            if (c != u'\\') {
-                out.append(c);
-                continue;
-            }
             if (m_i >= n)
                 return false;
             escape(out);
@@ -181,14 +190,16 @@ bool Entries_Scan(const QString& text, qsizetype from, bool closing, QList<Legen
         }
         if (!s.take(u'['))
             return fail();
-        QList<QString> strings;
+        // Only the first two strings of an entry count (name and legend).
+        QString strings[2];
+        int count = 0;
+        QString extra;
         if (!s.skipSpace())
             return fail();
         while (!s.take(u']')) {
-            QString value;
-            if (!s.string(value))
+            if (!s.string(count < 2 ? strings[count] : extra))
                 return fail();
-            strings.append(value);
+            ++count;
             if (!s.skipSpace())
                 return fail();
             if (s.take(u',')) {
@@ -198,8 +209,8 @@ bool Entries_Scan(const QString& text, qsizetype from, bool closing, QList<Legen
                 return fail();
             }
         }
-        if (!strings.isEmpty())
-            entries.append({strings.at(0), strings.value(1)});
+        if (count > 0)
+            entries.append({std::move(strings[0]), std::move(strings[1])});
         if (!s.skipSpace())
             return fail();
         if (s.take(u',') && !s.skipSpace())

@@ -76,6 +76,19 @@ QString dropAndSingleBlanks(QStringView s, bool dropBreaks)
     return out;
 }
 
+// True when dropAndSingleBlanks(s, dropBreaks) would change s (a trimmed
+// view): it holds a TAB, a break to drop, or two blanks in a row.
+bool needsDropOrSingleBlanks(QStringView s, bool dropBreaks)
+{
+    QChar previous;
+    for (const QChar c : s) {
+        if (c == kTab || (dropBreaks && (c == kCr || c == kLf)) || (c == kBlank && previous == kBlank))
+            return true;
+        previous = c;
+    }
+    return false;
+}
+
 // The key a look-up compares: line breaks and runs of blanks cleaned away,
 // then every ">" removed (list entries may carry "> date" after the name).
 QString lookupKey(const QString& name)
@@ -204,15 +217,26 @@ bool numericReference(QStringView s, char32_t& code, qsizetype& length)
 
 QString decodeEntities(const QString& text)
 {
+    // Most texts hold no entity at all: they come back shared, not copied.
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0)
+        return text;
     QString out;
     out.reserve(text.size());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'&') {
-            out.append(c);
-            continue;
+        // The run up to the next "&" goes in one append.
+        if (amp < i)
+            amp = text.indexOf(u'&', i);
+        if (amp < 0)
+            amp = n;
+        if (amp > i) {
+            out.append(text.constData() + i, amp - i);
+            i = amp;
+            if (i >= n)
+                break;
         }
+        const QChar c = text.at(i);
         const QStringView rest = QStringView(text).sliced(i);
         const EntityRow* hit = nullptr;
         for (const EntityRow& row : kEntities) {
@@ -273,9 +297,13 @@ QString Text_Clean(const QString& text, bool stripLeadingBreaks, bool stripTrail
     if (stripTrailingBreaks)
         while (s.endsWith(kCrLf))
             s = trimBlanks(s.chopped(2));
-    if (removeTabs || removeAllBreaks)
+    if (removeTabs || removeAllBreaks) {
+        if (s.size() == text.size() && !needsDropOrSingleBlanks(s, removeAllBreaks))
+            return text;
         return dropAndSingleBlanks(s, removeAllBreaks);
-    return s.toString();
+    }
+    // A text that is clean already comes back shared, not copied.
+    return s.size() == text.size() ? text : s.toString();
 }
 
 QString Text_ConvertEntities(const QString& text, bool encode)

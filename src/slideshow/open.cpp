@@ -13,9 +13,12 @@
 #include "slideshow/readsystemfiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,37 +46,59 @@ QString Lines_Join(const QStringList& lines)
 // followed by CR LF; empty when the file cannot be read. One pass into one
 // buffer, breaks taken as TextFile_SplitLines takes them: the JavaScript of a
 // large slideshow is megabytes, and a list of its lines would copy it twice.
-QString TextFile_ReadTrimmed(const QString& path)
+// A file of plain ASCII (as Pelmark writes it: every other character as an
+// entity) is trimmed straight from its bytes, without a decoded copy first.
+template<typename Char, typename Append>
+void Lines_Trim(const Char* s, qsizetype n, Append appendRun)
 {
-    QString text;
-    if (!TextFile_Read(path, text))
-        return {};
-    const qsizetype n = text.size();
-    QString out;
-    out.reserve(n + 2);
-    const QChar* s = text.constData();
-    const auto appendLine = [&out, s](qsizetype a, qsizetype b) {
-        while (a < b && s[a] == u' ')
+    const auto appendLine = [&appendRun, s](qsizetype a, qsizetype b) {
+        while (a < b && s[a] == ' ')
             ++a;
-        while (b > a && s[b - 1] == u' ')
+        while (b > a && s[b - 1] == ' ')
             --b;
-        out.append(s + a, b - a);
-        out.append(kCrLf);
+        appendRun(a, b);
     };
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = s[i];
-        if (c != u'\r' && c != u'\n')
+        const Char c = s[i];
+        if (c != '\r' && c != '\n')
             continue;
         appendLine(start, i);
-        if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+        if (c == '\r' && i + 1 < n && s[i + 1] == '\n')
             ++i;
-        else if (c == u'\n' && i + 1 < n && s[i + 1] == u'\r' && (i + 2 >= n || s[i + 2] != u'\n'))
+        else if (c == '\n' && i + 1 < n && s[i + 1] == '\r' && (i + 2 >= n || s[i + 2] != '\n'))
             ++i;
         start = i + 1;
     }
     if (start < n)
         appendLine(start, n);
+}
+
+QString TextFile_ReadTrimmed(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const char* b = bytes.constData();
+    const qsizetype n = bytes.size();
+    QString out;
+    if (std::all_of(b, b + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.reserve(n + 2);
+        Lines_Trim(b, n, [&out, b](qsizetype from, qsizetype to) {
+            out.append(QLatin1StringView(b + from, to - from));
+            out.append(kCrLf);
+        });
+        return out;
+    }
+    const QString text = TextFile_DecodeDetect(bytes);
+    out.reserve(text.size() + 2);
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    Lines_Trim(s, text.size(), [&out, s](qsizetype from, qsizetype to) {
+        out.append(reinterpret_cast<const QChar*>(s + from), to - from);
+        out.append(kCrLf);
+    });
     return out;
 }
 
@@ -83,16 +108,51 @@ void OpenFailure_Show(AppState& app)
                         QStringLiteral("Error in Function SlideShowProject_Open "));
 }
 
+// Where needle first stands in text from from on, without regard to case, as
+// QString::indexOf with Qt::CaseInsensitive finds it. Candidates are found by
+// the needle's first character, which must be one no other character folds
+// to (a sign, or an ASCII letter other than "k" and "s"): thousands of
+// legends are searched on every open.
+qsizetype IndexOf_Folded(QStringView text, QStringView needle, qsizetype from = 0)
+{
+    const char16_t first = needle.at(0).unicode();
+    const char16_t other = (first >= u'a' && first <= u'z')   ? char16_t(first - 32)
+                           : (first >= u'A' && first <= u'Z') ? char16_t(first + 32)
+                                                              : first;
+    const qsizetype last = text.size() - needle.size();
+    for (qsizetype i = from; i <= last; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if ((c == first || c == other) && text.sliced(i, needle.size()).compare(needle, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Every "<br>" in any letter case as "<BR>", as QString::replace without
+// regard to case does it; a text with none to change is not copied.
+void Breaks_Upper(QString& legend)
+{
+    const QStringView view(legend);
+    qsizetype at = 0;
+    while ((at = IndexOf_Folded(view, u"<br>", at)) >= 0) {
+        if (view.sliced(at, 4) != u"<BR>") {
+            legend.replace(QLatin1String("<br>"), QLatin1String("<BR>"), Qt::CaseInsensitive);
+            return;
+        }
+        at += 4;
+    }
+}
+
 // The stored legend of an entry, from the text between the quotes of its
 // second element: the FileInfo suffix cut off, the final full stop put back in
 // one form, line breaks as "<BR>".
 QString Legend_FromEntryText(const QString& text)
 {
     QString legend = text;
-    const int suffix = legend.indexOf(kFileInfoStart, 0, Qt::CaseInsensitive);
+    const qsizetype suffix = IndexOf_Folded(legend, kFileInfoStart);
     if (suffix >= 0)
         legend.truncate(suffix);
-    if (legend.isEmpty() || legend.contains(QLatin1String("This image is NOT included"), Qt::CaseInsensitive))
+    if (legend.isEmpty() || IndexOf_Folded(legend, u"This image is NOT included") >= 0)
         legend = QStringLiteral("legend.");
     if (legend.endsWith(QLatin1String("<BR>"), Qt::CaseInsensitive))
         legend.chop(4);
@@ -100,7 +160,7 @@ QString Legend_FromEntryText(const QString& text)
     if (legend.endsWith(u'.'))
         legend.chop(1);
     legend = Text_Clean(legend, false, false, false, true);
-    legend.replace(QLatin1String("<br>"), QLatin1String("<BR>"), Qt::CaseInsensitive);
+    Breaks_Upper(legend);
     if (!legend.endsWith(u'.') && !legend.endsWith(u'!') && !legend.endsWith(u'?'))
         legend += u'.';
     return legend;

@@ -116,3 +116,7 @@ bool UploadJob::startCheck(const FtpLogin& login, double pause)
             Qt::QueuedConnection);
     });
 }
+
+// Its meta-object code here rather than in the library-wide one: a program
+// that never uploads (pelmark-cli) then links no FTP client.
+#include "moc_uploadjob.cpp"

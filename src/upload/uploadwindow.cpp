@@ -287,3 +287,7 @@ void UploadWindowModel::blockFreed()
     counter = m_app.UploadCounter;
     emit changed();
 }
+
+// Its meta-object code here rather than in the library-wide one: a program
+// that never uploads (pelmark-cli) then links no FTP client.
+#include "moc_uploadwindow.cpp"
