@@ -10,8 +10,50 @@
 
 #include <QDir>
 #include <QList>
-#include <QPair>
 #include <QString>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool Stat_Same(const struct stat& a, const struct stat& b)
+{
+    return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Plain system calls: QFile and QDir cost more than the code under test.
+void FuzzFile_Write(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::close(fd) != 0)
+        std::abort(); // the fuzzer's own scratch folder must be writable
+}
+
+// The names in a folder, sorted, without "." and "..".
+QList<QByteArray> Folder_Names(const QByteArray& path)
+{
+    QList<QByteArray> names;
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -30,17 +72,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every input starts from the same slideshow folder: the reading writes
     // the page and the style sheet back, and a repair may replace them. The
-    // folder is rebuilt only when a run left something else in it; rewriting
-    // eight small files is far cheaper than a new folder per input, which kept
-    // long runs to a few hundred inputs a second.
-    static const QList<QPair<QString, QByteArray>> sheets = [] {
-        QList<QPair<QString, QByteArray>> all;
+    // folder is rebuilt only when a run left something else in it, and a
+    // sheet is written again only when the last run replaced or changed it:
+    // every write goes through a scratch file and a rename, so a sheet whose
+    // inode, size and time of change are as we left them still holds the
+    // template bytes. Rewriting everything and listing the folder with QDir
+    // on every input kept long runs to a few hundred inputs a second.
+    struct Sheet
+    {
+        QByteArray path;
+        QByteArray bytes;
+        struct stat written {};
+    };
+    static QList<Sheet> sheets = [] {
+        QList<Sheet> all;
         for (int n = 1; n <= 7; ++n) {
             const QString sheet = QStringLiteral("jas_%1-col.css").arg(n);
             QFile f(templates + sheet);
             if (!f.open(QIODevice::ReadOnly))
                 std::abort();
-            all.append({QStringLiteral("_layout/") + sheet, f.readAll()});
+            all.append({QFile::encodeName(folder + QStringLiteral("_layout/") + sheet), f.readAll(), {}});
         }
         return all;
     }();
@@ -49,9 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QDir(folder).removeRecursively();
         QDir().mkpath(folder + QStringLiteral("_layout"));
     }
-    for (const auto& [name, bytes] : sheets)
-        FuzzWorld::writeFile(folder + name, bytes);
-    FuzzWorld::writeFile(folder + QStringLiteral("_jas.php"), page.toUtf8());
+    for (Sheet& sheet : sheets) {
+        struct stat now {};
+        if (fresh && ::stat(sheet.path.constData(), &now) == 0 && Stat_Same(now, sheet.written))
+            continue;
+        FuzzFile_Write(sheet.path, sheet.bytes);
+        if (::stat(sheet.path.constData(), &sheet.written) != 0)
+            std::abort();
+    }
+    FuzzFile_Write(QFile::encodeName(folder + QStringLiteral("_jas.php")), page.toUtf8());
 
     AppState app(prompter);
     app.ss.SlideshowFolder = folder;
@@ -68,9 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Anything beyond the page and the sheets (a backup, a scratch file) means
     // the next input needs a new folder.
-    const QStringList top = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    const QStringList inside =
-        QDir(folder + QStringLiteral("_layout")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    fresh = top.size() == 2 && top.contains(QStringLiteral("_jas.php")) && inside.size() == sheets.size();
+    static const QByteArray top = QFile::encodeName(folder);
+    static const QByteArray layout = QFile::encodeName(folder + QStringLiteral("_layout"));
+    fresh = Folder_Names(top) == QList<QByteArray>{"_jas.php", "_layout"} && Folder_Names(layout).size() == sheets.size();
     return 0;
 }
