@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -36,21 +37,26 @@ void FuzzFile_Write(const QByteArray& path, const QByteArray& bytes)
         std::abort(); // the fuzzer's own scratch folder must be writable
 }
 
-// The names in a folder, sorted, without "." and "..".
-QList<QByteArray> Folder_Names(const QByteArray& path)
+// True when a folder holds exactly these names, besides "." and "..".
+bool Folder_HoldsExactly(const QByteArray& path, const QList<QByteArray>& names)
 {
-    QList<QByteArray> names;
     DIR* dir = ::opendir(path.constData());
     if (!dir)
-        return names;
+        return false;
+    qsizetype matched = 0;
+    bool other = false;
     while (const dirent* e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
+        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
+            continue;
+        const bool known = std::any_of(names.cbegin(), names.cend(),
+                                       [e](const QByteArray& n) { return !std::strcmp(e->d_name, n.constData()); });
+        if (known)
+            ++matched;
+        else
+            other = true;
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
+    return !other && matched == names.size();
 }
 
 } // namespace
@@ -127,6 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the next input needs a new folder.
     static const QByteArray top = QFile::encodeName(folder);
     static const QByteArray layout = QFile::encodeName(folder + QStringLiteral("_layout"));
-    fresh = Folder_Names(top) == QList<QByteArray>{"_jas.php", "_layout"} && Folder_Names(layout).size() == sheets.size();
+    static const QList<QByteArray> topNames{"_jas.php", "_layout"};
+    static const QList<QByteArray> sheetNames = [] {
+        QList<QByteArray> names;
+        for (const Sheet& sheet : sheets)
+            names.append(sheet.path.mid(sheet.path.lastIndexOf('/') + 1));
+        return names;
+    }();
+    fresh = Folder_HoldsExactly(top, topNames) && Folder_HoldsExactly(layout, sheetNames);
     return 0;
 }

@@ -135,14 +135,21 @@ void RepairTest::oldSlideshowIsBroughtUpToDate()
 void RepairTest::styleSheetTolerance_data()
 {
     QTest::addColumn<int>("extra");
+    QTest::addColumn<QByteArray>("lineEnd");
     QTest::addColumn<bool>("repaired");
-    QTest::newRow("10 bytes longer") << 10 << false;
-    QTest::newRow("11 bytes longer") << 11 << true;
+    QTest::newRow("10 bytes longer") << 10 << QByteArray("\r\n") << false;
+    QTest::newRow("11 bytes longer") << 11 << QByteArray("\r\n") << true;
+    // Another editor's line ends make the same sheet, not a damaged one.
+    QTest::newRow("LF line ends") << 0 << QByteArray("\n") << false;
+    QTest::newRow("CR line ends") << 0 << QByteArray("\r") << false;
+    QTest::newRow("LF line ends, 10 bytes longer") << 10 << QByteArray("\n") << false;
+    QTest::newRow("LF line ends, 11 bytes longer") << 11 << QByteArray("\n") << true;
 }
 
 void RepairTest::styleSheetTolerance()
 {
     QFETCH(int, extra);
+    QFETCH(QByteArray, lineEnd);
     QFETCH(bool, repaired);
     Session s;
     SlideshowFixture fixture;
@@ -150,7 +157,10 @@ void RepairTest::styleSheetTolerance()
     fixture.cssExtraBytes = extra;
     const QString folder = s.create(fixture);
     const QString sheet = folder + QStringLiteral("_layout/jas_7-col.css");
-    const QByteArray before = readBytes(sheet);
+    QByteArray before = readBytes(sheet);
+    QVERIFY(before.contains("\r\n"));
+    before.replace("\r\n", lineEnd);
+    QVERIFY(BinaryFile_Write(sheet, before));
 
     QVERIFY(s.open(folder));
 

@@ -1,5 +1,7 @@
 #include "base/layouttables.h"
 
+#include <array>
+
 namespace {
 
 // Preview widths and positions are in twips, as the preview was drawn.
@@ -204,15 +206,21 @@ int LayoutList_StartRow(LayoutList list)
 
 QList<QString> LayoutList_Texts(LayoutList list)
 {
-    QList<QString> texts;
-    if (list == LayoutList::BackgroundGradient) {
+    // The texts are fixed: built once, and every AppState shares them.
+    static const std::array<QList<QString>, kLayoutListCount> all = [] {
+        std::array<QList<QString>, kLayoutListCount> lists;
         for (int i = 0; i < kGradientEntryCount; ++i)
-            texts.append(GradientEntry_Text(i));
-        return texts;
-    }
-    for (const LayoutRow& row : LayoutList_Rows(list))
-        texts.append(QString::fromLatin1(row.text));
-    return texts;
+            lists[LayoutList_Index(LayoutList::BackgroundGradient)].append(GradientEntry_Text(i));
+        for (int n = 0; n < kLayoutListCount; ++n) {
+            const LayoutList each = LayoutList_At(n);
+            if (each == LayoutList::BackgroundGradient)
+                continue;
+            for (const LayoutRow& row : LayoutList_Rows(each))
+                lists[n].append(QString::fromLatin1(row.text));
+        }
+        return lists;
+    }();
+    return all[LayoutList_Index(list)];
 }
 
 QList<GradientFiles> Gradients_Build(const QString& cssFolder)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -43,15 +44,27 @@ qint64 Css_CrLfSize(const QString& path)
 {
     const QByteArray bytes = readAll(path);
     qint64 size = bytes.size();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
-            ++i;
-        else if (c == '\n' && i + 1 < bytes.size() && bytes.at(i + 1) == '\r' &&
-                 (i + 2 >= bytes.size() || bytes.at(i + 2) != '\n'))
-            ++i;
-        else if (c == '\r' || c == '\n')
+    // Only the line breaks matter, so jump from one to the next with memchr
+    // instead of looking at every byte.
+    const char* const end = bytes.constData() + bytes.size();
+    const auto next = [end](const char* from, char c) {
+        const void* hit = std::memchr(from, c, std::size_t(end - from));
+        return hit ? static_cast<const char*>(hit) : end;
+    };
+    const char* cr = next(bytes.constData(), '\r');
+    const char* lf = next(bytes.constData(), '\n');
+    for (const char* at = std::min(cr, lf); at != end; at = std::min(cr, lf)) {
+        const char* after = at + 1;
+        if (*at == '\r' && after < end && *after == '\n')
+            ++after;
+        else if (*at == '\n' && after < end && *after == '\r' && (after + 1 >= end || after[1] != '\n'))
+            ++after;
+        else
             ++size;
+        if (cr < after)
+            cr = next(after, '\r');
+        if (lf < after)
+            lf = next(after, '\n');
     }
     return size;
 }

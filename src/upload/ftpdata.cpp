@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStringView>
 
 namespace {
 
@@ -32,7 +33,7 @@ QByteArray keyBytes(const QString& key)
 
 // One pair of the enciphered text: its leading hexadecimal digits as a number
 // (so "A" alone is 10), 0 when it does not start with one.
-int pairValue(const QString& pair)
+int pairValue(QStringView pair)
 {
     int value = 0;
     for (const QChar c : pair) {
@@ -71,11 +72,11 @@ QString matchPath(const QString& folder)
     return QFileInfo(websites).fileName() + below;
 }
 
-bool Identifier_Matches(const QString& identifier, const QString& folder)
+bool Identifier_Matches(const QString& identifier, const QString& path)
 {
     QString id = identifier;
     id.replace(u'\\', u'/');
-    return matchPath(folder).contains(id, Qt::CaseInsensitive);
+    return path.contains(id, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -120,7 +121,7 @@ QString FtpData_Decrypt(const QString& text, const QString& key)
     bytes.reserve(text.size() / 2 + 1);
     for (qsizetype i = 0; i < text.size(); i += 2) {
         const qsizetype n = bytes.size();
-        bytes.append(char(pairValue(text.mid(i, 2)) ^ uchar(k[n % k.size()])));
+        bytes.append(char(pairValue(QStringView(text).mid(i, 2)) ^ uchar(k[n % k.size()])));
     }
     QString plain = TextFile_Decode(bytes);
     while (plain.endsWith(u' '))
@@ -185,12 +186,13 @@ bool FtpData_SelectUser(AppState& app, const QString& settingsText, const QStrin
     if (first < 0)
         return false;
     const QStringList records = text.mid(first).split(kSeparator + kCrLf);
+    const QString path = matchPath(currentFolder);
     for (qsizetype i = 1; i < records.size(); ++i) {
         const QString& record = records[i];
         const qsizetype lineEnd = record.indexOf(kCrLf);
         if (lineEnd < 0)
             return false;
-        if (!Identifier_Matches(record.left(lineEnd), currentFolder))
+        if (!Identifier_Matches(record.left(lineEnd), path))
             continue;
         const QStringList lines = record.split(kCrLf);
         if (lines.size() < 4)
