@@ -195,8 +195,8 @@ void HardeningKillSaveTest::initTestCase()
 
 }
 
-// In batches of at most 100 kills, each well inside Qt Test's time limit for
-// one test function.
+// In batches of at most 100 kills, so that a failure names its batch and each
+// batch times the save afresh.
 void HardeningKillSaveTest::killedSaveLeavesOldOrNewFiles_data()
 {
     const int runs = qEnvironmentVariableIsSet("PELMARK_KILL_RUNS") ? qEnvironmentVariableIntValue("PELMARK_KILL_RUNS")
@@ -215,7 +215,17 @@ void HardeningKillSaveTest::killedSaveLeavesOldOrNewFiles()
     QVERIFY(!m_variants.isEmpty());
     const QString& folder = m_folder;
     const QList<Variant>& variants = m_variants;
-    const qint64 longest = m_longest;
+    // The machine's load may have changed since the save was last timed (a
+    // slow start beside other tests, a quiet end): time it again for every
+    // batch, so that the kills keep landing while it runs.
+    qint64 longest = 0;
+    for (const Variant& variant : variants) {
+        Folder_Restore(folder, variant.before);
+        const Run full = CliSave_Run(folder, -1);
+        QVERIFY2(!full.killed && full.exitCode == 0, "a save left to finish must succeed");
+        longest = qMax(longest, full.durationNs);
+    }
+    m_longest = longest;
     QRandomGenerator& random = m_random;
     int& killed = m_killed;
     int& finished = m_finished;
