@@ -209,14 +209,14 @@ QList<QString> LayoutList_Texts(LayoutList list)
     // The texts are fixed: built once, and every AppState shares them.
     static const std::array<QList<QString>, kLayoutListCount> all = [] {
         std::array<QList<QString>, kLayoutListCount> lists;
-        for (int i = 0; i < kGradientEntryCount; ++i)
-            lists[LayoutList_Index(LayoutList::BackgroundGradient)].append(GradientEntry_Text(i));
         for (int n = 0; n < kLayoutListCount; ++n) {
-            const LayoutList each = LayoutList_At(n);
-            if (each == LayoutList::BackgroundGradient)
-                continue;
-            for (const LayoutRow& row : LayoutList_Rows(each))
-                lists[n].append(QString::fromLatin1(row.text));
+            if (LayoutList_At(n) == LayoutList::BackgroundGradient) {
+                for (int i = 0; i < kGradientEntryCount; ++i)
+                    lists[n].append(GradientEntry_Text(i));
+            } else {
+                for (const LayoutRow& row : LayoutList_Rows(LayoutList_At(n)))
+                    lists[n].append(QString::fromLatin1(row.text));
+            }
         }
         return lists;
     }();
