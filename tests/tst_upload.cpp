@@ -6,6 +6,8 @@
 #include "slideshowfixture.h"
 #include "testenv.h"
 #include "upload/ftpdata.h"
+#include "upload/jpegmeta.h"
+#include "upload/publishrecord.h"
 #include "upload/upload.h"
 #include "upload/uploadaccess.h"
 #include "upload/uploadjob.h"
@@ -73,6 +75,94 @@ const QStringList kLayoutFiles = {
     QStringLiteral("jas_3-col.css"), QStringLiteral("jas_4-col.css"), QStringLiteral("jas_5-col.css"),
     QStringLiteral("jas_6-col.css"), QStringLiteral("jas_7-col.css")};
 
+// A camera photo's metadata: an EXIF block whose first directory names the
+// camera and points at a GPS block (latitude reference inline, the latitude's
+// three rationals out of line), in either byte order, and an XMP packet with
+// the same position as attributes and as an element.
+QByteArray Exif_WithGps(bool bigEndian)
+{
+    QByteArray t;
+    const auto u16 = [&t, bigEndian](quint32 v) {
+        if (bigEndian)
+            t += char(v >> 8), t += char(v & 0xFF);
+        else
+            t += char(v & 0xFF), t += char(v >> 8);
+    };
+    const auto u32 = [&u16, bigEndian](quint32 v) {
+        if (bigEndian)
+            u16(v >> 16), u16(v & 0xFFFF);
+        else
+            u16(v & 0xFFFF), u16(v >> 16);
+    };
+    t += bigEndian ? "MM" : "II";
+    u16(42);
+    u32(8);
+    u16(2);                                   // IFD0 at 8: two entries
+    u16(0x010F), u16(2), u32(4), t += "Cam", t += char(0); // Make
+    u16(0x8825), u16(4), u32(1), u32(38);     // GPSInfo -> 38
+    u32(0);                                   // no next directory
+    u16(2);                                   // GPS directory at 38
+    u16(1), u16(2), u32(2), t += "N", t += char(0), t += char(0), t += char(0);
+    u16(2), u16(5), u32(3), u32(68);          // GPSLatitude -> 68
+    u32(0);
+    for (const quint32 v : {51u, 1u, 30u, 1u, 1234u, 100u})
+        u32(v);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + t;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char((body.size() + 2) >> 8);
+    segment += char((body.size() + 2) & 0xFF);
+    return segment + body;
+}
+
+QByteArray Xmp_WithGps()
+{
+    const QByteArray body =
+        QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description exif:GPSLatitude=\"51,30.2N\" "
+        "xmp:Rating=\"5\"\n exif:GPSLongitude='0,7.5W'><exif:GPSAltitude>12/1</exif:GPSAltitude>"
+        "<exif:GPSVersionID/></rdf:Description></rdf:RDF></x:xmpmeta>";
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char((body.size() + 2) >> 8);
+    segment += char((body.size() + 2) & 0xFF);
+    return segment + body;
+}
+
+// A real JPEG with that metadata right after its start marker.
+QByteArray Jpeg_WithGps(const QString& plainJpeg, bool bigEndian = false)
+{
+    const QByteArray plain = readBytes(plainJpeg);
+    return plain.left(2) + Exif_WithGps(bigEndian) + Xmp_WithGps() + plain.mid(2);
+}
+
+void Bytes_Put(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Cancels the run (as the window's Cancel does) once it reports a status.
+class CancellingReporter final : public UploadReporter
+{
+public:
+    CancellingReporter(std::atomic<bool>& flag, const QString& at) : m_flag(flag), m_at(at) {}
+    void status(const QString& text) override
+    {
+        if (text == m_at)
+            m_flag = true;
+    }
+    void progress(int) override {}
+    Prompter::Answer ask(Prompter::Icon, Prompter::Buttons, int, const QString&, const QString&) override
+    {
+        return Prompter::Answer::No;
+    }
+    void wait(double) override {}
+
+private:
+    std::atomic<bool>& m_flag;
+    QString m_at;
+};
+
 } // namespace
 
 class TestUpload : public QObject
@@ -87,9 +177,19 @@ private slots:
     void obsoleteImages();
     void protectedNamesAreNeverTouched();
     void wrongPasswordIsAFailure();
-    void missingFolderWithoutParentIsAFailure();
-    void failedTransfersAreCountedAndNamed();
-    void planSendsNothing();
+    void freshSiteGetsEveryLevel();
+    void loginFolderIsNeverTheTarget_data();
+    void loginFolderIsNeverTheTarget();
+    void missingFilesWithholdThePage();
+    void pageGoesLastUnderATemporaryName();
+    void planEqualsTheRun();
+    void locationDataOfOriginals_data();
+    void locationDataOfOriginals();
+    void locationRemovalKeepsThePicture_data();
+    void locationRemovalKeepsThePicture();
+    void sameSizeChangeIsSentAgain();
+    void linkOutOfTheFolderIsNeverSent();
+    void cancelledRunKeepsThePageAndALaterRunCompletes();
     void jobRunsOffTheWindowThreadAndAsksThere();
     void checkConnection();
     void accessPassword_data();
@@ -168,16 +268,10 @@ void TestUpload::obsoleteImages_data()
     QTest::addColumn<QString>("deleted");
     QTest::addColumn<int>("questions");
     const QStringList both{QStringLiteral("old1.jpg"), QStringLiteral("old2.jpg")};
-    QTest::newRow("no to the first question") << QList<Answer>{Answer::No} << both << QString() << 1;
+    QTest::newRow("no to the list") << QList<Answer>{Answer::No} << both << QString() << 1;
     QTest::newRow("no to the last warning") << QList<Answer>{Answer::Yes, Answer::No} << both << QString() << 2;
-    QTest::newRow("no to the first image ends the stage")
-        << QList<Answer>{Answer::Yes, Answer::Yes, Answer::No} << both << QStringLiteral("\tNone\r\n") << 3;
-    QTest::newRow("yes to the first image only")
-        << QList<Answer>{Answer::Yes, Answer::Yes, Answer::Yes, Answer::No} << QStringList{QStringLiteral("old2.jpg")}
-        << QStringLiteral("\told1.jpg\r\n") << 4;
-    QTest::newRow("yes to all")
-        << QList<Answer>{Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes} << QStringList()
-        << QStringLiteral("\told1.jpg\r\n\told2.jpg\r\n") << 4;
+    QTest::newRow("yes to both") << QList<Answer>{Answer::Yes, Answer::Yes} << QStringList()
+                                 << QStringLiteral("\told1.jpg\r\n\told2.jpg\r\n") << 2;
     QTest::newRow("defaults: no") << QList<Answer>{} << both << QString() << 1;
 }
 
@@ -188,8 +282,9 @@ void TestUpload::obsoleteImages()
     QFETCH(QString, deleted);
     QFETCH(int, questions);
     UploadSetup s;
-    QDir().mkpath(s.remote());
-    for (const QString& name : {QStringLiteral("old1.jpg"), QStringLiteral("old2.jpg")})
+    QDir().mkpath(s.remote(QStringLiteral("_jas_img")));
+    for (const QString& name : {QStringLiteral("old1.jpg"), QStringLiteral("old2.jpg"), QStringLiteral("_jas_img/t_old1.jpg"),
+                                QStringLiteral("_jas_img/m_old1.jpg"), QStringLiteral("_jas_img/t_a.jpg")})
         QFile(s.remote(name)).open(QIODevice::WriteOnly);
     FakePrompter p;
     for (Answer a : answers)
@@ -199,19 +294,22 @@ void TestUpload::obsoleteImages()
     QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
     QCOMPARE(result.DeletedImages, deleted);
     QCOMPARE(int(p.messages.size()), questions);
+    // One question shows every file that would go, display copies counted.
     QCOMPARE(p.messages[0].title, QStringLiteral(" DELETE OBSOLETE IMAGES ?"));
     QCOMPARE(p.messages[0].defaultButton, 2);
+    QVERIFY(p.messages[0].text.contains(QStringLiteral("\told1.jpg\r\n\told2.jpg\r\n")));
+    QVERIFY(p.messages[0].text.contains(QStringLiteral("with their 2 display copies")));
     if (questions > 1)
         QCOMPARE(p.messages[1].title, QStringLiteral("CRITICAL WARNING!"));
-    if (questions > 2) {
-        QCOMPARE(p.messages[2].title, QStringLiteral("WARNING!"));
-        QVERIFY(p.messages[2].text.contains(kCrLf + QStringLiteral("old1.jpg") + kCrLf));
-    }
     QStringList remaining;
     for (const QString& name : filesIn(s.remote()))
         if (name.startsWith(QStringLiteral("old")))
             remaining << name;
     QCOMPARE(remaining, left);
+    // An obsolete picture's display copies go with it; the others stay.
+    const QStringList copies = filesIn(s.remote(QStringLiteral("_jas_img")));
+    QCOMPARE(copies.contains(QStringLiteral("t_old1.jpg")), !left.isEmpty());
+    QVERIFY(copies.contains(QStringLiteral("t_a.jpg")));
 }
 
 void TestUpload::protectedNamesAreNeverTouched()
@@ -248,38 +346,106 @@ void TestUpload::wrongPasswordIsAFailure()
     QVERIFY(!QFileInfo::exists(s.remote()));
 }
 
-void TestUpload::missingFolderWithoutParentIsAFailure()
+void TestUpload::freshSiteGetsEveryLevel()
 {
     UploadSetup s;
-    // Only one level is made: nothing may land in the login folder instead.
+    // A first upload to a new site: neither folder exists yet.
     s.input.remoteFolder = QStringLiteral("nowhere/summer/");
     FakePrompter p;
     PrompterReporter reporter(p);
     UploadResult result;
-    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 0);
-    QVERIFY(result.Reason.contains(QStringLiteral("nowhere/summer/")));
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QVERIFY(result.PagePublished);
+    const QString folder = s.server.root() + QStringLiteral("/nowhere/summer/");
+    QVERIFY(QFile::exists(folder + QStringLiteral("_jas.js")));
+    QVERIFY(QFile::exists(folder + QStringLiteral("a.jpg")));
+    QCOMPARE(filesIn(folder + QStringLiteral("_layout")), kLayoutFiles);
     QCOMPARE(filesIn(s.server.root()), QStringList());
 }
 
-void TestUpload::failedTransfersAreCountedAndNamed()
+void TestUpload::loginFolderIsNeverTheTarget_data()
 {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("slash") << QStringLiteral("/");
+    QTest::newRow("dot") << QStringLiteral("./");
+    QTest::newRow("above") << QStringLiteral("slideshow/../../");
+    QTest::newRow("line break") << QStringLiteral("slide\nshow/");
+}
+
+void TestUpload::loginFolderIsNeverTheTarget()
+{
+    QFETCH(QString, folder);
     UploadSetup s;
-    s.input.javaList << QStringLiteral("missing.jpg");
-    QFile::remove(s.local + QStringLiteral("_layout/fonts.css"));
+    s.input.remoteFolder = folder;
     FakePrompter p;
     PrompterReporter reporter(p);
     UploadResult result;
-    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 13);
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 0);
+    QVERIFY(!result.Reason.isEmpty());
+    UploadPlan plan;
+    QVERIFY(!Upload_Plan(s.input, plan));
+    // Nothing reached the server at all: the run stopped before logging in.
+    QVERIFY(!s.server.log().contains(QStringLiteral("USER ")));
+    QCOMPARE(filesIn(s.server.root()), QStringList());
+}
+
+void TestUpload::missingFilesWithholdThePage()
+{
+    UploadSetup s;
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    const QByteArray oldScript = readBytes(s.remote(QStringLiteral("_jas.js")));
+    // The page needs its layout; a picture missing here is one the saved page leaves out.
+    s.input.javaList << QStringLiteral("missing.jpg");
+    QFile::remove(s.local + QStringLiteral("_layout/fonts.css"));
+    QFile f(s.local + QStringLiteral("_jas.js"));
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("// a newer page\r\n");
+    f.close();
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 11);
     QCOMPARE(result.LayoutFiles, 10);
-    QCOMPARE(sorted(result.Failed), (QStringList{QStringLiteral("_layout/fonts.css"), QStringLiteral("missing.jpg")}));
-    QVERIFY(!result.UploadedImages.contains(QStringLiteral("missing.jpg")));
+    QCOMPARE(result.SystemFiles, 1); // the folder's index page, not the page
+    QVERIFY(!result.PagePublished);
+    QCOMPARE(sorted(result.Failed),
+             (QStringList{QStringLiteral("_layout/fonts.css: missing from the slideshow folder"),
+                          QStringLiteral("missing.jpg: missing from the slideshow folder")}));
+    QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.js"))), oldScript);
     const QString text = UploadResult_Text(result);
+    QVERIFY(text.startsWith(QStringLiteral("THE PAGE WAS NOT PUBLISHED: 1 file(s) it needs could not be sent")));
     QVERIFY(text.contains(QStringLiteral("FAILED TRANSFERS: ") + kCrLf + kCrLf));
-    QVERIFY(text.contains(QStringLiteral("\tmissing.jpg\r\n")));
     QVERIFY(text.contains(QStringLiteral("UPLOADED LAYOUT FILES: \t10 files")));
 }
 
-void TestUpload::planSendsNothing()
+void TestUpload::pageGoesLastUnderATemporaryName()
+{
+    UploadSetup s;
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QStringList commands;
+    for (const QString& line : s.server.log().split(u'\n'))
+        if (const qsizetype at = line.indexOf(QLatin1String("<- ")); at >= 0)
+            commands << line.mid(at + 3).trimmed();
+    const auto indexOf = [&commands](const QString& command) { return commands.indexOf(command); };
+    const qsizetype script = indexOf(QStringLiteral("STOR /slideshow/summer/_jas_part__jas.js"));
+    const qsizetype page = indexOf(QStringLiteral("STOR /slideshow/summer/_jas_part__jas.php"));
+    QVERIFY2(script > 0 && page > script, qPrintable(commands.join(u'|')));
+    QCOMPARE(commands.at(script + 1), QStringLiteral("RNFR /slideshow/summer/_jas_part__jas.js"));
+    QCOMPARE(commands.at(script + 2), QStringLiteral("RNTO /slideshow/summer/_jas.js"));
+    // Everything the page names was there before it.
+    for (const QString& needed : {QStringLiteral("STOR /slideshow/summer/c.jpg"),
+                                  QStringLiteral("RNTO /slideshow/summer/_layout/jas_7-col.css")})
+        QVERIFY2(indexOf(needed) >= 0 && indexOf(needed) < script, qPrintable(needed));
+    QCOMPARE(filesIn(s.remote()), (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"),
+                                              QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                                              QStringLiteral("index.htm")}));
+}
+
+void TestUpload::planEqualsTheRun()
 {
     UploadSetup s;
     UploadPlan plan;
@@ -295,15 +461,187 @@ void TestUpload::planSendsNothing()
     QVERIFY(f.open(QIODevice::Append));
     f.write("x");
     f.close();
-    s.input.javaList << QStringLiteral("d.jpg");
+    QVERIFY(QFile::copy(s.local + QStringLiteral("a.jpg"), s.local + QStringLiteral("d.jpg")));
+    s.input.javaList << QStringLiteral("d.jpg") << QStringLiteral("never-there.jpg");
     const qint64 before = QFileInfo(s.remote(QStringLiteral("c.jpg"))).size();
     QVERIFY(Upload_Plan(s.input, plan));
     QVERIFY(!plan.folderMissing);
     QCOMPARE(plan.send, QStringList{QStringLiteral("d.jpg")});
     QCOMPARE(plan.replace, QStringList{QStringLiteral("c.jpg")});
     QCOMPARE(plan.remove, QStringList{QStringLiteral("gone.jpg")});
+    // What the run cannot send is never planned as sent.
+    QCOMPARE(plan.refused, QStringList{QStringLiteral("never-there.jpg: missing from the slideshow folder")});
+    QCOMPARE(plan.upToDate, 2);
     QCOMPARE(QFileInfo(s.remote(QStringLiteral("c.jpg"))).size(), before);
     QVERIFY(QFile::exists(s.remote(QStringLiteral("gone.jpg"))));
+    // The run then does what the plan said.
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(result.UploadedImages, QStringLiteral("\tc.jpg\r\n\td.jpg\r\n"));
+    QCOMPARE(result.NewImages, 1);
+    QCOMPARE(result.ChangedImages, 1);
+    QCOMPARE(result.Refused, plan.refused);
+}
+
+void TestUpload::locationDataOfOriginals_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("onServer");
+    QTest::addColumn<bool>("originalSent");
+    QTest::newRow("default: without location") << QString() << false << true;
+    QTest::newRow("as they are") << QStringLiteral("as-is") << true << true;
+    QTest::newRow("copies only, no copies here: the original goes") << QStringLiteral("copies-only") << false << true;
+}
+
+void TestUpload::locationDataOfOriginals()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, onServer);
+    QFETCH(bool, originalSent);
+    UploadSetup s;
+    s.input.originals = UploadOriginals_Parse(setting);
+    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server, s.input.login.user,
+                                                s.input.remoteFolder);
+    const QString photo = s.local + QStringLiteral("a.jpg");
+    Bytes_Put(photo, Jpeg_WithGps(photo));
+    const QByteArray local = readBytes(photo);
+    QVERIFY(Jpeg_HasLocation(local));
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(QFile::exists(s.remote(QStringLiteral("a.jpg"))), originalSent);
+    const QByteArray sent = readBytes(s.remote(QStringLiteral("a.jpg")));
+    QCOMPARE(Jpeg_HasLocation(sent), onServer);
+    QCOMPARE(result.LocationRemoved, onServer ? 0 : 1);
+    // The local photo is never touched, and the picture data went as it is.
+    QCOMPARE(readBytes(photo), local);
+    QCOMPARE(sent.size(), local.size());
+    const qsizetype scan = Jpeg_MetadataLength(local);
+    QCOMPARE(sent.mid(scan), local.mid(scan));
+    // An unchanged photo is never sent twice.
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(result.UploadedImages, QStringLiteral("\tNone\r\n"));
+    QCOMPARE(s.server.log().count(QStringLiteral("STOR /slideshow/summer/a.jpg")), 1);
+}
+
+void TestUpload::locationRemovalKeepsThePicture_data()
+{
+    QTest::addColumn<bool>("bigEndian");
+    QTest::newRow("Intel byte order") << false;
+    QTest::newRow("Motorola byte order") << true;
+}
+
+void TestUpload::locationRemovalKeepsThePicture()
+{
+    QFETCH(bool, bigEndian);
+    TestEnv env;
+    SlideshowFixture fixture;
+    const QString folder = fixture.create(env.makeFolder(QStringLiteral("show")));
+    const QByteArray photo = Jpeg_WithGps(folder + QStringLiteral("a.jpg"), bigEndian);
+    QByteArray bytes = photo;
+    QVERIFY(Jpeg_RemoveLocation(bytes));
+    QCOMPARE(bytes.size(), photo.size());
+    QVERIFY(!Jpeg_HasLocation(bytes));
+    QVERIFY(!Jpeg_RemoveLocation(bytes)); // nothing left to remove
+    QVERIFY(!bytes.contains("GPS"));
+    QVERIFY(bytes.contains("xmp:Rating=\"5\"")); // the rest of the metadata stays
+    QVERIFY(bytes.contains(QByteArray("Cam\0", 4)));
+    QVERIFY(!bytes.contains(QByteArray::fromHex(bigEndian ? "000004d2" : "d2040000"))); // the seconds' rational
+    const qsizetype scan = Jpeg_MetadataLength(photo);
+    QVERIFY(scan > 0);
+    QCOMPARE(bytes.mid(scan), photo.mid(scan));
+    // Damaged or cut metadata is never a crash and never a change outside it.
+    for (qsizetype cut = 2; cut < scan; cut += 7) {
+        QByteArray part = photo.left(cut);
+        (void)Jpeg_RemoveLocation(part);
+        QCOMPARE(part.size(), cut);
+    }
+    QByteArray notJpeg("GIF89a exif:GPSLatitude=\"1\"");
+    QVERIFY(!Jpeg_RemoveLocation(notJpeg));
+}
+
+void TestUpload::sameSizeChangeIsSentAgain()
+{
+    UploadSetup s;
+    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server, s.input.login.user,
+                                                s.input.remoteFolder);
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    // Turned or retouched, the picture keeps its size.
+    const QString path = s.local + QStringLiteral("b.jpg");
+    QByteArray bytes = readBytes(path);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
+    Bytes_Put(path, bytes);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(result.UploadedImages, QStringLiteral("\tb.jpg\r\n"));
+    QCOMPARE(result.ChangedImages, 1);
+    QCOMPARE(readBytes(s.remote(QStringLiteral("b.jpg"))), bytes);
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(result.UploadedImages, QStringLiteral("\tNone\r\n"));
+}
+
+void TestUpload::linkOutOfTheFolderIsNeverSent()
+{
+    UploadSetup s;
+    const QString secret = s.env.makeFolder(QStringLiteral("private")) + QStringLiteral("/id_ed25519");
+    Bytes_Put(secret, "PRIVATE KEY");
+    QDir().mkpath(s.local + QStringLiteral("_jas_img"));
+    QVERIFY(QFile::link(secret, s.local + QStringLiteral("_jas_img/t_a.jpg")));
+    QVERIFY(QFile::copy(s.local + QStringLiteral("a.jpg"), s.local + QStringLiteral("_jas_img/m_a.jpg")));
+    QVERIFY(QFile::link(secret, s.local + QStringLiteral("d.jpg")));
+    s.input.javaList << QStringLiteral("d.jpg");
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    (void)Slideshow_Upload(s.input, reporter, result);
+    QCOMPARE(sorted(result.Refused),
+             (QStringList{QStringLiteral("_jas_img/t_a.jpg: a link that leads out of the slideshow folder"),
+                          QStringLiteral("d.jpg: a link that leads out of the slideshow folder")}));
+    QVERIFY(!QFile::exists(s.remote(QStringLiteral("_jas_img/t_a.jpg"))));
+    QVERIFY(!QFile::exists(s.remote(QStringLiteral("d.jpg"))));
+    QVERIFY(QFile::exists(s.remote(QStringLiteral("_jas_img/m_a.jpg"))));
+    // The page would name what is missing: it is not published.
+    QVERIFY(!result.PagePublished);
+    QVERIFY(!QFile::exists(s.remote(QStringLiteral("_jas.js"))));
+    QVERIFY(!s.server.log().contains(QStringLiteral("t_a.jpg")));
+}
+
+void TestUpload::cancelledRunKeepsThePageAndALaterRunCompletes()
+{
+    UploadSetup s;
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    const QByteArray oldScript = readBytes(s.remote(QStringLiteral("_jas.js")));
+    for (const QString& name : {QStringLiteral("d.jpg"), QStringLiteral("e.jpg"), QStringLiteral("f.jpg")}) {
+        QVERIFY(QFile::copy(s.local + QStringLiteral("a.jpg"), s.local + name));
+        s.input.javaList << name;
+    }
+    QFile f(s.local + QStringLiteral("_jas.js"));
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("// names d, e and f\r\n");
+    f.close();
+    std::atomic<bool> cancel{false};
+    s.input.cancel = &cancel;
+    CancellingReporter cancelling(cancel, QStringLiteral(" Uploading Image File: e.jpg to website..."));
+    (void)Slideshow_Upload(s.input, cancelling, result);
+    QVERIFY(result.Cancelled);
+    QVERIFY(!result.PagePublished);
+    QCOMPARE(result.Sent, QStringList{QStringLiteral("d.jpg")});
+    QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.js"))), oldScript);
+    QVERIFY(!QFile::exists(s.remote(QStringLiteral("e.jpg"))));
+    QVERIFY(UploadResult_Text(result).startsWith(QStringLiteral("THE UPLOAD WAS CANCELLED")));
+    cancel = false;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(result.UploadedImages, QStringLiteral("\te.jpg\r\n\tf.jpg\r\n"));
+    QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.js"))), readBytes(s.local + QStringLiteral("_jas.js")));
 }
 
 void TestUpload::jobRunsOffTheWindowThreadAndAsksThere()
@@ -312,7 +650,7 @@ void TestUpload::jobRunsOffTheWindowThreadAndAsksThere()
     QDir().mkpath(s.remote());
     QFile(s.remote(QStringLiteral("old.jpg"))).open(QIODevice::WriteOnly);
     FakePrompter p;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         p.answers.enqueue(Answer::Yes);
     UploadJob job(p);
     QSignalSpy finished(&job, &UploadJob::uploadFinished);
@@ -325,7 +663,7 @@ void TestUpload::jobRunsOffTheWindowThreadAndAsksThere()
     QCOMPARE(finished[0][0].toInt(), 14);
     const auto result = finished[0][1].value<UploadResult>();
     QCOMPARE(result.DeletedImages, QStringLiteral("\told.jpg\r\n"));
-    QCOMPARE(int(p.messages.size()), 3);
+    QCOMPARE(int(p.messages.size()), 2);
     QVERIFY(!statuses.isEmpty());
     QVERIFY(!QFile::exists(s.remote(QStringLiteral("old.jpg"))));
 }
@@ -499,11 +837,14 @@ void TestUpload::windowRunsUploadWithControlsDisabled()
     QVERIFY(!m.enabled[UploadButton::EditSettings]);
     m.startUploading();
     QVERIFY(m.uploading());
+    // Only Exit stays, as Cancel.
     for (int i = 0; i < UploadButton::Count; ++i)
-        QVERIFY(!m.enabled[i]);
+        QCOMPARE(m.enabled[i], i == UploadButton::Exit);
+    QCOMPARE(m.exitCaption, QStringLiteral("Cancel"));
     m.startUploading(); // ignored: a second run never starts inside the first
     QTRY_VERIFY_WITH_TIMEOUT(!m.uploading(), 60000);
     QCOMPARE(p.titles(), QStringList{QStringLiteral(" UPLOAD RESULT !")});
+    QCOMPARE(m.exitCaption, QStringLiteral("Exit"));
     QCOMPARE(app.UploadCounter, 1);
     QCOMPARE(m.counter, 1);
     QCOMPARE(m.InfoLine.text(), QStringLiteral(" Upload process completed..."));

@@ -6,6 +6,7 @@
 #include "base/settings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFrame>
@@ -63,7 +64,7 @@ frmPref::frmPref(AppState& app, QWidget* parent)
     setObjectName(QStringLiteral("frmPref"));
     setWindowTitle(QStringLiteral(" Preferences"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(tw(5145), tw(3090));
+    setFixedSize(tw(5145), tw(3510));
 
     m_chkThumbnailOrientation->setObjectName(QStringLiteral("chkThumbnailOrientation"));
     m_txtServerSettings0->setObjectName(QStringLiteral("txtServerSettings(0)"));
@@ -99,6 +100,20 @@ frmPref::frmPref(AppState& app, QWidget* parent)
     m_txtUploadStatusPause->setObjectName(QStringLiteral("txtUploadStatusPause"));
     m_txtUploadStatusPause->setToolTip(QStringLiteral(" Seconds each upload step stays on the status line "));
     m_txtUploadStatusPause->setGeometry(twipsRect(2400, 2550, 900, 300));
+    // What of the pictures' originals goes public (camera photos carry where
+    // they were taken).
+    m_lblUploadOriginals = makeLabel(this, QStringLiteral("lblUploadOriginals"), QStringLiteral("Originals on the server:"));
+    m_lblUploadOriginals->setGeometry(twipsRect(240, 3030, 2100, 240));
+    m_cmbUploadOriginals = new QComboBox(this);
+    m_cmbUploadOriginals->setObjectName(QStringLiteral("cmbUploadOriginals"));
+    m_cmbUploadOriginals->addItem(QStringLiteral("Without location data"), QStringLiteral("without-location"));
+    m_cmbUploadOriginals->addItem(QStringLiteral("As they are"), QStringLiteral("as-is"));
+    m_cmbUploadOriginals->addItem(QStringLiteral("Display copies only"), QStringLiteral("copies-only"));
+    m_cmbUploadOriginals->setToolTip(
+        QStringLiteral(" What the upload sends of the pictures' originals: by default without the GPS position "
+                       "cameras write into them "));
+    m_cmbUploadOriginals->setAccessibleName(QStringLiteral("Originals on the server"));
+    m_cmbUploadOriginals->setGeometry(twipsRect(2400, 3000, 2580, 300));
 
     // toggled, not clicked: setting the box while loading stores the value
     // again, as a user's click does.
@@ -130,6 +145,9 @@ void frmPref::load()
     m_chkThumbnailOrientation->setChecked(m_app.ThumbnailOrientation == 1);
     m_chkDebugOn->setChecked(false);
     m_txtUploadStatusPause->setText(Settings_Text(m_app.settings, SettingKey::UploadStatusPause));
+    const int originals =
+        m_cmbUploadOriginals->findData(Settings_Text(m_app.settings, SettingKey::UploadOriginals).trimmed().toLower());
+    m_cmbUploadOriginals->setCurrentIndex(originals < 0 ? 0 : originals);
 }
 
 void frmPref::chkThumbnailOrientation_Click(bool checked) { ThumbnailOrientation_Set(m_app, checked); }
@@ -143,6 +161,11 @@ void frmPref::store()
     // Only a number of seconds is kept; anything else leaves the setting as it was.
     if (const std::optional<double> pause = UploadStatusPause_Parse(m_txtUploadStatusPause->text())) {
         Settings_SetText(m_app.settings, SettingKey::UploadStatusPause, QString::number(*pause));
+        m_app.settings.sync();
+    }
+    const QString originals = m_cmbUploadOriginals->currentData().toString();
+    if (originals != Settings_Text(m_app.settings, SettingKey::UploadOriginals)) {
+        Settings_SetText(m_app.settings, SettingKey::UploadOriginals, originals);
         m_app.settings.sync();
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QComboBox;
+
 class AppState;
 class QCheckBox;
 class QFrame;
@@ -54,4 +56,6 @@ private:
     // Upload: seconds each upload status stays (UploadStatusPause).
     QLabel* m_lblUploadStatusPause = nullptr;
     QLineEdit* m_txtUploadStatusPause = nullptr;
+    QLabel* m_lblUploadOriginals = nullptr;
+    QComboBox* m_cmbUploadOriginals = nullptr;
 };

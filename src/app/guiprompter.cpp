@@ -3,7 +3,15 @@
 #include "base/helpers.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -51,6 +59,75 @@ QMessageBox::Icon boxIcon(Prompter::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+QStyle::StandardPixmap iconPixmap(Prompter::Icon icon)
+{
+    switch (icon) {
+    case Prompter::Icon::Critical:
+        return QStyle::SP_MessageBoxCritical;
+    case Prompter::Icon::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    case Prompter::Icon::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case Prompter::Icon::Information:
+    case Prompter::Icon::None:
+        break;
+    }
+    return QStyle::SP_MessageBoxInformation;
+}
+
+// A message too long for a message box (an upload's summary of hundreds of
+// pictures, a list of files to delete) scrolls inside a box that fits on the
+// screen, with its buttons always in reach.
+bool Text_IsLong(const QString& text) { return text.count(u'\n') > 24 || text.size() > 2400; }
+
+Prompter::Answer longMessage(QWidget* parent, Prompter::Icon icon, const QList<Prompter::Answer>& answers,
+                             Prompter::Answer defaultAnswer, const QString& title, const QString& text)
+{
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("LongMessageBox"));
+    box.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&box);
+    auto* row = new QHBoxLayout;
+    if (icon != Prompter::Icon::None) {
+        auto* picture = new QLabel(&box);
+        const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+        picture->setPixmap(box.style()->standardIcon(iconPixmap(icon)).pixmap(side, side));
+        picture->setAlignment(Qt::AlignTop);
+        row->addWidget(picture);
+    }
+    auto* view = new QPlainTextEdit(&box);
+    view->setObjectName(QStringLiteral("LongMessageText"));
+    view->setReadOnly(true);
+    view->setPlainText(text);
+    view->setAccessibleName(title.trimmed());
+    row->addWidget(view, 1);
+    layout->addLayout(row);
+    auto* buttons = new QDialogButtonBox(&box);
+    Prompter::Answer chosen = answers.contains(Prompter::Answer::Cancel) ? Prompter::Answer::Cancel : answers.last();
+    for (const Prompter::Answer a : answers) {
+        QPushButton* b = buttons->addButton(QDialogButtonBox::StandardButton(int(standardButton(a))));
+        QObject::connect(b, &QPushButton::clicked, &box, [&box, &chosen, a] {
+            chosen = a;
+            box.done(QDialog::Accepted);
+        });
+        if (a == defaultAnswer) {
+            b->setDefault(true);
+            b->setFocus();
+        }
+    }
+    layout->addWidget(buttons);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QFontMetrics metrics(view->font());
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    box.resize(std::min(area.width() * 2 / 3, std::max(420, widest + 120)),
+               std::min(area.height() * 2 / 3, metrics.lineSpacing() * int(text.count(u'\n') + 1) + 140));
+    box.exec();
+    return chosen;
+}
+
 } // namespace
 
 QWidget* GuiPrompter::parentWindow() { return QApplication::activeWindow(); }
@@ -59,6 +136,9 @@ Prompter::Answer GuiPrompter::message(Icon icon, Buttons buttons, int defaultBut
                                       const QString& text)
 {
     const QList<Answer> answers = answersOf(buttons);
+    const QString plain = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (Text_IsLong(plain))
+        return longMessage(parentWindow(), icon, answers, defaultAnswer(buttons, defaultButton), title, plain);
     QMessageBox box(parentWindow());
     box.setIcon(boxIcon(icon));
     box.setWindowTitle(title); // titles keep their leading blank

@@ -87,6 +87,9 @@ const Setting kOtherSettings[] = {
     {KEY(FtpCipherKey), "", Kind::Other},
     {KEY(FtpTls), "try", Kind::Other},
     {KEY(UploadStatusPause), "2", Kind::Other},
+    // How the pictures' originals go public: "without-location" (their GPS
+    // data removed in what is sent), "as-is" or "copies-only".
+    {KEY(UploadOriginals), "without-location", Kind::Other},
     {KEY(UploadAccessString), "//70481935//Kvimbo_tql//", Kind::Other},
     // The page the layout editor's gradient link opens; its default follows
     // the program folder (LayoutEditor_GradientPageAddress).

@@ -22,6 +22,7 @@ enum class SettingKey {
     // Kept by single operations.
     FileInfoFontSize, ImportNewImageFilesFolder, AddToJavaScriptInsertType, AddToJavaScriptSortOrder,
     GlyphorIsRunning, GlyphorExit, GlyphorImport, GlyphorFileName, FtpCipherKey, FtpTls, UploadStatusPause,
+    UploadOriginals,
     UploadAccessString, GradientPageAddress, TextViewer, FirstStartHintShown,
 };
 // One past the last key, for walking them all.

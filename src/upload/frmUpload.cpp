@@ -134,8 +134,17 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
     connect(m_cmdAction[UploadButton::CheckConnection], &QPushButton::clicked, m_model,
             &UploadWindowModel::checkConnection);
     connect(m_cmdAction[UploadButton::EditSettings], &QPushButton::clicked, m_model, &UploadWindowModel::editSettings);
-    connect(m_cmdAction[UploadButton::Exit], &QPushButton::clicked, this, &QWidget::close);
+    connect(m_cmdAction[UploadButton::Exit], &QPushButton::clicked, this, [this] {
+        if (m_model->uploading())
+            m_model->cancelUploading();
+        else
+            close();
+    });
     connect(m_model, &UploadWindowModel::changed, this, &frmUpload::refresh);
+    connect(m_model, &UploadWindowModel::uploadEnded, this, [this] {
+        if (m_closeAfterRun)
+            close();
+    });
     connect(&m_model->InfoLine, &StatusLine::textChanged, m_InfoLine, &QLabel::setText);
     connect(m_model, &UploadWindowModel::closeRequested, this, [this] {
         m_closing = true;
@@ -173,6 +182,10 @@ void frmUpload::refresh()
         password->setCursorPosition(int(password->text().size()));
     for (int i = 0; i < UploadButton::Count; ++i)
         m_cmdAction[i]->setEnabled(m.enabled[i]);
+    m_cmdAction[UploadButton::Exit]->setText(m.exitCaption);
+    m_cmdAction[UploadButton::Exit]->setToolTip(m.exitCaption == QLatin1String("Exit")
+                                                     ? QString()
+                                                     : QStringLiteral(" Stop the upload; the published page stays as it was "));
     setButtonColour(m_cmdAction[UploadButton::StartUploading], m.startBackColor, m.startBold);
     m_lblUploadCounter->setText(QString::number(m.counter));
     Label_SetTextColour(m_lblUploadCounter, m.counterColor);
@@ -218,8 +231,10 @@ bool frmUpload::eventFilter(QObject* watched, QEvent* event)
 
 void frmUpload::closeEvent(QCloseEvent* event)
 {
-    // Closing mid-run would leave the transfers without their window.
+    // Closing mid-run stops the run first; the window closes when it ended.
     if (m_model->uploading()) {
+        m_model->cancelUploading();
+        m_closeAfterRun = true;
         event->ignore();
         return;
     }

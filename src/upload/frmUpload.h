@@ -42,6 +42,7 @@ private:
     QPushButton* m_cmdAction[4] = {};
     QLabel* m_lblUploadCounter = nullptr;
     bool m_closing = false;
+    bool m_closeAfterRun = false; // closed during a run: closes once it ended
 };
 
 // Opens the upload window for folder (one at a time), or raises the open one.

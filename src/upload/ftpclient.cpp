@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QIODevice>
 #include <QStringList>
 #include <QUrl>
 
@@ -28,8 +29,37 @@ size_t Ftp_Discard(char*, size_t size, size_t count, void*) { return size * coun
 
 size_t Ftp_ReadFile(char* buffer, size_t size, size_t count, void* source)
 {
-    const qint64 n = static_cast<QFile*>(source)->read(buffer, qint64(size * count));
+    const qint64 n = static_cast<QIODevice*>(source)->read(buffer, qint64(size * count));
     return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+}
+
+// Called often during every request: a set cancel flag aborts it.
+int Ftp_Progress(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* cancel = static_cast<const std::atomic<bool>*>(flag);
+    return cancel && cancel->load() ? 1 : 0;
+}
+
+// Failures after which a new login may well succeed: the connection, not the
+// server's will, is what failed.
+bool Code_IsConnectionLost(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // One MLSD line: "type=file;size=1234;modify=...; name".
@@ -250,9 +280,17 @@ FtpResult FtpClient::perform(const QString& path, const char* what)
 {
     if (!m_loggedIn)
         return FtpResult::failure(QStringLiteral("not logged in"));
+    if (m_cancel && m_cancel->load()) {
+        FtpResult r = FtpResult::failure(QStringLiteral("cancelled"));
+        r.cancelled = true;
+        return r;
+    }
     CURL* c = m_h->curl;
     m_h->error[0] = 0;
     curl_easy_setopt(c, CURLOPT_URL, url(path).toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Ftp_Progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, m_cancel);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, m_cancel ? 0L : 1L);
     const CURLcode code = m_h->perform();
     // Back to a plain request for the next call.
     curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
@@ -266,7 +304,10 @@ FtpResult FtpClient::perform(const QString& path, const char* what)
     if (code == CURLE_OK)
         return FtpResult::success();
     const QString detail = QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code));
-    return FtpResult::failure(QString::fromLatin1(what) + QStringLiteral(": ") + detail);
+    FtpResult r = FtpResult::failure(QString::fromLatin1(what) + QStringLiteral(": ") + detail);
+    r.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
+    r.connectionLost = !r.cancelled && Code_IsConnectionLost(code);
+    return r;
 }
 
 FtpResult FtpClient::command(const QString& ftpCommand, const char* what)
@@ -326,16 +367,77 @@ FtpResult FtpClient::storeFile(const QString& localPath, const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         return FtpResult::failure(QStringLiteral("cannot read ") + localPath + QStringLiteral(": ") +
                                   file.errorString());
+    return storeData(file, file.size(), name);
+}
+
+FtpResult FtpClient::storeData(QIODevice& source, qint64 size, const QString& name)
+{
+    if (FtpName_IsUnsafe(name))
+        return FtpResult::failure(QStringLiteral("unsafe file name"));
+    if (!m_loggedIn)
+        return FtpResult::failure(QStringLiteral("not logged in"));
     CURL* c = m_h->curl;
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, Ftp_ReadFile);
-    curl_easy_setopt(c, CURLOPT_READDATA, &file);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    curl_easy_setopt(c, CURLOPT_READDATA, &source);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
     const FtpResult r = perform(absolute(m_folder) + name, "store file");
     if (r)
         ++m_transfers;
+    return r;
+}
+
+FtpResult FtpClient::rename(const QString& from, const QString& to)
+{
+    if (FtpName_IsUnsafe(from) || FtpName_IsUnsafe(to))
+        return FtpResult::failure(QStringLiteral("unsafe file name"));
+    if (!m_loggedIn)
+        return FtpResult::failure(QStringLiteral("not logged in"));
+    const QString folder = QStringLiteral("/") + absolute(m_folder);
+    const auto attempt = [&] {
+        curl_slist* quote = curl_slist_append(nullptr, (QStringLiteral("RNFR ") + folder + from).toUtf8().constData());
+        quote = curl_slist_append(quote, (QStringLiteral("RNTO ") + folder + to).toUtf8().constData());
+        curl_easy_setopt(m_h->curl, CURLOPT_QUOTE, quote);
+        curl_easy_setopt(m_h->curl, CURLOPT_NOBODY, 1L);
+        const FtpResult r = perform(QString(), "rename file");
+        curl_slist_free_all(quote);
+        return r;
+    };
+    FtpResult r = attempt();
+    if (r || r.cancelled || r.connectionLost)
+        return r;
+    // Some servers will not rename onto an existing file: the old one goes first.
+    if (!command(QStringLiteral("DELE ") + folder + to, "delete file"))
+        return r;
+    return attempt();
+}
+
+FtpResult FtpClient::makeFolderPath(const QString& folder)
+{
+    if (!Folder_IsSafe(folder))
+        return FtpResult::failure(QStringLiteral("unsafe folder name"));
+    const QString f = Folder_Normal(folder);
+    if (!m_loggedIn)
+        return FtpResult::failure(QStringLiteral("not logged in"));
+    // Each level made where missing ("*": a folder that exists already is no
+    // failure), then into the whole path, all in one request.
+    curl_slist* quote = nullptr;
+    QString level;
+    for (const QString& part : f.split(u'/', Qt::SkipEmptyParts)) {
+        level += part + u'/';
+        QString made = absolute(level);
+        made.chop(1);
+        quote = curl_slist_append(quote, (QStringLiteral("*MKD /") + made).toUtf8().constData());
+    }
+    quote = curl_slist_append(quote, (QStringLiteral("CWD /") + absolute(f)).toUtf8().constData());
+    curl_easy_setopt(m_h->curl, CURLOPT_QUOTE, quote);
+    curl_easy_setopt(m_h->curl, CURLOPT_NOBODY, 1L);
+    const FtpResult r = perform(QString(), "make folder");
+    curl_slist_free_all(quote);
+    if (r)
+        m_folder = f;
     return r;
 }
 

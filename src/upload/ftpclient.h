@@ -3,6 +3,10 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+
+class QIODevice;
+
 // Pelmark's FTP client: one logged-in session on libcurl with exactly the
 // operations the upload needs. Remote folders are given relative to the login
 // folder; file names are the local names in UTF-8. Passive mode only. Not
@@ -34,6 +38,10 @@ struct [[nodiscard]] FtpResult
 {
     bool ok = false;
     QString error; // why it failed, for the user and the log; never holds the password
+    // The connection went away (dropped, reset, timed out, stalled): logging in
+    // again may help, unlike a refusal by the server.
+    bool connectionLost = false;
+    bool cancelled = false; // the caller's cancel flag stopped it
     explicit operator bool() const { return ok; }
     static FtpResult success() { return {true, {}}; }
     static FtpResult failure(const QString& why) { return {false, why}; }
@@ -73,8 +81,18 @@ public:
     FtpResult changeFolder(const QString& folder);
     // Creates folder (relative to the login folder), one level.
     FtpResult makeFolder(const QString& folder);
+    // Changes to folder, making each missing level first ("slideshow/", then
+    // "slideshow/summer/").
+    FtpResult makeFolderPath(const QString& folder);
     // Sends a local file in binary mode as name into the current folder.
     FtpResult storeFile(const QString& localPath, const QString& name);
+    // Sends size bytes read from source as name into the current folder.
+    FtpResult storeData(QIODevice& source, qint64 size, const QString& name);
+    // Renames from to to in the current folder, replacing an existing to.
+    FtpResult rename(const QString& from, const QString& to);
+    // While *flag is set every call fails at once and a transfer under way is
+    // aborted. The flag must outlive the client.
+    void setCancelFlag(const std::atomic<bool>* flag) { m_cancel = flag; }
     // The entries of the current folder; unsafe names are left out.
     FtpResult list(QList<FtpEntry>& entries);
     // The size of name in the current folder, -1 when unknown.
@@ -103,4 +121,5 @@ private:
     QString m_loginFolder;
     QString m_folder;
     int m_transfers = 0;
+    const std::atomic<bool>* m_cancel = nullptr;
 };

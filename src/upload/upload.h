@@ -7,11 +7,26 @@
 #include <QString>
 #include <QStringList>
 
-// The upload of a slideshow to its website: the three system files, the images
-// of the Java file list that the server lacks or holds in another size, the
-// deletion of obsolete images (after three questions) and the eleven layout
-// files. The run works on a copy of everything it needs (UploadJobInput), so it
-// can run off the window thread; it reaches the user through an UploadReporter.
+#include <atomic>
+
+// The upload of a slideshow to its website. Visitors must never see a half
+// published slideshow, so what the page needs goes first: the images of the
+// Java file list that the server lacks or holds changed, the display copies
+// and their script, the eleven layout files; the page and its script go last,
+// each sent under a temporary name and renamed into place once whole. When a
+// file the page needs could not be sent, the old page stays published. Only
+// then are obsolete images deleted (after the user saw their list). The run
+// works on a copy of everything it needs (UploadJobInput), so it can run off
+// the window thread; it reaches the user through an UploadReporter.
+
+// How the pictures' originals go to the server (the setting UploadOriginals).
+enum class UploadOriginals {
+    WithoutLocation, // the original with its location data removed (the default)
+    AsIs,            // the original as it is
+    CopiesOnly,      // no original where the display copies can stand in for it
+};
+UploadOriginals UploadOriginals_Parse(const QString& text);
+QString UploadOriginals_Name(UploadOriginals originals);
 
 struct UploadJobInput
 {
@@ -21,6 +36,13 @@ struct UploadJobInput
     QString cssFolder;       // the program folder's css folder (index.txt)
     QStringList javaList;    // the image names in slideshow order
     double pause = 2;        // seconds each status stays before the next step (UploadStatusPause)
+    UploadOriginals originals = UploadOriginals::WithoutLocation;
+    // The record of what was published there (PublishRecord::pathFor); empty: none kept.
+    QString recordPath;
+    // Set by another thread to stop the run between files and abort a transfer.
+    const std::atomic<bool>* cancel = nullptr;
+    // Logins again after a lost connection, each after a longer pause (1, 2, 4… s).
+    int retries = 3;
 };
 
 struct UploadResult
@@ -34,6 +56,13 @@ struct UploadResult
     int DisplayCopies = 0;  // display copies sent (new or changed)
     QStringList Failed;     // remote names of the transfers that failed
     QString Reason;         // why the run broke off (result 0)
+    bool PagePublished = false; // the page and its script are in place
+    QString PageWithheld;       // why the old page stays published
+    bool Cancelled = false;     // the user stopped the run
+    QStringList Sent;           // every file sent, as named below the slideshow folder
+    int UpToDate = 0;           // images and display copies the server already held
+    int LocationRemoved = 0;    // originals sent without their location data
+    QStringList Refused;        // files that cannot be sent, each with the reason
 };
 
 // What the upload tells the user and asks. Implemented by the window's
@@ -89,15 +118,24 @@ int WebsiteFiles_List(FtpClient& ftp, double pause, UploadReporter& reporter, Re
 // run broke off (result.Reason says why).
 int Slideshow_Upload(const UploadJobInput& input, UploadReporter& reporter, UploadResult& result);
 
-// What an upload would do, without sending anything.
+// What an upload would do, without sending anything; the run makes the same
+// plan from the same listings, so the two never disagree.
 struct UploadPlan
 {
     QStringList send;    // images the server lacks
-    QStringList replace; // images the server holds in another size
+    QStringList replace; // images the server holds changed
+    QStringList copies;  // display copies (and their script) to send
     QStringList remove;  // obsolete images the upload would offer to delete
+    QStringList refused; // files that cannot be sent, each with the reason
+    int upToDate = 0;    // images and copies the server holds as they are here
+    qint64 bytes = 0;    // bytes of the files to send, layout and page included
     bool folderMissing = false;
 };
 [[nodiscard]] FtpResult Upload_Plan(const UploadJobInput& input, UploadPlan& plan);
+
+// The temporary name a file travels under before it is renamed into place;
+// it holds "_jas", so no listing ever takes it for an image.
+QString UploadTemp_Name(const QString& name);
 
 // The " UPLOAD RESULT !" text.
 QString UploadResult_Text(const UploadResult& result);

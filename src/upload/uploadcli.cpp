@@ -6,6 +6,7 @@
 #include "platform/fileops.h"
 #include "slideshow/open.h"
 #include "upload/ftpdata.h"
+#include "upload/publishrecord.h"
 #include "upload/upload.h"
 
 #include <QDir>
@@ -15,10 +16,39 @@
 #include <iostream>
 #include <string>
 
+#include <csignal>
+
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
+
+// Ctrl+C stops the run between files and aborts the transfer under way; the
+// published page stays as it was. A second Ctrl+C ends the program at once.
+std::atomic<bool> g_interrupted{false};
+
+extern "C" void Upload_Interrupt(int)
+{
+    if (g_interrupted.exchange(true)) {
+        std::signal(SIGINT, SIG_DFL);
+        std::raise(SIGINT);
+    }
+}
+
+// A name as a terminal may show it: control characters (a server's names can
+// hold any) written as \xNN, never raw.
+QString Text_Printable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
 
 int Failed(const QString& message)
 {
@@ -60,23 +90,23 @@ class ConsoleReporter final : public UploadReporter
 {
 public:
     explicit ConsoleReporter(bool deleteObsolete) : m_delete(deleteObsolete) {}
-    void status(const QString& text) override { std::printf("%s\n", qPrintable(text.trimmed())); }
+    void status(const QString& text) override
+    {
+        std::printf("%s\n", qPrintable(Text_Printable(text.trimmed())));
+        std::fflush(stdout);
+    }
     void progress(int) override {}
     Prompter::Answer ask(Prompter::Icon, Prompter::Buttons, int, const QString& title, const QString& text) override
     {
         const Prompter::Answer a = m_delete ? Prompter::Answer::Yes : Prompter::Answer::No;
-        if (title == QLatin1String("WARNING!"))
-            std::printf("Delete %s? %s\n", qPrintable(TextFile_LastLine(text)), m_delete ? "yes" : "no");
+        if (title == QLatin1String(" DELETE OBSOLETE IMAGES ?"))
+            std::printf("%s\n%s\n", qPrintable(Text_Printable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))),
+                        m_delete ? "Deleting them (--delete-obsolete)." : "Kept (no --delete-obsolete).");
         return a;
     }
     void wait(double) override {}
 
 private:
-    static QString TextFile_LastLine(const QString& text)
-    {
-        const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        return lines.size() >= 2 ? lines[lines.size() - 2] : text;
-    }
     bool m_delete;
 };
 
@@ -84,7 +114,7 @@ void List_Print(const char* heading, const QStringList& names)
 {
     std::printf("%s (%d):\n", heading, int(names.size()));
     for (const QString& n : names)
-        std::printf("\t%s\n", qPrintable(n));
+        std::printf("\t%s\n", qPrintable(Text_Printable(n)));
 }
 
 } // namespace
@@ -132,6 +162,11 @@ int Upload_CommandLine(const QString& folderArg, bool dryRun, bool deleteObsolet
     input.cssFolder = FtpData_Folder(app);
     input.javaList = app.List1.items();
     input.pause = 0;
+    input.originals = UploadOriginals_Parse(Settings_Text(app.settings, SettingKey::UploadOriginals));
+    input.recordPath = PublishRecord::pathFor(app.ProgramFolder, input.login.server, input.login.user,
+                                              input.remoteFolder);
+    input.cancel = &g_interrupted;
+    std::signal(SIGINT, Upload_Interrupt);
     std::printf("Server: %s  folder: %s\n", qPrintable(u.WebServerIP), qPrintable(u.WebServerFolder));
 
     if (dryRun) {
@@ -139,21 +174,36 @@ int Upload_CommandLine(const QString& folderArg, bool dryRun, bool deleteObsolet
         if (const FtpResult r = Upload_Plan(input, plan); !r)
             return Failed(QStringLiteral("could not log in: ") + r.error);
         if (plan.folderMissing)
-            std::printf("The folder %s does not exist on the server yet.\n", qPrintable(u.WebServerFolder));
+            std::printf("The folder %s does not exist on the server yet: it will be made.\n",
+                        qPrintable(Text_Printable(u.WebServerFolder)));
         List_Print("Images to send", plan.send);
-        List_Print("Images to replace (changed size)", plan.replace);
+        List_Print("Images to replace (changed)", plan.replace);
+        List_Print("Display copies to send", plan.copies);
+        std::printf("Already up to date on the server: %d\n", plan.upToDate);
         List_Print(deleteObsolete ? "Obsolete images to delete" : "Obsolete images (kept without --delete-obsolete)",
                    plan.remove);
+        if (!plan.refused.isEmpty())
+            List_Print("Cannot be sent", plan.refused);
+        std::printf("Layout files and the page are sent every time; %lld bytes in all.\n", qlonglong(plan.bytes));
         std::printf("Dry run: nothing was sent.\n");
-        return 0;
+        return plan.refused.isEmpty() ? 0 : 1;
     }
 
     ConsoleReporter reporter(deleteObsolete);
     UploadResult result;
     const int sent = Slideshow_Upload(input, reporter, result);
+    std::signal(SIGINT, SIG_DFL);
+    const QString report =
+        Text_Printable(QString(UploadResult_Text(result)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+            .replace(QStringLiteral("\\x0a"), QStringLiteral("\n"))
+            .replace(QStringLiteral("\\x09"), QStringLiteral("\t"));
+    if (result.Cancelled) {
+        std::printf("\n%s\n", qPrintable(report));
+        return Failed(QStringLiteral("the upload was cancelled; the published page stays as it was"));
+    }
     if (sent < 1)
         return Failed(UploadError_Text(QStringLiteral("Uploading System and/or Image files failed.")) +
-                      QStringLiteral("\n") + result.Reason);
-    std::printf("\n%s\n", qPrintable(QString(UploadResult_Text(result)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
-    return result.Failed.isEmpty() ? 0 : 1;
+                      QStringLiteral("\n") + Text_Printable(result.Reason));
+    std::printf("\n%s\n", qPrintable(report));
+    return result.Failed.isEmpty() && result.PagePublished ? 0 : 1;
 }

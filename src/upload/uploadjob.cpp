@@ -6,6 +6,30 @@
 #include <QThread>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+// A question the run waits on: answered in the window thread, or given up
+// (No) when the job is cancelled or goes away first.
+struct UploadJob::Question
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool answered = false;
+    Prompter::Answer answer = Prompter::Answer::No;
+
+    void give(Prompter::Answer a)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (answered)
+                return;
+            answer = a;
+            answered = true;
+        }
+        done.notify_all();
+    }
+};
 
 class UploadJob::Reporter final : public UploadReporter
 {
@@ -24,24 +48,41 @@ public:
     Prompter::Answer ask(Prompter::Icon icon, Prompter::Buttons buttons, int defaultButton, const QString& title,
                          const QString& text) override
     {
-        Prompter::Answer answer = Prompter::Answer::No;
-        if (m_job.m_abandoned)
-            return answer;
-        // Asked in the window thread; this thread waits for the answer.
+        if (m_job.m_cancel)
+            return Prompter::Answer::No;
+        auto question = std::make_shared<Question>();
+        {
+            const std::lock_guard<std::mutex> lock(m_job.m_questionMutex);
+            m_job.m_question = question;
+        }
+        // cancel() sets its flag before it looks for the question: one of the
+        // two sees the other.
+        if (m_job.m_cancel)
+            question->give(Prompter::Answer::No);
+        // Asked in the window thread; this thread waits for the answer, which
+        // cancel() or the job's end may also give (No).
         QMetaObject::invokeMethod(
             &m_job,
-            [&] {
-                if (!m_job.m_abandoned)
-                    answer = m_job.m_prompter.message(icon, buttons, defaultButton, title, text);
+            [job = &m_job, question, icon, buttons, defaultButton, title, text] {
+                if (!question->answered && !job->m_cancel)
+                    question->give(job->m_prompter.message(icon, buttons, defaultButton, title, text));
+                else
+                    question->give(Prompter::Answer::No);
             },
-            Qt::BlockingQueuedConnection);
+            Qt::QueuedConnection);
+        std::unique_lock<std::mutex> lock(question->mutex);
+        question->done.wait(lock, [&] { return question->answered; });
+        const Prompter::Answer answer = question->answer;
+        lock.unlock();
+        const std::lock_guard<std::mutex> guard(m_job.m_questionMutex);
+        m_job.m_question.reset();
         return answer;
     }
     void wait(double seconds) override
     {
         // The pause is for reading the status; the window keeps running meanwhile.
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!m_job.m_abandoned && std::chrono::steady_clock::now() < end)
+        while (!m_job.m_cancel && std::chrono::steady_clock::now() < end)
             QThread::msleep(20);
     }
 
@@ -56,13 +97,22 @@ UploadJob::UploadJob(Prompter& prompter, QObject* parent) : QObject(parent), m_p
 
 UploadJob::~UploadJob()
 {
-    m_abandoned = true;
-    // A question the run is waiting on is answered (No) by this loop.
-    while (m_running && !m_workDone) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
+    cancel();
     join();
+}
+
+void UploadJob::cancel()
+{
+    if (!m_running)
+        return;
+    m_cancel = true;
+    std::shared_ptr<Question> question;
+    {
+        const std::lock_guard<std::mutex> lock(m_questionMutex);
+        question = m_question;
+    }
+    if (question)
+        question->give(Prompter::Answer::No);
 }
 
 void UploadJob::join()
@@ -77,17 +127,17 @@ bool UploadJob::start(std::function<void(UploadReporter&)> work)
         return false;
     join();
     m_running = true;
-    m_workDone = false;
+    m_cancel = false;
     m_thread = std::thread([this, work = std::move(work)] {
         Reporter reporter(*this);
         work(reporter);
-        m_workDone = true;
     });
     return true;
 }
 
-bool UploadJob::startUpload(const UploadJobInput& input)
+bool UploadJob::startUpload(UploadJobInput input)
 {
+    input.cancel = &m_cancel;
     return start([this, input](UploadReporter& reporter) {
         UploadResult result;
         const int sent = Slideshow_Upload(input, reporter, result);

@@ -14,7 +14,8 @@ class Prompter;
 // Runs a connection check or an upload off the window thread, so the windows
 // stay responsive while files travel. Status, progress and the end are
 // signalled to the thread this object lives in; questions are asked there,
-// through the prompter, while the run waits for the answer. One run at a time.
+// through the prompter, while the run waits for the answer. One run at a time;
+// cancel() stops it between files and aborts the transfer under way.
 class UploadJob final : public QObject
 {
     Q_OBJECT
@@ -22,13 +23,18 @@ class UploadJob final : public QObject
 
 public:
     explicit UploadJob(Prompter& prompter, QObject* parent = nullptr);
-    // Waits for a run still going (its questions are answered No).
+    // Cancels a run still going (a question it waits on is answered No) and
+    // waits for it to end, without running the event loop.
     ~UploadJob() override;
 
-    // False, and nothing started, while a run is going.
-    bool startUpload(const UploadJobInput& input);
+    // False, and nothing started, while a run is going. The input's cancel
+    // flag is the job's own.
+    bool startUpload(UploadJobInput input);
     bool startCheck(const FtpLogin& login, double pause);
     bool running() const { return m_running; }
+    // Asks the run to stop; uploadFinished still comes, with what was done.
+    void cancel();
+    bool cancelling() const { return m_cancel; }
 
 signals:
     void status(const QString& text);
@@ -38,12 +44,14 @@ signals:
 
 private:
     class Reporter;
+    struct Question;
     bool start(std::function<void(UploadReporter&)> work);
     void join();
 
     Prompter& m_prompter;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
-    std::atomic<bool> m_abandoned{false};
-    std::atomic<bool> m_workDone{true}; // the thread has nothing left to do
+    std::atomic<bool> m_cancel{false};
+    std::mutex m_questionMutex;
+    std::shared_ptr<Question> m_question; // the one the run waits on, if any
 };

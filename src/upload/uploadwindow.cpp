@@ -4,6 +4,7 @@
 #include "base/settings.h"
 #include "platform/paths.h"
 #include "upload/ftpdata.h"
+#include "upload/publishrecord.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -233,23 +234,57 @@ void UploadWindowModel::startUploading()
     input.cssFolder = QDir(m_app.ProgramFolder).filePath(QStringLiteral("css"));
     input.javaList = m_app.List1.items();
     input.pause = pause();
+    input.originals = UploadOriginals_Parse(Settings_Text(m_app.settings, SettingKey::UploadOriginals));
+    input.recordPath =
+        PublishRecord::pathFor(m_app.ProgramFolder, input.login.server, input.login.user, input.remoteFolder);
     for (int i = 0; i < UploadButton::Count; ++i)
         enabled[i] = false;
+    // The one button left during a run stops it.
+    enabled[UploadButton::Exit] = true;
+    exitCaption = QStringLiteral("Cancel");
     emit changed();
     (void)m_job.startUpload(input);
+}
+
+void UploadWindowModel::cancelUploading()
+{
+    if (!m_job.running())
+        return;
+    InfoLine.setText(QStringLiteral(" Cancelling the upload..."));
+    enabled[UploadButton::Exit] = false;
+    emit changed();
+    m_job.cancel();
 }
 
 void UploadWindowModel::uploadDone(int sent, const UploadResult& result)
 {
     enabled[UploadButton::Exit] = true;
-    if (sent < 1) {
-        setStart(false);
-        failure(QStringLiteral("Uploading System and/or Image files failed."), result.Reason);
+    exitCaption = QStringLiteral("Exit");
+    if (result.Cancelled) {
+        setStart(true);
+        enabled[UploadButton::EditSettings] = true;
+        enabled[UploadButton::CheckConnection] = true;
+        progress = 0;
+        InfoLine.setText(QStringLiteral(" Upload cancelled..."));
         emit changed();
+        m_app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" UPLOAD CANCELLED !"),
+                              UploadResult_Text(result));
+        emit uploadEnded();
         return;
     }
-    m_app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" UPLOAD RESULT !"),
-                          UploadResult_Text(result));
+    if (sent < 1) {
+        setStart(false);
+        QString detail = result.Reason;
+        if (!result.Sent.isEmpty())
+            detail += kCrLf + kCrLf + QStringLiteral("Sent before that: ") + result.Sent.join(QStringLiteral(", "));
+        failure(QStringLiteral("Uploading System and/or Image files failed."), detail);
+        emit changed();
+        emit uploadEnded();
+        return;
+    }
+    const bool whole = result.PagePublished && result.Failed.isEmpty();
+    m_app.prompter.inform(whole ? Prompter::Icon::Information : Prompter::Icon::Warning,
+                          QStringLiteral(" UPLOAD RESULT !"), UploadResult_Text(result));
     ++m_app.UploadCounter;
     counter = m_app.UploadCounter;
     progress = 0;
@@ -262,6 +297,7 @@ void UploadWindowModel::uploadDone(int sent, const UploadResult& result)
     enabled[UploadButton::EditSettings] = true;
     enabled[UploadButton::CheckConnection] = true;
     emit changed();
+    emit uploadEnded();
 }
 
 void UploadWindowModel::editSettings()

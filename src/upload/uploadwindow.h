@@ -48,10 +48,14 @@ public:
     void startUploading();
     void editSettings();
     bool uploading() const { return m_job.running(); }
+    // The Exit button while a run goes: stops it between files (the
+    // published page stays as it was); the window then shows what was sent.
+    void cancelUploading();
 
     // --- shown state ---------------------------------------------------------------
     QString box[UploadBox::Count];
     bool enabled[UploadButton::Count] = {true, true, false, true};
+    QString exitCaption = QStringLiteral("Exit"); // "Cancel" while a run goes
     QString startBackColor = QStringLiteral("#FF8B8B");
     bool startBold = false;
     QString counterColor = QStringLiteral("#008000");
@@ -63,6 +67,8 @@ public:
 signals:
     void changed();
     void closeRequested();
+    // An upload ended (its result told), cancelled or not.
+    void uploadEnded();
 
 private:
     void setStart(bool on);
