@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -46,6 +47,7 @@ private slots:
     void everyControlIsThere();
     void passwordBoxTypingBackspaceAndPaste();
     void windowUploadsAndStaysResponsive();
+    void cancelStopsTheRunAndClosingWaitsForIt();
     void missingSettingsCloseTheWindow();
     void passwordWindow();
     void statusPauseInPreferences();
@@ -148,16 +150,60 @@ void TestFrmUpload::windowUploadsAndStaysResponsive()
     QTest::mouseClick(child<QPushButton>(&w, QStringLiteral("cmdAction(1)")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 30000);
     QTest::mouseClick(start, Qt::LeftButton);
-    QVERIFY(!exit->isEnabled());
+    // During the run the Exit button is its Cancel.
+    QVERIFY(exit->isEnabled());
+    QCOMPARE(exit->text(), QStringLiteral("Cancel"));
     QVERIFY(!start->isEnabled());
     // The window thread is free while files travel: it handles events.
     bool ran = false;
     QTimer::singleShot(0, &w, [&ran] { ran = true; });
     QTRY_VERIFY(ran);
-    QTRY_VERIFY_WITH_TIMEOUT(exit->isEnabled(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(exit->text(), QStringLiteral("Exit"), 60000);
+    QVERIFY(exit->isEnabled());
     QCOMPARE(p.titles(), QStringList{QStringLiteral(" UPLOAD RESULT !")});
     QCOMPARE(child<QLabel>(&w, QStringLiteral("lblUploadCounter"))->text(), QStringLiteral("1"));
     QVERIFY(QFile::exists(server.root() + QStringLiteral("/slideshow/show/_layout/ie.css")));
+}
+
+void TestFrmUpload::cancelStopsTheRunAndClosingWaitsForIt()
+{
+    TestEnv env;
+    TestFtpServer server(env.makeFolder(QStringLiteral("remote")));
+    QVERIFY(server.started());
+    FakePrompter p;
+    AppState app(p);
+    // Each step stays a moment on the status line: time to press Cancel.
+    app.settings.write(QStringLiteral("UploadStatusPause"), QStringLiteral("0.3"));
+    writeSettings(app, server.address());
+    SlideshowFixture::installTemplates(env.programFolder());
+    SlideshowFixture fixture;
+    const QString local = fixture.create(Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow/show"));
+    app.File1.setPath(local);
+    app.List1.setItems(fixture.images);
+    auto* w = new frmUpload(app, QDir::cleanPath(local));
+    QPointer<frmUpload> alive(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::keyClicks(child<QLineEdit>(w, QStringLiteral("txtUpload(3)")), TestFtpServer::password());
+    auto* start = child<QPushButton>(w, QStringLiteral("cmdAction(2)"));
+    auto* exit = child<QPushButton>(w, QStringLiteral("cmdAction(3)"));
+    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cmdAction(1)")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 30000);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTRY_VERIFY(child<QLabel>(w, QStringLiteral("InfoLine"))->text().startsWith(QStringLiteral(" Uploading Image File")));
+    QTest::mouseClick(exit, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(exit->text(), QStringLiteral("Exit"), 30000);
+    QCOMPARE(p.titles(), QStringList{QStringLiteral(" UPLOAD CANCELLED !")});
+    QVERIFY(p.messages.last().text.startsWith(QStringLiteral("THE UPLOAD WAS CANCELLED")));
+    // A first upload cancelled publishes no page that would name missing pictures.
+    QVERIFY(!QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
+    QCOMPARE(child<QLabel>(w, QStringLiteral("lblUploadCounter"))->text(), QStringLiteral("0"));
+    // Closing the window during a run stops the run, then the window goes.
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTRY_COMPARE(exit->text(), QStringLiteral("Cancel"));
+    w->close();
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 30000);
+    QVERIFY(!QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
 }
 
 void TestFrmUpload::missingSettingsCloseTheWindow()

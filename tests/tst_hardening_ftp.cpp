@@ -13,6 +13,7 @@
 #include "testenv.h"
 #include "upload/ftpclient.h"
 #include "upload/ftpdata.h"
+#include "upload/upload.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -34,7 +35,8 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.servers import FTPServer
-root, user, password, refuse, drop, silent, hostile = sys.argv[1:8]
+root, user, password, refuse, drop, silent, hostile, cut = sys.argv[1:9]
+cut_done = []
 logging.basicConfig(stream=sys.stderr, level=logging.DEBUG)
 auth = DummyAuthorizer()
 auth.add_user(user, password, root, perm="elradfmwMT")
@@ -61,6 +63,10 @@ class Handler(FTPHandler):
             return
         if name == silent:
             return  # no answer, ever
+        if name == cut and not cut_done:
+            cut_done.append(name)
+            self.close()  # this connection goes; the server stays for the next login
+            return
         return FTPHandler.ftp_STOR(self, file, mode)
     def _hostile(self, line):
         return "".join(line(n) for n in HOSTILE).encode("utf-8", "surrogateescape")
@@ -91,6 +97,7 @@ struct Faults
     QString drop;   // STOR of this name loses its connection after the first data
     QString silent; // STOR of this name is never answered
     bool hostileListing = false;
+    QString cut;    // the first STOR of this name loses its connection; the server stays
 };
 
 class FaultyFtpServer final
@@ -104,7 +111,7 @@ public:
         m_process.start(QStringLiteral("/usr/bin/python3"),
                         {QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(kFaultyServer), root,
                          QStringLiteral("tester"), password, faults.refuse, faults.drop, faults.silent,
-                         faults.hostileListing ? QStringLiteral("1") : QStringLiteral("0")});
+                         faults.hostileListing ? QStringLiteral("1") : QStringLiteral("0"), faults.cut});
         QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired() && !m_process.canReadLine() && m_process.state() != QProcess::NotRunning)
             m_process.waitForReadyRead(200);
@@ -190,6 +197,47 @@ QString Slideshow_ForUpload(const TestEnv& env, const FaultyFtpServer& server)
     return folder;
 }
 
+// The logic's input for the slideshow Slideshow_ForUpload made.
+UploadJobInput Input_For(const TestEnv& env, const FaultyFtpServer& server, const QString& folder)
+{
+    UploadJobInput input;
+    input.login = server.login();
+    input.remoteFolder = QStringLiteral("slideshow/show/");
+    input.slideshowFolder = folder;
+    input.cssFolder = env.programFolder() + QStringLiteral("/css");
+    input.javaList = SlideshowFixture().images;
+    input.pause = 0;
+    return input;
+}
+
+// Answers nothing, records the statuses.
+struct QuietReporter final : UploadReporter
+{
+    QStringList statuses;
+    void status(const QString& text) override { statuses << text; }
+    void progress(int) override {}
+    Prompter::Answer ask(Prompter::Icon, Prompter::Buttons, int, const QString&, const QString&) override
+    {
+        return Prompter::Answer::No;
+    }
+    void wait(double) override {}
+};
+
+int Logins_In(const FaultyFtpServer& server)
+{
+    int logins = 0;
+    for (const QString& command : server.commands())
+        logins += command.startsWith(QLatin1String("USER ")) ? 1 : 0;
+    return logins;
+}
+
+void Append_To(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write(bytes);
+}
+
 } // namespace
 
 class HardeningFtpTest final : public QObject
@@ -200,6 +248,10 @@ private slots:
     void refusalOnOneFileIsReported();
     void droppedConnectionIsAFailure();
     void silentServerTimesOut();
+    void refusedPictureKeepsThePublishedPage();
+    void serverKilledInTheMiddleOfThePageKeepsTheOldPage();
+    void droppedConnectionIsResumed();
+    void stalledServerEndsTheRun();
     void hostileListingNamesNeverReachACommand();
     void hostileListingDeletesNothingElse();
     void passwordIsLeftNowhere();
@@ -265,6 +317,110 @@ void HardeningFtpTest::silentServerTimesOut()
         client.storeFile(File_Make(env.root() + QStringLiteral("/quiet.jpg"), 1000), QStringLiteral("quiet.jpg"));
     QVERIFY(!quiet.ok);
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QStringLiteral("waited %1 ms").arg(clock.elapsed())));
+}
+
+void HardeningFtpTest::refusedPictureKeepsThePublishedPage()
+{
+    TestEnv env;
+    FaultyFtpServer server(env.root() + QStringLiteral("/remote"), QStringLiteral("pw"),
+                           Faults{QStringLiteral("new.jpg"), {}, {}, false, {}});
+    QVERIFY(server.started());
+    const QString folder = Slideshow_ForUpload(env, server);
+    UploadJobInput input = Input_For(env, server, folder);
+    QuietReporter reporter;
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(input, reporter, result), 14);
+    const QString remote = server.root() + QStringLiteral("/slideshow/show/");
+    const QByteArray published = readBytes(remote + QStringLiteral("_jas.js"));
+    // A new picture the server refuses (a full quota, say), and a page naming it.
+    SlideshowFixture grown;
+    grown.images << QStringLiteral("new.jpg");
+    QCOMPARE(grown.create(folder), folder);
+    QVERIFY(readBytes(folder + QStringLiteral("_jas.js")) != published);
+    const CliRun run = Upload_Run({folder}, QStringLiteral("pw"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains(QStringLiteral("THE PAGE WAS NOT PUBLISHED")), qPrintable(run.out + run.err));
+    input.javaList << QStringLiteral("new.jpg");
+    (void)Slideshow_Upload(input, reporter, result);
+    QVERIFY(!result.PagePublished);
+    QCOMPARE(result.Failed, QStringList{QStringLiteral("new.jpg")});
+    // Visitors keep the old page, which names only pictures the server has.
+    QCOMPARE(readBytes(remote + QStringLiteral("_jas.js")), published);
+    QVERIFY(!QFile::exists(remote + QStringLiteral("new.jpg")));
+}
+
+void HardeningFtpTest::serverKilledInTheMiddleOfThePageKeepsTheOldPage()
+{
+    TestEnv env;
+    Faults faults;
+    faults.drop = UploadTemp_Name(QStringLiteral("_jas.js"));
+    FaultyFtpServer server(env.root() + QStringLiteral("/remote"), QStringLiteral("pw"), faults);
+    QVERIFY(server.started());
+    const QString folder = Slideshow_ForUpload(env, server);
+    const QString remote = server.root() + QStringLiteral("/slideshow/show/");
+    QDir().mkpath(remote);
+    const QByteArray oldPage = QByteArray("var old = 'the page visitors see';\r\n").repeated(2000);
+    QFile old(remote + QStringLiteral("_jas.js"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(oldPage);
+    old.close();
+    UploadJobInput input = Input_For(env, server, folder);
+    input.retries = 1;
+    QuietReporter reporter;
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(input, reporter, result), 0);
+    QVERIFY2(result.Reason.contains(QStringLiteral("connection")), qPrintable(result.Reason));
+    QVERIFY(!result.PagePublished);
+    QCOMPARE(readBytes(remote + QStringLiteral("_jas.js")), oldPage);
+    // The pictures it needs had arrived before.
+    QVERIFY(QFile::exists(remote + QStringLiteral("c.jpg")));
+}
+
+void HardeningFtpTest::droppedConnectionIsResumed()
+{
+    TestEnv env;
+    Faults faults;
+    faults.cut = QStringLiteral("b.jpg");
+    FaultyFtpServer server(env.root() + QStringLiteral("/remote"), QStringLiteral("pw"), faults);
+    QVERIFY(server.started());
+    const QString folder = Slideshow_ForUpload(env, server);
+    const UploadJobInput input = Input_For(env, server, folder);
+    QuietReporter reporter;
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(input, reporter, result), 14);
+    QVERIFY2(result.Failed.isEmpty(), qPrintable(result.Failed.join(u',')));
+    QVERIFY(result.PagePublished);
+    QVERIFY(reporter.statuses.contains(QStringLiteral(" Connection lost, trying again...")));
+    QCOMPARE(Logins_In(server), 2);
+    const QString remote = server.root() + QStringLiteral("/slideshow/show/");
+    QCOMPARE(readBytes(remote + QStringLiteral("b.jpg")), readBytes(folder + QStringLiteral("b.jpg")));
+    QCOMPARE(QDir(remote).entryList(QDir::Files).size(), 6);
+}
+
+void HardeningFtpTest::stalledServerEndsTheRun()
+{
+    TestEnv env;
+    Faults faults;
+    faults.silent = QStringLiteral("b.jpg");
+    FaultyFtpServer server(env.root() + QStringLiteral("/remote"), QStringLiteral("pw"), faults);
+    QVERIFY(server.started());
+    const QString folder = Slideshow_ForUpload(env, server);
+    UploadJobInput input = Input_For(env, server, folder);
+    input.login.stallTimeoutSeconds = 1;
+    input.retries = 2;
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QStringLiteral("x%1.jpg").arg(i);
+        QVERIFY(QFile::copy(folder + QStringLiteral("a.jpg"), folder + name));
+        input.javaList << name;
+    }
+    QuietReporter reporter;
+    UploadResult result;
+    // A server that stops answering costs a few tries on one file, not a wait on every file.
+    QCOMPARE(Slideshow_Upload(input, reporter, result), 0);
+    QVERIFY2(result.Reason.contains(QStringLiteral("connection")), qPrintable(result.Reason));
+    QCOMPARE(Logins_In(server), 1 + input.retries);
+    QVERIFY(!QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
+    QVERIFY(!result.Sent.contains(QStringLiteral("x0.jpg")) || !result.Sent.contains(QStringLiteral("x19.jpg")));
 }
 
 void HardeningFtpTest::hostileListingNamesNeverReachACommand()

@@ -28,7 +28,7 @@ struct FtpLogin
     FtpTls tls = FtpTls::Try;
     int connectTimeoutSeconds = 20;
     // A transfer or answer that stalls this long ends in an error.
-    int stallTimeoutSeconds = 60;
+    int stallTimeoutSeconds = 30;
     // Benchmark only: libcurl's own request loop, which stalls on reused
     // connections (see FtpClient::Handle::perform).
     bool libcurlLoop = false;

@@ -480,7 +480,7 @@ FtpResult UploadRun::sendOnce(Item& item)
 // (named in Failed); m_lost tells whether the run can go on at all.
 bool UploadRun::send(Item& item)
 {
-    for (;;) {
+    for (int attempt = 0;; ++attempt) {
         if (cancelled())
             return false;
         const FtpResult r = sendOnce(item);
@@ -491,10 +491,20 @@ bool UploadRun::send(Item& item)
         }
         if (r.cancelled || cancelled())
             return false;
-        if (r.connectionLost && again(r))
-            continue;
-        m_result.Failed << item.key();
-        return false;
+        if (!r.connectionLost) {
+            m_result.Failed << item.key();
+            return false;
+        }
+        // A file that loses the connection every time (a server that stalls
+        // on it) ends the run: every further file would wait as long.
+        if (attempt >= m_in.retries) {
+            m_lost = true;
+            m_lostWhy = r;
+        }
+        if (m_lost || !again(r)) {
+            m_result.Failed << item.key();
+            return false;
+        }
     }
 }
 
