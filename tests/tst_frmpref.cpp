@@ -1,4 +1,5 @@
 #include "base/appstate.h"
+#include "base/settings.h"
 #include "app/frmPref.h"
 #include "base/settingsstore.h"
 #include "fakeprompter.h"
@@ -7,6 +8,7 @@
 #include "storedsettings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
@@ -27,6 +29,7 @@ private slots:
     void init();
     void cleanup();
     void windowShape();
+    void originalsSettingIsKept();
     void loadFillsTheBoxes_data();
     void loadFillsTheBoxes();
     void uncheckingStoresAtOnce();
@@ -75,7 +78,8 @@ void TestFrmPref::windowShape()
 {
     QPointer<frmPref> w = new frmPref(*m_app);
     QCOMPARE(w->windowTitle(), QStringLiteral(" Preferences"));
-    QCOMPARE(w->size(), QSize(343, 206));
+    // The classic 343 x 206, one row taller for what the upload sends of the originals.
+    QCOMPARE(w->size(), QSize(343, 234));
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -106,6 +110,24 @@ void TestFrmPref::windowShape()
     QVERIFY(accept);
     QCOMPARE(accept->text(), QStringLiteral("Accept"));
     QCOMPARE(accept->toolTip(), QStringLiteral(" Save and implement changes "));
+    auto* originals = control<QComboBox>(w, QStringLiteral("cmbUploadOriginals"));
+    QVERIFY(originals);
+    QCOMPARE(originals->currentData().toString(), QStringLiteral("without-location"));
+    QCOMPARE(originals->count(), 3);
+    delete w;
+}
+
+void TestFrmPref::originalsSettingIsKept()
+{
+    QPointer<frmPref> w = new frmPref(*m_app);
+    auto* originals = control<QComboBox>(w, QStringLiteral("cmbUploadOriginals"));
+    originals->setCurrentIndex(originals->findData(QStringLiteral("copies-only")));
+    w->close();
+    flushDeletes();
+    QCOMPARE(Settings_Text(m_app->settings, SettingKey::UploadOriginals), QStringLiteral("copies-only"));
+    w = new frmPref(*m_app);
+    QCOMPARE(control<QComboBox>(w, QStringLiteral("cmbUploadOriginals"))->currentData().toString(),
+             QStringLiteral("copies-only"));
     delete w;
 }
 
