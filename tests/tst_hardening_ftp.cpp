@@ -26,6 +26,9 @@
 
 #include "processrun.h"
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 // argv: root user password refuse drop silent hostile(0/1)
@@ -252,6 +255,7 @@ private slots:
     void serverKilledInTheMiddleOfThePageKeepsTheOldPage();
     void droppedConnectionIsResumed();
     void stalledServerEndsTheRun();
+    void interruptAbortsTheFileInTransfer();
     void hostileListingNamesNeverReachACommand();
     void hostileListingDeletesNothingElse();
     void passwordIsLeftNowhere();
@@ -421,6 +425,39 @@ void HardeningFtpTest::stalledServerEndsTheRun()
     QCOMPARE(Logins_In(server), 1 + input.retries);
     QVERIFY(!QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
     QVERIFY(!result.Sent.contains(QStringLiteral("x0.jpg")) || !result.Sent.contains(QStringLiteral("x19.jpg")));
+}
+
+void HardeningFtpTest::interruptAbortsTheFileInTransfer()
+{
+    TestEnv env;
+    Faults faults;
+    faults.silent = QStringLiteral("b.jpg");
+    FaultyFtpServer server(env.root() + QStringLiteral("/remote"), QStringLiteral("pw"), faults);
+    QVERIFY(server.started());
+    const QString folder = Slideshow_ForUpload(env, server);
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PELMARK_FTP_PASSWORD"), QStringLiteral("pw"));
+    cli.setProcessEnvironment(environment);
+    cli.start(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"), {QStringLiteral("upload"), folder});
+    QVERIFY(cli.waitForStarted());
+    QByteArray out;
+    // The server never answers the transfer of b.jpg: the run hangs in it.
+    QDeadlineTimer deadline(60000);
+    while (!out.contains("Uploading Image File: b.jpg") && !deadline.hasExpired() && cli.state() == QProcess::Running) {
+        cli.waitForReadyRead(200);
+        out += cli.readAllStandardOutput();
+    }
+    QVERIFY2(out.contains("Uploading Image File: b.jpg"), out.constData());
+    ::kill(pid_t(cli.processId()), SIGINT);
+    QVERIFY2(cli.waitForFinished(20000), "Ctrl+C did not stop the transfer under way");
+    out += cli.readAllStandardOutput();
+    const QByteArray err = cli.readAllStandardError();
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY2(out.contains("THE UPLOAD WAS CANCELLED"), out.constData());
+    QVERIFY2(err.contains("cancelled"), err.constData());
+    QVERIFY(!QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
 }
 
 void HardeningFtpTest::hostileListingNamesNeverReachACommand()

@@ -42,6 +42,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QPlainTextEdit>
+#include <QDialog>
 #include <QTimer>
 
 #include <climits>
@@ -284,6 +286,7 @@ class TestWindowLook : public QObject
     void mnemonicsKeepTheCaptions_data();
     void mnemonicsKeepTheCaptions();
     void renameBoxShowsItsWholeTitle();
+    void longMessageFitsOnTheScreen();
 };
 
 void TestWindowLook::captionsFitInEachDesktopFont_data()
@@ -465,6 +468,39 @@ void TestWindowLook::renameBoxShowsItsWholeTitle()
     // The title bar holds the title and the window manager's buttons.
     QVERIFY2(width >= titleWidth + 120,
              qPrintable(QStringLiteral("%1 < %2").arg(width).arg(titleWidth + 120)));
+}
+
+void TestWindowLook::longMessageFitsOnTheScreen()
+{
+    // The summary of an upload of 58 pictures: taller than any screen as a plain box.
+    QString text = QStringLiteral("Uploading completed! The following operations were performed:     \r\n\r\n");
+    for (int i = 0; i < 58; ++i)
+        text += QStringLiteral("\tIMG_%1.jpg\r\n").arg(4100 + i);
+    GuiPrompter prompter;
+    QRect shown;
+    QString held;
+    bool buttonReachable = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), QStringLiteral("LongMessageBox"));
+        shown = box->frameGeometry();
+        held = box->findChild<QPlainTextEdit*>()->toPlainText();
+        const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 2);
+        for (QPushButton* b : buttons)
+            buttonReachable = buttonReachable ||
+                              (b->isVisible() && box->rect().contains(b->geometry().translated(b->parentWidget()->pos())));
+        // Return presses the default button, here No.
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(prompter.message(Prompter::Icon::Information, Prompter::Buttons::YesNo, 2, QStringLiteral(" UPLOAD RESULT !"),
+                              text),
+             Prompter::Answer::No);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(shown.height() <= screen.height(), qPrintable(QStringLiteral("%1 > %2").arg(shown.height()).arg(screen.height())));
+    QVERIFY(buttonReachable);
+    QVERIFY(held.contains(QStringLiteral("IMG_4157.jpg")));
 }
 
 int main(int argc, char** argv)
