@@ -34,9 +34,14 @@ const char* kUsage = "Usage: pelmark-cli [--yes | --no] COMMAND [FOLDER]\n"
                      "  save FOLDER   open the slideshow in FOLDER, then save it again\n"
                      "  demo-path     print the folder of the demo slideshow (made on first use)\n"
                      "  upload FOLDER [--dry-run] [--delete-obsolete]\n"
+                     "         [--trust-certificate=SHA256] [--allow-unencrypted-password]\n"
                      "                upload the slideshow in FOLDER to its website (FTP settings\n"
                      "                file; password from PELMARK_FTP_PASSWORD or standard input);\n"
-                     "                --dry-run prints what would be sent, replaced and deleted\n"
+                     "                --dry-run prints what would be sent, replaced and deleted;\n"
+                     "                --trust-certificate trusts the server's certificate with that\n"
+                     "                SHA-256 fingerprint (one no authority vouches for); the page is\n"
+                     "                published last, only when all it needs arrived; Ctrl+C stops\n"
+                     "                the upload and keeps the published page as it was\n"
                      "  image-info FOLDER\n"
                      "                the size of every image below FOLDER, one line each: path\n"
                      "                below FOLDER, width, height and bytes, separated by tabs;\n"
@@ -188,11 +193,11 @@ int Command_ImageInfo(const QString& folderArg)
     return imageInfo ? imageInfo(&folderArg) : Command_Failed(error);
 }
 
-int Command_Upload(const QString& folderArg, bool dryRun, bool deleteObsolete)
+int Command_Upload(const QStringList& words)
 {
     QString error;
     const auto upload = reinterpret_cast<CliTools::UploadFunction>(CliTools_Resolve(CliTools::kUpload, &error));
-    return upload ? upload(&folderArg, dryRun, deleteObsolete) : Command_Failed(error);
+    return upload ? upload(&words) : Command_Failed(error);
 }
 
 } // namespace
@@ -223,13 +228,12 @@ int main(int argc, char** argv)
 
     ConsolePrompter::Policy policy = ConsolePrompter::Policy::DefaultButton;
     QStringList words;
-    bool dryRun = false;
-    bool deleteObsolete = false;
+    QStringList uploadOptions; // the upload's own, handed on to it
     for (const QString& arg : args) {
-        if (arg == QStringLiteral("--dry-run"))
-            dryRun = true;
-        else if (arg == QStringLiteral("--delete-obsolete"))
-            deleteObsolete = true;
+        if (arg == QStringLiteral("--dry-run") || arg == QStringLiteral("--delete-obsolete") ||
+            arg.startsWith(QStringLiteral("--trust-certificate=")) ||
+            arg == QStringLiteral("--allow-unencrypted-password"))
+            uploadOptions.append(arg);
         else if (arg == QStringLiteral("--yes"))
             policy = ConsolePrompter::Policy::Yes;
         else if (arg == QStringLiteral("--no"))
@@ -264,9 +268,9 @@ int main(int argc, char** argv)
         if (words.size() != 1)
             return Usage_Error(QStringLiteral("upload needs exactly one FOLDER"));
         ProgramFolder_PrepareOrWarn();
-        return Command_Upload(words.first(), dryRun, deleteObsolete);
+        return Command_Upload(QStringList{words.first()} + uploadOptions);
     }
-    if (dryRun || deleteObsolete)
-        return Usage_Error(QStringLiteral("--dry-run and --delete-obsolete belong to upload"));
+    if (!uploadOptions.isEmpty())
+        return Usage_Error(QStringLiteral("%1 belongs to upload").arg(uploadOptions.first()));
     return Usage_Error(QStringLiteral("unknown command '%1'").arg(command));
 }

@@ -38,9 +38,31 @@ extern "C" Q_DECL_EXPORT int PelmarkCliTools_ImageInfo(const QString* folderArg)
     return failures.isEmpty() ? 0 : 1;
 }
 
-extern "C" Q_DECL_EXPORT int PelmarkCliTools_Upload(const QString* folder, bool dryRun, bool deleteObsolete)
+extern "C" Q_DECL_EXPORT int PelmarkCliTools_Upload(const QStringList* words)
 {
-    return Upload_CommandLine(*folder, dryRun, deleteObsolete);
+    UploadCommand command;
+    QStringList folders;
+    for (const QString& word : *words) {
+        if (word == QLatin1String("--dry-run"))
+            command.dryRun = true;
+        else if (word == QLatin1String("--delete-obsolete"))
+            command.deleteObsolete = true;
+        else if (word.startsWith(QLatin1String("--trust-certificate=")))
+            command.trustCertificate = word.mid(20);
+        else if (word == QLatin1String("--allow-unencrypted-password"))
+            command.allowUnencrypted = true;
+        else if (word.startsWith(QLatin1String("--"))) {
+            std::fprintf(stderr, "pelmark-cli: unknown option '%s'\n", qPrintable(word));
+            return 2;
+        } else
+            folders << word;
+    }
+    if (folders.size() != 1) {
+        std::fprintf(stderr, "pelmark-cli: upload needs exactly one FOLDER\n");
+        return 2;
+    }
+    command.folder = folders.first();
+    return Upload_CommandLine(command);
 }
 
 extern "C" Q_DECL_EXPORT void PelmarkCliTools_MakeCopies(const DisplayCopyJob* job, DisplayCopyOutcome* outcome)

@@ -3,6 +3,7 @@
 #include "slideshow/displaycopies.h"
 
 #include <QString>
+#include <QStringList>
 
 // pelmark-cli starts with QtCore alone: opening and saving a slideshow need
 // neither the image library (QtGui) nor the FTP client (libcurl), and loading
@@ -27,8 +28,10 @@ inline constexpr const char* kMakeCopies = "PelmarkCliTools_MakeCopies";
 
 // image-info FOLDER: prints the sizes; the exit status.
 using ImageInfoFunction = int (*)(const QString* folder);
-// upload FOLDER: as Upload_CommandLine; the exit status.
-using UploadFunction = int (*)(const QString* folder, bool dryRun, bool deleteObsolete);
+// upload FOLDER: as Upload_CommandLine; the exit status. The words of the
+// command line after "upload" (the folder and the upload's options), parsed
+// by the module, which knows them.
+using UploadFunction = int (*)(const QStringList* words);
 // The display copies of one picture, as Pelmark's copy maker makes them.
 // Called from worker threads, several at once.
 using MakeCopiesFunction = void (*)(const DisplayCopyJob* job, DisplayCopyOutcome* outcome);

@@ -119,8 +119,11 @@ void List_Print(const char* heading, const QStringList& names)
 
 } // namespace
 
-int Upload_CommandLine(const QString& folderArg, bool dryRun, bool deleteObsolete)
+int Upload_CommandLine(const UploadCommand& command)
 {
+    const QString& folderArg = command.folder;
+    const bool dryRun = command.dryRun;
+    const bool deleteObsolete = command.deleteObsolete;
     const QString folder = QDir::cleanPath(QDir(folderArg).absolutePath());
     if (!QFileInfo(folder).isDir())
         return Failed(QStringLiteral("no such folder: ") + folderArg);

@@ -7,5 +7,16 @@
 // settings file, the password from PELMARK_FTP_PASSWORD or standard input
 // (never from the command line). Obsolete images are deleted only with
 // deleteObsolete; dryRun prints what would be sent, replaced and deleted.
-// The exit status: 0 done, 1 failed.
-int Upload_CommandLine(const QString& folder, bool dryRun, bool deleteObsolete);
+// The exit status: 0 done, 1 failed (or cancelled, or the page withheld).
+struct UploadCommand
+{
+    QString folder;
+    bool dryRun = false;
+    bool deleteObsolete = false;
+    // The SHA-256 fingerprint of a certificate the user trusts for the
+    // server (one that no authority vouches for, such as a self-signed one).
+    QString trustCertificate;
+    // Sends the password even where the server no longer offers encryption.
+    bool allowUnencrypted = false;
+};
+int Upload_CommandLine(const UploadCommand& command);
