@@ -88,6 +88,11 @@ const Setting kOtherSettings[] = {
     {KEY(FtpTls), "try", Kind::Other},
     {KEY(UploadStatusPause), "2", Kind::Other},
     {KEY(UploadAccessString), "//70481935//Kvimbo_tql//", Kind::Other},
+    // FTP hosts whose certificate the user trusts, "host:port=AB:CD:...", and
+    // hosts that offered TLS, "host:port", each list separated by ";"
+    // (FtpTrust_Apply).
+    {KEY(FtpTrustedCertificates), "", Kind::Other},
+    {KEY(FtpTlsHosts), "", Kind::Other},
     // The page the layout editor's gradient link opens; its default follows
     // the program folder (LayoutEditor_GradientPageAddress).
     {KEY(GradientPageAddress), "", Kind::Other},

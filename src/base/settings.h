@@ -22,7 +22,7 @@ enum class SettingKey {
     // Kept by single operations.
     FileInfoFontSize, ImportNewImageFilesFolder, AddToJavaScriptInsertType, AddToJavaScriptSortOrder,
     GlyphorIsRunning, GlyphorExit, GlyphorImport, GlyphorFileName, FtpCipherKey, FtpTls, UploadStatusPause,
-    UploadAccessString, GradientPageAddress, TextViewer, FirstStartHintShown,
+    UploadAccessString, FtpTrustedCertificates, FtpTlsHosts, GradientPageAddress, TextViewer, FirstStartHintShown,
 };
 // One past the last key, for walking them all.
 constexpr int kSettingKeyCount = static_cast<int>(SettingKey::FirstStartHintShown) + 1;
