@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
-          libcurl4-openssl-dev php-cli xdg-utils
+          libcurl4-openssl-dev libssl-dev php-cli xdg-utils
           fonts-liberation fonts-dejavu-extra
           qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
           qt6-image-formats-plugins)
@@ -17,13 +17,37 @@ if [ "${1:-}" = "--test" ]; then
   # a Node.js installed otherwise brings its own npm.
   command -v npm >/dev/null || packages+=(nodejs npm)
   packages+=(fonts-dejavu-core fonts-noto-core fonts-cantarell) # captions checked in each desktop font
+  # vsftpd and pure-ftpd are unpacked, not installed (below); these are what
+  # they load, plus openssl for the test certificates and password hashes.
+  packages+=(openssl python3-openssl libwrap0 libcap2 libcrypt1 libpam0g libsodium23 libssl3)
 fi
+
+# The FTP servers the tests start: their Debian packages conflict with each
+# other, so each is downloaded and unpacked into a folder of the project.
+ftpd_unpack() {
+  local dir="${PELMARK_FTPD_DIR:-$(cd "$(dirname "$0")/.." && pwd)/build-test/ftpd}"
+  [ -x "$dir/usr/sbin/vsftpd" ] && [ -x "$dir/usr/sbin/pure-ftpd" ] && [ -x "$dir/usr/bin/pure-pw" ] && return 0
+  local work
+  work="$(mktemp -d)"
+  chmod 777 "$work" # apt's download user writes here
+  if ! (cd "$work" && apt-get download vsftpd pure-ftpd >/dev/null 2>&1); then
+    if [ "$(id -u)" -eq 0 ]; then apt-get update -qq; else sudo apt-get update -qq || true; fi
+    (cd "$work" && apt-get download vsftpd pure-ftpd >/dev/null 2>&1) ||
+      { echo "Could not download vsftpd and pure-ftpd; their tests will be skipped" >&2; rm -rf "$work"; return 0; }
+  fi
+  mkdir -p "$dir"
+  for deb in "$work"/*.deb; do dpkg-deb -x "$deb" "$dir"; done
+  rm -rf "$work"
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  [ "${1:-}" = "--test" ] && ftpd_unpack
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 sudo=()
@@ -34,3 +58,5 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[ "${1:-}" = "--test" ] && ftpd_unpack
+exit 0

@@ -91,6 +91,11 @@ const Setting kOtherSettings[] = {
     // data removed in what is sent), "as-is" or "copies-only".
     {KEY(UploadOriginals), "without-location", Kind::Other},
     {KEY(UploadAccessString), "//70481935//Kvimbo_tql//", Kind::Other},
+    // FTP hosts whose certificate the user trusts, "host:port=AB:CD:...", and
+    // hosts that offered TLS, "host:port", each list separated by ";"
+    // (FtpTrust_Apply).
+    {KEY(FtpTrustedCertificates), "", Kind::Other},
+    {KEY(FtpTlsHosts), "", Kind::Other},
     // The page the layout editor's gradient link opens; its default follows
     // the program folder (LayoutEditor_GradientPageAddress).
     {KEY(GradientPageAddress), "", Kind::Other},

@@ -23,7 +23,7 @@ enum class SettingKey {
     FileInfoFontSize, ImportNewImageFilesFolder, AddToJavaScriptInsertType, AddToJavaScriptSortOrder,
     GlyphorIsRunning, GlyphorExit, GlyphorImport, GlyphorFileName, FtpCipherKey, FtpTls, UploadStatusPause,
     UploadOriginals,
-    UploadAccessString, GradientPageAddress, TextViewer, FirstStartHintShown,
+    UploadAccessString, FtpTrustedCertificates, FtpTlsHosts, GradientPageAddress, TextViewer, FirstStartHintShown,
 };
 // One past the last key, for walking them all.
 constexpr int kSettingKeyCount = static_cast<int>(SettingKey::FirstStartHintShown) + 1;

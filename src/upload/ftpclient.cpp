@@ -3,11 +3,16 @@
 #include <QByteArray>
 #include <QFile>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
+#include <cctype>
 #include <mutex>
 
 namespace {
@@ -27,40 +32,12 @@ size_t Ftp_Collect(char* data, size_t size, size_t count, void* target)
 // FTP requests without a body still write made-up headers (the size): they go nowhere.
 size_t Ftp_Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-size_t Ftp_ReadFile(char* buffer, size_t size, size_t count, void* source)
+size_t Ftp_ReadDevice(char* buffer, size_t size, size_t count, void* source)
 {
     const qint64 n = static_cast<QIODevice*>(source)->read(buffer, qint64(size * count));
     return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
 }
 
-// Called often during every request: a set cancel flag aborts it.
-int Ftp_Progress(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    const auto* cancel = static_cast<const std::atomic<bool>*>(flag);
-    return cancel && cancel->load() ? 1 : 0;
-}
-
-// Failures after which a new login may well succeed: the connection, not the
-// server's will, is what failed.
-bool Code_IsConnectionLost(CURLcode code)
-{
-    switch (code) {
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_FTP_ACCEPT_TIMEOUT:
-    case CURLE_FTP_CANT_GET_HOST:
-    case CURLE_FTP_WEIRD_PASV_REPLY:
-    case CURLE_FTP_WEIRD_227_FORMAT:
-    case CURLE_WEIRD_SERVER_REPLY:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // One MLSD line: "type=file;size=1234;modify=...; name".
 bool Mlsd_Parse(const QString& line, FtpEntry& entry)
@@ -97,6 +74,66 @@ QStringList Lines_Of(const QByteArray& bytes)
     return lines;
 }
 
+// "AB:CD:..." of the DER form of a certificate.
+QString Certificate_Fingerprint(X509* cert)
+{
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!cert || !X509_digest(cert, EVP_sha256(), md, &length))
+        return QString();
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(length)).toHex(':').toUpper());
+}
+
+} // namespace
+
+// What the TLS handshake of the control or a data connection saw.
+struct FtpTrustCheck
+{
+    QString pinned; // upper case, empty for none
+    QString seen;   // the last leaf certificate shown
+    bool untrusted = false;
+    bool changed = false;
+};
+
+namespace {
+
+// Replaces OpenSSL's chain check: a pinned certificate is accepted by its
+// fingerprint alone and nothing else is; without a pin the usual check
+// against the system's certificates decides. Either way the leaf's
+// fingerprint is kept for the message.
+int Tls_Verify(X509_STORE_CTX* store, void* arg)
+{
+    auto* check = static_cast<FtpTrustCheck*>(arg);
+    check->seen = Certificate_Fingerprint(X509_STORE_CTX_get0_cert(store));
+    if (!check->pinned.isEmpty()) {
+        if (!check->seen.isEmpty() && check->seen == check->pinned) {
+            X509_STORE_CTX_set_error(store, X509_V_OK);
+            return 1;
+        }
+        check->changed = true;
+        X509_STORE_CTX_set_error(store, X509_V_ERR_CERT_REJECTED);
+        return 0;
+    }
+    if (X509_verify_cert(store) == 1)
+        return 1;
+    check->untrusted = true;
+    return 0;
+}
+
+CURLcode Tls_Context(CURL*, void* context, void* arg)
+{
+    SSL_CTX_set_cert_verify_callback(static_cast<SSL_CTX*>(context), Tls_Verify, arg);
+    return CURLE_OK;
+}
+
+// One server reply, with the command it answers ("" for the greeting).
+struct FtpReply
+{
+    QString command;
+    int code = 0;
+    QString text;
+};
+
 } // namespace
 
 struct FtpClient::Handle
@@ -104,7 +141,82 @@ struct FtpClient::Handle
     CURL* curl = nullptr;
     CURLM* multi = nullptr; // keeps the logged-in connection between requests
     bool easyPerform = false;
+    const std::atomic<bool>* cancel = nullptr;
     char error[CURL_ERROR_SIZE] = {};
+    FtpTrustCheck trust;
+
+    // The dialogue on the control connection, from libcurl's trace: the
+    // replies of the current request, and what the connection is now.
+    QList<FtpReply> replies;
+    QString lastCommand;
+    QString partial; // a reply's lines before its last
+    bool tlsNow = false;
+    bool passInClear = false;
+    bool passSent = false;
+
+    void traceOut(const QByteArray& bytes)
+    {
+        for (QByteArray line : bytes.split('\n')) {
+            while (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+            // The password never leaves here, not even into this record.
+            if (line.startsWith("PASS ") || line == "PASS") {
+                passSent = true;
+                passInClear = passInClear || !tlsNow;
+                lastCommand = QStringLiteral("PASS");
+            } else {
+                lastCommand = QString::fromUtf8(line);
+            }
+        }
+    }
+
+    void traceIn(const QByteArray& bytes)
+    {
+        for (QByteArray line : bytes.split('\n')) {
+            while (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+            // "123 text" ends a reply; "123-text" and other lines go before it.
+            const bool final = line.size() >= 3 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1])) &&
+                               std::isdigit(uchar(line[2])) && (line.size() == 3 || line[3] == ' ');
+            if (!final)
+                continue;
+            FtpReply reply;
+            reply.command = lastCommand;
+            reply.code = line.left(3).toInt();
+            reply.text = QString::fromUtf8(line);
+            if (reply.code == 234 && lastCommand.startsWith(QLatin1String("AUTH"), Qt::CaseInsensitive))
+                tlsNow = true;
+            replies.append(reply);
+        }
+    }
+
+    // Called by libcurl during every request: a set cancel flag ends it.
+    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        const std::atomic<bool>* cancel = static_cast<Handle*>(self)->cancel;
+        return cancel && cancel->load() ? 1 : 0;
+    }
+
+    static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self)
+    {
+        auto* h = static_cast<Handle*>(self);
+        const QByteArray bytes(data, qsizetype(size));
+        if (type == CURLINFO_HEADER_OUT)
+            h->traceOut(bytes);
+        else if (type == CURLINFO_HEADER_IN)
+            h->traceIn(bytes);
+        else if (type == CURLINFO_TEXT && bytes.startsWith("Connected to ")) {
+            // A new control connection (the first, or libcurl's own after
+            // one broke): plain until AUTH TLS succeeds on it.
+            h->tlsNow = false;
+            h->lastCommand.clear();
+        }
+        return 0;
+    }
 
     // One request. libcurl 7.88's own loop (curl_easy_perform) stalls a full
     // second now and then on a reused connection: when the server answers
@@ -123,6 +235,11 @@ struct FtpClient::Handle
         while (running) {
             if (curl_multi_perform(multi, &running) != CURLM_OK)
                 break;
+            if (cancel && cancel->load()) {
+                // Taken off mid-request: libcurl closes the connection.
+                curl_multi_remove_handle(multi, curl);
+                return CURLE_ABORTED_BY_CALLBACK;
+            }
             if (running)
                 curl_multi_poll(multi, nullptr, 0, 10, nullptr);
         }
@@ -148,29 +265,167 @@ FtpTls FtpTls_Parse(const QString& text)
 
 bool FtpName_IsUnsafe(const QString& name)
 {
-    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
-           name.contains(u'\r') || name.contains(u'\n') || name.contains(QChar(0));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/'))
+        return true;
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
+QString Text_Printable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (u == u'\r')
+            out += QStringLiteral("\\r");
+        else if (u == u'\n')
+            out += QStringLiteral("\\n");
+        else if (u == u'\t')
+            out += QStringLiteral("\\t");
+        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QList<FtpEntry> FtpListing_Mlsd(const QByteArray& bytes)
+{
+    QList<FtpEntry> entries;
+    bool previousKept = false;
+    for (const QString& line : Lines_Of(bytes)) {
+        FtpEntry e;
+        if (Mlsd_Parse(line, e)) {
+            previousKept = !FtpName_IsUnsafe(e.name);
+            if (previousKept)
+                entries.append(e);
+        } else if (!line.isEmpty() && previousKept) {
+            // The rest of a name that held a line break: the entry before it
+            // is only the name's first piece.
+            entries.removeLast();
+            previousKept = false;
+        }
+    }
+    return entries;
+}
+
+QList<FtpEntry> FtpListing_List(const QByteArray& bytes, bool* ok)
+{
+    // "drwxr-xr-x 2 owner group 4096 Dec 14 10:52 name": the size stands
+    // before the month, and the name follows the time or year after exactly
+    // one blank (the columns are padded before their values), so a name's
+    // own leading blanks are kept.
+    static const QRegularExpression unixForm(QStringLiteral(
+        "^([-dlbcps])\\S{9}\\S?\\s.*?\\s(\\d+)\\s+[A-Za-z]{3}\\s+\\d{1,2}\\s+(?:\\d{1,2}:\\d{2}|\\d{4}) (.*)$"));
+    // "12-14-26  10:52AM       <DIR>          name" or "...      1234 name".
+    static const QRegularExpression dosForm(QStringLiteral(
+        "^\\d{2}-\\d{2}-\\d{2,4}\\s+\\d{1,2}:\\d{2}(?:[AaPp][Mm])?\\s+(<DIR>|\\d+)\\s+(.*)$"));
+    QList<FtpEntry> entries;
+    bool parsed = false;
+    bool previousKept = false;
+    bool broken = false;
+    for (const QString& line : Lines_Of(bytes)) {
+        if (line.isEmpty())
+            continue;
+        FtpEntry e;
+        const QRegularExpressionMatch u = unixForm.match(line);
+        const QRegularExpressionMatch d = u.hasMatch() ? QRegularExpressionMatch() : dosForm.match(line);
+        if (u.hasMatch()) {
+            e.isFolder = u.captured(1) == QLatin1String("d");
+            e.size = u.captured(2).toLongLong();
+            e.name = u.captured(3);
+            if (u.captured(1) == QLatin1String("l")) {
+                const qsizetype arrow = e.name.indexOf(QLatin1String(" -> "));
+                if (arrow >= 0)
+                    e.name.truncate(arrow);
+                e.size = -1;
+            }
+        } else if (d.hasMatch()) {
+            e.isFolder = d.captured(1) == QLatin1String("<DIR>");
+            e.size = e.isFolder ? -1 : d.captured(1).toLongLong();
+            e.name = d.captured(2);
+        } else {
+            if (line.startsWith(QLatin1String("total ")) && !parsed)
+                continue;
+            // The rest of a name that held a line break.
+            if (previousKept)
+                entries.removeLast();
+            previousKept = false;
+            broken = true;
+            continue;
+        }
+        parsed = true;
+        previousKept = !FtpName_IsUnsafe(e.name);
+        if (previousKept)
+            entries.append(e);
+    }
+    if (ok)
+        *ok = parsed || (!broken);
+    return entries;
+}
+
+QList<FtpEntry> FtpListing_Names(const QByteArray& bytes, const QString& folder)
+{
+    QString relative = folder;
+    while (relative.startsWith(u'/'))
+        relative.remove(0, 1);
+    if (!relative.isEmpty() && !relative.endsWith(u'/'))
+        relative += u'/';
+    const QString absolute = u'/' + relative;
+    QList<FtpEntry> entries;
+    for (QString name : Lines_Of(bytes)) {
+        if (name.isEmpty())
+            continue;
+        // Some servers answer with paths: the folder asked for, then the name.
+        if (name.startsWith(absolute))
+            name = name.mid(absolute.size());
+        else if (!relative.isEmpty() && name.startsWith(relative))
+            name = name.mid(relative.size());
+        if (!FtpName_IsUnsafe(name))
+            entries.append({name, -1, false});
+    }
+    return entries;
+}
+
+void FtpServer_Split(const QString& text, QString& host, int& port)
+{
+    QString server = text.trimmed();
+    port = 21;
+    // "host:port"; an IPv6 address needs its brackets for a port.
+    const qsizetype colon = server.lastIndexOf(u':');
+    if (colon > 0 && server.count(u':') == 1) {
+        bool ok = false;
+        const int p = server.mid(colon + 1).toInt(&ok);
+        if (ok && p > 0 && p < 65536) {
+            port = p;
+            server.truncate(colon);
+        }
+    } else if (server.startsWith(u'[') && server.contains(QLatin1String("]:"))) {
+        const qsizetype close = server.indexOf(QLatin1String("]:"));
+        port = server.mid(close + 2).toInt();
+        server = server.left(close + 1);
+    }
+    host = server;
+}
+
+QString FtpServer_Key(const QString& server)
+{
+    QString host;
+    int port = 21;
+    FtpServer_Split(server, host, port);
+    return host.isEmpty() ? QString() : host.toLower() + u':' + QString::number(port);
 }
 
 FtpClient::FtpClient(FtpLogin login) : m_login(std::move(login))
 {
     Curl_GlobalInit();
-    QString server = m_login.server.trimmed();
-    // "host:port"; an IPv6 address needs its brackets for a port.
-    const qsizetype colon = server.lastIndexOf(u':');
-    if (colon > 0 && server.count(u':') == 1) {
-        bool ok = false;
-        const int port = server.mid(colon + 1).toInt(&ok);
-        if (ok && port > 0 && port < 65536) {
-            m_port = port;
-            server.truncate(colon);
-        }
-    } else if (server.startsWith(u'[') && server.contains(QLatin1String("]:"))) {
-        const qsizetype close = server.indexOf(QLatin1String("]:"));
-        m_port = server.mid(close + 2).toInt();
-        server = server.left(close + 1);
-    }
-    m_host = server;
+    FtpServer_Split(m_login.server, m_host, m_port);
 }
 
 FtpClient::~FtpClient() { close(); }
@@ -218,13 +473,58 @@ QString FtpClient::absolute(const QString& path) const
     return path.isEmpty() ? base + u'/' : base + u'/' + path;
 }
 
+void FtpClient::setCancelFlag(const std::atomic<bool>* flag)
+{
+    m_cancel = flag;
+    if (m_h)
+        m_h->cancel = flag;
+}
+
+FtpResult FtpClient::cancelledResult() const
+{
+    FtpResult r = FtpResult::failure(QStringLiteral("cancelled"));
+    r.cancelled = true;
+    return r;
+}
+
+namespace {
+
+// Whether a failed request means the connection is gone rather than refused.
+bool Code_IsConnectionLost(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_AGAIN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 FtpResult FtpClient::login()
 {
     close();
+    m_tlsInUse = false;
+    m_passwordInClear = false;
     if (m_host.isEmpty())
         return FtpResult::failure(QStringLiteral("no FTP server given"));
+    if (cancelled())
+        return cancelledResult();
     m_h = new Handle;
     m_h->easyPerform = m_login.libcurlLoop;
+    m_h->cancel = m_cancel;
     m_h->curl = curl_easy_init();
     if (!m_h->curl)
         return FtpResult::failure(QStringLiteral("the FTP library could not start"));
@@ -244,13 +544,32 @@ FtpResult FtpClient::login()
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     curl_easy_setopt(c, CURLOPT_FTP_SKIP_PASV_IP, 1L);
     curl_easy_setopt(c, CURLOPT_TCP_NODELAY, 1L);
+    // The trace tells each reply's command and whether the password went in
+    // clear; libcurl hands it the commands before they are encrypted.
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &Handle::trace);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, m_h);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Handle::progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, m_h);
+
+    // A host seen with TLS (or with a trusted certificate) gets the password
+    // only through TLS, unless the user allowed clear text this time.
+    const QString pinned = m_login.pinnedCertificate.trimmed().toUpper();
+    const bool seen = (m_login.tlsSeen || !pinned.isEmpty()) && !m_login.allowClearPassword;
     long ssl = CURLUSESSL_TRY;
-    if (m_login.tls == FtpTls::Require)
+    if (m_login.tls == FtpTls::Require || seen)
         ssl = CURLUSESSL_ALL;
     else if (m_login.tls == FtpTls::Off)
         ssl = CURLUSESSL_NONE;
     curl_easy_setopt(c, CURLOPT_USE_SSL, ssl);
     curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+    m_h->trust.pinned = pinned;
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, Tls_Context);
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &m_h->trust);
+    // A pinned certificate stands for the host itself: its name is not
+    // checked against it (a self-signed certificate rarely names the host).
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, pinned.isEmpty() ? 2L : 0L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Discard);
 
     // Names are UTF-8; a server that does not know OPTS UTF8 is fine too.
@@ -262,16 +581,41 @@ FtpResult FtpClient::login()
     const CURLcode code = m_h->perform();
     curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(quote);
+    m_passwordInClear = m_h->passInClear;
     if (code != CURLE_OK) {
-        const FtpResult failed = FtpResult::failure(
+        FtpResult failed = FtpResult::failure(
             QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code)));
+        const FtpTrustCheck& trust = m_h->trust;
+        if (code == CURLE_ABORTED_BY_CALLBACK && cancelled()) {
+            failed = cancelledResult();
+        } else if (trust.changed) {
+            failed.certificateChanged = true;
+            failed.certificateFingerprint = trust.seen;
+            failed.error = QStringLiteral("the server shows another certificate than the one trusted for it "
+                                          "(SHA-256 %1); the password was not sent")
+                               .arg(trust.seen);
+        } else if (trust.untrusted || (code == CURLE_PEER_FAILED_VERIFICATION && !trust.seen.isEmpty())) {
+            failed.certificateUntrusted = true;
+            failed.certificateFingerprint = trust.seen;
+            failed.error = QStringLiteral("the server's certificate cannot be verified (SHA-256 %1); "
+                                          "the password was not sent")
+                               .arg(trust.seen);
+        } else if (code == CURLE_USE_SSL_FAILED && seen && m_login.tls != FtpTls::Require) {
+            failed.tlsRefusedAfterSeen = true;
+            failed.error = QStringLiteral("the server no longer offers encryption (it did before); "
+                                          "the password was not sent");
+        } else if (code == CURLE_USE_SSL_FAILED) {
+            failed.error = QStringLiteral("the server offers no encryption; the password was not sent");
+        }
         close();
+        m_passwordInClear = failed.certificateChanged || failed.certificateUntrusted ? false : m_passwordInClear;
         return failed;
     }
     const char* entry = nullptr;
     curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry);
     m_loginFolder = entry ? QString::fromUtf8(entry) : QStringLiteral("/");
     m_folder.clear();
+    m_tlsInUse = m_h->tlsNow;
     m_loggedIn = true;
     return FtpResult::success();
 }
@@ -280,18 +624,28 @@ FtpResult FtpClient::perform(const QString& path, const char* what)
 {
     if (!m_loggedIn)
         return FtpResult::failure(QStringLiteral("not logged in"));
-    if (m_cancel && m_cancel->load()) {
-        FtpResult r = FtpResult::failure(QStringLiteral("cancelled"));
-        r.cancelled = true;
-        return r;
-    }
     CURL* c = m_h->curl;
     m_h->error[0] = 0;
-    curl_easy_setopt(c, CURLOPT_URL, url(path).toUtf8().constData());
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Ftp_Progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, m_cancel);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, m_cancel ? 0L : 1L);
-    const CURLcode code = m_h->perform();
+    m_h->replies.clear();
+    FtpResult r;
+    if (cancelled()) {
+        r = cancelledResult();
+    } else {
+        curl_easy_setopt(c, CURLOPT_URL, url(path).toUtf8().constData());
+        const CURLcode code = m_h->perform();
+        if (code == CURLE_OK) {
+            r = FtpResult::success();
+        } else if (code == CURLE_ABORTED_BY_CALLBACK && cancelled()) {
+            r = cancelledResult();
+        } else {
+            QString detail = QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code));
+            // The server's own words say more than libcurl's summary.
+            if (!m_h->replies.isEmpty() && m_h->replies.last().code >= 400 && !Code_IsConnectionLost(code))
+                detail = m_h->replies.last().text;
+            r = FtpResult::failure(QString::fromLatin1(what) + QStringLiteral(": ") + detail);
+            r.connectionLost = Code_IsConnectionLost(code);
+        }
+    }
     // Back to a plain request for the next call.
     curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
@@ -301,26 +655,57 @@ FtpResult FtpClient::perform(const QString& path, const char* what)
     curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Discard);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
-    if (code == CURLE_OK)
-        return FtpResult::success();
-    const QString detail = QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code));
-    FtpResult r = FtpResult::failure(QString::fromLatin1(what) + QStringLiteral(": ") + detail);
-    r.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
-    r.connectionLost = !r.cancelled && Code_IsConnectionLost(code);
+    return r;
+}
+
+FtpResult FtpClient::commands(const QStringList& lines, const char* what, QList<int>* codes)
+{
+    if (codes)
+        codes->clear();
+    if (!m_loggedIn)
+        return FtpResult::failure(QStringLiteral("not logged in"));
+    // "*": a refused command does not fail the request, so libcurl keeps the
+    // connection; the replies in the trace tell what happened.
+    curl_slist* quote = nullptr;
+    QList<QByteArray> sent;
+    for (const QString& line : lines) {
+        sent.append(line.toUtf8());
+        quote = curl_slist_append(quote, QByteArray('*' + sent.last()).constData());
+    }
+    curl_easy_setopt(m_h->curl, CURLOPT_QUOTE, quote);
+    curl_easy_setopt(m_h->curl, CURLOPT_NOBODY, 1L);
+    FtpResult r = perform(QString(), what);
+    curl_slist_free_all(quote);
+    // Each command's reply, in order; on a connection libcurl made anew the
+    // login's replies come first and answer other commands.
+    QList<int> found;
+    QString refusal;
+    qsizetype from = 0;
+    for (const QString& line : lines) {
+        int code = 0;
+        for (qsizetype i = from; i < m_h->replies.size(); ++i)
+            if (m_h->replies[i].command == line) {
+                code = m_h->replies[i].code;
+                if (code >= 400 && refusal.isEmpty())
+                    refusal = m_h->replies[i].text;
+                from = i + 1;
+                break;
+            }
+        found.append(code);
+    }
+    if (codes)
+        *codes = found;
+    if (!r)
+        return r;
+    if (found.isEmpty() || found.last() < 200 || found.last() >= 400)
+        return FtpResult::failure(QString::fromLatin1(what) + QStringLiteral(": ") +
+                                  (refusal.isEmpty() ? QStringLiteral("no answer from the server") : refusal));
     return r;
 }
 
 FtpResult FtpClient::command(const QString& ftpCommand, const char* what)
 {
-    if (!m_loggedIn)
-        return FtpResult::failure(QStringLiteral("not logged in"));
-    const QByteArray line = ftpCommand.toUtf8();
-    curl_slist* quote = curl_slist_append(nullptr, line.constData());
-    curl_easy_setopt(m_h->curl, CURLOPT_QUOTE, quote);
-    curl_easy_setopt(m_h->curl, CURLOPT_NOBODY, 1L);
-    const FtpResult r = perform(QString(), what);
-    curl_slist_free_all(quote);
-    return r;
+    return commands({ftpCommand}, what);
 }
 
 static bool Folder_IsSafe(const QString& folder)
@@ -328,7 +713,7 @@ static bool Folder_IsSafe(const QString& folder)
     for (const QString& part : folder.split(u'/', Qt::SkipEmptyParts))
         if (FtpName_IsUnsafe(part))
             return false;
-    return !folder.contains(u'\r') && !folder.contains(u'\n') && !folder.contains(QChar(0));
+    return true;
 }
 
 static QString Folder_Normal(const QString& folder)
@@ -357,6 +742,41 @@ FtpResult FtpClient::makeFolder(const QString& folder)
     return command(QStringLiteral("MKD /") + absolute(f), "make folder");
 }
 
+FtpResult FtpClient::makeFolderPath(const QString& folder)
+{
+    if (!Folder_IsSafe(folder))
+        return FtpResult::failure(QStringLiteral("unsafe folder name"));
+    const QString f = Folder_Normal(folder);
+    if (const FtpResult there = changeFolder(f); there || there.cancelled || there.connectionLost || f.isEmpty())
+        return there;
+    // Each level from the top, made where missing, then entered: one
+    // request, and a level that exists only answers its MKD with a refusal.
+    const QStringList parts = f.split(u'/', Qt::SkipEmptyParts);
+    QStringList lines;
+    QString path;
+    for (const QString& part : parts) {
+        path += part + u'/';
+        QString level = absolute(path);
+        level.chop(1);
+        lines << QStringLiteral("CWD /") + level << QStringLiteral("MKD /") + level;
+    }
+    lines << QStringLiteral("CWD /") + absolute(f);
+    QList<int> codes;
+    FtpResult r = commands(lines, "make folder", &codes);
+    if (r) {
+        m_folder = f;
+        return r;
+    }
+    // Say which level could not be made.
+    for (qsizetype i = 0; i + 1 < codes.size(); i += 2)
+        if ((codes[i] < 200 || codes[i] >= 400) && (codes[i + 1] < 200 || codes[i + 1] >= 400)) {
+            r.error = QStringLiteral("make folder: cannot make ") + parts.mid(0, i / 2 + 1).join(u'/') +
+                      QStringLiteral("/ (") + r.error.mid(r.error.indexOf(u':') + 2) + u')';
+            break;
+        }
+    return r;
+}
+
 FtpResult FtpClient::storeFile(const QString& localPath, const QString& name)
 {
     if (FtpName_IsUnsafe(name))
@@ -376,68 +796,18 @@ FtpResult FtpClient::storeData(QIODevice& source, qint64 size, const QString& na
         return FtpResult::failure(QStringLiteral("unsafe file name"));
     if (!m_loggedIn)
         return FtpResult::failure(QStringLiteral("not logged in"));
+    if (!source.isReadable())
+        return FtpResult::failure(QStringLiteral("store file: the data cannot be read"));
     CURL* c = m_h->curl;
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, Ftp_ReadFile);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, Ftp_ReadDevice);
     curl_easy_setopt(c, CURLOPT_READDATA, &source);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
     const FtpResult r = perform(absolute(m_folder) + name, "store file");
     if (r)
         ++m_transfers;
-    return r;
-}
-
-FtpResult FtpClient::rename(const QString& from, const QString& to)
-{
-    if (FtpName_IsUnsafe(from) || FtpName_IsUnsafe(to))
-        return FtpResult::failure(QStringLiteral("unsafe file name"));
-    if (!m_loggedIn)
-        return FtpResult::failure(QStringLiteral("not logged in"));
-    const QString folder = QStringLiteral("/") + absolute(m_folder);
-    const auto attempt = [&] {
-        curl_slist* quote = curl_slist_append(nullptr, (QStringLiteral("RNFR ") + folder + from).toUtf8().constData());
-        quote = curl_slist_append(quote, (QStringLiteral("RNTO ") + folder + to).toUtf8().constData());
-        curl_easy_setopt(m_h->curl, CURLOPT_QUOTE, quote);
-        curl_easy_setopt(m_h->curl, CURLOPT_NOBODY, 1L);
-        const FtpResult r = perform(QString(), "rename file");
-        curl_slist_free_all(quote);
-        return r;
-    };
-    FtpResult r = attempt();
-    if (r || r.cancelled || r.connectionLost)
-        return r;
-    // Some servers will not rename onto an existing file: the old one goes first.
-    if (!command(QStringLiteral("DELE ") + folder + to, "delete file"))
-        return r;
-    return attempt();
-}
-
-FtpResult FtpClient::makeFolderPath(const QString& folder)
-{
-    if (!Folder_IsSafe(folder))
-        return FtpResult::failure(QStringLiteral("unsafe folder name"));
-    const QString f = Folder_Normal(folder);
-    if (!m_loggedIn)
-        return FtpResult::failure(QStringLiteral("not logged in"));
-    // Each level made where missing ("*": a folder that exists already is no
-    // failure), then into the whole path, all in one request.
-    curl_slist* quote = nullptr;
-    QString level;
-    for (const QString& part : f.split(u'/', Qt::SkipEmptyParts)) {
-        level += part + u'/';
-        QString made = absolute(level);
-        made.chop(1);
-        quote = curl_slist_append(quote, (QStringLiteral("*MKD /") + made).toUtf8().constData());
-    }
-    quote = curl_slist_append(quote, (QStringLiteral("CWD /") + absolute(f)).toUtf8().constData());
-    curl_easy_setopt(m_h->curl, CURLOPT_QUOTE, quote);
-    curl_easy_setopt(m_h->curl, CURLOPT_NOBODY, 1L);
-    const FtpResult r = perform(QString(), "make folder");
-    curl_slist_free_all(quote);
-    if (r)
-        m_folder = f;
     return r;
 }
 
@@ -449,46 +819,49 @@ FtpResult FtpClient::list(QList<FtpEntry>& entries)
     CURL* c = m_h->curl;
     QByteArray bytes;
     // MLSD says which entries are files and how big they are.
+    if (!m_noMlsd) {
+        curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD");
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
+        const FtpResult r = perform(absolute(m_folder), "list folder");
+        if (r) {
+            entries = FtpListing_Mlsd(bytes);
+            return r;
+        }
+        if (r.cancelled || r.connectionLost)
+            return r;
+        // Refused as unknown (500, 502): not asked again in this session.
+        const bool unknown = !m_h->replies.isEmpty() &&
+                             (m_h->replies.last().code == 500 || m_h->replies.last().code == 502 ||
+                              m_h->replies.last().code == 504);
+        if (!unknown)
+            return r;
+        m_noMlsd = true;
+    }
+    // LIST gives sizes too, in the "ls -l" form nearly every server uses;
+    // NLST (names only) for a listing in no form known here.
+    bytes.clear();
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
-    if (perform(absolute(m_folder), "list folder")) {
-        bool previousKept = false;
-        for (const QString& line : Lines_Of(bytes)) {
-            FtpEntry e;
-            if (Mlsd_Parse(line, e)) {
-                previousKept = !FtpName_IsUnsafe(e.name);
-                if (previousKept)
-                    entries.append(e);
-            } else if (!line.isEmpty() && previousKept) {
-                // The rest of a name that held a line break: the entry
-                // before it is only the name's first piece.
-                entries.removeLast();
-                previousKept = false;
-            }
-        }
-        return FtpResult::success();
-    }
-    // A server without MLSD: names only.
+    FtpResult r = perform(absolute(m_folder), "list folder");
+    if (!r)
+        return r;
+    bool known = false;
+    entries = FtpListing_List(bytes, &known);
+    if (known)
+        return r;
     bytes.clear();
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
-    const FtpResult r = perform(absolute(m_folder), "list folder");
+    r = perform(absolute(m_folder), "list folder");
     if (!r)
         return r;
-    for (QString name : Lines_Of(bytes)) {
-        if (name.isEmpty())
-            continue;
-        // Some servers answer NLST with paths.
-        if (!m_folder.isEmpty() && name.startsWith(absolute(m_folder)))
-            name = name.mid(absolute(m_folder).size());
-        if (!FtpName_IsUnsafe(name))
-            entries.append({name, -1, false});
-    }
-    return FtpResult::success();
+    entries = FtpListing_Names(bytes, absolute(m_folder));
+    return r;
 }
 
 qint64 FtpClient::sizeOf(const QString& name)
@@ -508,6 +881,23 @@ FtpResult FtpClient::remove(const QString& name)
     if (FtpName_IsUnsafe(name))
         return FtpResult::failure(QStringLiteral("unsafe file name"));
     return command(QStringLiteral("DELE /") + absolute(m_folder) + name, "delete file");
+}
+
+FtpResult FtpClient::rename(const QString& from, const QString& to)
+{
+    if (FtpName_IsUnsafe(from) || FtpName_IsUnsafe(to))
+        return FtpResult::failure(QStringLiteral("unsafe file name"));
+    const QString folder = QStringLiteral("/") + absolute(m_folder);
+    const QStringList pair{QStringLiteral("RNFR ") + folder + from, QStringLiteral("RNTO ") + folder + to};
+    QList<int> codes;
+    FtpResult r = commands(pair, "rename file", &codes);
+    if (r || r.cancelled || r.connectionLost || codes.value(0) != 350)
+        return r;
+    // The source is there but the server would not replace to: delete it,
+    // then rename.
+    if (const FtpResult gone = remove(to); !gone)
+        return r;
+    return commands(pair, "rename file");
 }
 
 void FtpClient::close()

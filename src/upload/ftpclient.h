@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
@@ -32,31 +33,82 @@ struct FtpLogin
     // Benchmark only: libcurl's own request loop, which stalls on reused
     // connections (see FtpClient::Handle::perform).
     bool libcurlLoop = false;
+    // The SHA-256 fingerprint ("AB:CD:...") of the certificate the user
+    // trusts for this host: that certificate is accepted even when it cannot
+    // be verified (self-signed), and no other one is, even a verifiable one.
+    QString pinnedCertificate;
+    // The host offered TLS before (or its certificate is pinned): the login
+    // then requires TLS, whatever tls says, so the password never goes in
+    // clear to it...
+    bool tlsSeen = false;
+    // ...unless the user said so for this login.
+    bool allowClearPassword = false;
 };
 
 struct [[nodiscard]] FtpResult
 {
     bool ok = false;
     QString error; // why it failed, for the user and the log; never holds the password
-    // The connection went away (dropped, reset, timed out, stalled): logging in
-    // again may help, unlike a refusal by the server.
+    // The cancel flag was set (FtpClient::setCancelFlag).
+    bool cancelled = false;
+    // The connection broke (dropped, reset, timed out, stalled, closed by the
+    // server) rather than the server refusing the request: logging in again
+    // and retrying may work.
     bool connectionLost = false;
-    bool cancelled = false; // the caller's cancel flag stopped it
+    // The login stopped at the TLS handshake, before the password was sent:
+    // the certificate could not be verified and is not the pinned one...
+    bool certificateUntrusted = false;
+    // ...or the host has a pinned certificate and showed another one.
+    bool certificateChanged = false;
+    // The fingerprint of the certificate shown, with either flag above.
+    QString certificateFingerprint;
+    // A host seen with TLS refused it now; the password was not sent.
+    bool tlsRefusedAfterSeen = false;
     explicit operator bool() const { return ok; }
-    static FtpResult success() { return {true, {}}; }
-    static FtpResult failure(const QString& why) { return {false, why}; }
+    static FtpResult success()
+    {
+        FtpResult r;
+        r.ok = true;
+        return r;
+    }
+    static FtpResult failure(const QString& why)
+    {
+        FtpResult r;
+        r.error = why;
+        return r;
+    }
 };
 
 struct FtpEntry
 {
     QString name;
     qint64 size = -1;      // -1 when the server did not say
-    bool isFolder = false; // known only where the server says so (MLSD)
+    bool isFolder = false; // known only where the server says so (MLSD, LIST)
 };
 
-// A name from a listing that must never appear in a command: holds "/", CR, LF
-// or NUL, or is "." or "..".
+// The host and port of a server text ("host", "host:port", "[v6]:port");
+// port 21 when none is given.
+void FtpServer_Split(const QString& server, QString& host, int& port);
+// "host:port" with the host in lower case: one host's key in the trust lists.
+QString FtpServer_Key(const QString& server);
+
+// A name from a listing that must never appear in a command: holds "/", a
+// control character (CR, LF, NUL, TAB, ESC...), or is "." or "..".
 bool FtpName_IsUnsafe(const QString& name);
+// text for a terminal or a log line: control characters shown as "\r", "\n",
+// "\t" or "\xHH" (and a backslash as "\\"), everything else as it is.
+QString Text_Printable(const QString& text);
+
+// The three listing forms. Unsafe names are left out, and so is an entry
+// whose name the listing broke over lines (it held a line break).
+// MLSD: "type=file;size=1234;modify=...; name".
+QList<FtpEntry> FtpListing_Mlsd(const QByteArray& bytes);
+// LIST in the Unix "ls -l" form or the DOS form; empty for a listing in
+// neither form, where ok (if given) is set false.
+QList<FtpEntry> FtpListing_List(const QByteArray& bytes, bool* ok = nullptr);
+// NLST: names, or paths below folder (absolute "/a/b/", or as the login
+// folder names it, "a/b/"), as some servers answer.
+QList<FtpEntry> FtpListing_Names(const QByteArray& bytes, const QString& folder);
 
 class FtpClient final
 {
@@ -81,25 +133,34 @@ public:
     FtpResult changeFolder(const QString& folder);
     // Creates folder (relative to the login folder), one level.
     FtpResult makeFolder(const QString& folder);
-    // Changes to folder, making each missing level first ("slideshow/", then
-    // "slideshow/summer/").
+    // Changes to folder (relative to the login folder), first making each
+    // level of it that is missing ("slideshow/", then "slideshow/summer/").
     FtpResult makeFolderPath(const QString& folder);
     // Sends a local file in binary mode as name into the current folder.
     FtpResult storeFile(const QString& localPath, const QString& name);
-    // Sends size bytes read from source as name into the current folder.
+    // Sends size bytes read from source (open for reading) as name into the
+    // current folder.
     FtpResult storeData(QIODevice& source, qint64 size, const QString& name);
-    // Renames from to to in the current folder, replacing an existing to.
-    FtpResult rename(const QString& from, const QString& to);
-    // While *flag is set every call fails at once and a transfer under way is
-    // aborted. The flag must outlive the client.
-    void setCancelFlag(const std::atomic<bool>* flag) { m_cancel = flag; }
-    // The entries of the current folder; unsafe names are left out.
+    // The entries of the current folder; unsafe names are left out. MLSD
+    // where the server has it, else LIST (names and sizes), else NLST.
     FtpResult list(QList<FtpEntry>& entries);
     // The size of name in the current folder, -1 when unknown.
     qint64 sizeOf(const QString& name);
     // Deletes name in the current folder.
     FtpResult remove(const QString& name);
+    // Renames from to to in the current folder, replacing a file to.
+    FtpResult rename(const QString& from, const QString& to);
     void close();
+
+    // While *flag is true every call fails at once and a transfer under way
+    // stops within a fraction of a second; null for none. The flag may be
+    // set from another thread.
+    void setCancelFlag(const std::atomic<bool>* flag);
+    // After login: the control connection is encrypted.
+    bool tlsInUse() const { return m_tlsInUse; }
+    // After login: the password went to the server unencrypted (a plain FTP
+    // server, or TLS off).
+    bool passwordSentInClear() const { return m_passwordInClear; }
 
     // Timings for the benchmark: transfers done and seconds spent in them.
     int transfers() const { return m_transfers; }
@@ -112,6 +173,12 @@ private:
     QString url(const QString& path) const;
     QString absolute(const QString& path) const;
     FtpResult command(const QString& ftpCommand, const char* what);
+    // Raw commands in one request, each allowed to fail without costing the
+    // connection (libcurl drops it after a refused quoted command); the
+    // server's reply codes, in order, go to codes (0: no reply).
+    FtpResult commands(const QStringList& lines, const char* what, QList<int>* codes = nullptr);
+    bool cancelled() const { return m_cancel && m_cancel->load(); }
+    FtpResult cancelledResult() const;
 
     FtpLogin m_login;
     Handle* m_h = nullptr;
@@ -122,4 +189,8 @@ private:
     QString m_folder;
     int m_transfers = 0;
     const std::atomic<bool>* m_cancel = nullptr;
+    bool m_tlsInUse = false;
+    bool m_passwordInClear = false;
+    // MLSD refused once: LIST from then on.
+    bool m_noMlsd = false;
 };
