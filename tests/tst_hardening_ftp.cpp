@@ -234,12 +234,6 @@ int Logins_In(const FaultyFtpServer& server)
     return logins;
 }
 
-void Append_To(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::Append));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -265,7 +259,7 @@ void HardeningFtpTest::refusalOnOneFileIsReported()
 {
     TestEnv env;
     FaultyFtpServer server(env.root() + QStringLiteral("/remote"), QStringLiteral("pw"),
-                           Faults{QStringLiteral("b.jpg"), {}, {}, false});
+                           Faults{QStringLiteral("b.jpg"), {}, {}, false, {}});
     QVERIFY(server.started());
     QFile(File_Make(server.root() + QStringLiteral("/b.jpg"), 10)).setPermissions(QFile::ReadOwner);
     const QByteArray oldB = readBytes(server.root() + QStringLiteral("/b.jpg"));

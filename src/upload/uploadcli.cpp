@@ -35,19 +35,18 @@ extern "C" void Upload_Interrupt(int)
     }
 }
 
-// A name as a terminal may show it: control characters (a server's names can
-// hold any) written as \xNN, never raw.
-QString Text_Printable(const QString& text)
+// A report of many lines for the terminal: each line's pieces between tabs
+// as Text_Printable shows them, the lines and tabs kept.
+QString Report_Printable(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
+    QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    for (QString& line : lines) {
+        QStringList pieces = line.split(u'\t');
+        for (QString& piece : pieces)
+            piece = Text_Printable(piece);
+        line = pieces.join(u'\t');
     }
-    return out;
+    return lines.join(u'\n');
 }
 
 int Failed(const QString& message)
@@ -100,7 +99,7 @@ public:
     {
         const Prompter::Answer a = m_delete ? Prompter::Answer::Yes : Prompter::Answer::No;
         if (title == QLatin1String(" DELETE OBSOLETE IMAGES ?"))
-            std::printf("%s\n%s\n", qPrintable(Text_Printable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))),
+            std::printf("%s\n%s\n", qPrintable(Report_Printable(text)),
                         m_delete ? "Deleting them (--delete-obsolete)." : "Kept (no --delete-obsolete).");
         return a;
     }
@@ -196,10 +195,7 @@ int Upload_CommandLine(const UploadCommand& command)
     UploadResult result;
     const int sent = Slideshow_Upload(input, reporter, result);
     std::signal(SIGINT, SIG_DFL);
-    const QString report =
-        Text_Printable(QString(UploadResult_Text(result)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
-            .replace(QStringLiteral("\\x0a"), QStringLiteral("\n"))
-            .replace(QStringLiteral("\\x09"), QStringLiteral("\t"));
+    const QString report = Report_Printable(UploadResult_Text(result));
     if (result.Cancelled) {
         std::printf("\n%s\n", qPrintable(report));
         return Failed(QStringLiteral("the upload was cancelled; the published page stays as it was"));
