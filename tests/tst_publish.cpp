@@ -9,9 +9,16 @@
 #include "ftpdaemon.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
+#include "base/appstate.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "processrun.h"
+#include "upload/ftpdata.h"
+#include "upload/ftptrust.h"
 #include "upload/jpegmeta.h"
 #include "upload/publishrecord.h"
 #include "upload/upload.h"
+#include "upload/uploadwindow.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -104,6 +111,38 @@ struct Site
     }
 };
 
+// The upload window's logic for a slideshow of site3 with a settings record
+// naming server.
+struct WindowSite
+{
+    TestEnv env;
+    FakePrompter prompter;
+    AppState app{prompter};
+    QString local;
+
+    WindowSite(const QString& address, const QString& user)
+    {
+        app.settings.write(QStringLiteral("UploadStatusPause"), QStringLiteral("0"));
+        QDir().mkpath(FtpData_Folder(app));
+        (void)TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite3\r\nwww.site3.net\r\n") + address +
+                                                         QStringLiteral("\r\n") + user + QStringLiteral("\r\n\u00a7\u00a7"));
+        SlideshowFixture::installTemplates(env.programFolder());
+        SlideshowFixture fixture;
+        local = fixture.create(Paths_WebsitesFolder() + QStringLiteral("/site3/slideshow/show"));
+        app.File1.setPath(local);
+        app.List1.setItems(fixture.images);
+    }
+};
+
+bool Check_Connection(UploadWindowModel& m, const QString& password)
+{
+    m.load(m.property("folder").toString());
+    for (const QChar c : password)
+        m.passwordKey(QString(c));
+    m.checkConnection();
+    return QTest::qWaitFor([&m] { return !m.uploading(); }, 30000);
+}
+
 } // namespace
 
 class TestPublish final : public QObject
@@ -115,6 +154,8 @@ private slots:
     void everyServer();
     void serverGoneBeforeThePage_data();
     void serverGoneBeforeThePage();
+    void certificatesAndTheClearPasswordInTheWindow();
+    void certificateTrustedFromTheCommandLine();
 };
 
 void TestPublish::everyServer_data()
@@ -245,6 +286,100 @@ void TestPublish::serverGoneBeforeThePage()
     QVERIFY2(result.Reason.contains(QStringLiteral("connection")), qPrintable(result.Reason));
     // The page visitors get is the old one, whole.
     QCOMPARE(readBytes(remote + QStringLiteral("_jas.js")), published);
+}
+
+void TestPublish::certificatesAndTheClearPasswordInTheWindow()
+{
+    TestEnv serverEnv;
+    FtpDaemonOptions tls;
+    tls.tls = true;
+    // vsftpd: Debian's pyftpdlib resets every TLS data connection.
+    TestFtpDaemon server(FtpDaemonKind::Vsftpd, serverEnv.makeFolder(QStringLiteral("remote")), tls);
+    if (!server.started())
+        QSKIP(qPrintable(server.error()));
+    const QString fingerprint = FtpDaemon_Fingerprint(server.certificate());
+    WindowSite site(server.address(), server.user());
+    UploadWindowModel m(site.app);
+    m.setProperty("folder", QDir::cleanPath(site.local));
+
+    // A self-signed certificate: refused until the user trusts it by its fingerprint.
+    site.prompter.answers.enqueue(Answer::No);
+    QVERIFY(Check_Connection(m, server.password()));
+    QCOMPARE(site.prompter.titles(), (QStringList{QStringLiteral(" UNTRUSTED CERTIFICATE !"),
+                                                 QStringLiteral(" NO SERVER CONNECTION!"), QStringLiteral(" UPLOAD ERROR !")}));
+    QVERIFY(site.prompter.messages.first().text.contains(fingerprint));
+    QVERIFY(!m.enabled[UploadButton::StartUploading]);
+    QVERIFY(!server.wireLog().contains("PASS"));
+    site.prompter.messages.clear();
+    site.prompter.answers.enqueue(Answer::Yes);
+    QVERIFY(Check_Connection(m, server.password()));
+    QTRY_VERIFY(!m.uploading());
+    QVERIFY2(site.prompter.titles() == QStringList{QStringLiteral(" UNTRUSTED CERTIFICATE !")}, qPrintable(site.prompter.messages.last().text));
+    QVERIFY(m.enabled[UploadButton::StartUploading]);
+    QCOMPARE(FtpTrust_Fingerprint(site.app.settings, server.address()), fingerprint);
+    m.startUploading();
+    QTRY_VERIFY_WITH_TIMEOUT(!m.uploading(), 60000);
+    QVERIFY(QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
+    QVERIFY(!server.wireLog().contains("PASS ")); // inside TLS, never on the wire in clear
+
+    // Another certificate on the same host: refused with a warning.
+    FtpDaemonOptions other = tls;
+    other.certificate = FtpDaemon_MakeCertificate(serverEnv.makeFolder(QStringLiteral("other")), QStringLiteral("other"));
+    QVERIFY(server.restart(other));
+    site.prompter.messages.clear();
+    site.prompter.answers.enqueue(Answer::No);
+    QVERIFY(Check_Connection(m, server.password()));
+    QCOMPARE(site.prompter.titles().first(), QStringLiteral(" CERTIFICATE CHANGED !"));
+    QVERIFY(!m.enabled[UploadButton::StartUploading]);
+    QCOMPARE(FtpTrust_Fingerprint(site.app.settings, server.address()), fingerprint);
+
+    // The host without encryption now: the password is not sent unless the user says so.
+    QVERIFY(server.restart(FtpDaemonOptions()));
+    site.prompter.messages.clear();
+    site.prompter.answers.enqueue(Answer::No);
+    QVERIFY(Check_Connection(m, server.password()));
+    QCOMPARE(site.prompter.titles().first(), QStringLiteral(" PASSWORD NOT ENCRYPTED !"));
+    QVERIFY(!m.enabled[UploadButton::StartUploading]);
+    QVERIFY(!server.wireLog().contains("PASS"));
+    site.prompter.messages.clear();
+    site.prompter.answers.enqueue(Answer::Yes);
+    QVERIFY(Check_Connection(m, server.password()));
+    QTRY_VERIFY(!m.uploading());
+    QVERIFY(m.enabled[UploadButton::StartUploading]);
+    QVERIFY(m.InfoLine.text().contains(QStringLiteral("unencrypted")));
+}
+
+void TestPublish::certificateTrustedFromTheCommandLine()
+{
+    TestEnv env;
+    FtpDaemonOptions tls;
+    tls.tls = true;
+    TestFtpDaemon server(FtpDaemonKind::PureFtpd, env.makeFolder(QStringLiteral("remote")), tls);
+    if (!server.started())
+        QSKIP(qPrintable(server.error()));
+    const QString fingerprint = FtpDaemon_Fingerprint(server.certificate());
+    SlideshowFixture::installTemplates(env.programFolder());
+    const QString folder = SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site3/slideshow/show"));
+    QVERIFY(TextFile_Write(env.programFolder() + QStringLiteral("/css/ftp_data.txt"),
+                           QStringLiteral("\\\\\r\nsite3\r\nwww.site3.net\r\n") + server.address() +
+                               QStringLiteral("\r\n") + server.user() + QStringLiteral("\r\n\u00a7\u00a7")));
+    ProcessRunOptions options;
+    options.environment.insert(QStringLiteral("PELMARK_FTP_PASSWORD"), server.password());
+    const ProcessRun refused = Cli_Run({QStringLiteral("upload"), folder}, options);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("--trust-certificate=") + fingerprint), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
+    QVERIFY(!server.wireLog().contains("PASS"));
+    const ProcessRun wrong =
+        Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--trust-certificate=") + QString(fingerprint).replace(0, 1, u'0')}, options);
+    QCOMPARE(wrong.exitCode, 1);
+    const ProcessRun trusted =
+        Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--trust-certificate=") + fingerprint}, options);
+    QVERIFY2(trusted.exitCode == 0, qPrintable(trusted.err.right(600)));
+    QVERIFY(QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
+    // Remembered: the next run needs no option.
+    const ProcessRun again = Cli_Run({QStringLiteral("upload"), folder}, options);
+    QVERIFY2(again.exitCode == 0, qPrintable(again.out + again.err));
 }
 
 QTEST_GUILESS_MAIN(TestPublish)

@@ -90,6 +90,13 @@ void FtpTrust_Remember(SettingsStore& store, const FtpLogin& login, const FtpCli
     TlsHost_Add(store, key);
 }
 
+void FtpTrust_RememberTls(SettingsStore& store, const FtpLogin& login, bool tlsUsed)
+{
+    const QString key = FtpServer_Key(login.server);
+    if (!key.isEmpty() && tlsUsed)
+        TlsHost_Add(store, key);
+}
+
 void FtpTrust_TrustCertificate(SettingsStore& store, const QString& server, const QString& fingerprint)
 {
     const QString key = FtpServer_Key(server);

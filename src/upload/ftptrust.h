@@ -20,6 +20,8 @@ QString FtpFingerprint_Normal(const QString& text);
 FtpLogin FtpTrust_Apply(const SettingsStore& store, FtpLogin login);
 // After a successful login: a host that used TLS is remembered as such.
 void FtpTrust_Remember(SettingsStore& store, const FtpLogin& login, const FtpClient& client);
+// The same from a run that told whether its login used TLS.
+void FtpTrust_RememberTls(SettingsStore& store, const FtpLogin& login, bool tlsUsed);
 // The user trusts this certificate for server ("host" or "host:port"): it
 // replaces any earlier one, and the host counts as seen with TLS.
 // Does nothing with a text that is no fingerprint.

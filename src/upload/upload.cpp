@@ -595,8 +595,11 @@ int UploadRun::run()
     FtpResult login = m_ftp.login();
     if (!login && login.connectionLost)
         login = again(login);
+    m_result.Login = login;
     if (!login)
         return brokeOff(QStringLiteral("Could not log in to the web server: ") + login.error);
+    m_result.TlsUsed = m_ftp.tlsInUse();
+    m_result.PasswordInClear = m_ftp.passwordSentInClear();
 
     // The slideshow's folder, made level by level on a fresh site.
     RemoteFolder main;
@@ -772,7 +775,40 @@ QString UploadOriginals_Name(UploadOriginals originals)
 
 QString UploadTemp_Name(const QString& name) { return kTempPrefix + name; }
 
-bool Internet_CheckConnection(const FtpLogin& login, double pause, UploadReporter& reporter)
+LoginQuestion Login_Question(const FtpLogin& login, const FtpResult& failed)
+{
+    const QString server = login.server.trimmed();
+    if (failed.certificateChanged)
+        return {QStringLiteral(" CERTIFICATE CHANGED !"),
+                QStringLiteral("The web server ") + server +
+                    QStringLiteral(" showed another certificate than the one you trusted for it. Nothing was sent, "
+                                   "not even your password.") +
+                    kCrLf + kCrLf + QStringLiteral("SHA-256 fingerprint shown now:") + kCrLf +
+                    failed.certificateFingerprint + kCrLf + kCrLf +
+                    QStringLiteral("Someone may stand between you and your website. Trust the new certificate only "
+                                   "when your web host tells you it renewed it and its fingerprint is this one.") +
+                    kCrLf + kCrLf + QStringLiteral("Trust the new certificate for this server?")};
+    if (failed.certificateUntrusted)
+        return {QStringLiteral(" UNTRUSTED CERTIFICATE !"),
+                QStringLiteral("The web server ") + server +
+                    QStringLiteral(" encrypts the connection with a certificate that no authority known to this "
+                                   "computer vouches for (a self-signed one, as small hosts often use). Nothing "
+                                   "was sent, not even your password.") +
+                    kCrLf + kCrLf + QStringLiteral("SHA-256 fingerprint:") + kCrLf + failed.certificateFingerprint +
+                    kCrLf + kCrLf +
+                    QStringLiteral("Compare it with the fingerprint your web host gives you. Trust this certificate "
+                                   "for this server from now on?")};
+    if (failed.tlsRefusedAfterSeen)
+        return {QStringLiteral(" PASSWORD NOT ENCRYPTED !"),
+                QStringLiteral("The web server ") + server +
+                    QStringLiteral(" offered encryption before, and does not now. Your password was not sent.") +
+                    kCrLf + kCrLf +
+                    QStringLiteral("Someone may stand between you and your website. Send the password unencrypted "
+                                   "this time?")};
+    return {};
+}
+
+bool Internet_CheckConnection(const FtpLogin& login, double pause, UploadReporter& reporter, ConnectionCheck* check)
 {
     reporter.status(QStringLiteral(" Checking internet connection..."));
     reporter.wait(pause);
@@ -782,8 +818,16 @@ bool Internet_CheckConnection(const FtpLogin& login, double pause, UploadReporte
         return false;
     }
     FtpClient ftp(login);
-    const bool connected = ftp.login().ok;
-    if (connected) {
+    const FtpResult result = ftp.login();
+    const bool connected = result.ok;
+    if (check) {
+        check->login = result;
+        check->tlsUsed = connected && ftp.tlsInUse();
+        check->passwordInClear = connected && ftp.passwordSentInClear();
+    }
+    if (connected && ftp.passwordSentInClear()) {
+        reporter.status(QStringLiteral(" Internet connection is OK! (no encryption: the password travels unencrypted)"));
+    } else if (connected) {
         reporter.status(QStringLiteral(" Internet connection is OK!"));
     } else {
         reporter.status(QStringLiteral(" No internet connection..."));

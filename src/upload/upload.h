@@ -63,6 +63,11 @@ struct UploadResult
     int UpToDate = 0;           // images and display copies the server already held
     int LocationRemoved = 0;    // originals sent without their location data
     QStringList Refused;        // files that cannot be sent, each with the reason
+    // How the login went: whether it used TLS, and, when it failed, why
+    // (a certificate to trust, encryption gone from a host that offered it).
+    bool TlsUsed = false;
+    bool PasswordInClear = false;
+    FtpResult Login;
 };
 
 // What the upload tells the user and asks. Implemented by the window's
@@ -110,8 +115,26 @@ struct RemoteFileList
     QHash<QString, qint64> sizes;
 };
 
+// How a login went, for the window and the command line to act on.
+struct ConnectionCheck
+{
+    FtpResult login;
+    bool tlsUsed = false;
+    bool passwordInClear = false; // the server offered no encryption
+};
 // Logs in with login and out again. True when the login succeeded.
-bool Internet_CheckConnection(const FtpLogin& login, double pause, UploadReporter& reporter);
+bool Internet_CheckConnection(const FtpLogin& login, double pause, UploadReporter& reporter,
+                              ConnectionCheck* check = nullptr);
+// The question or warning a failed login calls for, when it stopped before
+// the password was sent: an untrusted or changed certificate, or encryption
+// gone from a host that offered it. Title and text of the message; empty
+// title when the failure is of another kind.
+struct LoginQuestion
+{
+    QString title;
+    QString text;
+};
+LoginQuestion Login_Question(const FtpLogin& login, const FtpResult& failed);
 // Lists the client's current folder into list; the number of names.
 int WebsiteFiles_List(FtpClient& ftp, double pause, UploadReporter& reporter, RemoteFileList& list);
 // The whole upload. The number of system and layout files sent, or 0 when the

@@ -6,6 +6,7 @@
 #include "platform/fileops.h"
 #include "slideshow/open.h"
 #include "upload/ftpdata.h"
+#include "upload/ftptrust.h"
 #include "upload/publishrecord.h"
 #include "upload/upload.h"
 
@@ -168,13 +169,46 @@ int Upload_CommandLine(const UploadCommand& command)
     input.recordPath = PublishRecord::pathFor(app.ProgramFolder, input.login.server, input.login.user,
                                               input.remoteFolder);
     input.cancel = &g_interrupted;
+    input.login = FtpTrust_Apply(app.settings, input.login);
+    input.login.allowClearPassword = command.allowUnencrypted;
+    const QString trusted = FtpFingerprint_Normal(command.trustCertificate);
+    if (!command.trustCertificate.isEmpty() && trusted.isEmpty())
+        return Failed(QStringLiteral("--trust-certificate needs a SHA-256 fingerprint (64 hexadecimal digits)"));
     std::signal(SIGINT, Upload_Interrupt);
-    std::printf("Server: %s  folder: %s\n", qPrintable(u.WebServerIP), qPrintable(u.WebServerFolder));
+    std::printf("Server: %s  folder: %s\n", qPrintable(Text_Printable(u.WebServerIP)),
+                qPrintable(Text_Printable(u.WebServerFolder)));
+
+    // A login that stopped before the password (a certificate to trust,
+    // encryption gone): the command line says what the user chose, or the
+    // user is told how to choose. True when the login is to be tried again.
+    const auto loginAgain = [&](const FtpResult& failed) {
+        const LoginQuestion question = Login_Question(input.login, failed);
+        if (question.title.isEmpty())
+            return false;
+        if ((failed.certificateUntrusted || failed.certificateChanged) && !trusted.isEmpty() &&
+            FtpFingerprint_Normal(failed.certificateFingerprint) == trusted) {
+            FtpTrust_TrustCertificate(app.settings, input.login.server, trusted);
+            app.settings.sync();
+            input.login = FtpTrust_Apply(app.settings, input.login);
+            return true;
+        }
+        std::fprintf(stderr, "%s\n%s\n\n", qPrintable(question.title.trimmed()),
+                     qPrintable(Report_Printable(question.text)));
+        if (failed.tlsRefusedAfterSeen)
+            std::fprintf(stderr, "To send it unencrypted all the same: add --allow-unencrypted-password\n");
+        else
+            std::fprintf(stderr, "To trust this certificate: add --trust-certificate=%s\n",
+                         qPrintable(failed.certificateFingerprint));
+        return false;
+    };
 
     if (dryRun) {
         UploadPlan plan;
-        if (const FtpResult r = Upload_Plan(input, plan); !r)
-            return Failed(QStringLiteral("could not log in: ") + r.error);
+        FtpResult r = Upload_Plan(input, plan);
+        if (!r && loginAgain(r))
+            r = Upload_Plan(input, plan);
+        if (!r)
+            return Failed(QStringLiteral("could not log in: ") + Text_Printable(r.error));
         if (plan.folderMissing)
             std::printf("The folder %s does not exist on the server yet: it will be made.\n",
                         qPrintable(Text_Printable(u.WebServerFolder)));
@@ -193,8 +227,14 @@ int Upload_CommandLine(const UploadCommand& command)
 
     ConsoleReporter reporter(deleteObsolete);
     UploadResult result;
-    const int sent = Slideshow_Upload(input, reporter, result);
+    int sent = Slideshow_Upload(input, reporter, result);
+    if (sent < 1 && !result.Login && loginAgain(result.Login))
+        sent = Slideshow_Upload(input, reporter, result);
     std::signal(SIGINT, SIG_DFL);
+    FtpTrust_RememberTls(app.settings, input.login, result.TlsUsed);
+    app.settings.sync();
+    if (result.PasswordInClear)
+        std::printf("Note: the server offers no encryption; the password travelled unencrypted.\n");
     const QString report = Report_Printable(UploadResult_Text(result));
     if (result.Cancelled) {
         std::printf("\n%s\n", qPrintable(report));

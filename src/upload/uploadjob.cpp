@@ -155,12 +155,14 @@ bool UploadJob::startUpload(UploadJobInput input)
 bool UploadJob::startCheck(const FtpLogin& login, double pause)
 {
     return start([this, login, pause](UploadReporter& reporter) {
-        const bool connected = Internet_CheckConnection(login, pause, reporter);
+        ConnectionCheck check;
+        const bool connected = Internet_CheckConnection(login, pause, reporter, &check);
         QMetaObject::invokeMethod(
             this,
-            [this, connected] {
+            [this, connected, check] {
                 m_running = false;
                 join();
+                m_lastCheck = check;
                 emit checkFinished(connected);
             },
             Qt::QueuedConnection);

@@ -32,6 +32,8 @@ public:
     bool startUpload(UploadJobInput input);
     bool startCheck(const FtpLogin& login, double pause);
     bool running() const { return m_running; }
+    // How the last connection check's login went (valid after checkFinished).
+    const ConnectionCheck& lastCheck() const { return m_lastCheck; }
     // Asks the run to stop; uploadFinished still comes, with what was done.
     void cancel();
     bool cancelling() const { return m_cancel; }
@@ -52,6 +54,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_cancel{false};
+    ConnectionCheck m_lastCheck;
     std::mutex m_questionMutex;
     std::shared_ptr<Question> m_question; // the one the run waits on, if any
 };

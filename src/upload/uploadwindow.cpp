@@ -4,6 +4,7 @@
 #include "base/settings.h"
 #include "platform/paths.h"
 #include "upload/ftpdata.h"
+#include "upload/ftptrust.h"
 #include "upload/publishrecord.h"
 #include "platform/textfile.h"
 
@@ -126,7 +127,27 @@ FtpLogin UploadWindowModel::loginNow()
     l.user = FtpData_Decrypt(m_app, m_app.UploadSettings.UserName);
     l.password = FtpData_Decrypt(m_app, m_app.UploadSettings.Password);
     l.tls = FtpTls_Parse(Settings_Text(m_app.settings, SettingKey::FtpTls));
+    l = FtpTrust_Apply(m_app.settings, l);
+    l.allowClearPassword = m_allowClearPassword;
     return l;
+}
+
+bool UploadWindowModel::loginQuestion(const FtpResult& failed)
+{
+    const FtpLogin login = loginNow();
+    const LoginQuestion question = Login_Question(login, failed);
+    if (question.title.isEmpty())
+        return false;
+    const Prompter::Answer answer =
+        m_app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 2, question.title, question.text);
+    if (answer != Prompter::Answer::Yes)
+        return false;
+    if (failed.certificateUntrusted || failed.certificateChanged)
+        FtpTrust_TrustCertificate(m_app.settings, login.server, failed.certificateFingerprint);
+    else
+        m_allowClearPassword = true;
+    m_app.settings.sync();
+    return true;
 }
 
 void UploadWindowModel::failure(const QString& reason, const QString& detail)
@@ -189,6 +210,17 @@ void UploadWindowModel::checkDone(bool connected)
 {
     enabled[UploadButton::CheckConnection] = true;
     enabled[UploadButton::Exit] = true;
+    const ConnectionCheck& check = m_job.lastCheck();
+    if (connected)
+        FtpTrust_RememberTls(m_app.settings, loginNow(), check.tlsUsed);
+    // Stopped before the password went: the user decides, and the check runs again.
+    if (!connected && loginQuestion(check.login)) {
+        for (int i = 0; i < UploadButton::Count; ++i)
+            enabled[i] = false;
+        emit changed();
+        (void)m_job.startCheck(loginNow(), pause());
+        return;
+    }
     if (connected) {
         setStart(true);
         enabled[UploadButton::EditSettings] = false;
@@ -199,7 +231,7 @@ void UploadWindowModel::checkDone(bool connected)
                           QStringLiteral("Server connection failed...!     "));
     setStart(false);
     enabled[UploadButton::EditSettings] = true;
-    failure(QStringLiteral("Could not connect to Webserver."));
+    failure(QStringLiteral("Could not connect to Webserver."), check.login.error);
 }
 
 void UploadWindowModel::startUploading()
@@ -282,6 +314,7 @@ void UploadWindowModel::uploadDone(int sent, const UploadResult& result)
         emit uploadEnded();
         return;
     }
+    FtpTrust_RememberTls(m_app.settings, loginNow(), result.TlsUsed);
     const bool whole = result.PagePublished && result.Failed.isEmpty();
     m_app.prompter.inform(whole ? Prompter::Icon::Information : Prompter::Icon::Warning,
                           QStringLiteral(" UPLOAD RESULT !"), UploadResult_Text(result));

@@ -81,8 +81,15 @@ private:
     FtpLogin loginNow();
     double pause();
 
+    // Asks what a login stopped before the password calls for (a certificate
+    // to trust, encryption gone); true when the check is to run again.
+    bool loginQuestion(const FtpResult& failed);
+
     AppState& m_app;
     UploadJob m_job;
+    // The user chose, in this window, to send the password although the
+    // server no longer offers encryption.
+    bool m_allowClearPassword = false;
     QString m_typed; // TypedFtpPassword
     bool m_passwordLocked = false;
 };
