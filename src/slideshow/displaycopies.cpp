@@ -221,6 +221,36 @@ QString Url_Escape(const QString& name)
     return QString::fromUtf8(QUrl::toPercentEncoding(name, "/"));
 }
 
+// Whether name is one Pelmark writes into the copies folder: a copy, the
+// manifest or the script of sizes (and their scratch files).
+bool CopiesFolder_IsOwnName(const QString& name)
+{
+    // Names are looked up without regard to case (Folder_EntryPath): so are they here.
+    static const QRegularExpression copyName(QStringLiteral("^[tml]_.+"), QRegularExpression::CaseInsensitiveOption);
+    return copyName.match(name).hasMatch() ||
+           name.startsWith(QString::fromLatin1(kDisplayCopiesManifest), Qt::CaseInsensitive) ||
+           name.startsWith(QString::fromLatin1(kDisplayCopiesScript), Qt::CaseInsensitive);
+}
+
+// Removes the symbolic links of the copies folder that stand under one of
+// Pelmark's own names, so no write goes through them. False, with the
+// reason, when one cannot be removed.
+bool OwnLinks_Remove(const QString& folder, QString* reason)
+{
+    const QFileInfoList links =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : links) {
+        if (!entry.isSymLink() || !CopiesFolder_IsOwnName(entry.fileName()))
+            continue;
+        if (!QFile::remove(entry.filePath())) {
+            *reason = entry.filePath() + QStringLiteral(": a symbolic link stands where Pelmark writes its display "
+                                                        "copy, and it cannot be removed.");
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void DisplayCopyMaker_Attach(AppState& app, DisplayCopyMaker* maker)
@@ -284,9 +314,27 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
         return result;
     const QString slideshow = app.ss.SlideshowFolder;
     const QString folder = Folder_EntryPath(slideshow, QString::fromLatin1(kDisplayCopiesFolder));
-    if (QFileInfo(folder).isSymLink() || (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))) {
+    // Pelmark writes into this folder only its own files, remade from the
+    // originals at every save. A symbolic link there (the folder itself, or
+    // a file named as one of Pelmark's) would have them written wherever it
+    // leads, outside the slideshow too: the link is replaced by a real folder
+    // or file. That loses nothing: what the link led to is never touched, and
+    // the link only stood where Pelmark's own copy belongs.
+    QString why;
+    if (QFileInfo(folder).isSymLink() && !QFile::remove(folder)) {
+        result.ok = false;
+        result.reason = folder + QStringLiteral(": a symbolic link stands where the folder of the display copies "
+                                                "belongs, and it cannot be removed.");
+        return result;
+    }
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         result.ok = false;
         result.reason = folder + QStringLiteral(": the folder of the display copies cannot be made.");
+        return result;
+    }
+    if (!OwnLinks_Remove(folder, &why)) {
+        result.ok = false;
+        result.reason = why;
         return result;
     }
     const QString manifestPath = Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest));
