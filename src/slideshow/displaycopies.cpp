@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/folderlisting.h"
+#include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
 
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QThreadPool>
 #include <QUrl>
@@ -78,11 +78,13 @@ QHash<QString, CopyRecord> Manifest_Read(const QString& path)
     return records;
 }
 
+// Written beside the file and renamed over it only when whole: a full disk
+// leaves the old file, never an empty one.
 bool Text_WriteAtomically(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *reason = path + QStringLiteral(": ") + file.errorString();
+    QString error;
+    if (!BinaryFile_Write(path, bytes, &error)) {
+        *reason = path + QStringLiteral(": ") + error;
         return false;
     }
     return true;
@@ -495,8 +497,14 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
     }
     script += "};\n";
     QString reason;
-    if (!Text_WriteAtomically(manifestPath, manifest, &reason) ||
-        !Text_WriteAtomically(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesScript)), script, &reason)) {
+    const QString scriptPath = Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesScript));
+    // With no copy at all and no lists from before (a first save that could
+    // make none, on a full disk say) there is nothing to list: no empty lists
+    // are left behind. Lists from before are rewritten, empty if need be, so
+    // they never name copies that were removed.
+    const bool listsNeeded = !records.isEmpty() || QFileInfo::exists(manifestPath) || QFileInfo::exists(scriptPath);
+    if (listsNeeded && (!Text_WriteAtomically(manifestPath, manifest, &reason) ||
+                        !Text_WriteAtomically(scriptPath, script, &reason))) {
         result.ok = false;
         result.reason += reason + QStringLiteral("\n");
     }

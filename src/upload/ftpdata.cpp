@@ -267,7 +267,9 @@ bool PrivateFile_Write(const QString& path, const QByteArray& bytes, QString* er
             *error = file.errorString();
         return false;
     }
-    const bool ok = file.setPermissions(kOwnerOnly) && file.write(bytes) == bytes.size();
+    // The explicit flush: a QSaveFile misses the failure of its last buffered
+    // write (a full disk) and would put an empty file in place.
+    const bool ok = file.setPermissions(kOwnerOnly) && file.write(bytes) == bytes.size() && file.flush();
     if (!ok) {
         if (error)
             *error = file.errorString();
