@@ -239,14 +239,14 @@ bool CopiesFolder_IsOwnName(const QString& name)
 // reason, when one cannot be removed.
 bool OwnLinks_Remove(const QString& folder, QString* reason)
 {
-    const QFileInfoList links =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : links) {
-        if (!entry.isSymLink() || !CopiesFolder_IsOwnName(entry.fileName()))
+    // Thousands of copies: the folder's own record of kinds, not a stat each.
+    for (const QString& name : Folder_LinkNames(folder)) {
+        if (!CopiesFolder_IsOwnName(name))
             continue;
-        if (!QFile::remove(entry.filePath())) {
-            *reason = entry.filePath() + QStringLiteral(": a symbolic link stands where Pelmark writes its display "
-                                                        "copy, and it cannot be removed.");
+        const QString path = folder + u'/' + name;
+        if (!QFile::remove(path)) {
+            *reason = path + QStringLiteral(": a symbolic link stands where Pelmark writes its display copy, and it "
+                                            "cannot be removed.");
             return false;
         }
     }
