@@ -14,6 +14,7 @@
 #include "upload/upload.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
+#include "processrun.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -82,6 +83,8 @@ private slots:
     void uploadSendsNewAndChangedCopies();
     void altText_data();
     void altText();
+    void linksInTheCopiesFolderAreNeverWrittenThrough_data();
+    void linksInTheCopiesFolderAreNeverWrittenThrough();
 
 private:
     void openShow();
@@ -91,6 +94,47 @@ private:
     AppState* m_app = nullptr;
     QString m_folder;
 };
+
+void TestDisplayCopies::linksInTheCopiesFolderAreNeverWrittenThrough_data()
+{
+    QTest::addColumn<QString>("link");   // below the slideshow folder
+    QTest::addColumn<QString>("target"); // below the outside folder
+    QTest::newRow("named like the manifest") << QStringLiteral("_jas_img/_jas_img.txt") << QStringLiteral("notes.txt");
+    QTest::newRow("named like the script") << QStringLiteral("_jas_img/_jas_img.js") << QStringLiteral("notes.txt");
+    QTest::newRow("named like a copy") << QStringLiteral("_jas_img/m_wide.jpg") << QStringLiteral("photo.jpg");
+    QTest::newRow("named like a copy, other case") << QStringLiteral("_jas_img/T_WIDE.JPG") << QStringLiteral("photo.jpg");
+    QTest::newRow("dangling, named like a copy") << QStringLiteral("_jas_img/l_wide.jpg") << QStringLiteral("new.jpg");
+    QTest::newRow("the copies folder itself") << QStringLiteral("_jas_img") << QString();
+}
+
+void TestDisplayCopies::linksInTheCopiesFolderAreNeverWrittenThrough()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    const QString outside = m_env->makeFolder(QStringLiteral("outside"));
+    QVERIFY(QFile::copy(m_folder + QStringLiteral("small.jpg"), outside + QStringLiteral("/photo.jpg")));
+    m_env->writeFile(QStringLiteral("outside/notes.txt"), "The user's own notes.\n");
+    m_env->writeFile(QStringLiteral("outside/m_wide.jpg"), "not Pelmark's");
+    const FolderSnapshot before = Folder_Snapshot(outside);
+    if (link != QLatin1String("_jas_img"))
+        QVERIFY(QDir().mkpath(m_folder + QStringLiteral("_jas_img")));
+    QVERIFY(QFile::link(target.isEmpty() ? outside : outside + u'/' + target, m_folder + link));
+
+    m_app->SlideshowChanged = true;
+    QVERIFY(SlideShowProject_Save(*m_app));
+    // Nothing outside changed, nothing was made beside it.
+    QCOMPARE(Folder_Snapshot(outside), before);
+    QVERIFY(!QFileInfo::exists(outside + QStringLiteral("/new.jpg")));
+    // The link made way for Pelmark's own folder and files, made whole.
+    const QString copies = m_folder + QStringLiteral("_jas_img/");
+    QVERIFY(!QFileInfo(copies.chopped(1)).isSymLink());
+    for (const QString& name : QDir(copies).entryList(QDir::Files | QDir::System | QDir::Hidden))
+        QVERIFY2(!QFileInfo(copies + name).isSymLink(), qPrintable(name));
+    for (const char* name : {"_jas_img.txt", "_jas_img.js", "m_wide.jpg", "t_wide.jpg", "l_wide.jpg"})
+        QVERIFY2(QFileInfo(copies + QLatin1String(name)).isFile() && QFileInfo(copies + QLatin1String(name)).size() > 0, name);
+    QCOMPARE(sizeOf(copies + QStringLiteral("m_wide.jpg")).width(), DisplayCopies_DisplayBox(*m_app).width());
+    QVERIFY2(!m_prompter->titles().contains(QStringLiteral(" DISPLAY COPIES !")), qPrintable(m_prompter->titles().join(u',')));
+}
 
 void TestDisplayCopies::init()
 {

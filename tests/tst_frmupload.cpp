@@ -226,6 +226,14 @@ void TestFrmUpload::passwordWindow()
     auto* text = child<QLineEdit>(&w, QStringLiteral("txtPassword"));
     QVERIFY(text);
     QCOMPARE(text->text(), QStringLiteral("PassWord"));
+    QCOMPARE(text->toolTip(), QStringLiteral(" Enter password to enable the upload function "));
+    // A newcomer learns what is asked where the eye goes first: the message.
+    auto* message = child<QLabel>(&w, QStringLiteral("lblPassWordMsg"));
+    QCOMPARE(message->text(), QStringLiteral("Enter password for upload function :"));
+    for (const QString& word : {QStringLiteral("not your FTP password"), QStringLiteral("UploadAccessString"),
+                                QStringLiteral("Pelmark.ini"), QStringLiteral("//70481935//Kvimbo_tql//"),
+                                QStringLiteral("4 or more")})
+        QVERIFY2(message->toolTip().contains(word), qPrintable(word));
     QCOMPARE(text->selectedText(), QStringLiteral("PassWord"));
     auto* accept = child<QPushButton>(&w, QStringLiteral("cmdAccept"));
     QVERIFY(accept && accept->isDefault());

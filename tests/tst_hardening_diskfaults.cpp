@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "processrun.h"
@@ -91,13 +92,29 @@ void Outcome_Check(const Run& run, const QString& folder, const Snapshot& before
                  run.err.contains(QLatin1String("read-only"), Qt::CaseInsensitive),
              qPrintable(run.out + run.err));
     const Snapshot after = Folder_Snapshot(folder);
+    // The display copies are made before the system files: the message
+    // says what became of them instead of "Nothing was changed".
+    QVERIFY2(run.out.contains(QLatin1String("Display copies (folder _jas_img)")), qPrintable(run.out));
+    QVERIFY2(!run.out.contains(QLatin1String("Nothing was changed")), qPrintable(run.out));
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         if (before.contains(it.key()))
             continue;
-        // The display copies and their list are made before the system files
-        // and remade by every save; they are Pelmark's own, never the user's.
-        if (it.key().startsWith(QLatin1String("_jas_img/")))
+        // A display copy, the manifest or the script stays only whole: no
+        // empty or cut file, no scratch file.
+        if (it.key().startsWith(QLatin1String("_jas_img/"))) {
+            const QString name = it.key().mid(9);
+            const QByteArray& bytes = it.value();
+            QVERIFY2(!bytes.isEmpty(), qPrintable(name + QStringLiteral(" was left empty")));
+            if (name == QLatin1String("_jas_img.js"))
+                QVERIFY2(bytes.endsWith("};\n"), qPrintable(name + QStringLiteral(" was left cut")));
+            else if (name == QLatin1String("_jas_img.txt"))
+                QVERIFY2(bytes.endsWith('\n'), qPrintable(name + QStringLiteral(" was left cut")));
+            else
+                QVERIFY2(QRegularExpression(QStringLiteral("^[tml]_.+\\.jpg$")).match(name).hasMatch() &&
+                             bytes.endsWith("\xFF\xD9"),
+                         qPrintable(name + QStringLiteral(" is no whole copy")));
             continue;
+        }
         // The opening's backups may appear, as whole copies of what they back up.
         const QString name = it.key();
         QVERIFY2(name.endsWith(QLatin1String("_old")) && before.value(name.chopped(4)) == it.value(),

@@ -5,6 +5,7 @@
 #include "platform/textfile.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
+#include "slideshow/open.h"
 #include "upload/ftpdata.h"
 #include "upload/jpegmeta.h"
 #include "upload/publishrecord.h"
@@ -199,6 +200,12 @@ private slots:
     void settingsWithoutRecordAreRefused();
     void twelfthUploadIsBlockedUntilThirdTick();
     void windowRunsUploadWithControlsDisabled();
+    void secondWebsiteNeverGetsTheFirstsSettings_data();
+    void secondWebsiteNeverGetsTheFirstsSettings();
+    void remoteFolderIsCheckedBeforeConnecting_data();
+    void remoteFolderIsCheckedBeforeConnecting();
+    void failedSaveStopsTheUpload_data();
+    void failedSaveStopsTheUpload();
 };
 
 void TestUpload::firstUploadSendsEverythingIntoTheRightFolders()
@@ -853,6 +860,178 @@ void TestUpload::windowRunsUploadWithControlsDisabled()
     QCOMPARE(filesIn(s.remote(QStringLiteral("_layout"))).size(), 11);
     // The password never reached a file, a setting or the server's log in the clear beyond its login.
     QVERIFY(!readBytes(app.settings.fileName()).contains(TestFtpServer::password().toUtf8()));
+}
+
+namespace {
+
+// The settings file of the upload setup: one record, for site7.
+void Settings_WriteFor(AppState& app, const UploadSetup& s)
+{
+    QDir().mkpath(FtpData_Folder(app));
+    QVERIFY(TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") +
+                                                        s.server.address() + kCrLf + TestFtpServer::user() + kCrLf +
+                                                        QStringLiteral("\u00a7\u00a7")));
+}
+
+void Password_Type(UploadWindowModel& m)
+{
+    for (const QChar c : TestFtpServer::password())
+        m.passwordKey(QString(c));
+}
+
+} // namespace
+
+void TestUpload::secondWebsiteNeverGetsTheFirstsSettings_data()
+{
+    QTest::addColumn<QString>("second"); // the second slideshow's folder: W: websites folder, H: home
+    QTest::newRow("a website without record") << QStringLiteral("W:site8/slideshow/winter");
+    QTest::newRow("outside the websites folder") << QStringLiteral("H:shows/site7/slideshow/winter");
+    QTest::newRow("the website folder itself") << QStringLiteral("W:site9");
+}
+
+void TestUpload::secondWebsiteNeverGetsTheFirstsSettings()
+{
+    QFETCH(QString, second);
+    UploadSetup s;
+    FakePrompter p;
+    AppState app(p);
+    app.settings.write(QStringLiteral("UploadStatusPause"), QStringLiteral("0"));
+    Settings_WriteFor(app, s);
+    app.File1.setPath(s.local);
+    app.List1.setItems(s.input.javaList);
+    {
+        // The first website's upload of the run.
+        UploadWindowModel m(app);
+        m.load(QDir::cleanPath(s.local));
+        Password_Type(m);
+        m.checkConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.uploading(), 30000);
+        QVERIFY2(m.enabled[UploadButton::StartUploading], qPrintable(p.titles().join(u',')));
+        m.startUploading();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.uploading(), 60000);
+        QCOMPARE(p.titles(), QStringList{QStringLiteral(" UPLOAD RESULT !")});
+    }
+    const QString serverLog = s.server.log();
+    QVERIFY(serverLog.contains(QStringLiteral("STOR")));
+
+    // Another slideshow, which the settings file does not name: the window
+    // shows "Not available" and refuses, nothing goes to the first site.
+    SlideshowFixture fixture;
+    const QString other = fixture.create(
+        (second.startsWith(u'W') ? Paths_WebsitesFolder() : QDir::homePath()) + u'/' + second.mid(2));
+    app.File1.setPath(other);
+    app.List1.setItems(fixture.images);
+    p.clear();
+    UploadWindowModel m(app);
+    QSignalSpy closing(&m, &UploadWindowModel::closeRequested);
+    m.load(QDir::cleanPath(other));
+    QCOMPARE(closing.size(), 0);
+    QCOMPARE(m.box[UploadBox::WebServerIP], QStringLiteral("Not available "));
+    QCOMPARE(m.box[UploadBox::UserName], QStringLiteral("Not available "));
+    QCOMPARE(m.box[UploadBox::WebServerFolder], QStringLiteral("Not available "));
+    QCOMPARE(m.box[UploadBox::FolderID], QStringLiteral(" "));
+    Password_Type(m);
+    p.clear();
+    m.checkConnection();
+    QVERIFY(!m.uploading());
+    QCOMPARE(p.titles(), (QStringList{QStringLiteral(" INCORRECT SETTINGS!"), QStringLiteral(" UPLOAD ERROR !")}));
+    QVERIFY(!m.enabled[UploadButton::StartUploading]);
+    m.startUploading(); // not enabled: nothing happens
+    QVERIFY(!m.uploading());
+    QCOMPARE(s.server.log(), serverLog);
+}
+
+void TestUpload::remoteFolderIsCheckedBeforeConnecting_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("atStart"); // changed after a good check, refused by Start Uploading
+    const QStringList folders{QString(), QStringLiteral("/"), QStringLiteral("."), QStringLiteral("../"),
+                              QStringLiteral("slideshow/../../"), QStringLiteral("//var/www/"),
+                              QStringLiteral("slide\x1bshow/")};
+    for (const QString& folder : folders) {
+        QTest::addRow("check, \"%s\"", qPrintable(folder)) << folder << false;
+        QTest::addRow("start, \"%s\"", qPrintable(folder)) << folder << true;
+    }
+}
+
+void TestUpload::remoteFolderIsCheckedBeforeConnecting()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, atStart);
+    UploadSetup s;
+    FakePrompter p;
+    AppState app(p);
+    app.settings.write(QStringLiteral("UploadStatusPause"), QStringLiteral("0"));
+    Settings_WriteFor(app, s);
+    app.File1.setPath(s.local);
+    app.List1.setItems(s.input.javaList);
+    UploadWindowModel m(app);
+    m.load(QDir::cleanPath(s.local));
+    Password_Type(m);
+    if (atStart) {
+        m.checkConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.uploading(), 30000);
+        QVERIFY(m.enabled[UploadButton::StartUploading]);
+        app.UploadSettings.WebServerFolder = folder;
+    } else {
+        m.setBox(UploadBox::WebServerFolder, folder);
+    }
+    const QString serverLog = s.server.log();
+    p.clear();
+    if (atStart)
+        m.startUploading();
+    else
+        m.checkConnection();
+    QVERIFY(!m.uploading());
+    QCOMPARE(p.titles(), (QStringList{QStringLiteral(" INCORRECT SETTINGS!"), QStringLiteral(" UPLOAD ERROR !")}));
+    QVERIFY2(p.messages[0].text.contains(QStringLiteral("Web Server Folder")), qPrintable(p.messages[0].text));
+    QVERIFY(p.messages[1].text.startsWith(QStringLiteral("Invalid FTP parameters.")));
+    QCOMPARE(m.InfoLine.text(), QStringLiteral(" Upload process failed..."));
+    QVERIFY(!m.enabled[UploadButton::StartUploading]);
+    QVERIFY(m.enabled[UploadButton::CheckConnection] && m.enabled[UploadButton::EditSettings]);
+    // Not even a login: the server heard nothing more.
+    QCOMPARE(s.server.log(), serverLog);
+    QCOMPARE(filesIn(s.server.root()), QStringList());
+}
+
+void TestUpload::failedSaveStopsTheUpload_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("a template cannot be read") << QStringLiteral("template") << QStringLiteral(" SAVE ERROR !");
+    QTest::newRow("a system file links out of the slideshow")
+        << QStringLiteral("link") << QStringLiteral(" LINK LEADS OUT OF THE SLIDESHOW !");
+}
+
+void TestUpload::failedSaveStopsTheUpload()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, box);
+    UploadSetup s;
+    FakePrompter p;
+    AppState app(p);
+    app.ProgramFolder = s.env.programFolder();
+    app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    app.File1.setPath(s.local);
+    app.ImageFileRecords = {ImageFileRecord()};
+    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+    p.clear();
+    if (fault == QLatin1String("template")) {
+        const QString index = s.env.programFolder() + QStringLiteral("/css/index.htm");
+        QVERIFY(QFile::remove(index));
+        QVERIFY(QDir().mkpath(index));
+    } else {
+        const QString outside = s.env.writeFile(QStringLiteral("outside/page.php"), "not the slideshow's");
+        QVERIFY(QFile::remove(s.local + QStringLiteral("_jas.php")));
+        QVERIFY(QFile::link(outside, s.local + QStringLiteral("_jas.php")));
+    }
+    QVERIFY(!UploadAccess_Begin(app));
+    // The save's own box told why; the upload adds no second one and the
+    // password window is not shown.
+    QCOMPARE(p.titles(), QStringList{box});
+    QVERIFY(app.SlideshowChanged);
+    QVERIFY2(app.InfoLine.text().contains(QStringLiteral("The upload was not started")), qPrintable(app.InfoLine.text()));
+    QCOMPARE(app.FailedPasswordCount, 0);
 }
 
 QTEST_MAIN(TestUpload)

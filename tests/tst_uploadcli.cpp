@@ -58,6 +58,7 @@ private slots:
     void obsoleteImagesOnlyWithDeleteOption();
     void wrongPasswordFails();
     void noSettingsRecord();
+    void unsafeRemoteFolderIsRefused();
 };
 
 void TestUploadCli::dryRunSendsNothing()
@@ -116,6 +117,21 @@ void TestUploadCli::noSettingsRecord()
     const Run r = upload({other}, TestFtpServer::password());
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.contains(QStringLiteral("no FTP settings record")));
+}
+
+void TestUploadCli::unsafeRemoteFolderIsRefused()
+{
+    CliSetup s;
+    QVERIFY(s.server.started());
+    // A folder name with a control character would reach the server as part
+    // of a command: refused before any connection.
+    const QString odd = SlideshowFixture().create(s.env.websitesFolder() + QStringLiteral("/site7/slide\x1bshow"));
+    const QString before = s.server.log();
+    const Run r = upload({odd}, TestFtpServer::password());
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("control character")), qPrintable(r.out + r.err));
+    QVERIFY(!r.out.contains(QStringLiteral("Server:")));
+    QCOMPARE(s.server.log(), before);
 }
 
 QTEST_MAIN(TestUploadCli)

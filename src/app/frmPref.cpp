@@ -103,7 +103,9 @@ frmPref::frmPref(AppState& app, QWidget* parent)
     // What of the pictures' originals goes public (camera photos carry where
     // they were taken).
     m_lblUploadOriginals = makeLabel(this, QStringLiteral("lblUploadOriginals"), QStringLiteral("Originals on the server:"));
-    m_lblUploadOriginals->setGeometry(twipsRect(240, 3030, 2100, 240));
+    // Two lines where the desktop's font is wide, like the pause's label.
+    m_lblUploadOriginals->setWordWrap(true);
+    m_lblUploadOriginals->setGeometry(twipsRect(240, 2970, 2100, 480));
     m_cmbUploadOriginals = new QComboBox(this);
     m_cmbUploadOriginals->setObjectName(QStringLiteral("cmbUploadOriginals"));
     m_cmbUploadOriginals->addItem(QStringLiteral("Without location data"), QStringLiteral("without-location"));

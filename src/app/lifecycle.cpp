@@ -158,7 +158,8 @@ bool MainWindow_QueryUnload(AppState& app, const std::function<void()>& unloadOt
         unloadOtherWindows();
     PreviewFiles_Delete(app.ss.SlideshowFolder);
     ShowFile_NotePadPlus(app, QString(), QString(), QString(), true, QString());
-    // The deciphered FTP settings must not outlive the run.
-    FtpData_RemoveViewingCopy(app);
+    // The deciphered FTP settings must not outlive the run; edits made in
+    // them are offered for saving first.
+    FtpData_TakeViewingCopy(app);
     return true;
 }

@@ -1,10 +1,12 @@
 #include "images/guidisplaycopies.h"
 
+#include "platform/textfile.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -21,22 +23,24 @@ QSize Size_Fit(const QSize& size, const QSize& box)
 
 bool Jpeg_Write(const QImage& image, const QString& path, int quality, QString* reason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *reason = path + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    QImageWriter writer(&file, "jpeg");
+    // Encoded in memory, then written beside the copy and renamed over it
+    // only when every byte is on disk: a full disk leaves no empty or
+    // truncated copy behind. (A QSaveFile misses the failure of its last
+    // buffered write and puts an empty file in place.)
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(quality);
     writer.setOptimizedWrite(true);
     writer.setProgressiveScanWrite(true);
     if (!writer.write(image)) {
         *reason = path + QStringLiteral(": ") + writer.errorString();
-        file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        *reason = path + QStringLiteral(": ") + file.errorString();
+    QString error;
+    if (!BinaryFile_Write(path, bytes, &error)) {
+        *reason = path + QStringLiteral(": ") + error;
         return false;
     }
     return true;

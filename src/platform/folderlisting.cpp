@@ -141,3 +141,23 @@ QSet<QString> Folder_FileNames(const QString& folder)
     ::closedir(dir);
     return names;
 }
+
+QStringList Folder_LinkNames(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent* d = ::readdir(dir)) {
+        bool isLink = d->d_type == DT_LNK;
+        if (d->d_type == DT_UNKNOWN) {
+            struct stat st{};
+            isLink = ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        }
+        if (isLink)
+            names.append(QFile::decodeName(d->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}

@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/folderlisting.h"
+#include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
 
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QThreadPool>
 #include <QUrl>
@@ -78,11 +78,13 @@ QHash<QString, CopyRecord> Manifest_Read(const QString& path)
     return records;
 }
 
+// Written beside the file and renamed over it only when whole: a full disk
+// leaves the old file, never an empty one.
 bool Text_WriteAtomically(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *reason = path + QStringLiteral(": ") + file.errorString();
+    QString error;
+    if (!BinaryFile_Write(path, bytes, &error)) {
+        *reason = path + QStringLiteral(": ") + error;
         return false;
     }
     return true;
@@ -221,6 +223,36 @@ QString Url_Escape(const QString& name)
     return QString::fromUtf8(QUrl::toPercentEncoding(name, "/"));
 }
 
+// Whether name is one Pelmark writes into the copies folder: a copy, the
+// manifest or the script of sizes (and their scratch files).
+bool CopiesFolder_IsOwnName(const QString& name)
+{
+    // Names are looked up without regard to case (Folder_EntryPath): so are they here.
+    static const QRegularExpression copyName(QStringLiteral("^[tml]_.+"), QRegularExpression::CaseInsensitiveOption);
+    return copyName.match(name).hasMatch() ||
+           name.startsWith(QString::fromLatin1(kDisplayCopiesManifest), Qt::CaseInsensitive) ||
+           name.startsWith(QString::fromLatin1(kDisplayCopiesScript), Qt::CaseInsensitive);
+}
+
+// Removes the symbolic links of the copies folder that stand under one of
+// Pelmark's own names, so no write goes through them. False, with the
+// reason, when one cannot be removed.
+bool OwnLinks_Remove(const QString& folder, QString* reason)
+{
+    // Thousands of copies: the folder's own record of kinds, not a stat each.
+    for (const QString& name : Folder_LinkNames(folder)) {
+        if (!CopiesFolder_IsOwnName(name))
+            continue;
+        const QString path = folder + u'/' + name;
+        if (!QFile::remove(path)) {
+            *reason = path + QStringLiteral(": a symbolic link stands where Pelmark writes its display copy, and it "
+                                            "cannot be removed.");
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void DisplayCopyMaker_Attach(AppState& app, DisplayCopyMaker* maker)
@@ -284,9 +316,27 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
         return result;
     const QString slideshow = app.ss.SlideshowFolder;
     const QString folder = Folder_EntryPath(slideshow, QString::fromLatin1(kDisplayCopiesFolder));
-    if (QFileInfo(folder).isSymLink() || (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))) {
+    // Pelmark writes into this folder only its own files, remade from the
+    // originals at every save. A symbolic link there (the folder itself, or
+    // a file named as one of Pelmark's) would have them written wherever it
+    // leads, outside the slideshow too: the link is replaced by a real folder
+    // or file. That loses nothing: what the link led to is never touched, and
+    // the link only stood where Pelmark's own copy belongs.
+    QString why;
+    if (QFileInfo(folder).isSymLink() && !QFile::remove(folder)) {
+        result.ok = false;
+        result.reason = folder + QStringLiteral(": a symbolic link stands where the folder of the display copies "
+                                                "belongs, and it cannot be removed.");
+        return result;
+    }
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         result.ok = false;
         result.reason = folder + QStringLiteral(": the folder of the display copies cannot be made.");
+        return result;
+    }
+    if (!OwnLinks_Remove(folder, &why)) {
+        result.ok = false;
+        result.reason = why;
         return result;
     }
     const QString manifestPath = Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest));
@@ -447,8 +497,14 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
     }
     script += "};\n";
     QString reason;
-    if (!Text_WriteAtomically(manifestPath, manifest, &reason) ||
-        !Text_WriteAtomically(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesScript)), script, &reason)) {
+    const QString scriptPath = Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesScript));
+    // With no copy at all and no lists from before (a first save that could
+    // make none, on a full disk say) there is nothing to list: no empty lists
+    // are left behind. Lists from before are rewritten, empty if need be, so
+    // they never name copies that were removed.
+    const bool listsNeeded = !records.isEmpty() || QFileInfo::exists(manifestPath) || QFileInfo::exists(scriptPath);
+    if (listsNeeded && (!Text_WriteAtomically(manifestPath, manifest, &reason) ||
+                        !Text_WriteAtomically(scriptPath, script, &reason))) {
         result.ok = false;
         result.reason += reason + QStringLiteral("\n");
     }

@@ -149,13 +149,28 @@ bool Save_Fail(AppState& app)
 
 // A file that could not be written: the user learns which and why, and the
 // save stops there, so nothing is reported as saved.
-bool Save_WriteFailed(AppState& app, const QString& path, const QString& reason)
+// The display copies are made before the system files: when they changed
+// or failed, the message says so rather than claiming nothing changed.
+bool Save_WriteFailed(AppState& app, const QString& path, const QString& reason,
+                      const DisplayCopiesResult* copies = nullptr)
 {
-    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SAVE ERROR !"),
-                        QStringLiteral("Unable to write the file     ") + kCrLf + kCrLf + path + kCrLf + kCrLf +
-                            reason + kCrLf + kCrLf +
-                            QStringLiteral("Nothing was changed: every file of the slideshow keeps its previous "
-                                           "content. The slideshow project was not saved.     "));
+    QString text = QStringLiteral("Unable to write the file     ") + kCrLf + kCrLf + path + kCrLf + kCrLf + reason +
+                   kCrLf + kCrLf;
+    if (!copies || (copies->ok && copies->made == 0 && copies->removed == 0)) {
+        text += QStringLiteral("Nothing was changed: every file of the slideshow keeps its previous "
+                               "content. The slideshow project was not saved.     ");
+    } else {
+        text += QStringLiteral("The system files of the slideshow keep their previous content. The slideshow "
+                               "project was not saved.     ") +
+                kCrLf + kCrLf +
+                QStringLiteral("Display copies (folder _jas_img): %1 picture(s) remade, %2 old copies removed.     ")
+                    .arg(copies->made)
+                    .arg(copies->removed);
+        if (!copies->ok)
+            text += kCrLf + QStringLiteral("They could not all be made: ") + kCrLf + copies->reason + kCrLf +
+                    QStringLiteral("No empty or partial copy was left; the next save makes the missing ones.     ");
+    }
+    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SAVE ERROR !"), text);
     return Save_Fail(app);
 }
 
@@ -375,8 +390,10 @@ bool SlideShowProject_Save(AppState& app)
         const QString target = Folder_EntryPath(ss.SlideshowFolder, name);
         QFile source(Folder_EntryPath(css, name));
         if (!source.open(QIODevice::ReadOnly))
-            return Save_WriteFailed(app, target, QStringLiteral("The template ") + source.fileName() +
-                                                     QStringLiteral(" cannot be read: ") + source.errorString());
+            return Save_WriteFailed(app, target,
+                                    QStringLiteral("The template ") + source.fileName() +
+                                        QStringLiteral(" cannot be read: ") + source.errorString(),
+                                    &copies.result);
         files.append({target, source.readAll()});
     }
     // Every file is written and checked beside its old one first; only then
@@ -385,12 +402,12 @@ bool SlideShowProject_Save(AppState& app)
     QString reason;
     for (const auto& file : std::as_const(files)) {
         if (!batch.add(file.first, file.second, &reason))
-            return Save_WriteFailed(app, file.first, reason);
+            return Save_WriteFailed(app, file.first, reason, &copies.result);
         app.prompter.yield();
     }
     QString failed;
     if (!batch.commit(&failed, &reason))
-        return Save_WriteFailed(app, failed, reason);
+        return Save_WriteFailed(app, failed, reason, &copies.result);
 
     app.SlideshowChanged = false;
     app.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));

@@ -2,6 +2,7 @@
 
 #include "app/guidesktop.h"
 #include "app/guilook.h"
+#include "upload/uploadaccess.h"
 
 #include <QFontMetrics>
 #include <QIcon>
@@ -32,6 +33,10 @@ frmPassword::frmPassword(QWidget* parent)
     m_lblPassWordMsg->setFont(message);
     Label_SetTextColour(m_lblPassWordMsg, QStringLiteral("#000080"));
     m_lblPassWordMsg->setGeometry(twipsRect(630, 60, 3315, 285));
+    // A newcomer meets this window before the manual: what is asked here, and
+    // that it is not the FTP password, is said where the eye goes first.
+    m_lblPassWordMsg->setToolTip(UploadAccess_Hint());
+    m_Picture1->setToolTip(UploadAccess_Hint());
 
     m_Picture1->setObjectName(QStringLiteral("Picture1"));
     m_Picture1->setGeometry(twipsRect(75, 150, 510, 510));

@@ -72,6 +72,32 @@ QString matchPath(const QString& folder)
     return QFileInfo(websites).fileName() + below;
 }
 
+// The settings text with every line end as CR LF: a file saved by an editor
+// on Linux (LF) or an old Mac one (CR) reads like one saved on Windows.
+QString LineEnds_Normalise(const QString& text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString t = text;
+    t.replace(kCrLf, QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    t.replace(u'\n', kCrLf);
+    return t;
+}
+
+const QString kViewingHeader = QStringLiteral("DECRYPTED 'ftp_data.enc' FIILE:");
+
+// The settings text as compared between the viewing copy and ftp_data.enc:
+// line ends as CR LF, without the line breaks and blanks an editor adds or
+// drops at the end.
+QString SettingsText_Comparable(const QString& text)
+{
+    QString t = LineEnds_Normalise(text);
+    while (!t.isEmpty() && (t.endsWith(u'\r') || t.endsWith(u'\n') || t.endsWith(u' ')))
+        t.chop(1);
+    return t;
+}
+
 bool Identifier_Matches(const QString& identifier, const QString& path)
 {
     QString id = identifier;
@@ -132,8 +158,24 @@ QString FtpData_Decrypt(const QString& text, const QString& key)
 QString FtpData_Encrypt(AppState& app, const QString& text) { return FtpData_Encrypt(text, FtpData_Key(app)); }
 QString FtpData_Decrypt(AppState& app, const QString& text) { return FtpData_Decrypt(text, FtpData_Key(app)); }
 
+void UploadSettings_SetNotAvailable(AppState& app)
+{
+    UploadSettingsRecord& u = app.UploadSettings;
+    u.FolderID.clear();
+    u.WebSiteURL = kNotAvailable;
+    u.WebServerIP = kNotAvailable;
+    u.WebServerFolder = kNotAvailable;
+    u.UserName = FtpData_Encrypt(app, kNotAvailable);
+    u.Password.clear();
+}
+
 FtpDataLoad FtpData_Load(AppState& app, const QString& currentFolder)
 {
+    // Nothing of an earlier website may survive into this lookup, whatever
+    // it finds.
+    UploadSettings_SetNotAvailable(app);
+    // Edits made in the viewing copy are what the user wants uploaded.
+    FtpData_TakeViewingCopy(app);
     QString text;
     bool read = false;
     if (QFileInfo::exists(FtpData_PlainPath(app))) {
@@ -145,6 +187,7 @@ FtpDataLoad FtpData_Load(AppState& app, const QString& currentFolder)
     } else {
         return FtpDataLoad::NoFile;
     }
+    text = LineEnds_Normalise(text);
     if (!read || text.isEmpty() || !text.contains(kSeparator)) {
         app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" A FTP DATAFILE WAS NOT FOUND"),
                             QStringLiteral("Neither an encrypted nor a plain text datafile was identified."));
@@ -175,13 +218,16 @@ QString FtpData_WebServerFolder(const QString& folder)
 
 bool FtpData_SelectUser(AppState& app, const QString& settingsText, const QString& currentFolder)
 {
+    // Every lookup starts from nothing: a folder that no record names must
+    // never be uploaded with the values of the website looked up before.
+    UploadSettings_SetNotAvailable(app);
     const QString remoteFolder = FtpData_WebServerFolder(currentFolder);
     if (remoteFolder.isEmpty())
         return false;
     UploadSettingsRecord& u = app.UploadSettings;
 
     // Nothing after the terminator counts, whoever hands the text over.
-    const QString text = settingsText.left(settingsText.indexOf(kTerminator));
+    const QString text = LineEnds_Normalise(settingsText.left(settingsText.indexOf(kTerminator)));
     const qsizetype first = text.indexOf(kSeparator);
     if (first < 0)
         return false;
@@ -197,6 +243,7 @@ bool FtpData_SelectUser(AppState& app, const QString& settingsText, const QStrin
         const QStringList lines = record.split(kCrLf);
         if (lines.size() < 4)
             return false;
+        // A damaged record never sets part of the values: all or none.
         u.FolderID = lines[0];
         u.WebSiteURL = lines[1];
         u.WebServerIP = lines[2];
@@ -204,10 +251,6 @@ bool FtpData_SelectUser(AppState& app, const QString& settingsText, const QStrin
         u.WebServerFolder = remoteFolder;
         return true;
     }
-    u.WebSiteURL = kNotAvailable;
-    u.WebServerIP = kNotAvailable;
-    u.WebServerFolder = kNotAvailable;
-    u.UserName = FtpData_Encrypt(app, kNotAvailable);
     app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" NO UPLOAD DATA !"),
                         QStringLiteral("There are no data available for this user.     ") + kCrLf + kCrLf +
                             QStringLiteral("You have to create the user by editing the     ") + kCrLf +
@@ -224,7 +267,9 @@ bool PrivateFile_Write(const QString& path, const QByteArray& bytes, QString* er
             *error = file.errorString();
         return false;
     }
-    const bool ok = file.setPermissions(kOwnerOnly) && file.write(bytes) == bytes.size();
+    // The explicit flush: a QSaveFile misses the failure of its last buffered
+    // write (a full disk) and would put an empty file in place.
+    const bool ok = file.setPermissions(kOwnerOnly) && file.write(bytes) == bytes.size() && file.flush();
     if (!ok) {
         if (error)
             *error = file.errorString();
@@ -266,11 +311,14 @@ void FtpData_ShowDecrypted(AppState& app, FtpDataShow caller)
 {
     const bool edit = caller == FtpDataShow::EditSettings;
     QString file;
+    // A viewing copy still there holds edits not yet taken: writing it anew
+    // would lose them.
+    FtpData_TakeViewingCopy(app);
     if (QFileInfo::exists(FtpData_EncPath(app))) {
         bool read = false;
         const QString plain = FtpData_Decrypt(app, encFile_Read(FtpData_EncPath(app), &read));
         const QByteArray bytes =
-            TextFile_Encode(QStringLiteral("DECRYPTED 'ftp_data.enc' FIILE:") + kCrLf + plain + kCrLf);
+            TextFile_Encode(kViewingHeader + kCrLf + plain + kCrLf);
         QString error;
         if (!read || !PrivateFile_Write(FtpData_DecPath(app), bytes, &error)) {
             app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UNABLE TO LOCATE FTP DATA"),
@@ -343,4 +391,81 @@ void FtpData_RemoveViewingCopy(const AppState& app)
 {
     if (!app.ProgramFolder.isEmpty())
         QFile::remove(FtpData_DecPath(app));
+}
+
+void FtpData_TakeViewingCopy(AppState& app)
+{
+    if (app.ProgramFolder.isEmpty())
+        return;
+    const QString copy = FtpData_DecPath(app);
+    if (!QFileInfo::exists(copy) && !QFileInfo(copy).isSymLink())
+        return;
+    QString edited;
+    if (QFileInfo(copy).isSymLink() || !TextFile_Read(copy, edited)) {
+        // Nothing Pelmark can read back; deciphered settings do not stay.
+        QFile::remove(copy);
+        return;
+    }
+    edited = LineEnds_Normalise(edited);
+    if (edited.startsWith(kViewingHeader + kCrLf))
+        edited.remove(0, kViewingHeader.size() + kCrLf.size());
+    else if (edited == kViewingHeader)
+        edited.clear();
+    QString stored;
+    bool read = false;
+    if (QFileInfo::exists(FtpData_EncPath(app)))
+        stored = FtpData_Decrypt(app, encFile_Read(FtpData_EncPath(app), &read));
+    const QString text = SettingsText_Comparable(edited);
+    if (read && text == SettingsText_Comparable(stored)) {
+        QFile::remove(copy);
+        return;
+    }
+    const Prompter::Answer answer = app.prompter.message(
+        Prompter::Icon::Question, Prompter::Buttons::YesNo, 1, QStringLiteral(" FTP SETTINGS CHANGED !"),
+        QStringLiteral("The FTP settings were changed in the file     ") + kCrLf + kCrLf + copy + kCrLf + kCrLf +
+            QStringLiteral("Do you want to encipher the changes into 'ftp_data.enc'?     ") + kCrLf + kCrLf +
+            QStringLiteral("- Click 'Yes' to save them: the next upload uses them.") + kCrLf +
+            QStringLiteral("- Click 'No' to discard them: 'ftp_data.enc' stays as it was."));
+    if (answer == Prompter::Answer::Yes) {
+        QString error;
+        if (!PrivateFile_Write(FtpData_EncPath(app), (FtpData_Encrypt(app, text) + kCrLf).toLatin1(), &error)) {
+            // The edits stay where they are, so nothing typed is lost.
+            app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" UNABLE TO SAVE FTP SETTINGS !"),
+                                QStringLiteral("Unable to save encoded FTP settings") + kCrLf + kCrLf + error +
+                                    kCrLf + kCrLf + QStringLiteral("Your changes stay in ") + copy +
+                                    QStringLiteral("     "));
+            return;
+        }
+    }
+    QFile::remove(copy);
+}
+
+QString RemoteFolder_Problem(const QString& folder)
+{
+    const QString quoted = u'"' + folder + u'"';
+    if (folder.trimmed().isEmpty())
+        return QStringLiteral("The Web Server Folder is empty: the files would go into the FTP login folder.");
+    for (const QChar c : folder) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QStringLiteral("The Web Server Folder holds a line break or another control character.");
+    }
+    QString bare = folder.trimmed();
+    bare.remove(u'/');
+    if (bare.isEmpty() || bare == QLatin1String("."))
+        return QStringLiteral("The Web Server Folder ") + quoted + QStringLiteral(" is the FTP login folder itself.");
+    if (folder.startsWith(u'/')) {
+        return QStringLiteral("The Web Server Folder ") + quoted +
+               QStringLiteral(" begins at the server's root, not below the FTP login folder.");
+    }
+    const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const QString p = part.trimmed();
+        if (p == QLatin1String("."))
+            return QStringLiteral("The Web Server Folder ") + quoted +
+                   QStringLiteral(" holds the part \".\": it must name the folder below the FTP login folder.");
+        if (p == QLatin1String(".."))
+            return QStringLiteral("The Web Server Folder ") + quoted +
+                   QStringLiteral(" holds the part \"..\", which leads above the FTP login folder.");
+    }
+    return {};
 }

@@ -33,13 +33,20 @@ QString FtpData_Decrypt(const QString& text, const QString& key);
 QString FtpData_Encrypt(AppState& app, const QString& text);
 QString FtpData_Decrypt(AppState& app, const QString& text);
 
+// UploadSettings as a lookup that found nothing leaves them: the web site,
+// server and remote folder "Not available", the user name "Not available"
+// enciphered, no folder identifier and no password.
+void UploadSettings_SetNotAvailable(AppState& app);
+
 enum class FtpDataLoad {
     NoFile,  // neither file exists: the upload window closes without a word
     Invalid, // the text holds no "\\": said so; the upload window closes
     Loaded,  // a text was read and a record looked up (matched or not)
 };
-// Reads the settings text (the plain file first) and selects the record for
-// the main window's folder into app.UploadSettings.
+// Reads the settings text (the plain file first; line ends CR LF, LF or CR)
+// and selects the record for the main window's folder into
+// app.UploadSettings, which start from "Not available" whatever is found.
+// Edits waiting in the viewing copy are taken first (FtpData_TakeViewingCopy).
 [[nodiscard]] FtpDataLoad FtpData_Load(AppState& app, const QString& currentFolder);
 
 // Picks the first record whose identifier occurs in currentFolder (letter case
@@ -61,8 +68,8 @@ QString FtpData_WebServerFolder(const QString& folder);
 
 // Writes the deciphered ftp_data.enc into ftp_data.dec (owner only) and opens
 // it in the text viewer; without ftp_data.enc the plain file is opened, and
-// without either the user is told. The viewing copy is deleted when Pelmark
-// ends (FtpData_RemoveViewingCopy).
+// without either the user is told. The user may edit the viewing copy: it is
+// read back (FtpData_TakeViewingCopy) at the next load and when Pelmark ends.
 enum class FtpDataShow { EditSettings, DebugEncrypted };
 void FtpData_ShowDecrypted(AppState& app, FtpDataShow caller);
 // The Debug menu's three FTP settings entries: 4 views ftp_data.enc
@@ -71,6 +78,20 @@ void FtpData_ShowDecrypted(AppState& app, FtpDataShow caller);
 void FtpData_DebugItem(AppState& app, int index);
 // Deletes ftp_data.dec, so deciphered settings do not stay on disk.
 void FtpData_RemoveViewingCopy(const AppState& app);
+// Reads the viewing copy ftp_data.dec back, when there is one: when its
+// settings text (header line dropped, line ends made CR LF) differs from the
+// deciphered ftp_data.enc, asks whether to encipher the edits into
+// ftp_data.enc (Yes by default). Yes saves them as FtpData_SaveEncrypted
+// writes, No discards them; either way, and silently when nothing changed,
+// the copy is deleted. A copy that cannot be saved stays, so no edit is lost.
+void FtpData_TakeViewingCopy(AppState& app);
+
+// Why the remote slideshow folder (relative to the FTP login folder) must
+// not be used, in words for the user; empty when it is fine. Refused: an
+// empty folder, "." or "/" alone, a part "." or "..", a path that begins at
+// the server's root, parts holding line breaks, NUL or other control
+// characters. Nothing is ever to be sent into the login folder itself.
+QString RemoteFolder_Problem(const QString& folder);
 
 // Writes bytes to path readable and writable by the owner only, replacing any
 // old file in one step. False, with the reason, when it cannot.

@@ -825,9 +825,7 @@ bool Internet_CheckConnection(const FtpLogin& login, double pause, UploadReporte
         check->tlsUsed = connected && ftp.tlsInUse();
         check->passwordInClear = connected && ftp.passwordSentInClear();
     }
-    if (connected && ftp.passwordSentInClear()) {
-        reporter.status(QStringLiteral(" Internet connection is OK! (no encryption: the password travels unencrypted)"));
-    } else if (connected) {
+    if (connected) {
         reporter.status(QStringLiteral(" Internet connection is OK!"));
     } else {
         reporter.status(QStringLiteral(" No internet connection..."));

@@ -13,9 +13,14 @@ QString UploadAccess_String(AppState& app);
 bool UploadAccess_Accepts(const QString& accessString, const QString& entered);
 
 // "Upload Slideshow" up to the password window: needs a loaded Java file list
-// (the legend block is rebuilt), saves the project and refuses after three
-// wrong passwords. True when the password window is to be shown.
+// (the legend block is rebuilt), saves the project (a failed save stops the
+// upload: its box told the user why) and refuses after three wrong passwords. True when the password window is to be shown.
 bool UploadAccess_Begin(AppState& app);
 // After the password window closed with entered: true when the upload window
 // is to be shown (the password was or is now accepted).
 bool UploadAccess_Finish(AppState& app, const QString& entered);
+
+// What the upload access password is, for the password window's hint: not the
+// FTP password, but any part of 4 or more characters of the access string,
+// the setting UploadAccessString (its default, where to change it).
+QString UploadAccess_Hint();

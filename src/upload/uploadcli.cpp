@@ -146,8 +146,14 @@ int Upload_CommandLine(const UploadCommand& command)
         break;
     }
     const UploadSettingsRecord& u = app.UploadSettings;
-    if (u.WebServerFolder.isEmpty() || u.WebServerIP.contains(QLatin1String("Available"), Qt::CaseInsensitive))
+    const auto notAvailable = [](const QString& value) {
+        return value.isEmpty() || value.contains(QLatin1String("Available"), Qt::CaseInsensitive);
+    };
+    if (notAvailable(u.WebServerIP) || notAvailable(FtpData_Decrypt(app, u.UserName)) ||
+        notAvailable(u.WebServerFolder))
         return Failed(QStringLiteral("no FTP settings record for ") + folder);
+    if (const QString problem = RemoteFolder_Problem(u.WebServerFolder); !problem.isEmpty())
+        return Failed(problem);
 
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(folder);

@@ -191,19 +191,30 @@ void UploadWindowModel::checkConnection()
     };
     const bool invalid = holdsAvailable(UploadBox::WebSiteURL) || holdsAvailable(UploadBox::WebServerIP) ||
                          holdsAvailable(UploadBox::UserName) || holdsAvailable(UploadBox::Password);
-    if (invalid) {
-        m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" INCORRECT SETTINGS!"),
-                              QStringLiteral("Invalid upload settings...!     "));
-        setStart(false);
-        failure(QStringLiteral("Invalid FTP parameters."));
-        enabled[UploadButton::EditSettings] = true;
-        emit changed();
+    // The folder box can be edited: a folder that would send the files into
+    // the login folder, or out of it, is refused before any connection.
+    const QString folderProblem = invalid ? QString() : RemoteFolder_Problem(u.WebServerFolder);
+    if (invalid || !folderProblem.isEmpty()) {
+        settingsRefused(folderProblem);
         return;
     }
     for (int i = 0; i < UploadButton::Count; ++i)
         enabled[i] = false;
     emit changed();
     (void)m_job.startCheck(loginNow(), pause());
+}
+
+void UploadWindowModel::settingsRefused(const QString& reason)
+{
+    QString text = QStringLiteral("Invalid upload settings...!     ");
+    if (!reason.isEmpty())
+        text += kCrLf + kCrLf + reason + QStringLiteral("     ");
+    m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" INCORRECT SETTINGS!"), text);
+    setStart(false);
+    failure(QStringLiteral("Invalid FTP parameters."));
+    enabled[UploadButton::EditSettings] = true;
+    enabled[UploadButton::CheckConnection] = true;
+    emit changed();
 }
 
 void UploadWindowModel::checkDone(bool connected)
@@ -213,6 +224,10 @@ void UploadWindowModel::checkDone(bool connected)
     const ConnectionCheck& check = m_job.lastCheck();
     if (connected)
         FtpTrust_RememberTls(m_app.settings, loginNow(), check.tlsUsed);
+    // A server without encryption works, and the window says what that means.
+    if (connected && check.passwordInClear)
+        InfoLine.setText(QStringLiteral(" Internet connection is OK! The server offers no encryption: the password "
+                                        "travels unencrypted."));
     // Stopped before the password went: the user decides, and the check runs again.
     if (!connected && loginQuestion(check.login)) {
         for (int i = 0; i < UploadButton::Count; ++i)
@@ -256,6 +271,10 @@ void UploadWindowModel::startUploading()
         enabled[UploadButton::EditSettings] = true;
         enabled[UploadButton::CheckConnection] = true;
         emit changed();
+        return;
+    }
+    if (const QString problem = RemoteFolder_Problem(m_app.UploadSettings.WebServerFolder); !problem.isEmpty()) {
+        settingsRefused(problem);
         return;
     }
     InfoLine.setText(QStringLiteral(" Starting upload process..."));

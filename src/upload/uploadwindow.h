@@ -74,6 +74,8 @@ private:
     void setStart(bool on);
     void fillBoxes();
     void failure(const QString& reason, const QString& detail = {});
+    // " INCORRECT SETTINGS!" with reason (when given), then the failure box.
+    void settingsRefused(const QString& reason);
     void checkDone(bool connected);
     void uploadDone(int sent, const UploadResult& result);
     void blockTick(int count);
