@@ -13,6 +13,7 @@
 #include <openssl/x509.h>
 
 #include <cctype>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -204,12 +205,13 @@ struct FtpClient::Handle
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self)
     {
         auto* h = static_cast<Handle*>(self);
-        const QByteArray bytes(data, qsizetype(size));
+        // Only the dialogue: the data of a transfer passes here too, and is
+        // not copied.
         if (type == CURLINFO_HEADER_OUT)
-            h->traceOut(bytes);
+            h->traceOut(QByteArray(data, qsizetype(size)));
         else if (type == CURLINFO_HEADER_IN)
-            h->traceIn(bytes);
-        else if (type == CURLINFO_TEXT && bytes.startsWith("Connected to ")) {
+            h->traceIn(QByteArray(data, qsizetype(size)));
+        else if (type == CURLINFO_TEXT && size >= 13 && memcmp(data, "Connected to ", 13) == 0) {
             // A new control connection (the first, or libcurl's own after
             // one broke): plain until AUTH TLS succeeds on it.
             h->tlsNow = false;
@@ -608,7 +610,6 @@ FtpResult FtpClient::login()
             failed.error = QStringLiteral("the server offers no encryption; the password was not sent");
         }
         close();
-        m_passwordInClear = failed.certificateChanged || failed.certificateUntrusted ? false : m_passwordInClear;
         return failed;
     }
     const char* entry = nullptr;
