@@ -482,6 +482,8 @@ void FtpClient::setCancelFlag(const std::atomic<bool>* flag)
         m_h->cancel = flag;
 }
 
+bool FtpClient::passwordSentInClear() const { return m_passwordInClear || (m_h && m_h->passInClear); }
+
 FtpResult FtpClient::cancelledResult() const
 {
     FtpResult r = FtpResult::failure(QStringLiteral("cancelled"));

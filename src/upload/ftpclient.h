@@ -160,7 +160,8 @@ public:
     bool tlsInUse() const { return m_tlsInUse; }
     // After login: the password went to the server unencrypted (a plain FTP
     // server, or TLS off).
-    bool passwordSentInClear() const { return m_passwordInClear; }
+    // libcurl's own new connection after one broke counts too.
+    bool passwordSentInClear() const;
 
     // Timings for the benchmark: transfers done and seconds spent in them.
     int transfers() const { return m_transfers; }
