@@ -176,8 +176,10 @@ private:
     FtpResult command(const QString& ftpCommand, const char* what);
     // Raw commands in one request, each allowed to fail without costing the
     // connection (libcurl drops it after a refused quoted command); the
-    // server's reply codes, in order, go to codes (0: no reply).
-    FtpResult commands(const QStringList& lines, const char* what, QList<int>* codes = nullptr);
+    // server's reply codes, in order, go to codes (0: no reply), their texts
+    // to texts.
+    FtpResult commands(const QStringList& lines, const char* what, QList<int>* codes = nullptr,
+                       QStringList* texts = nullptr);
     bool cancelled() const { return m_cancel && m_cancel->load(); }
     FtpResult cancelledResult() const;
 
