@@ -708,9 +708,12 @@ FtpResult FtpClient::commands(const QStringList& lines, const char* what, QList<
         *texts = said;
     if (!r)
         return r;
-    if (found.isEmpty() || found.last() < 200 || found.last() >= 400)
-        return FtpResult::failure(QString::fromLatin1(what) + QStringLiteral(": ") +
-                                  (refusal.isEmpty() ? QStringLiteral("no answer from the server") : refusal));
+    if (found.isEmpty() || found.last() < 200 || found.last() >= 400) {
+        r = FtpResult::failure(QString::fromLatin1(what) + QStringLiteral(": ") +
+                               (refusal.isEmpty() ? QStringLiteral("no answer from the server") : refusal));
+        // 421: the server is closing the connection.
+        r.connectionLost = found.contains(421);
+    }
     return r;
 }
 
