@@ -19,7 +19,7 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(fonts-dejavu-core fonts-noto-core fonts-cantarell) # captions checked in each desktop font
   # vsftpd and pure-ftpd are unpacked, not installed (below); these are what
   # they load, plus openssl for the test certificates and password hashes.
-  packages+=(openssl python3-openssl libwrap0 libcap2 libcrypt1 libpam0g libsodium23 libssl3)
+  packages+=(openssl curl python3-openssl libwrap0 libcap2 libcrypt1 libpam0g libsodium23 libssl3)
 fi
 
 # The FTP servers the tests start: their Debian packages conflict with each

@@ -159,6 +159,11 @@ void TestFtpClient::unsafeNames_data()
     QTest::newRow("LF") << QStringLiteral("a\nb") << true;
     QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) << true;
     QTest::newRow("empty") << QString() << true;
+    QTest::newRow("TAB") << QStringLiteral("a\tb.jpg") << true;
+    QTest::newRow("terminal escape") << QStringLiteral("a\x1b[2J.jpg") << true;
+    QTest::newRow("DEL") << QStringLiteral("a\x7f.jpg") << true;
+    QTest::newRow("leading blank") << QStringLiteral(" a.jpg") << false;
+    QTest::newRow("accents") << QStringLiteral("\u00e9t\u00e9.jpg") << false;
 }
 
 void TestFtpClient::unsafeNames()
@@ -558,16 +563,26 @@ void TestFtpClient::makeFolderPath()
     QCOMPARE(loginsOn(server), 1);
 }
 
-void TestFtpClient::renameReplaces_data() { servers_data(); }
+void TestFtpClient::renameReplaces_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("refusesExisting");
+    for (const FtpDaemonKind kind : TestFtpDaemon::kinds())
+        QTest::newRow(qPrintable(TestFtpDaemon::nameOf(kind))) << int(kind) << false;
+    QTest::newRow("pyftpdlib refusing to replace") << int(FtpDaemonKind::Pyftpdlib) << true;
+}
 
 void TestFtpClient::renameReplaces()
 {
     QFETCH(int, kind);
+    QFETCH(bool, refusesExisting);
     TestEnv env;
     const QString root = env.makeFolder(QStringLiteral("remote"));
     env.writeFile(QStringLiteral("remote/show/old name.jpg"), "new content");
     env.writeFile(QStringLiteral("remote/show/\u00e9t\u00e9.jpg"), "old content");
-    TestFtpDaemon server(FtpDaemonKind(kind), root);
+    FtpDaemonOptions options;
+    options.renameRefusesExisting = refusesExisting;
+    TestFtpDaemon server(FtpDaemonKind(kind), root, options);
     START_DAEMON(server);
     server.grantAccess();
     FtpClient ftp(loginFor(server));
@@ -577,6 +592,8 @@ void TestFtpClient::renameReplaces()
     QVERIFY2(r.ok, qPrintable(r.error + server.log()));
     QCOMPARE(readBytes(root + QStringLiteral("/show/\u00e9t\u00e9.jpg")), QByteArray("new content"));
     QVERIFY(!QFile::exists(root + QStringLiteral("/show/old name.jpg")));
+    // Replaced by the server itself, or deleted first where it refuses.
+    QCOMPARE(server.wireLog().contains("DELE "), refusesExisting);
     // To a new name.
     QVERIFY(ftp.rename(QStringLiteral("\u00e9t\u00e9.jpg"), QStringLiteral("fresh.jpg")));
     QCOMPARE(readBytes(root + QStringLiteral("/show/fresh.jpg")), QByteArray("new content"));

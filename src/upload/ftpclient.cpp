@@ -13,6 +13,7 @@
 #include <openssl/x509.h>
 
 #include <cctype>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -187,7 +188,9 @@ struct FtpClient::Handle
             FtpReply reply;
             reply.command = lastCommand;
             reply.code = line.left(3).toInt();
-            reply.text = QString::fromUtf8(line);
+            // Shown to the user and printed on terminals: no control
+            // characters from the server get through.
+            reply.text = Text_Printable(QString::fromUtf8(line));
             if (reply.code == 234 && lastCommand.startsWith(QLatin1String("AUTH"), Qt::CaseInsensitive))
                 tlsNow = true;
             replies.append(reply);
@@ -204,12 +207,13 @@ struct FtpClient::Handle
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self)
     {
         auto* h = static_cast<Handle*>(self);
-        const QByteArray bytes(data, qsizetype(size));
+        // Only the dialogue: the data of a transfer passes here too, and is
+        // not copied.
         if (type == CURLINFO_HEADER_OUT)
-            h->traceOut(bytes);
+            h->traceOut(QByteArray(data, qsizetype(size)));
         else if (type == CURLINFO_HEADER_IN)
-            h->traceIn(bytes);
-        else if (type == CURLINFO_TEXT && bytes.startsWith("Connected to ")) {
+            h->traceIn(QByteArray(data, qsizetype(size)));
+        else if (type == CURLINFO_TEXT && size >= 13 && memcmp(data, "Connected to ", 13) == 0) {
             // A new control connection (the first, or libcurl's own after
             // one broke): plain until AUTH TLS succeeds on it.
             h->tlsNow = false;
@@ -480,6 +484,8 @@ void FtpClient::setCancelFlag(const std::atomic<bool>* flag)
         m_h->cancel = flag;
 }
 
+bool FtpClient::passwordSentInClear() const { return m_passwordInClear || (m_h && m_h->passInClear); }
+
 FtpResult FtpClient::cancelledResult() const
 {
     FtpResult r = FtpResult::failure(QStringLiteral("cancelled"));
@@ -608,7 +614,6 @@ FtpResult FtpClient::login()
             failed.error = QStringLiteral("the server offers no encryption; the password was not sent");
         }
         close();
-        m_passwordInClear = failed.certificateChanged || failed.certificateUntrusted ? false : m_passwordInClear;
         return failed;
     }
     const char* entry = nullptr;
@@ -658,7 +663,7 @@ FtpResult FtpClient::perform(const QString& path, const char* what)
     return r;
 }
 
-FtpResult FtpClient::commands(const QStringList& lines, const char* what, QList<int>* codes)
+FtpResult FtpClient::commands(const QStringList& lines, const char* what, QList<int>* codes, QStringList* texts)
 {
     if (codes)
         codes->clear();
@@ -679,27 +684,36 @@ FtpResult FtpClient::commands(const QStringList& lines, const char* what, QList<
     // Each command's reply, in order; on a connection libcurl made anew the
     // login's replies come first and answer other commands.
     QList<int> found;
+    QStringList said;
     QString refusal;
     qsizetype from = 0;
     for (const QString& line : lines) {
         int code = 0;
+        QString text;
         for (qsizetype i = from; i < m_h->replies.size(); ++i)
             if (m_h->replies[i].command == line) {
                 code = m_h->replies[i].code;
+                text = m_h->replies[i].text;
                 if (code >= 400 && refusal.isEmpty())
-                    refusal = m_h->replies[i].text;
+                    refusal = text;
                 from = i + 1;
                 break;
             }
         found.append(code);
+        said.append(text);
     }
     if (codes)
         *codes = found;
+    if (texts)
+        *texts = said;
     if (!r)
         return r;
-    if (found.isEmpty() || found.last() < 200 || found.last() >= 400)
-        return FtpResult::failure(QString::fromLatin1(what) + QStringLiteral(": ") +
-                                  (refusal.isEmpty() ? QStringLiteral("no answer from the server") : refusal));
+    if (found.isEmpty() || found.last() < 200 || found.last() >= 400) {
+        r = FtpResult::failure(QString::fromLatin1(what) + QStringLiteral(": ") +
+                               (refusal.isEmpty() ? QStringLiteral("no answer from the server") : refusal));
+        // 421: the server is closing the connection.
+        r.connectionLost = found.contains(421);
+    }
     return r;
 }
 
@@ -762,16 +776,17 @@ FtpResult FtpClient::makeFolderPath(const QString& folder)
     }
     lines << QStringLiteral("CWD /") + absolute(f);
     QList<int> codes;
-    FtpResult r = commands(lines, "make folder", &codes);
+    QStringList texts;
+    FtpResult r = commands(lines, "make folder", &codes, &texts);
     if (r) {
         m_folder = f;
         return r;
     }
-    // Say which level could not be made.
+    // Say which level could not be made, in the server's words.
     for (qsizetype i = 0; i + 1 < codes.size(); i += 2)
         if ((codes[i] < 200 || codes[i] >= 400) && (codes[i + 1] < 200 || codes[i + 1] >= 400)) {
             r.error = QStringLiteral("make folder: cannot make ") + parts.mid(0, i / 2 + 1).join(u'/') +
-                      QStringLiteral("/ (") + r.error.mid(r.error.indexOf(u':') + 2) + u')';
+                      u'/' + (texts[i + 1].isEmpty() ? QString() : QStringLiteral(" (") + texts[i + 1] + u')');
             break;
         }
     return r;

@@ -160,7 +160,8 @@ public:
     bool tlsInUse() const { return m_tlsInUse; }
     // After login: the password went to the server unencrypted (a plain FTP
     // server, or TLS off).
-    bool passwordSentInClear() const { return m_passwordInClear; }
+    // libcurl's own new connection after one broke counts too.
+    bool passwordSentInClear() const;
 
     // Timings for the benchmark: transfers done and seconds spent in them.
     int transfers() const { return m_transfers; }
@@ -175,8 +176,10 @@ private:
     FtpResult command(const QString& ftpCommand, const char* what);
     // Raw commands in one request, each allowed to fail without costing the
     // connection (libcurl drops it after a refused quoted command); the
-    // server's reply codes, in order, go to codes (0: no reply).
-    FtpResult commands(const QStringList& lines, const char* what, QList<int>* codes = nullptr);
+    // server's reply codes, in order, go to codes (0: no reply), their texts
+    // to texts.
+    FtpResult commands(const QStringList& lines, const char* what, QList<int>* codes = nullptr,
+                       QStringList* texts = nullptr);
     bool cancelled() const { return m_cancel && m_cancel->load(); }
     FtpResult cancelledResult() const;
 

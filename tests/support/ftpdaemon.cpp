@@ -64,7 +64,8 @@ import sys, logging
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
-root, user, password, port, low, high, mlsd, cert = sys.argv[1:9]
+import os
+root, user, password, port, low, high, mlsd, cert, keep = sys.argv[1:10]
 logging.basicConfig(stream=sys.stderr, level=logging.DEBUG)
 auth = DummyAuthorizer()
 auth.add_user(user, password, root, perm="elradfmwMT")
@@ -73,7 +74,11 @@ if cert:
     from pyftpdlib.handlers import TLS_FTPHandler
     base = TLS_FTPHandler
 class Handler(base):
-    pass
+    def ftp_RNTO(self, path):
+        if keep == "1" and os.path.exists(path):
+            self.respond("550 Refusing to replace an existing file.")
+            return
+        return base.ftp_RNTO(self, path)
 if cert:
     Handler.certfile = cert
     Handler.tls_control_required = False
@@ -354,7 +359,8 @@ bool TestFtpDaemon::startServer()
         m_server.start(Python(), {QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(kPyftpd), m_root,
                                   user(), password(), QString::number(m_serverPort), QString::number(passive.first),
                                   QString::number(passive.second),
-                                  m_options.mlsd ? QStringLiteral("1") : QStringLiteral("0"), tls});
+                                  m_options.mlsd ? QStringLiteral("1") : QStringLiteral("0"), tls,
+                                  m_options.renameRefusesExisting ? QStringLiteral("1") : QStringLiteral("0")});
         break;
     case FtpDaemonKind::Vsftpd: {
         // Anonymous sessions with write rights, run as the launching user:

@@ -26,6 +26,9 @@ struct FtpDaemonOptions
     QString certificate;
     // pyftpdlib only: false makes it refuse MLSD, as some older servers do.
     bool mlsd = true;
+    // pyftpdlib only: RNTO onto an existing file is refused, as some servers
+    // (and Windows ones) do.
+    bool renameRefusesExisting = false;
 };
 
 class TestFtpDaemon final
