@@ -3,6 +3,7 @@
 #include "platform/fileops.h"
 #include "platform/textfile.h"
 #include "slideshow/displaycopies.h"
+#include "upload/ftpdata.h"
 #include "upload/jpegmeta.h"
 #include "upload/publishrecord.h"
 
@@ -37,19 +38,6 @@ bool RemoteName_IsCompared(const FtpEntry& e)
 
 QString Local_Path(const QString& folder, const QString& name) { return Folder_EntryPath(folder, name); }
 
-// Why a remote slideshow folder cannot be uploaded to; empty when it can. The
-// upload never writes into the login folder itself nor above it.
-QString Folder_Problem(const QString& folder)
-{
-    const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return QStringLiteral("No web server folder is given: the slideshow would land in the login folder.");
-    for (const QString& part : parts)
-        if (part == QLatin1String(".") || part == QLatin1String("..") ||
-            std::any_of(part.cbegin(), part.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }))
-            return QStringLiteral("The web server folder ") + folder + QStringLiteral(" is not a plain folder path.");
-    return {};
-}
 
 int Percent(double value) { return std::min(100, std::max(0, int(value))); }
 
@@ -585,7 +573,7 @@ void UploadRun::deleteObsolete(const Plan& plan, const RemoteFolder& copies)
 int UploadRun::run()
 {
     const double pause = m_in.pause;
-    if (const QString problem = Folder_Problem(m_in.remoteFolder); !problem.isEmpty())
+    if (const QString problem = RemoteFolder_Problem(m_in.remoteFolder); !problem.isEmpty())
         return brokeOff(problem);
 
     m_reporter.status(QStringLiteral(" Connecting to website..."));
@@ -865,7 +853,7 @@ int Slideshow_Upload(const UploadJobInput& input, UploadReporter& reporter, Uplo
 FtpResult Upload_Plan(const UploadJobInput& input, UploadPlan& plan)
 {
     plan = {};
-    if (const QString problem = Folder_Problem(input.remoteFolder); !problem.isEmpty())
+    if (const QString problem = RemoteFolder_Problem(input.remoteFolder); !problem.isEmpty())
         return FtpResult::failure(problem);
     FtpClient ftp(input.login);
     ftp.setCancelFlag(input.cancel);
