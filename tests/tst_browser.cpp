@@ -533,6 +533,12 @@ void TestBrowser::everyPictureWithoutScriptAndByAddress()
                             kCallTimeoutMs));
     QCOMPARE(browser.eval(js("location.hash")).toString(), QStringLiteral("#1"));
     QCOMPARE(browser.eval(js("document.title")).toString(), QStringLiteral("Harbour walk"));
+    // Shared, the page names itself and its first picture by full addresses
+    // (made on the server where the website's address is not known).
+    QCOMPARE(browser.eval(js("document.querySelector('link[rel=canonical]').getAttribute('href')")).toString(),
+             address);
+    QCOMPARE(browser.eval(js("document.querySelector('meta[property=\"og:image\"]').content")).toString(),
+             address.section(u'/', 0, -2) + QStringLiteral("/_jas_img/m_walk%2001.jpg"));
     QVERIFY(browser.waitFor(js("/\\.webp$/.test(document.getElementById('slide').currentSrc)"), 10000));
     // Typed into the address bar: the same.
     browser.eval(js("location.hash = '#3'"));

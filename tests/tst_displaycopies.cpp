@@ -3,6 +3,7 @@
 // that cannot be read reported without costing the save, and the page that
 // names the first picture.
 
+#include "app/siteaddress.h"
 #include "base/appstate.h"
 #include "fakeprompter.h"
 #include "ftpserver.h"
@@ -10,6 +11,7 @@
 #include "images/guidisplaycopies.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
+#include "platform/textfile.h"
 #include "slideshow/save.h"
 #include "upload/upload.h"
 #include "slideshowfixture.h"
@@ -88,6 +90,8 @@ private slots:
     void sharedLinkTags();
     void pictureListForVisitorsWithoutScript();
     void addressCharactersInNamesStay();
+    void siteAddressFromTheFtpSettings_data();
+    void siteAddressFromTheFtpSettings();
 
 private:
     void openShow();
@@ -503,6 +507,31 @@ void TestDisplayCopies::addressCharactersInNamesStay()
     QVERIFY2(page.contains(QStringLiteral("_jas_img/l_a%2Bb%20100%25.jpg ")), qPrintable(page));
     const QString list = Page_FillPictureList(*m_app, SlideshowFixture().pageText(), {name});
     QVERIFY2(list.contains(QStringLiteral("<img src=\"_jas_img/t_a%2Bb%20100%25.jpg\" width=\"")), qPrintable(list));
+}
+
+void TestDisplayCopies::siteAddressFromTheFtpSettings_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("bare host") << "site\r\nwww.example.org\r\nftp.example.org\r\nanna"
+                               << "https://www.example.org/slideshow/copies/";
+    QTest::newRow("scheme and slash kept") << "site\r\nhttp://example.net/\r\nftp.example.net\r\nanna"
+                                           << "http://example.net/slideshow/copies/";
+    QTest::newRow("no record for the folder") << "elsewhere\r\nwww.example.org\r\nftp.example.org\r\nanna" << "";
+    QTest::newRow("no address in the record") << "site\r\n\r\nftp.example.org\r\nanna" << "";
+}
+
+void TestDisplayCopies::siteAddressFromTheFtpSettings()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, address);
+    const QString settings = QStringLiteral("Pelmark FTP upload settings\r\n\\\\\r\n") + record +
+                             QStringLiteral("\r\n\u00a7\u00a7");
+    QVERIFY(TextFile_Write(m_env->programFolder() + QStringLiteral("/css/ftp_data.txt"), settings));
+    m_prompter->clear();
+    QCOMPARE(SiteAddress_FromFtpData(*m_app), address);
+    // Looked up for the page: the user is never asked or told anything.
+    QVERIFY(m_prompter->messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDisplayCopies)
