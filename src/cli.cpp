@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QLibraryInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -106,6 +107,14 @@ public:
         }
         makeCopies(&job, &outcome);
         return outcome;
+    }
+    // Asked on every save, when no picture may need the module: Qt's WebP
+    // plugin is looked for where Qt keeps its picture plugins instead.
+    bool makesWebp() const override
+    {
+        static const bool plugin =
+            QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats/libqwebp.so"));
+        return plugin;
     }
 };
 

@@ -521,8 +521,8 @@ QString DisplayCopies_PagePicture(const AppState& app, const QString& page, cons
                                  "width=\"%4\" height=\"%5\" alt=\"%6\" fetchpriority=\"high\">")
                       .arg(Html_Escape(small), Html_Escape(srcset), QString::number(r.small.width()),
                            QString::number(r.small.width()), QString::number(r.small.height()), alt);
-        // Browsers that read WebP take the smaller copies; the others, and
-        // the script's own fetches ahead, the JPEG ones.
+        // Browsers that read WebP take the smaller copies, the others the
+        // JPEG ones.
         if (r.webp) {
             QString webp = base + Url_Escape(DisplayCopy_WebpName(firstName, u'm')) + QStringLiteral(" %1w").arg(r.small.width());
             if (!r.large.isEmpty())
