@@ -428,6 +428,13 @@ void TestDisplayCopies::pageOffersWebpAndStaysOnePicture()
         m_app->SlideshowChanged = true;
         QVERIFY(SlideShowProject_Save(*m_app));
     }
+    // A script of the user's own from before WebP copies cannot switch the
+    // <source>: that page shows the JPEG copies only.
+    m_app->ss.RightBlock = QString::fromLatin1(
+        readBytes(QStringLiteral(PELMARK_SOURCE_DIR "/tests/fixtures/earlier/4/css/js_right.txt")));
+    const QString page = DisplayCopies_PagePicture(*m_app, SlideshowFixture().pageText(), QStringLiteral("wide.jpg"));
+    QVERIFY(!page.contains(QStringLiteral("<picture>")));
+    QVERIFY(page.contains(QStringLiteral("src=\"_jas_img/m_wide.jpg\" srcset=")));
 }
 
 void TestDisplayCopies::sharedLinkTags_data()

@@ -522,8 +522,10 @@ QString DisplayCopies_PagePicture(const AppState& app, const QString& page, cons
                       .arg(Html_Escape(small), Html_Escape(srcset), QString::number(r.small.width()),
                            QString::number(r.small.width()), QString::number(r.small.height()), alt);
         // Browsers that read WebP take the smaller copies, the others the
-        // JPEG ones.
-        if (r.webp) {
+        // JPEG ones. A script that does not set the <source> (a js_right.txt
+        // of the user's own, older than WebP copies) would leave the first
+        // picture showing whatever it shows next: its page gets none.
+        if (r.webp && app.ss.RightBlock.contains(QLatin1String("sourceOf"))) {
             QString webp = base + Url_Escape(DisplayCopy_WebpName(firstName, u'm')) + QStringLiteral(" %1w").arg(r.small.width());
             if (!r.large.isEmpty())
                 webp += QStringLiteral(", ") + base + Url_Escape(DisplayCopy_WebpName(firstName, u'l')) +
