@@ -112,8 +112,8 @@ public:
     // plugin is looked for where Qt keeps its picture plugins instead.
     bool makesWebp() const override
     {
-        static const bool plugin =
-            QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats/libqwebp.so"));
+        static const bool plugin = QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                                     QStringLiteral("/imageformats/libqwebp.so"));
         return plugin;
     }
 };

@@ -61,12 +61,13 @@ QByteArray axeScript(QString* reason)
         QDir().mkpath(prefix);
         QProcess install;
         install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(npm, {QStringLiteral("install"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund"),
-                            QStringLiteral("--prefix"), prefix,
+        install.start(npm, {QStringLiteral("install"), QStringLiteral("--no-audit"),
+                            QStringLiteral("--no-fund"), QStringLiteral("--prefix"), prefix,
                             QStringLiteral("axe-core@") + QLatin1String(kAxeVersion)});
         if (!install.waitForFinished(240000) || install.exitCode() != 0 || !installed()) {
-            *reason = QStringLiteral("axe-core@%1 cannot be installed from the npm registry: %2")
-                          .arg(QLatin1String(kAxeVersion), QString::fromLocal8Bit(install.readAll()).right(400));
+            *reason =
+                QStringLiteral("axe-core@%1 cannot be installed from the npm registry: %2")
+                    .arg(QLatin1String(kAxeVersion), QString::fromLocal8Bit(install.readAll()).right(400));
             return {};
         }
     }
@@ -159,7 +160,8 @@ Check runAxe(Browser& browser, const QByteArray& axe)
                     "axe.run(document, {resultTypes: ['violations', 'incomplete']}).then(function (r) {"
                     " var brief = function (list) { return list.map(function (rule) { return {id: rule.id,"
                     " nodes: rule.nodes.map(function (n) { return n.target.join(' '); })}; }); };"
-                    " return JSON.stringify({violations: brief(r.violations), incomplete: brief(r.incomplete),"
+                    " return JSON.stringify({violations: brief(r.violations), incomplete: "
+                    "brief(r.incomplete),"
                     " passes: r.passes.length}); })"))
                 .toString()
                 .toUtf8())
@@ -167,8 +169,8 @@ Check runAxe(Browser& browser, const QByteArray& axe)
     check.passes = result.value(QStringLiteral("passes")).toInt(-1);
     for (const QJsonValue& v : result.value(QStringLiteral("violations")).toArray())
         for (const QJsonValue& n : v.toObject().value(QStringLiteral("nodes")).toArray())
-            check.violations.append(v.toObject().value(QStringLiteral("id")).toString() + QStringLiteral(": ") +
-                                    n.toString());
+            check.violations.append(v.toObject().value(QStringLiteral("id")).toString() +
+                                    QStringLiteral(": ") + n.toString());
     QJsonArray overGradient;
     for (const QJsonValue& v : result.value(QStringLiteral("incomplete")).toArray()) {
         const QString id = v.toObject().value(QStringLiteral("id")).toString();
@@ -184,16 +186,18 @@ Check runAxe(Browser& browser, const QByteArray& axe)
     const QJsonArray measured =
         browser
             .eval(QString::fromLatin1(kGradientContrast) + QStringLiteral("(") +
-                  QString::fromUtf8(QJsonDocument(overGradient).toJson(QJsonDocument::Compact)) + QStringLiteral(")"))
+                  QString::fromUtf8(QJsonDocument(overGradient).toJson(QJsonDocument::Compact)) +
+                  QStringLiteral(")"))
             .toArray();
     for (const QJsonValue& m : measured) {
         const QJsonArray row = m.toArray();
-        const QString text = QStringLiteral("%1 %2:1").arg(row.at(0).toString()).arg(row.at(1).toDouble(), 0, 'f', 2);
+        const QString text =
+            QStringLiteral("%1 %2:1").arg(row.at(0).toString()).arg(row.at(1).toDouble(), 0, 'f', 2);
         check.contrast.append(text);
         if (row.at(1).toDouble() < row.at(2).toDouble())
-            check.violations.append(QStringLiteral("color-contrast over the gradient (needs %1:1): ")
-                                        .arg(row.at(2).toDouble()) +
-                                    text);
+            check.violations.append(
+                QStringLiteral("color-contrast over the gradient (needs %1:1): ").arg(row.at(2).toDouble()) +
+                text);
     }
     return check;
 }
@@ -204,7 +208,7 @@ class TestAxe : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void pageHasNoViolations_data();
     void pageHasNoViolations();
 };
@@ -246,7 +250,8 @@ void TestAxe::pageHasNoViolations()
     QStringList legends;
     for (int i = 1; i <= 8; ++i) {
         fixture.images.append(QStringLiteral("hills_%1.jpg").arg(i));
-        legends.append(QStringLiteral("<b>Stop %1</b>: the path above the valley<BR>late in the afternoon").arg(i));
+        legends.append(
+            QStringLiteral("<b>Stop %1</b>: the path above the valley<BR>late in the afternoon").arg(i));
     }
     const QString folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/hills"));
     QDir().mkpath(env.websitesFolder() + QStringLiteral("/site/_shared"));
@@ -276,8 +281,8 @@ void TestAxe::pageHasNoViolations()
     QProcess php;
     const int port = Loopback_FreePort();
     php.setProcessChannelMode(QProcess::MergedChannels);
-    php.start(phpProgram, {QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-t"),
-                           env.websitesFolder()});
+    php.start(phpProgram, {QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(port),
+                           QStringLiteral("-t"), env.websitesFolder()});
     QVERIFY(php.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!Loopback_HttpGet(port, "/site/slideshow/hills/_jas.php").isEmpty(), 10000);
 
@@ -287,11 +292,14 @@ void TestAxe::pageHasNoViolations()
     QVERIFY(browser.openPage());
     browser.setSize(width, height, width < 760);
     if (!script)
-        browser.page(QStringLiteral("Emulation.setScriptExecutionDisabled"), {{QStringLiteral("value"), true}});
+        browser.page(QStringLiteral("Emulation.setScriptExecutionDisabled"),
+                     {{QStringLiteral("value"), true}});
     browser.page(QStringLiteral("Page.navigate"),
-                 {{QStringLiteral("url"), QStringLiteral("http://127.0.0.1:%1/site/slideshow/hills/_jas.php").arg(port)}});
+                 {{QStringLiteral("url"),
+                   QStringLiteral("http://127.0.0.1:%1/site/slideshow/hills/_jas.php").arg(port)}});
     QVERIFY(browser.waitFor(
-        script ? js("document.readyState === 'complete' && document.getElementById('counter').textContent === '1 / 8' "
+        script ? js("document.readyState === 'complete' && document.getElementById('counter').textContent "
+                    "=== '1 / 8' "
                     "&& document.getElementById('slide').complete")
                : js("document.readyState === 'complete' && !!document.getElementById('pictures')"),
         kCallTimeoutMs));
@@ -308,7 +316,8 @@ void TestAxe::pageHasNoViolations()
         QVERIFY(copy.open(QIODevice::WriteOnly));
         copy.write("<!DOCTYPE html>\n" + html.toUtf8());
         copy.close();
-        browser.page(QStringLiteral("Emulation.setScriptExecutionDisabled"), {{QStringLiteral("value"), false}});
+        browser.page(QStringLiteral("Emulation.setScriptExecutionDisabled"),
+                     {{QStringLiteral("value"), false}});
         browser.page(QStringLiteral("Page.navigate"),
                      {{QStringLiteral("url"),
                        QStringLiteral("http://127.0.0.1:%1/site/slideshow/hills/_as_seen.htm").arg(port)}});
@@ -322,7 +331,8 @@ void TestAxe::pageHasNoViolations()
     php.waitForFinished();
     qInfo("axe-core %s: %d rules passed; contrast over the gradient: %s; left undecided: %s", kAxeVersion,
           check.passes, qPrintable(check.contrast.join(QStringLiteral(", "))),
-          qPrintable(check.undecided.isEmpty() ? QStringLiteral("nothing") : check.undecided.join(QStringLiteral(", "))));
+          qPrintable(check.undecided.isEmpty() ? QStringLiteral("nothing")
+                                               : check.undecided.join(QStringLiteral(", "))));
     QVERIFY2(check.passes > 0, "axe-core did not run");
     QVERIFY2(check.violations.isEmpty(), qPrintable(check.violations.join(QStringLiteral("\n"))));
 }

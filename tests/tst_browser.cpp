@@ -476,8 +476,8 @@ void TestBrowser::everyPictureWithoutScriptAndByAddress()
     QProcess php;
     const int port = Loopback_FreePort();
     php.setProcessChannelMode(QProcess::MergedChannels);
-    php.start(phpProgram, {QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-t"),
-                           env.websitesFolder()});
+    php.start(phpProgram, {QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(port),
+                           QStringLiteral("-t"), env.websitesFolder()});
     QVERIFY(php.waitForStarted());
     const QByteArray path("/site/slideshow/walk/");
     QTRY_VERIFY_WITH_TIMEOUT(!Loopback_HttpGet(port, path + "_jas.php").isEmpty(), 10000);
@@ -498,11 +498,13 @@ void TestBrowser::everyPictureWithoutScriptAndByAddress()
              "the page's script ran");
     browser.screenshot(QStringLiteral("noscript.png"));
     // One entry a picture, in order, each a link to a picture with its legend.
-    const QJsonArray entries = browser.eval(js("Array.prototype.map.call(document.querySelectorAll('#pictures a'), "
-                                                 "function (a) { return [a.getAttribute('href'), "
-                                                 "a.querySelector('img').getAttribute('src'), a.textContent, "
-                                                 "a.getBoundingClientRect().height]; })"))
-                                   .toArray();
+    const QJsonArray entries =
+        browser
+            .eval(js("Array.prototype.map.call(document.querySelectorAll('#pictures a'), "
+                     "function (a) { return [a.getAttribute('href'), "
+                     "a.querySelector('img').getAttribute('src'), a.textContent, "
+                     "a.getBoundingClientRect().height]; })"))
+            .toArray();
     QCOMPARE(entries.size(), fixture.images.size());
     for (int i = 0; i < entries.size(); ++i) {
         const QJsonArray e = entries.at(i).toArray();
@@ -516,34 +518,39 @@ void TestBrowser::everyPictureWithoutScriptAndByAddress()
     }
     // The controls that need the script are not shown, and nothing covers the list.
     for (const char* id : {"navigation", "autostop", "legend", "thumbnails"})
-        QCOMPARE(browser.eval(QStringLiteral("getComputedStyle(document.getElementById('%1')).display")
-                                  .arg(QLatin1String(id)))
+        QCOMPARE(browser
+                     .eval(QStringLiteral("getComputedStyle(document.getElementById('%1')).display")
+                               .arg(QLatin1String(id)))
                      .toString(),
                  QStringLiteral("none"));
-    QVERIFY(browser.eval(js("document.getElementById('pictures').getBoundingClientRect().top >= "
-                            "document.getElementById('image').getBoundingClientRect().bottom"))
+    QVERIFY(browser
+                .eval(js("document.getElementById('pictures').getBoundingClientRect().top >= "
+                         "document.getElementById('image').getBoundingClientRect().bottom"))
                 .toBool());
 
     // With the script: an address naming no picture shows the first and says so.
     browser.page(QStringLiteral("Emulation.setScriptExecutionDisabled"), {{QStringLiteral("value"), false}});
     browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), QStringLiteral("about:blank")}});
     browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), address + QStringLiteral("#99")}});
-    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
-                               "document.getElementById('counter').textContent === '1 / 14'"),
-                            kCallTimeoutMs));
+    QVERIFY(
+        browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
+                           "document.getElementById('counter').textContent === '1 / 14'"),
+                        kCallTimeoutMs));
     QCOMPARE(browser.eval(js("location.hash")).toString(), QStringLiteral("#1"));
     QCOMPARE(browser.eval(js("document.title")).toString(), QStringLiteral("Harbour walk"));
     // Shared, the page names itself and its first picture by full addresses
     // (made on the server where the website's address is not known).
-    QCOMPARE(browser.eval(js("document.querySelector('link[rel=canonical]').getAttribute('href')")).toString(),
-             address);
+    QCOMPARE(
+        browser.eval(js("document.querySelector('link[rel=canonical]').getAttribute('href')")).toString(),
+        address);
     QCOMPARE(browser.eval(js("document.querySelector('meta[property=\"og:image\"]').content")).toString(),
              address.section(u'/', 0, -2) + QStringLiteral("/_jas_img/m_walk%2001.jpg"));
     QVERIFY(browser.waitFor(js("/\\.webp$/.test(document.getElementById('slide').currentSrc)"), 10000));
     // Typed into the address bar: the same.
     browser.eval(js("location.hash = '#3'"));
     QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '3 / 14'"), 3000));
-    QCOMPARE(browser.eval(js("document.title")).toString(), QStringLiteral("Harbour walk - Boats & nets, stop 3 (3/14)"));
+    QCOMPARE(browser.eval(js("document.title")).toString(),
+             QStringLiteral("Harbour walk - Boats & nets, stop 3 (3/14)"));
     browser.eval(js("location.hash = '#99'"));
     QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '1 / 14' && "
                                "location.hash === '#1'"),
@@ -551,19 +558,23 @@ void TestBrowser::everyPictureWithoutScriptAndByAddress()
     // A link to a picture opens it and names it in the title.
     browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), QStringLiteral("about:blank")}});
     browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), address + QStringLiteral("#7")}});
-    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
-                               "document.getElementById('counter').textContent === '7 / 14'"),
-                            kCallTimeoutMs));
-    QCOMPARE(browser.eval(js("document.title")).toString(), QStringLiteral("Harbour walk - Boats & nets, stop 7 (7/14)"));
+    QVERIFY(
+        browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
+                           "document.getElementById('counter').textContent === '7 / 14'"),
+                        kCallTimeoutMs));
+    QCOMPARE(browser.eval(js("document.title")).toString(),
+             QStringLiteral("Harbour walk - Boats & nets, stop 7 (7/14)"));
     // The skip link leads to the picture and leaves it as it is.
     browser.eval(js("document.querySelector('a.skip').click()"));
     QVERIFY(browser.waitFor(js("location.hash === '#image'"), 3000));
-    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(), QStringLiteral("7 / 14"));
+    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(),
+             QStringLiteral("7 / 14"));
     // The next pictures come as WebP too, fetched ahead without a <picture>.
     browser.eval(js("document.getElementById('next').click()"));
-    QVERIFY(browser.waitFor(js("document.getElementById('slide').complete && "
-                               "/m_walk%2008\\.jpg\\.webp$/.test(document.getElementById('slide').currentSrc)"),
-                            5000));
+    QVERIFY(
+        browser.waitFor(js("document.getElementById('slide').complete && "
+                           "/m_walk%2008\\.jpg\\.webp$/.test(document.getElementById('slide').currentSrc)"),
+                        5000));
     php.terminate();
     php.waitForFinished();
 }

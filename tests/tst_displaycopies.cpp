@@ -93,7 +93,7 @@ private slots:
     void siteAddressFromTheFtpSettings_data();
     void siteAddressFromTheFtpSettings();
 
-private:
+  private:
     void openShow();
 
     TestEnv* m_env = nullptr;
@@ -412,10 +412,11 @@ void TestDisplayCopies::pageOffersWebpAndStaysOnePicture()
     m_app->SlideshowChanged = true;
     QVERIFY(SlideShowProject_Save(*m_app));
     const QSize m = sizeOf(m_folder + QStringLiteral("_jas_img/m_wide.jpg"));
-    const QString source = QStringLiteral("<picture><source type=\"image/webp\" srcset=\"_jas_img/m_wide.jpg.webp %1w, "
-                                          "_jas_img/l_wide.jpg.webp %2w\"")
-                               .arg(m.width())
-                               .arg(2 * m.width());
+    const QString source =
+        QStringLiteral("<picture><source type=\"image/webp\" srcset=\"_jas_img/m_wide.jpg.webp %1w, "
+                       "_jas_img/l_wide.jpg.webp %2w\"")
+            .arg(m.width())
+            .arg(2 * m.width());
     for (int save = 1; save <= 2; ++save) {
         QFile page(m_folder + QStringLiteral("_jas.php"));
         QVERIFY(page.open(QIODevice::ReadOnly));
@@ -432,7 +433,8 @@ void TestDisplayCopies::pageOffersWebpAndStaysOnePicture()
     // <source>: that page shows the JPEG copies only.
     m_app->ss.RightBlock = QString::fromLatin1(
         readBytes(QStringLiteral(PELMARK_SOURCE_DIR "/tests/fixtures/earlier/4/css/js_right.txt")));
-    const QString page = DisplayCopies_PagePicture(*m_app, SlideshowFixture().pageText(), QStringLiteral("wide.jpg"));
+    const QString page =
+        DisplayCopies_PagePicture(*m_app, SlideshowFixture().pageText(), QStringLiteral("wide.jpg"));
     QVERIFY(!page.contains(QStringLiteral("<picture>")));
     QVERIFY(page.contains(QStringLiteral("src=\"_jas_img/m_wide.jpg\" srcset=")));
 }
@@ -441,9 +443,10 @@ void TestDisplayCopies::sharedLinkTags_data()
 {
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("base");
-    QTest::newRow("address from the FTP settings")
-        << "https://www.example.org/slideshow/copies/" << "https://www.example.org/slideshow/copies/";
-    QTest::newRow("address unknown") << "" << "<?php echo htmlspecialchars($jasUrl); ?>";
+    QTest::newRow("address from the FTP settings") << "https://www.example.org/slideshow/copies/"
+                                                   << "https://www.example.org/slideshow/copies/";
+    QTest::newRow("address unknown") << ""
+                                     << "<?php echo htmlspecialchars($jasUrl); ?>";
 }
 
 void TestDisplayCopies::sharedLinkTags()
@@ -483,21 +486,27 @@ void TestDisplayCopies::pictureListForVisitorsWithoutScript()
     QVERIFY(anim.open(QIODevice::WriteOnly));
     anim.write("GIF89a");
     anim.close();
-    const QStringList names{QStringLiteral("wide.jpg"), QStringLiteral("small.jpg"), QStringLiteral("anim.gif")};
+    const QStringList names{QStringLiteral("wide.jpg"), QStringLiteral("small.jpg"),
+                            QStringLiteral("anim.gif")};
     QVERIFY(DisplayCopies_Update(*m_app, names).ok);
     m_app->ImageFileRecords[ImageFileRecords_IndexOf(*m_app, QStringLiteral("wide.jpg"))].Legend =
-        QStringLiteral("<b>Lake</b> &lt;3<br><font style='font-size:10px'><i>FileInfo: </i><b>WIDE.JPG</b></font>");
+        QStringLiteral(
+            "<b>Lake</b> &lt;3<br><font style='font-size:10px'><i>FileInfo: </i><b>WIDE.JPG</b></font>");
     const QString page = Page_FillPictureList(*m_app, SlideshowFixture().pageText(), names);
-    const QString list = page.split(QStringLiteral("\r\n")).filter(QStringLiteral("<ul id=\"pictures\">")).join(QString());
+    const QString list =
+        page.split(QStringLiteral("\r\n")).filter(QStringLiteral("<ul id=\"pictures\">")).join(QString());
     const QSize t = sizeOf(m_folder + QStringLiteral("_jas_img/t_wide.jpg"));
-    QVERIFY2(list.contains(QStringLiteral("<li><a href=\"_jas_img/l_wide.jpg\"><img src=\"_jas_img/t_wide.jpg\" width=\"%1\" "
-                                          "height=\"%2\" alt=\"\" loading=\"lazy\"><span>Lake &lt;3</span></a></li>")
-                               .arg(t.width())
-                               .arg(t.height())),
-             qPrintable(list));
+    QVERIFY2(
+        list.contains(QStringLiteral(
+                          "<li><a href=\"_jas_img/l_wide.jpg\"><img src=\"_jas_img/t_wide.jpg\" width=\"%1\" "
+                          "height=\"%2\" alt=\"\" loading=\"lazy\"><span>Lake &lt;3</span></a></li>")
+                          .arg(t.width())
+                          .arg(t.height())),
+        qPrintable(list));
     // No larger copy: the display copy; no copies at all (an animation): the original.
     QVERIFY2(list.contains(QStringLiteral("<a href=\"_jas_img/m_small.jpg\">")), qPrintable(list));
-    QVERIFY2(list.contains(QStringLiteral("<a href=\"anim.gif\"><img src=\"anim.gif\" width=\"200\"")), qPrintable(list));
+    QVERIFY2(list.contains(QStringLiteral("<a href=\"anim.gif\"><img src=\"anim.gif\" width=\"200\"")),
+             qPrintable(list));
     QCOMPARE(list.count(QStringLiteral("<li>")), 3);
     QCOMPARE(Page_FillPictureList(*m_app, page, names), page);
 }
@@ -513,7 +522,8 @@ void TestDisplayCopies::addressCharactersInNamesStay()
     QVERIFY2(page.contains(QStringLiteral("src=\"_jas_img/m_a%2Bb%20100%25.jpg\"")), qPrintable(page));
     QVERIFY2(page.contains(QStringLiteral("_jas_img/l_a%2Bb%20100%25.jpg ")), qPrintable(page));
     const QString list = Page_FillPictureList(*m_app, SlideshowFixture().pageText(), {name});
-    QVERIFY2(list.contains(QStringLiteral("<img src=\"_jas_img/t_a%2Bb%20100%25.jpg\" width=\"")), qPrintable(list));
+    QVERIFY2(list.contains(QStringLiteral("<img src=\"_jas_img/t_a%2Bb%20100%25.jpg\" width=\"")),
+             qPrintable(list));
 }
 
 void TestDisplayCopies::siteAddressFromTheFtpSettings_data()
@@ -524,8 +534,10 @@ void TestDisplayCopies::siteAddressFromTheFtpSettings_data()
                                << "https://www.example.org/slideshow/copies/";
     QTest::newRow("scheme and slash kept") << "site\r\nhttp://example.net/\r\nftp.example.net\r\nanna"
                                            << "http://example.net/slideshow/copies/";
-    QTest::newRow("no record for the folder") << "elsewhere\r\nwww.example.org\r\nftp.example.org\r\nanna" << "";
-    QTest::newRow("no address in the record") << "site\r\n\r\nftp.example.org\r\nanna" << "";
+    QTest::newRow("no record for the folder") << "elsewhere\r\nwww.example.org\r\nftp.example.org\r\nanna"
+                                              << "";
+    QTest::newRow("no address in the record") << "site\r\n\r\nftp.example.org\r\nanna"
+                                              << "";
 }
 
 void TestDisplayCopies::siteAddressFromTheFtpSettings()

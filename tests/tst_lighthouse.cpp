@@ -282,8 +282,8 @@ void TestLighthouse::cameraSlideshowIsLightQuickAndAccessible()
                   kLighthouseVersion, desktop ? "desktop" : "mobile", attempt, m.performance, m.accessibility,
                   m.bestPractices, m.seo, m.bytes / 1024, m.cls, m.fcp / 1000, m.lcp / 1000, m.speedIndex / 1000,
                   m.blocking, qPrintable(m.failing.join(QStringLiteral(", "))));
-            const bool rest = m.accessibility == 100 && m.bestPractices == 100 && m.seo == 100 && m.bytes >= 0 &&
-                              m.bytes <= kFirstLoadBytes && m.cls >= 0 && m.cls <= 0.1;
+            const bool rest = m.accessibility == 100 && m.bestPractices == 100 && m.seo == 100 &&
+                              m.bytes >= 0 && m.bytes <= kFirstLoadBytes && m.cls >= 0 && m.cls <= 0.1;
             if (desktop) {
                 met = rest && m.performance >= 95;
             } else if (!rest) {

@@ -59,7 +59,7 @@ class PageUpgradeTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void earlierPagesComeToTheTemplate_data();
     void earlierPagesComeToTheTemplate();
     void currentPageStaysAsItIs();
@@ -92,17 +92,18 @@ void PageUpgradeTest::earlierPagesComeToTheTemplate()
     if (protectedPage)
         old[0] = QStringLiteral("<?php include(\"../login.txt\"); ?>") + old[0];
     if (filledBySave) {
-        old[6] = QStringLiteral("<meta name=\"description\" content=\"Alpine summer - Two weeks in the Alps\">");
+        old[6] =
+            QStringLiteral("<meta name=\"description\" content=\"Alpine summer - Two weeks in the Alps\">");
         old[19] = QStringLiteral("<div id=\"pagetitle\">Alpine summer</div><div id=\"thumbnails\"></div>");
-        old[28] = QStringLiteral("<div id=\"image\"><img id=\"slide\" src=\"_jas_img/m_a.jpg\" srcset=\"_jas_img/m_a.jpg "
-                                 "720w\" width=\"720\" height=\"480\" alt=\"A\" fetchpriority=\"high\"></div>");
+        old[28] = QStringLiteral(
+            "<div id=\"image\"><img id=\"slide\" src=\"_jas_img/m_a.jpg\" srcset=\"_jas_img/m_a.jpg "
+            "720w\" width=\"720\" height=\"480\" alt=\"A\" fetchpriority=\"high\"></div>");
     }
     if (userLine)
         old[34] = QStringLiteral("<!-- my visitor counter --><script src=\"/counter.js\"></script>");
 
     const QStringList now = currentTemplate();
-    const QStringList upgraded =
-        Page_BringToTemplate(old.join(kCrLf), now.join(kCrLf)).split(kCrLf);
+    const QStringList upgraded = Page_BringToTemplate(old.join(kCrLf), now.join(kCrLf)).split(kCrLf);
     QCOMPARE(upgraded.size(), 43);
     for (int i = 0; i < 43; ++i) {
         const int line = i + 1;
@@ -113,7 +114,8 @@ void PageUpgradeTest::earlierPagesComeToTheTemplate()
             expected = QStringLiteral("<?php include(\"../login.txt\"); ?>") + now.at(0);
         if (line == 35 && userLine)
             expected = old.at(i);
-        QVERIFY2(upgraded.at(i) == expected, qPrintable(QStringLiteral("line %1: %2").arg(line).arg(upgraded.at(i))));
+        QVERIFY2(upgraded.at(i) == expected,
+                 qPrintable(QStringLiteral("line %1: %2").arg(line).arg(upgraded.at(i))));
     }
     // Brought up to date once, a page stays as it is.
     QCOMPARE(Page_BringToTemplate(upgraded.join(kCrLf), now.join(kCrLf)), upgraded.join(kCrLf));
@@ -178,7 +180,8 @@ void PageUpgradeTest::programFolderTemplates()
     QVERIFY(ProgramFolder_Prepare());
     const QString css = Paths_ProgramFolder() + QStringLiteral("/css/");
     const QStringList names{QStringLiteral("jasphp.txt"), QStringLiteral("jasphp_template.txt"),
-                            QStringLiteral("js_left.txt"), QStringLiteral("js_right.txt"), QStringLiteral("jasjs.txt")};
+                            QStringLiteral("js_left.txt"), QStringLiteral("js_right.txt"),
+                            QStringLiteral("jasjs.txt")};
     for (const QString& name : names) {
         QFile file(css + name);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

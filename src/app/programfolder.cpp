@@ -94,11 +94,12 @@ QByteArray File_Sha256(const QString& path)
 // an earlier version of a page or script template, listed in kept when the
 // user changed it. False, with the reason, when the update failed (the old
 // file then stays whole).
-bool Template_Update(const QString& installed, const QString& dest, const QString& relative, QStringList* kept,
-                     QString* error)
+bool Template_Update(const QString& installed, const QString& dest, const QString& relative,
+                     QStringList* kept, QString* error)
 {
-    const auto history = std::find_if(std::begin(kTemplateHistory), std::end(kTemplateHistory),
-                                      [&relative](const TemplateHistory& h) { return relative == QLatin1String(h.relative); });
+    const auto history =
+        std::find_if(std::begin(kTemplateHistory), std::end(kTemplateHistory),
+                     [&relative](const TemplateHistory& h) { return relative == QLatin1String(h.relative); });
     if (history == std::end(kTemplateHistory) || QFileInfo(dest).isSymLink() || !QFileInfo(dest).isFile())
         return true;
     const QByteArray own = File_Sha256(dest);
@@ -126,9 +127,11 @@ bool Template_Update(const QString& installed, const QString& dest, const QStrin
     QByteArray bytes;
     if (in.open(QIODevice::ReadOnly))
         bytes = in.readAll();
-    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        Error_Add(error, QStringLiteral("Unable to bring %1 in the program folder up to date: %2")
-                             .arg(relative, in.error() != QFile::NoError ? in.errorString() : out.errorString()));
+    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+        !out.commit()) {
+        Error_Add(error,
+                  QStringLiteral("Unable to bring %1 in the program folder up to date: %2")
+                      .arg(relative, in.error() != QFile::NoError ? in.errorString() : out.errorString()));
         return false;
     }
     return true;
@@ -369,13 +372,17 @@ bool ProgramFolder_Prepare(QString* error, QStringList* keptTemplates)
 
 QString ProgramFolder_KeptTemplatesText(const QStringList& keptTemplates)
 {
-    QString text = QStringLiteral("This version of Pelmark brings newer page and script templates, but you changed "
-                                  "these in the program folder, so they are kept as they are:") +
-                   kCrLf + kCrLf;
+    QString text =
+        QStringLiteral("This version of Pelmark brings newer page and script templates, but you changed "
+                       "these in the program folder, so they are kept as they are:") +
+        kCrLf + kCrLf;
     for (const QString& relative : keptTemplates)
-        text += QStringLiteral(" - ") + QDir::toNativeSeparators(Paths_ProgramFolder() + u'/' + relative) + kCrLf;
-    text += kCrLf + QStringLiteral("New slideshow pages and scripts are made from them. The newer templates are in ") +
-            QDir::toNativeSeparators(Paths_InstalledDataFolder()) + QStringLiteral(".");
+        text +=
+            QStringLiteral(" - ") + QDir::toNativeSeparators(Paths_ProgramFolder() + u'/' + relative) + kCrLf;
+    text +=
+        kCrLf +
+        QStringLiteral("New slideshow pages and scripts are made from them. The newer templates are in ") +
+        QDir::toNativeSeparators(Paths_InstalledDataFolder()) + QStringLiteral(".");
     return text;
 }
 

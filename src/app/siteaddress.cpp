@@ -12,12 +12,15 @@ namespace {
 // lookup would ask or tell goes unanswered.
 class QuietPrompter final : public Prompter
 {
-public:
+  public:
     Answer message(Icon, Buttons buttons, int defaultButton, const QString&, const QString&) override
     {
         return defaultAnswer(buttons, defaultButton);
     }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }

@@ -449,12 +449,13 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
         if (it == records.constEnd())
             continue;
         const CopyRecord& r = it.value();
-        manifest += (QStringList{name, QString::number(r.bytes), QString::number(r.modified), Size_Text(r.thumbBox),
-                                 Size_Text(r.displayBox), Size_Text(r.original), Size_Text(r.thumb),
-                                 Size_Text(r.small), Size_Text(r.large), r.webp ? QStringLiteral("webp") : QString()}
-                         .join(u'\t') +
-                     u'\n')
-                        .toUtf8();
+        manifest +=
+            (QStringList{name, QString::number(r.bytes), QString::number(r.modified), Size_Text(r.thumbBox),
+                         Size_Text(r.displayBox), Size_Text(r.original), Size_Text(r.thumb),
+                         Size_Text(r.small), Size_Text(r.large), r.webp ? QStringLiteral("webp") : QString()}
+                 .join(u'\t') +
+             u'\n')
+                .toUtf8();
         if (!first)
             script += ',';
         first = false;
@@ -517,7 +518,8 @@ QString DisplayCopies_PagePicture(const AppState& app, const QString& page, cons
         if (!r.large.isEmpty())
             srcset += QStringLiteral(", ") + base + Url_Escape(DisplayCopy_Name(firstName, u'l')) +
                       QStringLiteral(" %1w").arg(r.large.width());
-        picture = QStringLiteral("<img id=\"slide\" src=\"%1\" srcset=\"%2\" sizes=\"(max-width: 760px) calc(100vw - 16px), %3px\" "
+        picture = QStringLiteral("<img id=\"slide\" src=\"%1\" srcset=\"%2\" sizes=\"(max-width: 760px) "
+                                 "calc(100vw - 16px), %3px\" "
                                  "width=\"%4\" height=\"%5\" alt=\"%6\" fetchpriority=\"high\">")
                       .arg(Html_Escape(small), Html_Escape(srcset), QString::number(r.small.width()),
                            QString::number(r.small.width()), QString::number(r.small.height()), alt);
@@ -526,11 +528,13 @@ QString DisplayCopies_PagePicture(const AppState& app, const QString& page, cons
         // of the user's own, older than WebP copies) would leave the first
         // picture showing whatever it shows next: its page gets none.
         if (r.webp && app.ss.RightBlock.contains(QLatin1String("sourceOf"))) {
-            QString webp = base + Url_Escape(DisplayCopy_WebpName(firstName, u'm')) + QStringLiteral(" %1w").arg(r.small.width());
+            QString webp = base + Url_Escape(DisplayCopy_WebpName(firstName, u'm')) +
+                           QStringLiteral(" %1w").arg(r.small.width());
             if (!r.large.isEmpty())
                 webp += QStringLiteral(", ") + base + Url_Escape(DisplayCopy_WebpName(firstName, u'l')) +
                         QStringLiteral(" %1w").arg(r.large.width());
-            picture = QStringLiteral("<picture><source type=\"image/webp\" srcset=\"%1\" sizes=\"(max-width: 760px) calc(100vw - 16px), %2px\">")
+            picture = QStringLiteral("<picture><source type=\"image/webp\" srcset=\"%1\" sizes=\"(max-width: "
+                                     "760px) calc(100vw - 16px), %2px\">")
                           .arg(Html_Escape(webp), QString::number(r.small.width())) +
                       picture + QStringLiteral("</picture>");
         }
@@ -605,8 +609,9 @@ QString Page_FillDescription(const QString& page)
     for (QString& line : lines) {
         const QRegularExpressionMatch h = heading.match(line);
         if (h.hasMatch())
-            line.replace(h.capturedStart(), h.capturedLength(),
-                         QStringLiteral("<%1 id=\"pagetitle\">%2</%1>").arg(h.captured(1), Html_Escape(pageTitle)));
+            line.replace(
+                h.capturedStart(), h.capturedLength(),
+                QStringLiteral("<%1 id=\"pagetitle\">%2</%1>").arg(h.captured(1), Html_Escape(pageTitle)));
     }
     return lines.join(lineBreak);
 }
@@ -634,7 +639,8 @@ QString DisplayCopies_Page(const AppState& app, const QString& page)
     const QString filled = Page_FillDescription(page);
     const QStringList names = DisplayCopies_SlideshowNames(app);
     const QString pictured = names.isEmpty() ? filled : DisplayCopies_PagePicture(app, filled, names.first());
-    return Page_FillPictureList(app, Page_FillSharing(app, pictured, names.value(0), SiteAddress_Of(app)), names);
+    return Page_FillPictureList(app, Page_FillSharing(app, pictured, names.value(0), SiteAddress_Of(app)),
+                                names);
 }
 
 void DisplayCopies_Report(AppState& app, const DisplayCopiesResult& result)
@@ -680,7 +686,8 @@ QString SiteAddress_Of(const AppState& app)
     return g_siteAddress ? g_siteAddress(app) : QString();
 }
 
-QString Page_FillSharing(const AppState& app, const QString& page, const QString& firstName, const QString& siteAddress)
+QString Page_FillSharing(const AppState& app, const QString& page, const QString& firstName,
+                         const QString& siteAddress)
 {
     const QString lineBreak = QStringLiteral("\r\n");
     QStringList lines = page.split(lineBreak);
@@ -700,25 +707,29 @@ QString Page_FillSharing(const AppState& app, const QString& page, const QString
     // else the one the visitor asked for, made up on the server.
     QString base;
     QString prelude;
-    if (siteAddress.startsWith(QStringLiteral("http://")) || siteAddress.startsWith(QStringLiteral("https://"))) {
+    if (siteAddress.startsWith(QStringLiteral("http://")) ||
+        siteAddress.startsWith(QStringLiteral("https://"))) {
         base = Html_Escape(siteAddress.endsWith(u'/') ? siteAddress : siteAddress + u'/');
     } else {
         prelude = QStringLiteral(
-            "<?php $jasUrl = ((empty($_SERVER[\"HTTPS\"]) or $_SERVER[\"HTTPS\"] === \"off\") ? \"http\" : \"https\") . "
+            "<?php $jasUrl = ((empty($_SERVER[\"HTTPS\"]) or $_SERVER[\"HTTPS\"] === \"off\") ? \"http\" : "
+            "\"https\") . "
             "\"://\" . (isset($_SERVER[\"HTTP_HOST\"]) ? $_SERVER[\"HTTP_HOST\"] : \"localhost\") . "
             "rtrim(dirname($_SERVER[\"SCRIPT_NAME\"]), \"/\") . \"/\"; ?>");
         base = QStringLiteral("<?php echo htmlspecialchars($jasUrl); ?>");
     }
-    QString tags = prelude + QStringLiteral("<link rel=\"canonical\" href=\"%1_jas.php\">").arg(base) +
-                   QStringLiteral("<meta property=\"og:type\" content=\"website\">") +
-                   QStringLiteral("<meta property=\"og:url\" content=\"%1_jas.php\">").arg(base) +
-                   QStringLiteral("<meta property=\"og:title\" content=\"%1\">").arg(Html_Escape(title)) +
-                   QStringLiteral("<meta property=\"og:description\" content=\"%1\">").arg(Html_Escape(description));
+    QString tags =
+        prelude + QStringLiteral("<link rel=\"canonical\" href=\"%1_jas.php\">").arg(base) +
+        QStringLiteral("<meta property=\"og:type\" content=\"website\">") +
+        QStringLiteral("<meta property=\"og:url\" content=\"%1_jas.php\">").arg(base) +
+        QStringLiteral("<meta property=\"og:title\" content=\"%1\">").arg(Html_Escape(title)) +
+        QStringLiteral("<meta property=\"og:description\" content=\"%1\">").arg(Html_Escape(description));
     bool large = false;
     if (!firstName.isEmpty()) {
         // The JPEG display copy: every service that shows link previews
         // reads JPEG, not all of them WebP.
-        const QString folder = Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
+        const QString folder =
+            Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
         const QHash<QString, CopyRecord> records =
             Manifest_Read(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest)));
         const auto it = records.constFind(firstName);
@@ -757,7 +768,8 @@ QString Page_FillPictureList(const AppState& app, const QString& page, const QSt
             at = i;
     if (at < 0)
         return page;
-    const QString folder = Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
+    const QString folder =
+        Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
     const QHash<QString, CopyRecord> records =
         Manifest_Read(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest)));
     const QString base = QString::fromLatin1(kDisplayCopiesFolder) + u'/';
@@ -778,11 +790,13 @@ QString Page_FillPictureList(const AppState& app, const QString& page, const QSt
             link = Url_Escape(name);
             thumb = QStringLiteral("src=\"%1\" width=\"200\"").arg(Html_Escape(link));
         }
-        items += QStringLiteral("<li><a href=\"%1\"><img %2 alt=\"\" loading=\"lazy\"><span>%3</span></a></li>")
-                     .arg(Html_Escape(link), thumb, legend);
+        items +=
+            QStringLiteral("<li><a href=\"%1\"><img %2 alt=\"\" loading=\"lazy\"><span>%3</span></a></li>")
+                .arg(Html_Escape(link), thumb, legend);
     }
     QString& line = lines[at];
     const QRegularExpressionMatch m = list.match(line);
-    line.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("<ul id=\"pictures\">%1</ul>").arg(items));
+    line.replace(m.capturedStart(), m.capturedLength(),
+                 QStringLiteral("<ul id=\"pictures\">%1</ul>").arg(items));
     return lines.join(lineBreak);
 }

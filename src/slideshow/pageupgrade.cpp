@@ -41,8 +41,10 @@ bool Line_IsFilledBySave(const QString& line)
 {
     static const QRegularExpression filled[] = {
         QRegularExpression(uR"(^<meta name="description" content="[^"]*">.*$)"_s),
-        QRegularExpression(uR"(^(<main><a [^>]*>[^<]*</a>)?<(div|h1) id="pagetitle">[^<]*</\2><div id="thumbnails"></div>$)"_s),
-        QRegularExpression(uR"(^<div id="image">(<picture><source [^>]*>)?<img id="slide"[^>]*>(</picture>)?</div>$)"_s),
+        QRegularExpression(
+            uR"(^(<main><a [^>]*>[^<]*</a>)?<(div|h1) id="pagetitle">[^<]*</\2><div id="thumbnails"></div>$)"_s),
+        QRegularExpression(
+            uR"(^<div id="image">(<picture><source [^>]*>)?<img id="slide"[^>]*>(</picture>)?</div>$)"_s),
         QRegularExpression(uR"(^<ul id="pictures">.*</ul>$)"_s),
     };
     for (const QRegularExpression& re : filled)
@@ -57,7 +59,14 @@ bool Line_IsFilledBySave(const QString& line)
 bool Line_IsTheSlideshows(int number)
 {
     switch (number) {
-    case 1: case 6: case 9: case 14: case 17: case 18: case 22: case 25:
+    case 1:
+    case 6:
+    case 9:
+    case 14:
+    case 17:
+    case 18:
+    case 22:
+    case 25:
         return true;
     default:
         return false;
@@ -106,9 +115,10 @@ bool PageTemplate_Upgrade(AppState& app, QString& page)
     if (upgraded == page)
         return false;
     page = upgraded;
-    app.prompter.inform(Prompter::Icon::Information, u" PAGE UPDATED !"_s,
-                        u"The slideshow page _jas.php was made by an earlier version of Pelmark and is brought up "
-                        "to date: its title, layout, subtitle, copyright and your own lines stay as they were."_s +
-                            kCrLf + kCrLf + u"The page as it was is kept as _jas.php_old in the slideshow folder."_s);
+    app.prompter.inform(
+        Prompter::Icon::Information, u" PAGE UPDATED !"_s,
+        u"The slideshow page _jas.php was made by an earlier version of Pelmark and is brought up "
+        "to date: its title, layout, subtitle, copyright and your own lines stay as they were."_s +
+            kCrLf + kCrLf + u"The page as it was is kept as _jas.php_old in the slideshow folder."_s);
     return true;
 }
