@@ -13,7 +13,8 @@ if [ "${1:-}" = "--test" ]; then
              desktop-file-utils appstream
              poppler-utils)
   packages+=(clang libclang-rt-14-dev) # fuzz targets (scripts/fuzz.sh)
-  # Lighthouse (tests/tst_lighthouse.cpp) comes from the npm registry at test time;
+  # Lighthouse and axe-core (tests/tst_lighthouse.cpp, tests/tst_axe.cpp) come from
+  # the npm registry at test time, into the build folder;
   # a Node.js installed otherwise brings its own npm.
   command -v npm >/dev/null || packages+=(nodejs npm)
   packages+=(fonts-dejavu-core fonts-noto-core fonts-cantarell) # captions checked in each desktop font

@@ -5,17 +5,20 @@
 #include "base/helpers.h"
 #include "app/clitools.h"
 #include "app/programfolder.h"
+#include "app/siteaddress.h"
 #include "base/settings.h"
 #include "layout/layouteditor.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "slideshow/open.h"
+#include "slideshow/displaycopies.h"
 #include "slideshow/save.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QLibraryInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -110,14 +113,25 @@ public:
         makeCopies(&job, &outcome);
         return outcome;
     }
+    // Asked on every save, when no picture may need the module: Qt's WebP
+    // plugin is looked for where Qt keeps its picture plugins instead.
+    bool makesWebp() const override
+    {
+        static const bool plugin = QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                                     QStringLiteral("/imageformats/libqwebp.so"));
+        return plugin;
+    }
 };
 
 void ProgramFolder_PrepareOrWarn()
 {
     QString error;
-    if (!ProgramFolder_Prepare(&error))
+    QStringList kept;
+    if (!ProgramFolder_Prepare(&error, &kept))
         std::fprintf(stderr, "pelmark-cli: warning: the program folder %s could not be filled: %s\n",
                      qPrintable(Paths_ProgramFolder()), qPrintable(error));
+    if (!kept.isEmpty())
+        std::fprintf(stderr, "pelmark-cli: %s\n", qPrintable(ProgramFolder_KeptTemplatesText(kept)));
 }
 
 int Command_DemoPath()
@@ -144,6 +158,7 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     ConsolePrompter prompter(policy);
     AppState app(prompter);
     DisplayCopyMaker_Attach(app, new ToolsDisplayCopyMaker);
+    SiteAddress_Attach(SiteAddress_FromFtpData);
     PathSettings_Read(app);
     LayoutSettings_Read(app);
     app.FileInfoFontSize = FileInfoFontSize_Read(app.settings);

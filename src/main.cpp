@@ -6,6 +6,7 @@
 #include "app/guiprompter.h"
 #include "base/helpers.h"
 #include "app/programfolder.h"
+#include "app/siteaddress.h"
 #include "images/guidisplaycopies.h"
 
 #include <QApplication>
@@ -37,7 +38,8 @@ int main(int argc, char** argv)
     // starts: folder navigation and batch work do not need them.
     QStringList problems;
     QString error;
-    if (!ProgramFolder_Prepare(&error))
+    QStringList keptTemplates;
+    if (!ProgramFolder_Prepare(&error, &keptTemplates))
         problems.append(error);
     error.clear();
     if (!DemoWebsite_CreateIfMissing(&error))
@@ -46,9 +48,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pelmark: %s\n", qPrintable(problem));
     if (!problems.isEmpty())
         prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"), problems.join(QStringLiteral("\r\n")));
+    if (!keptTemplates.isEmpty())
+        prompter.inform(Prompter::Icon::Information, QStringLiteral(" TEMPLATES KEPT !"),
+                        ProgramFolder_KeptTemplatesText(keptTemplates));
 
     AppState state(prompter);
     DisplayCopyMaker_Attach(state, new GuiDisplayCopyMaker);
+    SiteAddress_Attach(SiteAddress_FromFtpData);
 
     QPointer<frmMain> mainWindow;
     frmLoad splash(state);

@@ -4,6 +4,7 @@
 
 #include "base/appstate.h"
 #include "app/programfolder.h"
+#include "browser.h"
 #include "fakeprompter.h"
 #include "images/guidisplaycopies.h"
 #include "legends/legendeditor.h"
@@ -28,201 +29,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
-namespace {
-
-constexpr int kCallTimeoutMs = 20000;
-
-// Headless Chromium driven over --remote-debugging-pipe: commands go to the
-// browser's fd 3, answers and events come from its fd 4, each message a JSON
-// text ended by a NUL byte.
-class Browser final
-{
-  public:
-    Browser() = default;
-    ~Browser()
-    {
-        if (m_toBrowser >= 0)
-            ::close(m_toBrowser);
-        if (m_fromBrowser >= 0)
-            ::close(m_fromBrowser);
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000)) {
-                m_process.kill();
-                m_process.waitForFinished(2000);
-            }
-        }
-    }
-    Browser(const Browser&) = delete;
-    Browser& operator=(const Browser&) = delete;
-
-    bool start(const QString& program, const QString& profile)
-    {
-        int commands[2];
-        int answers[2];
-        if (::pipe2(commands, O_CLOEXEC) != 0 || ::pipe2(answers, O_CLOEXEC) != 0)
-            return false;
-        const int childIn = commands[0];
-        const int childOut = answers[1];
-        m_process.setChildProcessModifier([childIn, childOut] {
-            ::dup2(childIn, 3);
-            ::dup2(childOut, 4);
-        });
-        // The browser's own chatter (D-Bus, GPU) is no part of the test.
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(program, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                                  QStringLiteral("--disable-gpu"), QStringLiteral("--disable-quic"),
-                                  QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-                                  QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                                  QStringLiteral("--user-data-dir=") + profile,
-                                  QStringLiteral("--remote-debugging-pipe"), QStringLiteral("--hide-scrollbars"),
-                                  QStringLiteral("about:blank")});
-        const bool started = m_process.waitForStarted(10000);
-        ::close(childIn);
-        ::close(childOut);
-        m_toBrowser = commands[1];
-        m_fromBrowser = answers[0];
-        return started;
-    }
-
-    // Sends one command and waits for its answer: the result, or an object
-    // with "error" when the browser refused or did not answer in time.
-    QJsonObject call(const QString& method, const QJsonObject& params = {}, const QString& session = QString())
-    {
-        QJsonObject message{{QStringLiteral("id"), ++m_id}, {QStringLiteral("method"), method},
-                            {QStringLiteral("params"), params}};
-        if (!session.isEmpty())
-            message.insert(QStringLiteral("sessionId"), session);
-        QByteArray bytes = QJsonDocument(message).toJson(QJsonDocument::Compact);
-        bytes.append('\0');
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(m_toBrowser, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n <= 0)
-                return {{QStringLiteral("error"), QStringLiteral("write failed")}};
-            done += n;
-        }
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < kCallTimeoutMs) {
-            qsizetype end;
-            while ((end = m_buffer.indexOf('\0')) >= 0) {
-                const QJsonObject answer = QJsonDocument::fromJson(m_buffer.left(end)).object();
-                m_buffer.remove(0, end + 1);
-                if (answer.value(QStringLiteral("id")).toInt() != m_id)
-                    continue; // an event, or an answer to nobody
-                if (answer.contains(QStringLiteral("error")))
-                    return {{QStringLiteral("error"), answer.value(QStringLiteral("error"))}};
-                return answer.value(QStringLiteral("result")).toObject();
-            }
-            pollfd p{m_fromBrowser, POLLIN, 0};
-            if (::poll(&p, 1, 200) == 1) {
-                char chunk[65536];
-                const ssize_t n = ::read(m_fromBrowser, chunk, sizeof(chunk));
-                if (n <= 0)
-                    break;
-                m_buffer.append(chunk, n);
-            }
-        }
-        return {{QStringLiteral("error"), QStringLiteral("no answer to ") + method}};
-    }
-
-    // A page of its own to drive; false when the browser does not give one.
-    bool openPage()
-    {
-        const QJsonObject target =
-            call(QStringLiteral("Target.createTarget"), {{QStringLiteral("url"), QStringLiteral("about:blank")}});
-        const QJsonObject attached = call(QStringLiteral("Target.attachToTarget"),
-                                          {{QStringLiteral("targetId"), target.value(QStringLiteral("targetId"))},
-                                           {QStringLiteral("flatten"), true}});
-        m_session = attached.value(QStringLiteral("sessionId")).toString();
-        return !m_session.isEmpty();
-    }
-
-    QJsonObject page(const QString& method, const QJsonObject& params = {}) { return call(method, params, m_session); }
-
-    // The value of a JavaScript expression in the page (promises awaited).
-    QJsonValue eval(const QString& expression)
-    {
-        const QJsonObject r = page(QStringLiteral("Runtime.evaluate"), {{QStringLiteral("expression"), expression},
-                                                                        {QStringLiteral("returnByValue"), true},
-                                                                        {QStringLiteral("awaitPromise"), true}});
-        return r.value(QStringLiteral("result")).toObject().value(QStringLiteral("value"));
-    }
-
-    // Waits, within timeoutMs, until the expression is true.
-    bool waitFor(const QString& expression, int timeoutMs)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < timeoutMs) {
-            if (eval(expression).toBool())
-                return true;
-            QThread::msleep(25);
-        }
-        return false;
-    }
-
-    void setSize(int width, int height, bool mobile)
-    {
-        page(QStringLiteral("Emulation.setDeviceMetricsOverride"),
-             {{QStringLiteral("width"), width}, {QStringLiteral("height"), height},
-              {QStringLiteral("deviceScaleFactor"), 1}, {QStringLiteral("mobile"), mobile}});
-        page(QStringLiteral("Emulation.setTouchEmulationEnabled"),
-             {{QStringLiteral("enabled"), mobile}, {QStringLiteral("maxTouchPoints"), 1}});
-    }
-
-    void key(const QString& name, int code)
-    {
-        for (const char* type : {"keyDown", "keyUp"})
-            page(QStringLiteral("Input.dispatchKeyEvent"),
-                 {{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("key"), name},
-                  {QStringLiteral("code"), name}, {QStringLiteral("windowsVirtualKeyCode"), code}});
-    }
-
-    void swipe(int fromX, int toX, int y)
-    {
-        auto point = [](int x, int py) {
-            return QJsonArray{QJsonObject{{QStringLiteral("x"), x}, {QStringLiteral("y"), py}}};
-        };
-        page(QStringLiteral("Input.dispatchTouchEvent"),
-             {{QStringLiteral("type"), QStringLiteral("touchStart")}, {QStringLiteral("touchPoints"), point(fromX, y)}});
-        page(QStringLiteral("Input.dispatchTouchEvent"),
-             {{QStringLiteral("type"), QStringLiteral("touchMove")}, {QStringLiteral("touchPoints"), point(toX, y)}});
-        page(QStringLiteral("Input.dispatchTouchEvent"),
-             {{QStringLiteral("type"), QStringLiteral("touchEnd")}, {QStringLiteral("touchPoints"), QJsonArray()}});
-    }
-
-    // Saves a screenshot when PELMARK_SCREENSHOT_DIR names a folder (to look at
-    // the page by eye); nothing otherwise.
-    void screenshot(const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("PELMARK_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        const QJsonObject shot = page(QStringLiteral("Page.captureScreenshot"));
-        QFile file(folder + u'/' + name);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(QByteArray::fromBase64(shot.value(QStringLiteral("data")).toString().toLatin1()));
-    }
-
-  private:
-    QProcess m_process;
-    int m_toBrowser = -1;
-    int m_fromBrowser = -1;
-    int m_id = 0;
-    QByteArray m_buffer;
-    QString m_session;
-};
-
-QString js(const char* expression) { return QString::fromLatin1(expression); }
-
-} // namespace
-
 class TestBrowser : public QObject
 {
     Q_OBJECT
@@ -232,6 +38,7 @@ class TestBrowser : public QObject
     void namesAndLegendsReachTheBrowserExactly();
     void editedLegendInTheBrowser();
     void copiesAltTextKeyboardAndAddress();
+    void everyPictureWithoutScriptAndByAddress();
 };
 
 void TestBrowser::demoSlideshowInTheBrowser()
@@ -621,6 +428,155 @@ void TestBrowser::copiesAltTextKeyboardAndAddress()
     QVERIFY(browser.eval(js("document.getElementById('slide').getBoundingClientRect().width > 300")).toBool());
     QVERIFY(browser.eval(js("document.getElementById('slide').getBoundingClientRect().right <= 390")).toBool());
     browser.screenshot(QStringLiteral("copies-phone.png"));
+}
+
+// Without JavaScript the visitor gets a list of every picture: thumbnails
+// linking to the display copies, legends as text, no dead controls. With it,
+// an address naming no picture shows the first, a link to a picture names it
+// in the title, and the skip link moves to the picture without changing it.
+void TestBrowser::everyPictureWithoutScriptAndByAddress()
+{
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        QSKIP("chromium is not installed (scripts/deps.sh --test installs it)");
+    const QString phpProgram = QStandardPaths::findExecutable(QStringLiteral("php"));
+    if (phpProgram.isEmpty())
+        QSKIP("php is not installed (scripts/deps.sh installs php-cli)");
+
+    TestEnv env;
+    SlideshowFixture::installTemplates(env.programFolder());
+    SlideshowFixture fixture;
+    fixture.images.clear();
+    fixture.title = QStringLiteral("Harbour walk");
+    QStringList legends;
+    for (int i = 1; i <= 14; ++i) {
+        fixture.images.append(QStringLiteral("walk %1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+        legends.append(QStringLiteral("Boats &amp; nets, stop %1").arg(i));
+    }
+    fixture.columns = 2;
+    const QString folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/walk"));
+    for (int i = 0; i < fixture.images.size(); ++i) {
+        QImage photo(i % 3 == 1 ? QSize(900, 1350) : QSize(1350, 900), QImage::Format_RGB32);
+        photo.fill(QColor::fromHsv(i * 25, 150, 190));
+        QVERIFY(photo.save(folder + fixture.images.at(i), "jpeg", 85));
+    }
+    FakePrompter prompter;
+    AppState app(prompter);
+    DisplayCopyMaker_Attach(app, new GuiDisplayCopyMaker);
+    app.ProgramFolder = env.programFolder();
+    app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    app.File1.setPath(folder);
+    app.ImageFileRecords = {ImageFileRecord()};
+    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+    for (int i = 0; i < legends.size(); ++i)
+        app.ImageFileRecords[ImageFileRecords_IndexOf(app, fixture.images.at(i))].Legend = legends.at(i);
+    app.SlideshowChanged = true;
+    QVERIFY(SlideShowProject_Save(app));
+
+    QProcess php;
+    const int port = Loopback_FreePort();
+    php.setProcessChannelMode(QProcess::MergedChannels);
+    php.start(phpProgram, {QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(port),
+                           QStringLiteral("-t"), env.websitesFolder()});
+    QVERIFY(php.waitForStarted());
+    const QByteArray path("/site/slideshow/walk/");
+    QTRY_VERIFY_WITH_TIMEOUT(!Loopback_HttpGet(port, path + "_jas.php").isEmpty(), 10000);
+    const QString address = QStringLiteral("http://127.0.0.1:%1").arg(port) + QString::fromLatin1(path) +
+                            QStringLiteral("_jas.php");
+
+    QTemporaryDir profile;
+    Browser browser;
+    QVERIFY(browser.start(chromium, profile.path()));
+    QVERIFY(browser.openPage());
+    browser.setSize(1280, 900, false);
+    browser.page(QStringLiteral("Emulation.setScriptExecutionDisabled"), {{QStringLiteral("value"), true}});
+    browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), address}});
+    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('pictures')"),
+                            kCallTimeoutMs));
+    QVERIFY2(browser.eval(js("typeof window.jasSlideshow")).toString() == QStringLiteral("undefined") ||
+                 browser.eval(js("document.getElementById('counter').textContent")).toString().isEmpty(),
+             "the page's script ran");
+    browser.screenshot(QStringLiteral("noscript.png"));
+    // One entry a picture, in order, each a link to a picture with its legend.
+    const QJsonArray entries =
+        browser
+            .eval(js("Array.prototype.map.call(document.querySelectorAll('#pictures a'), "
+                     "function (a) { return [a.getAttribute('href'), "
+                     "a.querySelector('img').getAttribute('src'), a.textContent, "
+                     "a.getBoundingClientRect().height]; })"))
+            .toArray();
+    QCOMPARE(entries.size(), fixture.images.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        const QJsonArray e = entries.at(i).toArray();
+        QCOMPARE(e.at(2).toString(), QStringLiteral("Boats & nets, stop %1").arg(i + 1));
+        QVERIFY(e.at(3).toDouble() > 20); // shown, not hidden
+        for (const int part : {0, 1}) {
+            const QByteArray reply = Loopback_HttpGet(port, path + e.at(part).toString().toLatin1());
+            QVERIFY2(reply.left(16).contains(" 200 ") && reply.contains("\r\n\r\n\xFF\xD8"),
+                     qPrintable(e.at(part).toString()));
+        }
+    }
+    // The controls that need the script are not shown, and nothing covers the list.
+    for (const char* id : {"navigation", "autostop", "legend", "thumbnails"})
+        QCOMPARE(browser
+                     .eval(QStringLiteral("getComputedStyle(document.getElementById('%1')).display")
+                               .arg(QLatin1String(id)))
+                     .toString(),
+                 QStringLiteral("none"));
+    QVERIFY(browser
+                .eval(js("document.getElementById('pictures').getBoundingClientRect().top >= "
+                         "document.getElementById('image').getBoundingClientRect().bottom"))
+                .toBool());
+
+    // With the script: an address naming no picture shows the first and says so.
+    browser.page(QStringLiteral("Emulation.setScriptExecutionDisabled"), {{QStringLiteral("value"), false}});
+    browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), QStringLiteral("about:blank")}});
+    browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), address + QStringLiteral("#99")}});
+    QVERIFY(
+        browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
+                           "document.getElementById('counter').textContent === '1 / 14'"),
+                        kCallTimeoutMs));
+    QCOMPARE(browser.eval(js("location.hash")).toString(), QStringLiteral("#1"));
+    QCOMPARE(browser.eval(js("document.title")).toString(), QStringLiteral("Harbour walk"));
+    // Shared, the page names itself and its first picture by full addresses
+    // (made on the server where the website's address is not known).
+    QCOMPARE(
+        browser.eval(js("document.querySelector('link[rel=canonical]').getAttribute('href')")).toString(),
+        address);
+    QCOMPARE(browser.eval(js("document.querySelector('meta[property=\"og:image\"]').content")).toString(),
+             address.section(u'/', 0, -2) + QStringLiteral("/_jas_img/m_walk%2001.jpg"));
+    QVERIFY(browser.waitFor(js("/\\.webp$/.test(document.getElementById('slide').currentSrc)"), 10000));
+    // Typed into the address bar: the same.
+    browser.eval(js("location.hash = '#3'"));
+    QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '3 / 14'"), 3000));
+    QCOMPARE(browser.eval(js("document.title")).toString(),
+             QStringLiteral("Harbour walk - Boats & nets, stop 3 (3/14)"));
+    browser.eval(js("location.hash = '#99'"));
+    QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '1 / 14' && "
+                               "location.hash === '#1'"),
+                            3000));
+    // A link to a picture opens it and names it in the title.
+    browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), QStringLiteral("about:blank")}});
+    browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), address + QStringLiteral("#7")}});
+    QVERIFY(
+        browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
+                           "document.getElementById('counter').textContent === '7 / 14'"),
+                        kCallTimeoutMs));
+    QCOMPARE(browser.eval(js("document.title")).toString(),
+             QStringLiteral("Harbour walk - Boats & nets, stop 7 (7/14)"));
+    // The skip link leads to the picture and leaves it as it is.
+    browser.eval(js("document.querySelector('a.skip').click()"));
+    QVERIFY(browser.waitFor(js("location.hash === '#image'"), 3000));
+    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(),
+             QStringLiteral("7 / 14"));
+    // The next pictures come as WebP too, fetched ahead without a <picture>.
+    browser.eval(js("document.getElementById('next').click()"));
+    QVERIFY(
+        browser.waitFor(js("document.getElementById('slide').complete && "
+                           "/m_walk%2008\\.jpg\\.webp$/.test(document.getElementById('slide').currentSrc)"),
+                        5000));
+    php.terminate();
+    php.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestBrowser)

@@ -3,6 +3,7 @@
 // that cannot be read reported without costing the save, and the page that
 // names the first picture.
 
+#include "app/siteaddress.h"
 #include "base/appstate.h"
 #include "fakeprompter.h"
 #include "ftpserver.h"
@@ -10,6 +11,7 @@
 #include "images/guidisplaycopies.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
+#include "platform/textfile.h"
 #include "slideshow/save.h"
 #include "upload/upload.h"
 #include "slideshowfixture.h"
@@ -85,8 +87,16 @@ private slots:
     void altText();
     void linksInTheCopiesFolderAreNeverWrittenThrough_data();
     void linksInTheCopiesFolderAreNeverWrittenThrough();
+    void webpCopiesFromTheSameDecode();
+    void pageOffersWebpAndStaysOnePicture();
+    void sharedLinkTags_data();
+    void sharedLinkTags();
+    void pictureListForVisitorsWithoutScript();
+    void addressCharactersInNamesStay();
+    void siteAddressFromTheFtpSettings_data();
+    void siteAddressFromTheFtpSettings();
 
-private:
+  private:
     void openShow();
 
     TestEnv* m_env = nullptr;
@@ -218,9 +228,10 @@ void TestDisplayCopies::sizeScriptHoldsAnyName()
     QCOMPARE(sizes.size(), names.size());
     for (const QString& name : names) {
         const QJsonArray s = sizes.value(name).toArray();
-        QCOMPARE(s.size(), 8);
+        QCOMPARE(s.size(), 9);
         QCOMPARE(s.at(0).toInt(), 120);
         QCOMPARE(s.at(1).toInt(), 80);
+        QCOMPARE(s.at(8).toInt(), 1); // WebP copies beside the JPEG ones
     }
 }
 
@@ -305,7 +316,11 @@ void TestDisplayCopies::droppedPicturesLoseTheirCopies()
     QVERIFY(other.open(QIODevice::WriteOnly));
     other.close();
     const DisplayCopiesResult r = DisplayCopies_Update(*m_app, {QStringLiteral("wide.jpg")});
-    QCOMPARE(r.removed, 5); // t_, m_ and l_ of the tall picture, t_ and m_ of the small one
+    // t_, m_ and l_ of the tall picture, t_ and m_ of the small one, each as
+    // JPEG and as WebP.
+    QCOMPARE(r.removed, 10);
+    QVERIFY(!QFileInfo::exists(copies + QStringLiteral("m_tall.jpg.webp")));
+    QVERIFY(QFileInfo::exists(copies + QStringLiteral("m_wide.jpg.webp")));
     QVERIFY(!QFileInfo::exists(copies + QStringLiteral("m_tall.jpg")));
     QVERIFY(QFileInfo::exists(copies + QStringLiteral("m_wide.jpg")));
     // What Pelmark did not make stays.
@@ -373,8 +388,10 @@ void TestDisplayCopies::uploadSendsNewAndChangedCopies()
     UploadResult result;
     QVERIFY(Slideshow_Upload(input, reporter, result) > 0);
     QVERIFY2(result.Failed.isEmpty(), qPrintable(result.Failed.join(u' ')));
-    // t_ and m_ of three pictures, l_ of two, and the script of sizes.
-    QCOMPARE(result.DisplayCopies, 9);
+    // t_ and m_ of three pictures, l_ of two, each as JPEG and (where Qt
+    // writes it) WebP, and the script of sizes.
+    const int formats = QFileInfo::exists(m_folder + QStringLiteral("_jas_img/m_wide.jpg.webp")) ? 2 : 1;
+    QCOMPARE(result.DisplayCopies, 8 * formats + 1);
     const QString remote = server.root() + QStringLiteral("/slideshow/copies/_jas_img/");
     QCOMPARE(QFileInfo(remote + QStringLiteral("m_wide.jpg")).size(),
              QFileInfo(m_folder + QStringLiteral("_jas_img/m_wide.jpg")).size());
@@ -387,7 +404,7 @@ void TestDisplayCopies::uploadSendsNewAndChangedCopies()
     writePhoto(m_folder + QStringLiteral("small.jpg"), QSize(300, 300), 60);
     QVERIFY(DisplayCopies_Update(*m_app, input.javaList).made == 1);
     QVERIFY(Slideshow_Upload(input, reporter, result) > 0);
-    QCOMPARE(result.DisplayCopies, 3);
+    QCOMPARE(result.DisplayCopies, 2 * formats + 1);
 }
 
 void TestDisplayCopies::altText_data()
@@ -409,6 +426,177 @@ void TestDisplayCopies::altText()
     QFETCH(QString, legend);
     QFETCH(QString, alt);
     QCOMPARE(Legend_AltText(legend, QStringLiteral("a.jpg")), alt);
+}
+
+void TestDisplayCopies::webpCopiesFromTheSameDecode()
+{
+    if (!GuiDisplayCopyMaker().makesWebp())
+        QSKIP("Qt's WebP plugin is not installed (scripts/deps.sh installs qt6-image-formats-plugins)");
+    const DisplayCopiesResult r = DisplayCopies_Update(*m_app, DisplayCopies_SlideshowNames(*m_app));
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    const QString copies = m_folder + QStringLiteral("_jas_img/");
+    for (const char* kind : {"t", "m", "l"}) {
+        const QString jpeg = copies + QLatin1String(kind) + QStringLiteral("_wide.jpg");
+        const QString webp = jpeg + QStringLiteral(".webp");
+        QCOMPARE(QImageReader(webp).format(), QByteArray("webp"));
+        QCOMPARE(sizeOf(webp), sizeOf(jpeg));
+        QVERIFY2(QFileInfo(webp).size() < QFileInfo(jpeg).size(), kind);
+    }
+    QVERIFY(!QFileInfo::exists(copies + QStringLiteral("l_small.jpg.webp")));
+    // Kept as they are by the next save; a lost one is made again.
+    QCOMPARE(DisplayCopies_Update(*m_app, DisplayCopies_SlideshowNames(*m_app)).kept, 3);
+    QVERIFY(QFile::remove(copies + QStringLiteral("t_tall.jpg.webp")));
+    const DisplayCopiesResult again = DisplayCopies_Update(*m_app, DisplayCopies_SlideshowNames(*m_app));
+    QCOMPARE(again.made, 1);
+    QVERIFY(QFileInfo::exists(copies + QStringLiteral("t_tall.jpg.webp")));
+}
+
+void TestDisplayCopies::pageOffersWebpAndStaysOnePicture()
+{
+    if (!GuiDisplayCopyMaker().makesWebp())
+        QSKIP("Qt's WebP plugin is not installed");
+    m_app->SlideshowChanged = true;
+    QVERIFY(SlideShowProject_Save(*m_app));
+    const QSize m = sizeOf(m_folder + QStringLiteral("_jas_img/m_wide.jpg"));
+    const QString source =
+        QStringLiteral("<picture><source type=\"image/webp\" srcset=\"_jas_img/m_wide.jpg.webp %1w, "
+                       "_jas_img/l_wide.jpg.webp %2w\"")
+            .arg(m.width())
+            .arg(2 * m.width());
+    for (int save = 1; save <= 2; ++save) {
+        QFile page(m_folder + QStringLiteral("_jas.php"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(page.readAll());
+        QCOMPARE(text.trimmed().split(QStringLiteral("\r\n")).size(), 43);
+        QVERIFY2(text.contains(source), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("<picture>")), 1);
+        QCOMPARE(text.count(QStringLiteral("</picture>")), 1);
+        QVERIFY(text.contains(QStringLiteral("src=\"_jas_img/m_wide.jpg\"")));
+        m_app->SlideshowChanged = true;
+        QVERIFY(SlideShowProject_Save(*m_app));
+    }
+    // A script of the user's own from before WebP copies cannot switch the
+    // <source>: that page shows the JPEG copies only.
+    m_app->ss.RightBlock = QString::fromLatin1(
+        readBytes(QStringLiteral(PELMARK_SOURCE_DIR "/tests/fixtures/earlier/4/css/js_right.txt")));
+    const QString page =
+        DisplayCopies_PagePicture(*m_app, SlideshowFixture().pageText(), QStringLiteral("wide.jpg"));
+    QVERIFY(!page.contains(QStringLiteral("<picture>")));
+    QVERIFY(page.contains(QStringLiteral("src=\"_jas_img/m_wide.jpg\" srcset=")));
+}
+
+void TestDisplayCopies::sharedLinkTags_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("base");
+    QTest::newRow("address from the FTP settings") << "https://www.example.org/slideshow/copies/"
+                                                   << "https://www.example.org/slideshow/copies/";
+    QTest::newRow("address unknown") << ""
+                                     << "<?php echo htmlspecialchars($jasUrl); ?>";
+}
+
+void TestDisplayCopies::sharedLinkTags()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, base);
+    QVERIFY(DisplayCopies_Update(*m_app, DisplayCopies_SlideshowNames(*m_app)).ok);
+    m_app->ImageFileRecords[ImageFileRecords_IndexOf(*m_app, QStringLiteral("wide.jpg"))].Legend =
+        QStringLiteral("Lake &amp; hills");
+    const QString page = Page_FillDescription(SlideshowFixture().pageText());
+    const QString filled = Page_FillSharing(*m_app, page, QStringLiteral("wide.jpg"), site);
+    const QStringList lines = filled.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), page.split(QStringLiteral("\r\n")).size());
+    const QString head = lines.at(6);
+    const QSize m = sizeOf(m_folder + QStringLiteral("_jas_img/m_wide.jpg"));
+    for (const QString& tag :
+         {QStringLiteral("<link rel=\"canonical\" href=\"%1_jas.php\">").arg(base),
+          QStringLiteral("<meta property=\"og:url\" content=\"%1_jas.php\">").arg(base),
+          QStringLiteral("<meta property=\"og:title\" content=\"Fixture Slideshow\">"),
+          QStringLiteral("<meta property=\"og:description\" content=\"Fixture Slideshow"),
+          QStringLiteral("<meta property=\"og:image\" content=\"%1_jas_img/m_wide.jpg\">").arg(base),
+          QStringLiteral("<meta property=\"og:image:width\" content=\"%1\">").arg(m.width()),
+          QStringLiteral("<meta property=\"og:image:alt\" content=\"Lake &amp; hills\">"),
+          QStringLiteral("<meta name=\"twitter:card\" content=\"summary_large_image\">")})
+        QVERIFY2(head.contains(tag), qPrintable(tag + QStringLiteral("\n") + head));
+    QCOMPARE(head.contains(QStringLiteral("$jasUrl = ")), site.isEmpty());
+    // Filled again (every save), the line holds each tag once.
+    const QString again = Page_FillSharing(*m_app, filled, QStringLiteral("wide.jpg"), site);
+    QCOMPARE(again, filled);
+}
+
+void TestDisplayCopies::pictureListForVisitorsWithoutScript()
+{
+    writePhoto(m_folder + QStringLiteral("small.jpg"), QSize(400, 300), 200);
+    // A GIF keeps no copies, whatever it holds.
+    QFile anim(m_folder + QStringLiteral("anim.gif"));
+    QVERIFY(anim.open(QIODevice::WriteOnly));
+    anim.write("GIF89a");
+    anim.close();
+    const QStringList names{QStringLiteral("wide.jpg"), QStringLiteral("small.jpg"),
+                            QStringLiteral("anim.gif")};
+    QVERIFY(DisplayCopies_Update(*m_app, names).ok);
+    m_app->ImageFileRecords[ImageFileRecords_IndexOf(*m_app, QStringLiteral("wide.jpg"))].Legend =
+        QStringLiteral(
+            "<b>Lake</b> &lt;3<br><font style='font-size:10px'><i>FileInfo: </i><b>WIDE.JPG</b></font>");
+    const QString page = Page_FillPictureList(*m_app, SlideshowFixture().pageText(), names);
+    const QString list =
+        page.split(QStringLiteral("\r\n")).filter(QStringLiteral("<ul id=\"pictures\">")).join(QString());
+    const QSize t = sizeOf(m_folder + QStringLiteral("_jas_img/t_wide.jpg"));
+    QVERIFY2(
+        list.contains(QStringLiteral(
+                          "<li><a href=\"_jas_img/l_wide.jpg\"><img src=\"_jas_img/t_wide.jpg\" width=\"%1\" "
+                          "height=\"%2\" alt=\"\" loading=\"lazy\"><span>Lake &lt;3</span></a></li>")
+                          .arg(t.width())
+                          .arg(t.height())),
+        qPrintable(list));
+    // No larger copy: the display copy; no copies at all (an animation): the original.
+    QVERIFY2(list.contains(QStringLiteral("<a href=\"_jas_img/m_small.jpg\">")), qPrintable(list));
+    QVERIFY2(list.contains(QStringLiteral("<a href=\"anim.gif\"><img src=\"anim.gif\" width=\"200\"")),
+             qPrintable(list));
+    QCOMPARE(list.count(QStringLiteral("<li>")), 3);
+    QCOMPARE(Page_FillPictureList(*m_app, page, names), page);
+}
+
+// Percent signs of escaped names must reach the page as they are, never taken
+// for placeholders of the text being filled in.
+void TestDisplayCopies::addressCharactersInNamesStay()
+{
+    const QString name = QStringLiteral("a+b 100%.jpg");
+    writePhoto(m_folder + name, QSize(1600, 1200), 70);
+    QVERIFY(DisplayCopies_Update(*m_app, {name}).ok);
+    const QString page = DisplayCopies_PagePicture(*m_app, SlideshowFixture().pageText(), name);
+    QVERIFY2(page.contains(QStringLiteral("src=\"_jas_img/m_a%2Bb%20100%25.jpg\"")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("_jas_img/l_a%2Bb%20100%25.jpg ")), qPrintable(page));
+    const QString list = Page_FillPictureList(*m_app, SlideshowFixture().pageText(), {name});
+    QVERIFY2(list.contains(QStringLiteral("<img src=\"_jas_img/t_a%2Bb%20100%25.jpg\" width=\"")),
+             qPrintable(list));
+}
+
+void TestDisplayCopies::siteAddressFromTheFtpSettings_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("bare host") << "site\r\nwww.example.org\r\nftp.example.org\r\nanna"
+                               << "https://www.example.org/slideshow/copies/";
+    QTest::newRow("scheme and slash kept") << "site\r\nhttp://example.net/\r\nftp.example.net\r\nanna"
+                                           << "http://example.net/slideshow/copies/";
+    QTest::newRow("no record for the folder") << "elsewhere\r\nwww.example.org\r\nftp.example.org\r\nanna"
+                                              << "";
+    QTest::newRow("no address in the record") << "site\r\n\r\nftp.example.org\r\nanna"
+                                              << "";
+}
+
+void TestDisplayCopies::siteAddressFromTheFtpSettings()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, address);
+    const QString settings = QStringLiteral("Pelmark FTP upload settings\r\n\\\\\r\n") + record +
+                             QStringLiteral("\r\n\u00a7\u00a7");
+    QVERIFY(TextFile_Write(m_env->programFolder() + QStringLiteral("/css/ftp_data.txt"), settings));
+    m_prompter->clear();
+    QCOMPARE(SiteAddress_FromFtpData(*m_app), address);
+    // Looked up for the page: the user is never asked or told anything.
+    QVERIFY(m_prompter->messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDisplayCopies)

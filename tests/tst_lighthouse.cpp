@@ -27,10 +27,15 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kLighthouseVersion = "12.8.2"; // the newest whose engines accept Debian 12's Node 18.19
 constexpr int kPhotos = 26;
+// What a visitor's browser may fetch for the first picture: page, script,
+// style sheets, the picture and the thumbnails in view.
+constexpr double kFirstLoadBytes = 200 * 1024;
 
 QString cacheFolder()
 {
@@ -262,20 +267,32 @@ void TestLighthouse::cameraSlideshowIsLightQuickAndAccessible()
     bool passed = true;
     for (const bool desktop : {true, false}) {
         // Timings vary with whatever else the machine runs (Lighthouse asks
-        // for several runs for that reason): a preset gets up to three, and
-        // the first that meets the bar counts.
+        // for several runs for that reason): the desktop gets up to three, and
+        // the first that meets the bar counts; the phone, slower and more
+        // variable, is judged on the median performance of three.
         bool met = false;
+        QList<double> performance;
         for (int attempt = 1; attempt <= 3 && !met; ++attempt) {
             const QString name = QStringLiteral("%1.json").arg(desktop ? "desktop" : "mobile");
             const Measure m = run(program, url, desktop, out.filePath(name));
+            performance.append(m.performance);
             qInfo("lighthouse %s %s, run %d: performance %.0f, accessibility %.0f, best practices %.0f, SEO %.0f; "
                   "first load %.0f KB, CLS %.3f, FCP %.2f s, LCP %.2f s, speed index %.2f s, blocking %.0f ms; "
                   "audits failed: %s",
                   kLighthouseVersion, desktop ? "desktop" : "mobile", attempt, m.performance, m.accessibility,
                   m.bestPractices, m.seo, m.bytes / 1024, m.cls, m.fcp / 1000, m.lcp / 1000, m.speedIndex / 1000,
                   m.blocking, qPrintable(m.failing.join(QStringLiteral(", "))));
-            met = m.performance >= (desktop ? 95 : 90) && m.accessibility == 100 && m.bestPractices == 100 &&
-                  m.seo == 100 && m.bytes >= 0 && m.bytes <= 1000 * 1000 && m.cls >= 0 && m.cls <= 0.1;
+            const bool rest = m.accessibility == 100 && m.bestPractices == 100 && m.seo == 100 &&
+                              m.bytes >= 0 && m.bytes <= kFirstLoadBytes && m.cls >= 0 && m.cls <= 0.1;
+            if (desktop) {
+                met = rest && m.performance >= 95;
+            } else if (!rest) {
+                break;
+            } else if (performance.size() == 3) {
+                std::sort(performance.begin(), performance.end());
+                qInfo("mobile performance, median of three: %.0f", performance.at(1));
+                met = performance.at(1) >= 90;
+            }
         }
         passed = passed && met;
     }

@@ -1,7 +1,9 @@
 // The fast read and write paths must not change a byte of what a save
 // writes: the slideshow in tests/savebytes/input, saved by pelmark-cli, gives
 // exactly the files in tests/savebytes/expected, which were written by the
-// version before the read and write paths were made fast. Plus the pieces
+// version before the read and write paths were made fast (and written again
+// when the page template changed; the input stays a slideshow of that earlier
+// version, so its page is brought up to date on the way). Plus the pieces
 // that path stands on: the FileInfo date text, the one-pass folder reading
 // and the one-step selection.
 //

@@ -8,13 +8,17 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +45,96 @@ void Error_Add(QString* error, const QString& text)
     if (!error->isEmpty())
         error->append(u'\n');
     error->append(text);
+}
+
+// The page and script templates as earlier Pelmark versions installed them
+// (SHA-256 of the bytes): a program-folder copy that is one of them was never
+// changed by the user and is brought up to date; any other is the user's own
+// and stays. The column style sheets are not among them: the repair compares
+// a slideshow's sheets with them, and a newer template would have every older
+// slideshow's sheets replaced.
+struct TemplateHistory
+{
+    const char* relative;
+    QList<const char*> earlier;
+};
+const TemplateHistory kTemplateHistory[] = {
+    {"css/jasphp.txt",
+     {"fe20d78a0764057adab9091d88966eaef1b0d117cc76ab3afc9595cc18d6d7a5",
+      "80de2dfb1620b16a1eb530f144a70c52b4f55d66cae4fa8a753d707425a60367",
+      "db6ed55ce152ceb1a8445c2dca1919fc27f3747a0828bff5f905e6e5569160dc",
+      "ff5765d08e3d318e842e3eb1417556bf84a0359a6ad62f615194599c6a330c69"}},
+    {"css/jasphp_template.txt",
+     {"4fe32f347268e7fe479fe719008d9b227b042bc3f5801a6bcf6c27345dde7731",
+      "9559e1ad72f2325902b839ea2dda6dfa3b1d309c44805fe4aaf9c5a2a7a4bc44",
+      "dac827e49325b4536d3e7eaf6855558a31f38beefa47a63be66904ebf81d4ab1",
+      "8d531a2b2b7a63fb9fb82c91c15a0057402d36ef806ab83b9cfc0b17435b28c2"}},
+    {"css/js_right.txt",
+     {"e32df9b370af7321eae6ba1e4523cacab530d0ea6109deedc0a41f8566128eae",
+      "fbcfc564d5e0e1bdb409f1ebc18e069c5dc884512af7bb08a58b8af64d2fd8ff",
+      "70b16611309a35d940dfe4a0c860cf5e3d459c20b3ed64e39610a2cc534c8b06",
+      "8f95704e7e22ef2dd2e035e85d6ffaf0643a12202fb52b63b9e137ddad943d6c"}},
+    {"css/jasjs.txt",
+     {"05bbf480c36865e447b0216dd7aad01bde37313cf389d4f7608136548dd0de65",
+      "cfe07ebd0287dd6d2c18bdf0ae8a96e1e06e8c1e63fd65fed694ea97dfb6a983",
+      "f2085a4143e408a87a93ddf81cb8e974ff429a45684d74e568c19ed4b189c74d",
+      "f61c8e1710e015db894f1d61482174d7e2137b2545d7c79c12a7be706aed57a7"}},
+};
+
+QByteArray File_Sha256(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
+
+// An existing program-folder file: replaced by the installed one when it is
+// an earlier version of a page or script template, listed in kept when the
+// user changed it. False, with the reason, when the update failed (the old
+// file then stays whole).
+bool Template_Update(const QString& installed, const QString& dest, const QString& relative,
+                     QStringList* kept, QString* error)
+{
+    const auto history =
+        std::find_if(std::begin(kTemplateHistory), std::end(kTemplateHistory),
+                     [&relative](const TemplateHistory& h) { return relative == QLatin1String(h.relative); });
+    if (history == std::end(kTemplateHistory) || QFileInfo(dest).isSymLink() || !QFileInfo(dest).isFile())
+        return true;
+    const QByteArray own = File_Sha256(dest);
+    if (own.isEmpty() || own == File_Sha256(installed))
+        return true;
+    if (!std::any_of(history->earlier.begin(), history->earlier.end(),
+                     [&own](const char* earlier) { return own == earlier; })) {
+        // Told once for each newer template: a note in the scratch folder
+        // names the template the user's own was kept against.
+        const QByteArray newer = File_Sha256(installed);
+        QDir().mkpath(Paths_CacheFolder());
+        QFile note(Paths_CacheFolder() + QStringLiteral("/kept_") + QFileInfo(relative).fileName());
+        if (note.open(QIODevice::ReadOnly) && note.readAll().trimmed() == newer)
+            return true;
+        note.close();
+        QSaveFile write(note.fileName());
+        if (write.open(QIODevice::WriteOnly) && write.write(newer + '\n') == newer.size() + 1)
+            (void)write.commit();
+        if (kept)
+            kept->append(relative);
+        return true;
+    }
+    QFile in(installed);
+    QSaveFile out(dest);
+    QByteArray bytes;
+    if (in.open(QIODevice::ReadOnly))
+        bytes = in.readAll();
+    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+        !out.commit()) {
+        Error_Add(error,
+                  QStringLiteral("Unable to bring %1 in the program folder up to date: %2")
+                      .arg(relative, in.error() != QFile::NoError ? in.errorString() : out.errorString()));
+        return false;
+    }
+    return true;
 }
 
 // Copies source to target, which must not exist yet. The bytes go to a scratch
@@ -222,10 +316,12 @@ bool DemoWebsite_Build(const QString& root, QString* error)
 
 } // namespace
 
-bool ProgramFolder_Prepare(QString* error)
+bool ProgramFolder_Prepare(QString* error, QStringList* keptTemplates)
 {
     if (error)
         error->clear();
+    if (keptTemplates)
+        keptTemplates->clear();
     const QString source = QDir::cleanPath(Paths_InstalledDataFolder());
     const QString target = QDir::cleanPath(Paths_ProgramFolder());
     if (!QFileInfo(source).isDir()) {
@@ -255,8 +351,10 @@ bool ProgramFolder_Prepare(QString* error)
             continue;
         const QString dest = target + u'/' + relative;
         const QFileInfo info(dest);
-        if (info.exists() || info.isSymLink())
+        if (info.exists() || info.isSymLink()) {
+            ok = Template_Update(source + u'/' + relative, dest, relative, keptTemplates, error) && ok;
             continue;
+        }
         if (!QDir().mkpath(info.absolutePath())) {
             Error_Add(error, QStringLiteral("Unable to create the folder ") + info.absolutePath());
             ok = false;
@@ -270,6 +368,22 @@ bool ProgramFolder_Prepare(QString* error)
         }
     }
     return ok;
+}
+
+QString ProgramFolder_KeptTemplatesText(const QStringList& keptTemplates)
+{
+    QString text =
+        QStringLiteral("This version of Pelmark brings newer page and script templates, but you changed "
+                       "these in the program folder, so they are kept as they are:") +
+        kCrLf + kCrLf;
+    for (const QString& relative : keptTemplates)
+        text +=
+            QStringLiteral(" - ") + QDir::toNativeSeparators(Paths_ProgramFolder() + u'/' + relative) + kCrLf;
+    text +=
+        kCrLf +
+        QStringLiteral("New slideshow pages and scripts are made from them. The newer templates are in ") +
+        QDir::toNativeSeparators(Paths_InstalledDataFolder()) + QStringLiteral(".");
+    return text;
 }
 
 QString DemoSlideshow_Path()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program folder and the first start.
 //
@@ -8,16 +9,24 @@
 // adapt: css/ with the page, script and style-sheet templates and the gradient
 // pictures, demo/ with the demo photos, and the plain FTP settings sample. It is
 // filled from the data installed with the program, file by file, and a file
-// the user already has is never touched.
+// the user already has is never replaced, but for the templates below.
 
 // Copies every file of Paths_InstalledDataFolder() that is missing from the
 // program folder, under the same relative path, creating folders on the way.
-// An existing file is never replaced; a deleted one comes back. The plain FTP
+// An existing file is never replaced (but for the templates below); a deleted one comes back. The plain FTP
 // settings sample is not brought back beside an enciphered settings file, where
 // it would be read in place of the user's own settings. False, with the
 // reasons in *error, when a file or folder could not be made; every file that
 // could be copied is copied all the same.
-[[nodiscard]] bool ProgramFolder_Prepare(QString* error = nullptr);
+// The page and script templates (jasphp.txt, jasphp_template.txt, js_right.txt,
+// jasjs.txt) an earlier version installed are brought up to date, as long as
+// the user did not change them; the ones the user changed are kept and listed
+// in *keptTemplates (paths below the program folder, "css/jasphp.txt").
+[[nodiscard]] bool ProgramFolder_Prepare(QString* error = nullptr, QStringList* keptTemplates = nullptr);
+
+// What the user is told of the templates kept: which, and that new pages are
+// made from them.
+QString ProgramFolder_KeptTemplatesText(const QStringList& keptTemplates);
 
 // The demo slideshow folder: the websites folder + "/demo-website/slideshow/demo".
 QString DemoSlideshow_Path();

@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kPictureQuality = 82;
 constexpr int kThumbnailQuality = 78;
+// WebP at these qualities looks like the JPEG copies and weighs about a third less.
+constexpr int kWebpPictureQuality = 76;
+constexpr int kWebpThumbnailQuality = 72;
 
 // The size of a picture of size `size` fitted into `box`, never enlarged.
 QSize Size_Fit(const QSize& size, const QSize& box)
@@ -21,7 +24,7 @@ QSize Size_Fit(const QSize& size, const QSize& box)
     return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-bool Jpeg_Write(const QImage& image, const QString& path, int quality, QString* reason)
+bool Image_Write(const QImage& image, const QString& path, const char* format, int quality, QString* reason)
 {
     // Encoded in memory, then written beside the copy and renamed over it
     // only when every byte is on disk: a full disk leaves no empty or
@@ -30,7 +33,7 @@ bool Jpeg_Write(const QImage& image, const QString& path, int quality, QString* 
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
+    QImageWriter writer(&buffer, format);
     writer.setQuality(quality);
     writer.setOptimizedWrite(true);
     writer.setProgressiveScanWrite(true);
@@ -46,7 +49,24 @@ bool Jpeg_Write(const QImage& image, const QString& path, int quality, QString* 
     return true;
 }
 
+bool Jpeg_Write(const QImage& image, const QString& path, int quality, QString* reason)
+{
+    return Image_Write(image, path, "jpeg", quality, reason);
+}
+
+// The WebP copy beside a JPEG one, when the job asks for it.
+bool Webp_Write(const QImage& image, const QString& path, int quality, QString* reason)
+{
+    return path.isEmpty() || Image_Write(image, path, "webp", quality, reason);
+}
+
 } // namespace
+
+bool GuiDisplayCopyMaker::makesWebp() const
+{
+    static const bool supported = QImageWriter::supportedImageFormats().contains("webp");
+    return supported;
+}
 
 DisplayCopyOutcome GuiDisplayCopyMaker::make(const DisplayCopyJob& job) const
 {
@@ -103,21 +123,27 @@ DisplayCopyOutcome GuiDisplayCopyMaker::make(const DisplayCopyJob& job) const
     };
     if (needLarge) {
         const QImage l = scaled(largest);
-        if (!Jpeg_Write(l, job.largePath, kPictureQuality, &out.reason))
+        if (!Jpeg_Write(l, job.largePath, kPictureQuality, &out.reason) ||
+            !Webp_Write(l, job.largeWebpPath, kWebpPictureQuality, &out.reason))
             return out;
         out.large = l.size();
         image = l; // the smaller copies come from it: less to scale, no loss to see
     } else {
         QFile::remove(job.largePath);
+        if (!job.largeWebpPath.isEmpty())
+            QFile::remove(job.largeWebpPath);
     }
     const QImage m = scaled(small);
-    if (!Jpeg_Write(m, job.smallPath, kPictureQuality, &out.reason))
+    if (!Jpeg_Write(m, job.smallPath, kPictureQuality, &out.reason) ||
+        !Webp_Write(m, job.smallWebpPath, kWebpPictureQuality, &out.reason))
         return out;
     out.small = m.size();
     const QImage t = m.scaled(Size_Fit(m.size(), job.thumbBox), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (!Jpeg_Write(t, job.thumbPath, kThumbnailQuality, &out.reason))
+    if (!Jpeg_Write(t, job.thumbPath, kThumbnailQuality, &out.reason) ||
+        !Webp_Write(t, job.thumbWebpPath, kWebpThumbnailQuality, &out.reason))
         return out;
     out.thumb = t.size();
+    out.webp = !job.smallWebpPath.isEmpty();
     out.ok = true;
     return out;
 }

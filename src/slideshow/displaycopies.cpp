@@ -34,6 +34,7 @@ struct CopyRecord
     QSize thumb;
     QSize small;
     QSize large;
+    bool webp = false; // WebP copies stand beside the JPEG ones
 };
 
 QString Size_Text(const QSize& s)
@@ -62,7 +63,7 @@ QHash<QString, CopyRecord> Manifest_Read(const QString& path)
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     for (const QString& line : lines) {
         const QStringList f = line.trimmed().split(u'\t');
-        if (f.size() != 9)
+        if (f.size() != 9 && f.size() != 10)
             continue; // a damaged line only costs a remake of that picture
         CopyRecord r;
         r.bytes = f.at(1).toLongLong();
@@ -73,6 +74,7 @@ QHash<QString, CopyRecord> Manifest_Read(const QString& path)
         r.thumb = Size_Parse(f.at(6));
         r.small = Size_Parse(f.at(7));
         r.large = Size_Parse(f.at(8));
+        r.webp = f.size() == 10 && f.at(9) == QLatin1String("webp");
         records.insert(f.at(0), r);
     }
     return records;
@@ -119,11 +121,18 @@ struct OriginalStamp
 };
 
 bool Record_IsCurrent(const CopyRecord* r, const OriginalStamp& original, const QSize& thumbBox,
-                      const QSize& displayBox, const QSet<QString>& copies, const QString& name)
+                      const QSize& displayBox, const QSet<QString>& copies, const QString& name, bool webp)
 {
     if (!r || r->bytes != original.bytes || r->modified != original.modified || r->thumbBox != thumbBox ||
-        r->displayBox != displayBox || r->small.isEmpty() || r->thumb.isEmpty())
+        r->displayBox != displayBox || r->small.isEmpty() || r->thumb.isEmpty() || (webp && !r->webp))
         return false;
+    if (r->webp) {
+        for (QChar kind : {u't', u'm'})
+            if (!copies.contains(DisplayCopy_WebpName(name, kind)))
+                return false;
+        if (!r->large.isEmpty() && !copies.contains(DisplayCopy_WebpName(name, u'l')))
+            return false;
+    }
     // A save of thousands of pictures looks up three copies each: one reading
     // of the copies' folder does for all, rather than three stats a picture.
     for (QChar kind : {u't', u'm'})
@@ -145,6 +154,10 @@ bool CopyFile_IsWanted(const QString& file, const QHash<QString, CopyRecord>& re
     if (kind != u't' && kind != u'm' && kind != u'l')
         return false;
     const QString rest = file.mid(2);
+    if (rest.endsWith(QStringLiteral(".webp"))) {
+        const auto it = records.constFind(rest.chopped(5));
+        return it != records.constEnd() && it.value().webp && (kind != u'l' || !it.value().large.isEmpty());
+    }
     const QStringList originals{rest, rest.endsWith(QStringLiteral(".jpg")) ? rest.chopped(4) : QString()};
     for (const QString& original : originals) {
         const auto it = records.constFind(original);
@@ -268,6 +281,11 @@ const DisplayCopyMaker* DisplayCopyMaker_Of(const AppState& app)
     return app.InfoLine.findChild<DisplayCopyMaker*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+QString DisplayCopy_WebpName(const QString& original, QChar kind)
+{
+    return QString(kind) + u'_' + original + QStringLiteral(".webp");
+}
+
 QString DisplayCopy_Name(const QString& original, QChar kind)
 {
     const QString lower = original.toLower();
@@ -343,6 +361,7 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
     QHash<QString, CopyRecord> old = Manifest_Read(manifestPath);
     const QSize thumbBox = DisplayCopies_ThumbBox(app);
     const QSize displayBox = DisplayCopies_DisplayBox(app);
+    const bool webp = maker->makesWebp();
 
     // The slideshow folder as a command that holds its listing read it, else
     // read now; names are matched exactly, as the file system does.
@@ -378,7 +397,7 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
         listed.append(name);
         const auto it = old.constFind(name);
         const CopyRecord* r = it != old.constEnd() ? &it.value() : nullptr;
-        if (Record_IsCurrent(r, stamp.value(), thumbBox, displayBox, copiesBefore, name)) {
+        if (Record_IsCurrent(r, stamp.value(), thumbBox, displayBox, copiesBefore, name, webp)) {
             records.insert(name, *r);
             ++result.kept;
             continue;
@@ -388,6 +407,11 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
         job.thumbPath = Folder_EntryPath(folder, DisplayCopy_Name(name, u't'));
         job.smallPath = Folder_EntryPath(folder, DisplayCopy_Name(name, u'm'));
         job.largePath = Folder_EntryPath(folder, DisplayCopy_Name(name, u'l'));
+        if (webp) {
+            job.thumbWebpPath = Folder_EntryPath(folder, DisplayCopy_WebpName(name, u't'));
+            job.smallWebpPath = Folder_EntryPath(folder, DisplayCopy_WebpName(name, u'm'));
+            job.largeWebpPath = Folder_EntryPath(folder, DisplayCopy_WebpName(name, u'l'));
+        }
         job.thumbBox = thumbBox;
         job.displayBox = displayBox;
         jobs.append({name, job});
@@ -443,6 +467,7 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
             r.thumb = o.thumb;
             r.small = o.small;
             r.large = o.large;
+            r.webp = o.webp;
             records.insert(name, r);
             ++result.made;
         }
@@ -453,7 +478,7 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
     // A picture whose copies could not be made this time keeps none: stale
     // copies of a changed original would show the old picture.
     const QSet<QString> present = jobs.isEmpty() ? copiesBefore : Folder_FileNames(folder);
-    static const QRegularExpression copyName(QStringLiteral("^[tml]_.+\\.(jpg|jpeg)$"),
+    static const QRegularExpression copyName(QStringLiteral("^[tml]_.+\\.(jpg|jpeg|webp)$"),
                                              QRegularExpression::CaseInsensitiveOption);
     for (const QString& file : present) {
         if (!copyName.match(file).hasMatch() || CopyFile_IsWanted(file, records))
@@ -474,12 +499,13 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
         if (it == records.constEnd())
             continue;
         const CopyRecord& r = it.value();
-        manifest += (QStringList{name, QString::number(r.bytes), QString::number(r.modified), Size_Text(r.thumbBox),
-                                 Size_Text(r.displayBox), Size_Text(r.original), Size_Text(r.thumb),
-                                 Size_Text(r.small), Size_Text(r.large)}
-                         .join(u'\t') +
-                     u'\n')
-                        .toUtf8();
+        manifest +=
+            (QStringList{name, QString::number(r.bytes), QString::number(r.modified), Size_Text(r.thumbBox),
+                         Size_Text(r.displayBox), Size_Text(r.original), Size_Text(r.thumb),
+                         Size_Text(r.small), Size_Text(r.large), r.webp ? QStringLiteral("webp") : QString()}
+                 .join(u'\t') +
+             u'\n')
+                .toUtf8();
         if (!first)
             script += ',';
         first = false;
@@ -493,6 +519,8 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
             script += QByteArray::number(v);
             sep = ',';
         }
+        if (r.webp)
+            script += ",1";
         script += ']';
     }
     script += "};\n";
@@ -546,16 +574,30 @@ QString DisplayCopies_PagePicture(const AppState& app, const QString& page, cons
         if (!r.large.isEmpty())
             srcset += QStringLiteral(", ") + base + Url_Escape(DisplayCopy_Name(firstName, u'l')) +
                       QStringLiteral(" %1w").arg(r.large.width());
-        picture = QStringLiteral("<img id=\"slide\" src=\"%1\" srcset=\"%2\" sizes=\"(max-width: 760px) calc(100vw - 16px), %3px\" "
+        picture = QStringLiteral("<img id=\"slide\" src=\"%1\" srcset=\"%2\" sizes=\"(max-width: 760px) "
+                                 "calc(100vw - 16px), %3px\" "
                                  "width=\"%4\" height=\"%5\" alt=\"%6\" fetchpriority=\"high\">")
-                      .arg(Html_Escape(small), Html_Escape(srcset))
-                      .arg(r.small.width())
-                      .arg(r.small.width())
-                      .arg(r.small.height())
-                      .arg(alt);
+                      .arg(Html_Escape(small), Html_Escape(srcset), QString::number(r.small.width()),
+                           QString::number(r.small.width()), QString::number(r.small.height()), alt);
+        // Browsers that read WebP take the smaller copies, the others the
+        // JPEG ones. A script that does not set the <source> (a js_right.txt
+        // of the user's own, older than WebP copies) would leave the first
+        // picture showing whatever it shows next: its page gets none.
+        if (r.webp && app.ss.RightBlock.contains(QLatin1String("sourceOf"))) {
+            QString webp = base + Url_Escape(DisplayCopy_WebpName(firstName, u'm')) +
+                           QStringLiteral(" %1w").arg(r.small.width());
+            if (!r.large.isEmpty())
+                webp += QStringLiteral(", ") + base + Url_Escape(DisplayCopy_WebpName(firstName, u'l')) +
+                        QStringLiteral(" %1w").arg(r.large.width());
+            picture = QStringLiteral("<picture><source type=\"image/webp\" srcset=\"%1\" sizes=\"(max-width: "
+                                     "760px) calc(100vw - 16px), %2px\">")
+                          .arg(Html_Escape(webp), QString::number(r.small.width())) +
+                      picture + QStringLiteral("</picture>");
+        }
     }
     // Only the picture element changes; whatever else the line holds stays.
-    static const QRegularExpression slide(QStringLiteral("<img id=\"slide\"[^>]*>"));
+    static const QRegularExpression slide(
+        QStringLiteral("(?:<picture><source [^>]*>)?<img id=\"slide\"[^>]*>(?:</picture>)?"));
     lines[at].replace(slide, picture);
     return lines.join(lineBreak);
 }
@@ -618,9 +660,15 @@ QString Page_FillDescription(const QString& page)
     lines[at].replace(meta, QStringLiteral("<meta name=\"description\" content=\"%1\">").arg(Html_Escape(text)));
     // The heading the script would fill in, there from the start, so that
     // nothing below it moves when the script runs.
-    static const QRegularExpression heading(QStringLiteral("<div id=\"pagetitle\">[^<]*</div>"));
-    for (QString& line : lines)
-        line.replace(heading, QStringLiteral("<div id=\"pagetitle\">%1</div>").arg(Html_Escape(pageTitle)));
+    // Pages made before the heading was an <h1> keep their <div>.
+    static const QRegularExpression heading(QStringLiteral("<(div|h1) id=\"pagetitle\">[^<]*</\\1>"));
+    for (QString& line : lines) {
+        const QRegularExpressionMatch h = heading.match(line);
+        if (h.hasMatch())
+            line.replace(
+                h.capturedStart(), h.capturedLength(),
+                QStringLiteral("<%1 id=\"pagetitle\">%2</%1>").arg(h.captured(1), Html_Escape(pageTitle)));
+    }
     return lines.join(lineBreak);
 }
 
@@ -635,6 +683,8 @@ DisplayCopiesSave DisplayCopies_Save(AppState& app, const QString& page)
     save.result = DisplayCopies_Update(app, names);
     if (!names.isEmpty())
         save.page = DisplayCopies_PagePicture(app, save.page, names.first());
+    save.page = Page_FillSharing(app, save.page, names.value(0), SiteAddress_Of(app));
+    save.page = Page_FillPictureList(app, save.page, names);
     return save;
 }
 
@@ -644,7 +694,9 @@ QString DisplayCopies_Page(const AppState& app, const QString& page)
         return page;
     const QString filled = Page_FillDescription(page);
     const QStringList names = DisplayCopies_SlideshowNames(app);
-    return names.isEmpty() ? filled : DisplayCopies_PagePicture(app, filled, names.first());
+    const QString pictured = names.isEmpty() ? filled : DisplayCopies_PagePicture(app, filled, names.first());
+    return Page_FillPictureList(app, Page_FillSharing(app, pictured, names.value(0), SiteAddress_Of(app)),
+                                names);
 }
 
 void DisplayCopies_Report(AppState& app, const DisplayCopiesResult& result)
@@ -660,4 +712,147 @@ void DisplayCopies_Report(AppState& app, const DisplayCopiesResult& result)
             QStringLiteral("Visitors get the original files of these pictures until a later save makes the copies.     ");
     app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" DISPLAY COPIES !"), text);
     app.InfoLine.setText(QStringLiteral(" The slideshow project was saved; some display copies are missing..."));
+}
+
+namespace {
+
+SiteAddressLookup g_siteAddress = nullptr;
+
+// The page's title and description as plain text, from its head.
+QString Page_MetaText(const QStringList& lines, const char* pattern)
+{
+    const QRegularExpression re(QString::fromLatin1(pattern));
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch m = re.match(line);
+        if (m.hasMatch())
+            return Html_Decode(m.captured(1));
+    }
+    return {};
+}
+
+} // namespace
+
+void SiteAddress_Attach(SiteAddressLookup lookup)
+{
+    g_siteAddress = lookup;
+}
+
+QString SiteAddress_Of(const AppState& app)
+{
+    return g_siteAddress ? g_siteAddress(app) : QString();
+}
+
+QString Page_FillSharing(const AppState& app, const QString& page, const QString& firstName,
+                         const QString& siteAddress)
+{
+    const QString lineBreak = QStringLiteral("\r\n");
+    QStringList lines = page.split(lineBreak);
+    static const QRegularExpression meta(QStringLiteral("<meta name=\"description\" content=\"[^\"]*\">"));
+    qsizetype at = -1;
+    QRegularExpressionMatch found;
+    for (qsizetype i = 0; i < lines.size() && at < 0; ++i) {
+        found = meta.match(lines.at(i));
+        if (found.hasMatch())
+            at = i;
+    }
+    if (at < 0)
+        return page;
+    const QString title = Page_MetaText(lines, "<title>(.*)</title>");
+    const QString description = Page_MetaText(lines, "<meta name=\"description\" content=\"([^\"]*)\">");
+    // The slideshow folder's address: the one on the website when known,
+    // else the one the visitor asked for, made up on the server.
+    QString base;
+    QString prelude;
+    if (siteAddress.startsWith(QStringLiteral("http://")) ||
+        siteAddress.startsWith(QStringLiteral("https://"))) {
+        base = Html_Escape(siteAddress.endsWith(u'/') ? siteAddress : siteAddress + u'/');
+    } else {
+        prelude = QStringLiteral(
+            "<?php $jasUrl = ((empty($_SERVER[\"HTTPS\"]) or $_SERVER[\"HTTPS\"] === \"off\") ? \"http\" : "
+            "\"https\") . "
+            "\"://\" . (isset($_SERVER[\"HTTP_HOST\"]) ? $_SERVER[\"HTTP_HOST\"] : \"localhost\") . "
+            "rtrim(dirname($_SERVER[\"SCRIPT_NAME\"]), \"/\") . \"/\"; ?>");
+        base = QStringLiteral("<?php echo htmlspecialchars($jasUrl); ?>");
+    }
+    QString tags =
+        prelude + QStringLiteral("<link rel=\"canonical\" href=\"%1_jas.php\">").arg(base) +
+        QStringLiteral("<meta property=\"og:type\" content=\"website\">") +
+        QStringLiteral("<meta property=\"og:url\" content=\"%1_jas.php\">").arg(base) +
+        QStringLiteral("<meta property=\"og:title\" content=\"%1\">").arg(Html_Escape(title)) +
+        QStringLiteral("<meta property=\"og:description\" content=\"%1\">").arg(Html_Escape(description));
+    bool large = false;
+    if (!firstName.isEmpty()) {
+        // The JPEG display copy: every service that shows link previews
+        // reads JPEG, not all of them WebP.
+        const QString folder =
+            Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
+        const QHash<QString, CopyRecord> records =
+            Manifest_Read(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest)));
+        const auto it = records.constFind(firstName);
+        const bool copy = it != records.constEnd() && !it->small.isEmpty();
+        const QString image = copy ? QString::fromLatin1(kDisplayCopiesFolder) + u'/' +
+                                         Url_Escape(DisplayCopy_Name(firstName, u'm'))
+                                   : Url_Escape(firstName);
+        const int index = ImageFileRecords_IndexOf(app, firstName);
+        const QString alt =
+            Legend_AltText(index >= 0 ? app.ImageFileRecords.at(index).Legend : QString(), firstName);
+        tags += QStringLiteral("<meta property=\"og:image\" content=\"%1%2\">").arg(base, Html_Escape(image));
+        if (copy)
+            tags += QStringLiteral("<meta property=\"og:image:width\" content=\"%1\">"
+                                   "<meta property=\"og:image:height\" content=\"%2\">")
+                        .arg(it->small.width())
+                        .arg(it->small.height());
+        tags += QStringLiteral("<meta property=\"og:image:alt\" content=\"%1\">").arg(Html_Escape(alt));
+        large = true;
+    }
+    tags += QStringLiteral("<meta name=\"twitter:card\" content=\"%1\">")
+                .arg(large ? QStringLiteral("summary_large_image") : QStringLiteral("summary"));
+    // The line holds the description and what an earlier save put after it.
+    QString& line = lines[at];
+    line = line.left(found.capturedEnd()) + tags;
+    return lines.join(lineBreak);
+}
+
+QString Page_FillPictureList(const AppState& app, const QString& page, const QStringList& names)
+{
+    static const QRegularExpression list(QStringLiteral("<ul id=\"pictures\">.*</ul>"));
+    const QString lineBreak = QStringLiteral("\r\n");
+    QStringList lines = page.split(lineBreak);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < lines.size() && at < 0; ++i)
+        if (list.match(lines.at(i)).hasMatch())
+            at = i;
+    if (at < 0)
+        return page;
+    const QString folder =
+        Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
+    const QHash<QString, CopyRecord> records =
+        Manifest_Read(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest)));
+    const QString base = QString::fromLatin1(kDisplayCopiesFolder) + u'/';
+    QString items;
+    for (const QString& name : names) {
+        const int index = ImageFileRecords_IndexOf(app, name);
+        const QString legend =
+            Html_Escape(Legend_AltText(index >= 0 ? app.ImageFileRecords.at(index).Legend : QString(), name));
+        const auto it = records.constFind(name);
+        QString link;
+        QString thumb;
+        if (it != records.constEnd() && !it->small.isEmpty() && !it->thumb.isEmpty()) {
+            link = base + Url_Escape(DisplayCopy_Name(name, it->large.isEmpty() ? u'm' : u'l'));
+            thumb = QStringLiteral("src=\"%1\" width=\"%2\" height=\"%3\"")
+                        .arg(Html_Escape(base + Url_Escape(DisplayCopy_Name(name, u't'))),
+                             QString::number(it->thumb.width()), QString::number(it->thumb.height()));
+        } else {
+            link = Url_Escape(name);
+            thumb = QStringLiteral("src=\"%1\" width=\"200\"").arg(Html_Escape(link));
+        }
+        items +=
+            QStringLiteral("<li><a href=\"%1\"><img %2 alt=\"\" loading=\"lazy\"><span>%3</span></a></li>")
+                .arg(Html_Escape(link), thumb, legend);
+    }
+    QString& line = lines[at];
+    const QRegularExpressionMatch m = list.match(line);
+    line.replace(m.capturedStart(), m.capturedLength(),
+                 QStringLiteral("<ul id=\"pictures\">%1</ul>").arg(items));
+    return lines.join(lineBreak);
 }

@@ -29,6 +29,11 @@ struct DisplayCopyJob
     QString thumbPath;  // the thumbnail, fitting thumbBox
     QString smallPath;  // the picture, fitting displayBox
     QString largePath;  // the picture for sharp screens, fitting twice displayBox
+    // The same three as WebP, made from the same decode; empty when the
+    // maker is not to make them.
+    QString thumbWebpPath;
+    QString smallWebpPath;
+    QString largeWebpPath;
     QSize thumbBox;
     QSize displayBox;
 };
@@ -41,6 +46,7 @@ struct DisplayCopyOutcome
     QSize thumb;
     QSize small;
     QSize large;     // empty: the original is no larger than displayBox, so no large copy
+    bool webp = false; // the WebP copies were made too
 };
 
 // Decodes, scales and writes the copies of one picture. Called from worker
@@ -54,6 +60,8 @@ class DisplayCopyMaker : public QObject
 public:
     using QObject::QObject;
     virtual DisplayCopyOutcome make(const DisplayCopyJob& job) const = 0;
+    // Whether make() writes WebP copies when a job asks for them.
+    virtual bool makesWebp() const { return false; }
 };
 
 // The maker of a run belongs to its AppState: the programs attach theirs at
@@ -82,6 +90,9 @@ QSize DisplayCopies_DisplayBox(const AppState& app);
 // The copy names of an original: t_, m_ and l_ before its name, ".jpg" after
 // it unless it is a JPEG already.
 QString DisplayCopy_Name(const QString& original, QChar kind);
+// The WebP copy beside it: the kind, "_", the original's name and ".webp"
+// (the whole name, so "a.jpg" and "a.png" never share one).
+QString DisplayCopy_WebpName(const QString& original, QChar kind);
 
 // Brings the copies folder of the loaded slideshow up to date with the
 // pictures named (the Java file list's files that are in the folder): makes
@@ -117,6 +128,28 @@ QStringList DisplayCopies_SlideshowNames(const AppState& app);
 // and the page heading (<div id="pagetitle">) holding the title. A page
 // without the description line (made before) is left as it is.
 QString Page_FillDescription(const QString& page);
+
+// The page text with what a shared link shows (Open Graph and Twitter card,
+// after the description on its line) and its canonical address. siteAddress
+// is the slideshow folder's address on the web ("https://example.org/
+// slideshow/alps/") when known; otherwise the page works it out on the
+// server when it is visited. A page without the description line stays as
+// it is.
+QString Page_FillSharing(const AppState& app, const QString& page, const QString& firstName,
+                         const QString& siteAddress);
+
+// The page text with the list for visitors without JavaScript (the line
+// holding <ul id="pictures">): every picture's thumbnail linking to its
+// display copy (or to the original where there is none), its legend as
+// text. A page without that line stays as it is.
+QString Page_FillPictureList(const AppState& app, const QString& page, const QStringList& names);
+
+// Where the page's owner publishes the slideshow folder, for the shared
+// links: the programs attach a lookup (the FTP settings know the website's
+// address); without one the page works the address out on the server.
+using SiteAddressLookup = QString (*)(const AppState& app);
+void SiteAddress_Attach(SiteAddressLookup lookup);
+QString SiteAddress_Of(const AppState& app);
 
 struct DisplayCopiesSave
 {

@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
+#include "slideshow/pageupgrade.h"
 #include "slideshow/showfile.h"
 
 #include <QFile>
@@ -344,6 +345,7 @@ QString SystemFiles_Repair(AppState& app, const QString& phpText)
     Favicon_Repair(app, page);
     Gradients_Repair(app, page);
     Charset_Repair(app, page);
+    PageTemplate_Upgrade(app, page);
 
     const QString errors = JavaScript_Errors(app.ss);
     if (!errors.isEmpty()) {

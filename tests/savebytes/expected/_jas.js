@@ -17,6 +17,8 @@ var jasSlideshow = {
 	timeForSlideInSlideshow : 2000,
 	current : 0,
 	timer : null,
+	title : "",
+	named : false,
 	touchX : null,
 	touchY : null,
 	element : function (id) {
@@ -29,8 +31,9 @@ var jasSlideshow = {
 		}
 	},
 	// The display copies Pelmark made of a picture (_jas_img/_jas_img.js):
-	// sizes of the original, the thumbnail and the two display copies; null
-	// when there are none and the original is shown.
+	// sizes of the original, the thumbnail and the two display copies, and
+	// whether WebP copies stand beside the JPEG ones; null when there are none
+	// and the original is shown.
 	copies : function (index) {
 		var all = window.jasCopies;
 		var name = this.images[index][0];
@@ -42,11 +45,15 @@ var jasSlideshow = {
 			var stem = kind + "_" + name;
 			return "_jas_img/" + encodeURIComponent(/\.jpe?g$/i.test(name) ? stem : stem + ".jpg");
 		};
+		var webp = function (kind) {
+			return s[8] === 1 ? "_jas_img/" + encodeURIComponent(kind + "_" + name + ".webp") : null;
+		};
 		return {
 			width : s[0], height : s[1],
 			thumb : file("t"), thumbWidth : s[2], thumbHeight : s[3],
 			small : file("m"), smallWidth : s[4], smallHeight : s[5],
-			large : s[6] > 0 ? file("l") : null, largeWidth : s[6], largeHeight : s[7]
+			large : s[6] > 0 ? file("l") : null, largeWidth : s[6], largeHeight : s[7],
+			thumbWebp : webp("t"), smallWebp : webp("m"), largeWebp : s[6] > 0 ? webp("l") : null
 		};
 	},
 	// The legend without its markup and the file information, for alt texts;
@@ -62,9 +69,18 @@ var jasSlideshow = {
 		var text = (box.textContent || "").replace(/\s+/g, " ").replace(/^\s+|\s+$/g, "");
 		return (text === "" || /^legend\.*$/i.test(text)) ? this.images[index][0] : text;
 	},
+	// The WebP choice of a <picture>: its <source>, null for a lone image.
+	sourceOf : function (img) {
+		var box = img.parentNode;
+		return box && box.tagName === "PICTURE" ? box.getElementsByTagName("source")[0] || null : null;
+	},
 	setPicture : function (img, index) {
 		var c = this.copies(index);
+		var source = this.sourceOf(img);
 		img.alt = this.plainLegend(index);
+		if (source) {
+			source.removeAttribute("srcset");
+		}
 		if (!c) {
 			img.removeAttribute("srcset");
 			img.removeAttribute("width");
@@ -72,10 +88,25 @@ var jasSlideshow = {
 			img.src = this.images[index][0];
 			return;
 		}
+		var sizes = "(max-width: 760px) calc(100vw - 16px), " + c.smallWidth + "px";
+		var jpeg = c.small + " " + c.smallWidth + "w" + (c.large ? ", " + c.large + " " + c.largeWidth + "w" : "");
+		var webp = c.smallWebp ? c.smallWebp + " " + c.smallWidth + "w" + (c.largeWebp ? ", " + c.largeWebp + " " + c.largeWidth + "w" : "") : "";
 		img.width = c.smallWidth;
 		img.height = c.smallHeight;
-		img.sizes = "(max-width: 760px) calc(100vw - 16px), " + c.smallWidth + "px";
-		img.srcset = c.small + " " + c.smallWidth + "w" + (c.large ? ", " + c.large + " " + c.largeWidth + "w" : "");
+		img.sizes = sizes;
+		if (source && webp) {
+			source.sizes = sizes;
+			source.srcset = webp;
+		}
+		// A picture fetched ahead has no <source>: it takes the WebP copy when
+		// the browser chose WebP for the picture shown.
+		var slide = this.element("slide");
+		if (!source && webp && img !== slide && slide && /\.webp$/i.test(slide.currentSrc || "")) {
+			img.srcset = webp;
+			img.src = c.smallWebp;
+			return;
+		}
+		img.srcset = jpeg;
 		img.src = c.small;
 	},
 	show : function (index, how) {
@@ -97,6 +128,14 @@ var jasSlideshow = {
 		this.markThumbnail();
 		this.fit();
 		this.remember(how);
+		// Once the address names a picture (a link to it, or a step), the
+		// title names it too, for the tab, the history and bookmarks.
+		if (how !== "replace") {
+			this.named = true;
+		}
+		if (this.named && this.title !== "") {
+			document.title = this.title + " - " + this.plainLegend(this.current) + " (" + (this.current + 1) + "/" + count + ")";
+		}
 	},
 	// The picture shown is in the address (#3), so a link opens it and Back
 	// and Forward step through the pictures seen.
@@ -339,6 +378,7 @@ var jasSlideshow = {
 		var self = this;
 		var panel = this.element("thumbnails");
 		var heading = this.element("pagetitle");
+		this.title = document.title;
 		if (heading) {
 			heading.textContent = document.title;
 		}
@@ -347,6 +387,7 @@ var jasSlideshow = {
 			var button = document.createElement("button");
 			var thumb = document.createElement("img");
 			var c = this.copies(i);
+			var holder = thumb;
 			button.type = "button";
 			button.title = this.plainLegend(i);
 			button.setAttribute("aria-label", "Picture " + (i + 1) + ": " + button.title);
@@ -356,12 +397,23 @@ var jasSlideshow = {
 			if (c) {
 				thumb.width = c.thumbWidth;
 				thumb.height = c.thumbHeight;
+				thumb.srcset = c.thumb + " " + c.thumbWidth + "w";
+				thumb.sizes = "(max-width: 760px) 25vw, " + Math.round(c.thumbWidth / 2) + "px";
 				thumb.src = c.thumb;
+				if (c.thumbWebp) {
+					holder = document.createElement("picture");
+					var source = document.createElement("source");
+					source.type = "image/webp";
+					source.srcset = c.thumbWebp + " " + c.thumbWidth + "w";
+					source.sizes = thumb.sizes;
+					holder.appendChild(source);
+					holder.appendChild(thumb);
+				}
 			} else {
 				thumb.src = this.images[i][0];
 			}
 			button.onclick = this.jumper(i);
-			button.appendChild(thumb);
+			button.appendChild(holder);
 			panel.appendChild(button);
 		}
 		var legend = this.element("legend");
@@ -388,10 +440,16 @@ var jasSlideshow = {
 		window.addEventListener("resize", function () { self.fit(); }, false);
 		window.addEventListener("popstate", function () {
 			var n = self.fromAddress();
+			// A link to a part of the page (the skip link) is no picture.
+			if (n < 0 && location.hash.length > 1 && document.getElementById(location.hash.substring(1))) {
+				return;
+			}
 			self.halt();
-			self.show(n < 0 ? 0 : n, "address");
+			// An address that names no picture shows the first and says so.
+			self.show(n < 0 ? 0 : n, n < 0 ? "replace" : "address");
 		}, false);
 		var first = this.fromAddress();
+		this.named = first >= 0;
 		this.show(first < 0 ? 0 : first, "replace");
 	}
 };
