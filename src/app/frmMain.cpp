@@ -183,9 +183,7 @@ void frmMain::buildControls()
     m_client->setObjectName(QStringLiteral("frmMainClient"));
     setCentralWidget(m_client);
     setFont(Font_Of(QStringLiteral("Tahoma"), 8.25));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-    setPalette(palette);
+    Palette_FixLight(this, QColor(0xF0, 0xF0, 0xF0));
     const QFont verdana = Font_Of(QStringLiteral("Verdana"), 8.25);
     const QFont verdanaBold = Font_Of(QStringLiteral("Verdana"), 8.25, true);
 

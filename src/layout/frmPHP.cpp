@@ -177,9 +177,7 @@ void frmPHP::buildControls()
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setAutoFillBackground(true);
-    QPalette palette = m_client->palette();
-    palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-    m_client->setPalette(palette);
+    Palette_FixLight(m_client, QColor(0xF0, 0xF0, 0xF0));
 
     // --- The path and the eight text boxes ---
     m_Label2 = new QLabel(QStringLiteral("FULL PATH :"), m_client);
