@@ -241,6 +241,7 @@ void TestFrmMain::sizeAndPlaceAreKeptForTheNextStart()
     const QSize larger = w->size() + QSize(0, 40);
     w->resize(larger);
     QTRY_COMPARE(w->size(), larger);
+    const QRect fileList = w->findChild<QWidget*>(QStringLiteral("File1"))->geometry();
     QVERIFY(w->close());
     flushDeletes();
     QCOMPARE(WindowPlace_Parse(world.app->settings.read(QStringLiteral("MainWindowPlace"), QString())).size(), larger);
@@ -248,6 +249,8 @@ void TestFrmMain::sizeAndPlaceAreKeptForTheNextStart()
     auto* again = new frmMain(*world.app);
     again->show();
     QCOMPARE(again->size(), larger);
+    // The lists take the remembered room from the start.
+    QTRY_COMPARE(again->findChild<QWidget*>(QStringLiteral("File1"))->geometry(), fileList);
     // A place the screen cannot show (another monitor, gone now) is brought
     // back onto the screen, title bar first.
     QVERIFY(again->close());

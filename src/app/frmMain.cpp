@@ -330,6 +330,14 @@ void frmMain::buildImagePanel()
     makeHead(m_panelImg, QStringLiteral("Label(4)"), QStringLiteral("Java List :"), 4560, 630);
 
     buildLayoutPreview();
+    // The column heads stand just above their buttons: drawn over them, so a
+    // descender ("g", "j") is never hidden under a button's top edge.
+    const auto raiseHeads = [this] {
+        for (const char* name : {"Label(3)", "Label(5)", "Label(4)"})
+            if (QLabel* head = m_panelImg->findChild<QLabel*>(QLatin1String(name)))
+                head->raise();
+    };
+    QTimer::singleShot(0, this, raiseHeads);
 
     constexpr int width = 1380;
     constexpr int height = 315;

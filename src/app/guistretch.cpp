@@ -35,7 +35,8 @@ void ControlStretch::setRule(QWidget* control, Rule rule)
     Entry& entry = entryOf(control);
     entry.rule = rule;
     entry.ruled = true;
-    applyTo(entry, m_container->width() - m_designSize.width(), m_container->height() - m_designSize.height());
+    const QSize extra = this->extra();
+    applyTo(entry, extra.width(), extra.height());
 }
 
 void ControlStretch::place(QWidget* control, const QRect& designPlace)
@@ -44,7 +45,18 @@ void ControlStretch::place(QWidget* control, const QRect& designPlace)
     entry.design = designPlace;
     // The size the design gives now counts, also along an edge that does not grow.
     control->resize(designPlace.size());
-    applyTo(entry, m_container->width() - m_designSize.width(), m_container->height() - m_designSize.height());
+    const QSize extra = this->extra();
+    applyTo(entry, extra.width(), extra.height());
+}
+
+QSize ControlStretch::extra() const
+{
+    // Until the container is shown, its size is not yet the window's: the
+    // controls stand at their design places (and the Tab order taken from
+    // them is the design's).
+    if (!m_container->isVisible())
+        return {0, 0};
+    return m_container->size() - m_designSize;
 }
 
 void ControlStretch::applyTo(Entry& entry, int dx, int dy)
@@ -102,8 +114,9 @@ void ControlStretch::apply()
     if (m_applying)
         return;
     m_applying = true;
-    const int dx = m_container->width() - m_designSize.width();
-    const int dy = m_container->height() - m_designSize.height();
+    const QSize extra = this->extra();
+    const int dx = extra.width();
+    const int dy = extra.height();
     const QList<QWidget*> children = m_container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
         if (child->isWindow())
@@ -115,7 +128,7 @@ void ControlStretch::apply()
 
 bool ControlStretch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_container && event->type() == QEvent::Resize)
+    if (watched == m_container && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         apply();
     return QObject::eventFilter(watched, event);
 }

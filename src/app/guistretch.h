@@ -69,6 +69,8 @@ class ControlStretch final : public QObject
         bool ruled = false;
     };
     Entry& entryOf(QWidget* control);
+    // The room beyond the design's size (negative where it is smaller).
+    QSize extra() const;
     void applyTo(Entry& entry, int dx, int dy);
 
     QWidget* m_container;

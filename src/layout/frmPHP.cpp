@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFont>
@@ -432,8 +435,14 @@ void frmPHP::refresh()
             const QSignalBlocker block(combo);
             combo->clear();
             combo->addItems(rows);
-            // The list is narrower than its rows; the open list shows them whole.
-            combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
+            // The list is narrower than its rows; the open list shows them
+            // whole. Measured from the texts: a view that was never shown
+            // has no size hints yet.
+            const QFontMetrics metrics = combo->view()->fontMetrics();
+            int widest = 0;
+            for (const QString& row : rows)
+                widest = std::max(widest, metrics.horizontalAdvance(row));
+            combo->view()->setMinimumWidth(widest + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24);
         }
         if (combo->currentIndex() != model.selected[i]) {
             const QSignalBlocker block(combo);
