@@ -5,6 +5,7 @@
 #include "app/frmMain.h"
 #include "app/mainwindowstate.h"
 #include "base/appstate.h"
+#include "base/prompter.h"
 #include "base/statecolours.h"
 #include "fakeprompter.h"
 #include "slideshowfixture.h"
@@ -13,6 +14,7 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -104,6 +106,7 @@ class TestAccessibility : public QObject
     void everyControlHasAName();
     void colourStatesAreInWords();
     void enterOpensTheFolder();
+    void ctrlQQuitsThroughTheClosingStages();
 };
 
 void TestAccessibility::everyControlHasAName_data()
@@ -165,6 +168,22 @@ void TestAccessibility::enterOpensTheFolder()
     folders->setCurrentItem(up);
     QTest::keyClick(folders, Qt::Key_Return);
     QCOMPARE(world.window->folder(), parent);
+}
+
+void TestAccessibility::ctrlQQuitsThroughTheClosingStages()
+{
+    World world;
+    QCOMPARE(world.window->findChild<QAction*>(QStringLiteral("FileItem(1)"))->shortcut(),
+             QKeySequence(QKeySequence::Save));
+    QApplication::setActiveWindow(world.window.data());
+    QTRY_VERIFY(world.window->isActiveWindow());
+    // Unsaved changes: Ctrl+Q asks as the close box does, and No closes
+    // without saving.
+    world.app->SlideshowChanged = true;
+    world.prompter.answers.enqueue(Prompter::Answer::No);
+    QTest::keyClick(world.window.data(), Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(world.window.isNull() || !world.window->isVisible());
+    QCOMPARE(world.prompter.titles(), QStringList{QStringLiteral(" CHANGES NOT SAVED !")});
 }
 
 QTEST_MAIN(TestAccessibility)
