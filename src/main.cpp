@@ -155,7 +155,8 @@ int main(int argc, char** argv)
     opener.setInterval(100);
     const auto openPending = [&] {
         frmMain* window = mainWindow ? mainWindow.data() : splash.mainWindow();
-        if (!window || !window->isVisible() || pending.isEmpty())
+        // Not in the middle of a question: the folder waits until it is answered.
+        if (!window || !window->isVisible() || pending.isEmpty() || QApplication::activeModalWidget())
             return;
         opener.stop();
         const QStringList folders = std::exchange(pending, {});
