@@ -1,6 +1,7 @@
 // pelmark-cli: Pelmark's headless front end.
 
 #include "base/appstate.h"
+#include "platform/imagetypes.h"
 #include "base/consoleprompter.h"
 #include "base/helpers.h"
 #include "app/clitools.h"
@@ -174,7 +175,7 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     QObject::connect(session, &AppSession::layoutChoicesRefreshRequested, session,
                      [&app] { LayoutChoices_Refresh(app); });
 
-    app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    app.File1.setPattern(ImageFile_Pattern());
     // Nothing else changes the folder while the command runs: it is read once.
     app.File1.setListingHeld(true);
     app.File1.setPath(folder);
@@ -191,7 +192,7 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     if (!opened)
         return Command_Failed(QStringLiteral("the slideshow could not be opened (see the messages above)"));
     if (!loaded)
-        return Command_Failed(QStringLiteral("the folder holds no image files (*.jpg, *.gif, *.bmp)"));
+        return Command_Failed(QStringLiteral("the folder holds no image files (*.jpg, *.jpeg, *.gif, *.bmp, *.png)"));
     if (save && !saved)
         return Command_Failed(QStringLiteral("the slideshow was not saved:") + app.InfoLine.text());
     std::printf("Result: %s\n", save ? "opened and saved" : "opened");

@@ -189,6 +189,7 @@ class FrmLegendTest final : public QObject
 
   private slots:
     void legendEditorHasEveryControl();
+    void editorTableTakesALargerWindowsRoom();
     void editorTypedLegendIsWrittenWithUpdateAndClose();
     void editorRefusesAnotherLineWhileTyped();
     void editorExitAsksAboutStoredLegends();
@@ -227,6 +228,29 @@ void FrmLegendTest::legendEditorHasEveryControl()
     QCOMPARE(Child<QLabel>(&window, "lblNumChars")->text(), QStringLiteral("?"));
     QCOMPARE(Child<QPushButton>(&window, "cmdEdit(9)")->text(), QStringLiteral("Copy to All"));
     QVERIFY(Child<QPushButton>(&window, "cmdAction(0)")->isDefault());
+}
+
+void FrmLegendTest::editorTableTakesALargerWindowsRoom()
+{
+    World w;
+    QVERIFY(w.load());
+    frmLegend window(*w.app);
+    window.show();
+    const QSize design = window.size();
+    QCOMPARE(window.minimumSize(), design);
+    auto* table = Child<QTreeWidget>(&window, "lvwLegend");
+    auto* box = Child<QTextEdit>(&window, "txtLegend");
+    auto* exit = Child<QPushButton>(&window, "cmdAction(3)");
+    const QSize tableBefore = table->size();
+    const QRect boxBefore = box->geometry();
+    const QRect exitBefore = exit->geometry();
+
+    window.resize(design + QSize(120, 80));
+    QTRY_COMPARE(table->size(), tableBefore + QSize(120, 80));
+    // The box and the buttons keep their size: down with the bottom edge,
+    // the buttons on the right with the right edge too.
+    QCOMPARE(box->geometry(), boxBefore.translated(0, 80));
+    QCOMPARE(exit->geometry(), exitBefore.translated(120, 80));
 }
 
 void FrmLegendTest::editorTypedLegendIsWrittenWithUpdateAndClose()

@@ -2,6 +2,7 @@
 #include "base/statecolours.h"
 #include "app/frmMain.h"
 #include "base/helpers.h"
+#include "base/settings.h"
 #include "app/mainwindowstate.h"
 #include "fakeprompter.h"
 #include "platform/paths.h"
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,6 +121,9 @@ class TestFrmMain : public QObject
     void leavingAChangedSlideshowAsksFirst_data();
     void leavingAChangedSlideshowAsksFirst();
     void doubleClickCountsTheFolderItShows();
+    void aLargerWindowGivesItsRoomToTheLists_data();
+    void aLargerWindowGivesItsRoomToTheLists();
+    void sizeAndPlaceAreKeptForTheNextStart();
 };
 
 namespace {
@@ -154,6 +160,108 @@ void TestFrmMain::init()
 void TestFrmMain::cleanup()
 {
     QCOMPARE(windowsNamed(QStringLiteral("frmMain")), 0);
+}
+
+void TestFrmMain::aLargerWindowGivesItsRoomToTheLists_data()
+{
+    QTest::addColumn<bool>("batchMode");
+    QTest::newRow("image mode") << false;
+    QTest::newRow("batch mode") << true;
+}
+
+void TestFrmMain::aLargerWindowGivesItsRoomToTheLists()
+{
+    QFETCH(bool, batchMode);
+    World world;
+    world.prepareSlideshow();
+    auto* w = new frmMain(*world.app);
+    w->show();
+    if (batchMode)
+        w->findChild<QPushButton*>(QStringLiteral("cmdImageMode"))->click();
+    const auto place = [w](const char* name) {
+        QWidget* control = w->findChild<QWidget*>(QLatin1String(name));
+        return control->mapTo(w, QPoint(0, 0));
+    };
+    const auto size = [w](const char* name) { return w->findChild<QWidget*>(QLatin1String(name))->size(); };
+    const char* const lists[] = {"Dir1", "File1", "List1"};
+    const char* const rows[] = {"cmdImageMode", "cmdList1Function(0)", "cmdList1Function(6)",
+                                "cmdValidateTitles(0)", "InfoLine", "cmdImgThumbnails(1)"};
+    QMap<QString, QSize> listSizes;
+    QMap<QString, QSize> rowSizes;
+    QMap<QString, QPoint> rowPlaces;
+    for (const char* name : lists)
+        listSizes.insert(QLatin1String(name), size(name));
+    for (const char* name : rows) {
+        rowSizes.insert(QLatin1String(name), size(name));
+        rowPlaces.insert(QLatin1String(name), place(name));
+    }
+
+    const QSize before = w->size();
+    w->resize(before + QSize(200, 120));
+    QTRY_COMPARE(w->size(), before + QSize(200, 120));
+
+    // The folder list gains the height, the file lists share the width.
+    QCOMPARE(size("Dir1"), listSizes.value(QStringLiteral("Dir1")) + QSize(0, 120));
+    if (batchMode) {
+        QCOMPARE(size("File1"), listSizes.value(QStringLiteral("File1")) + QSize(200, 120));
+    } else {
+        QCOMPARE(size("File1"), listSizes.value(QStringLiteral("File1")) + QSize(100, 120));
+        QCOMPARE(size("List1"), listSizes.value(QStringLiteral("List1")) + QSize(100, 120));
+    }
+    // The buttons keep their size and move down with the lists' bottom.
+    for (const char* name : rows) {
+        QCOMPARE(size(name), rowSizes.value(QLatin1String(name)));
+        QCOMPARE(place(name).y(), rowPlaces.value(QLatin1String(name)).y() + 120);
+    }
+    // Nothing stands outside the window or on another visible control's place.
+    const QWidget* client = w->centralWidget();
+    for (QWidget* control : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisible())
+            continue;
+        QVERIFY2(client->rect().contains(control->geometry()), qPrintable(control->objectName()));
+    }
+
+    // Back at the design's size, every control is where the design puts it.
+    w->resize(before);
+    QTRY_COMPARE(w->size(), before);
+    for (const char* name : lists)
+        QCOMPARE(size(name), listSizes.value(QLatin1String(name)));
+    for (const char* name : rows)
+        QCOMPARE(place(name), rowPlaces.value(QLatin1String(name)));
+    delete w;
+}
+
+void TestFrmMain::sizeAndPlaceAreKeptForTheNextStart()
+{
+    World world;
+    world.prepareSlideshow();
+    auto* w = new frmMain(*world.app);
+    w->show();
+    // Taller only: the test screen is narrower than the window.
+    const QSize larger = w->size() + QSize(0, 40);
+    w->resize(larger);
+    QTRY_COMPARE(w->size(), larger);
+    const QRect fileList = w->findChild<QWidget*>(QStringLiteral("File1"))->geometry();
+    QVERIFY(w->close());
+    flushDeletes();
+    QCOMPARE(WindowPlace_Parse(world.app->settings.read(QStringLiteral("MainWindowPlace"), QString())).size(), larger);
+
+    auto* again = new frmMain(*world.app);
+    again->show();
+    QCOMPARE(again->size(), larger);
+    // The lists take the remembered room from the start.
+    QTRY_COMPARE(again->findChild<QWidget*>(QStringLiteral("File1"))->geometry(), fileList);
+    // A place the screen cannot show (another monitor, gone now) is brought
+    // back onto the screen, title bar first.
+    QVERIFY(again->close());
+    flushDeletes();
+    world.app->settings.write(QStringLiteral("MainWindowPlace"), QStringLiteral("-5000,-3000,900,530"));
+    auto* moved = new frmMain(*world.app);
+    moved->show();
+    const QRect area = moved->screen()->availableGeometry();
+    QVERIFY2(moved->geometry().top() >= area.top(), qPrintable(WindowPlace_Text(moved->geometry())));
+    QVERIFY(moved->geometry().left() >= area.left());
+    delete moved;
 }
 
 void TestFrmMain::loadShowsCaptionSizeAndStartState()

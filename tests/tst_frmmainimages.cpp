@@ -63,12 +63,19 @@ struct World
     Q_DISABLE_COPY_MOVE(World)
 };
 
+// The thumbnails shown: those in the grid's one window, and any single
+// image window of its own.
 QList<QWidget*> thumbnailWindows()
 {
     QList<QWidget*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QStringLiteral("frmImg") && w->isVisible())
             found.append(w);
+        if (w->objectName() == QStringLiteral("frmThumbnails") && w->isVisible())
+            for (QWidget* t : w->findChildren<QWidget*>(QStringLiteral("frmImg")))
+                if (t->isVisible())
+                    found.append(t);
+    }
     return found;
 }
 

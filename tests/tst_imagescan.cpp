@@ -101,9 +101,10 @@ void TestImageScan::fileIsImage_data()
     QTest::newRow("jpg") << "/a/b.jpg" << true;
     QTest::newRow("upper case JPG") << "/a/B.JPG" << true;
     QTest::newRow("jpeg") << "b.jpeg" << true;
-    QTest::newRow("tiff") << "b.tiff" << true;
+    // One rule with the lists: the formats a slideshow page shows.
+    QTest::newRow("tiff is no page image") << "b.tiff" << false;
     QTest::newRow("png") << "b.png" << true;
-    QTest::newRow("jp passes the test") << "b.jp" << true;
+    QTest::newRow("jp is no extension of the rule") << "b.jp" << false;
     QTest::newRow("txt") << "b.txt" << false;
     QTest::newRow("no dot") << "/a/jpg" << false;
     QTest::newRow("dot in folder only") << "/a.jpg/readme" << false;
@@ -146,7 +147,7 @@ void TestImageScan::scanOrderAndRows()
     env.writeFile(QStringLiteral("show/aa/y.png"), png);
     env.writeFile(QStringLiteral("show/_vti_cnf/z.png"), png);
     env.writeFile(QStringLiteral("show/notes.txt"), "text");
-    env.writeFile(QStringLiteral("show/broken.jp"), "not an image");
+    env.writeFile(QStringLiteral("show/broken.jpeg"), "not an image");
     env.writeFile(QStringLiteral("show/empty.gif"), QByteArray());
     const QString folder = env.root() + QStringLiteral("/show");
     QVERIFY(QFile::link(folder, folder + QStringLiteral("/aa/loop"))); // a link back up
@@ -164,7 +165,7 @@ void TestImageScan::scanOrderAndRows()
     QStringList failed;
     for (const ImageScanFailure& f : failures)
         failed.append(f.RelativePath);
-    QCOMPARE(failed, (QStringList{"broken.jp", "empty.gif"}));
+    QCOMPARE(failed, (QStringList{"broken.jpeg", "empty.gif"}));
     QVERIFY(!failures.first().Reason.isEmpty());
 }
 

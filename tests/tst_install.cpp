@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -37,6 +38,8 @@ private slots:
     void installedFiles();
     void desktopEntryAndMetainfoValidate();
     void installedProgramsFindTheirData();
+    void oneLicenceEverywhere();
+    void packagePassesLintian();
 
 private:
     QTemporaryDir m_prefix;
@@ -55,8 +58,8 @@ void TestInstall::installedFiles_data()
     QTest::addColumn<QString>("relative");
     QTest::newRow("window program") << QStringLiteral("bin/pelmark");
     QTest::newRow("console program") << QStringLiteral("bin/pelmark-cli");
-    QTest::newRow("separator tool") << QStringLiteral("bin/pelmark-glyphor");
-    QTest::newRow("colour editor") << QStringLiteral("bin/pelmark-huevane");
+    QTest::newRow("separator tool") << QStringLiteral("libexec/pelmark/pelmark-glyphor");
+    QTest::newRow("colour editor") << QStringLiteral("libexec/pelmark/pelmark-huevane");
     QTest::newRow("manual") << QStringLiteral("share/pelmark/manual/manual_22-07-12.htm");
     QTest::newRow("page template") << QStringLiteral("share/pelmark/css/jasphp.txt");
     QTest::newRow("column style sheet") << QStringLiteral("share/pelmark/css/jas_7-col.css");
@@ -67,7 +70,11 @@ void TestInstall::installedFiles_data()
     for (int size : {16, 32, 48, 64, 128, 256})
         QTest::newRow(qPrintable(QStringLiteral("icon %1").arg(size)))
             << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kAppId);
-    QTest::newRow("manual page") << QStringLiteral("share/man/man1/pelmark-cli.1");
+    for (const char* page : {"pelmark", "pelmark-cli", "pelmark-glyphor", "pelmark-huevane"})
+        QTest::newRow(qPrintable(QStringLiteral("manual page of %1").arg(QLatin1String(page))))
+            << QStringLiteral("share/man/man1/%1.1.gz").arg(QLatin1String(page));
+    QTest::newRow("copyright") << QStringLiteral("share/doc/pelmark/copyright");
+    QTest::newRow("changelog") << QStringLiteral("share/doc/pelmark/changelog.gz");
 }
 
 void TestInstall::installedFiles()
@@ -75,8 +82,11 @@ void TestInstall::installedFiles()
     QFETCH(QString, relative);
     const QFileInfo info(m_prefix.path() + QLatin1Char('/') + relative);
     QVERIFY2(info.isFile() && info.size() > 0, qPrintable(relative));
-    if (relative.startsWith(QLatin1String("bin/")))
+    if (relative.startsWith(QLatin1String("bin/")) || relative.startsWith(QLatin1String("libexec/")))
         QVERIFY(info.isExecutable());
+    // Helpers only pelmark starts are not on the PATH.
+    if (relative.startsWith(QLatin1String("libexec/")))
+        QVERIFY(!QFileInfo::exists(m_prefix.path() + QStringLiteral("/bin/") + info.fileName()));
 }
 
 void TestInstall::desktopEntryAndMetainfoValidate()
@@ -96,7 +106,8 @@ void TestInstall::desktopEntryAndMetainfoValidate()
     QFile file(desktop);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    QVERIFY(text.contains("\nExec=pelmark\n"));
+    // A folder dropped on the launcher is handed to the program.
+    QVERIFY(text.contains("\nExec=pelmark %F\n"));
     QVERIFY(text.contains("\nIcon=" + kAppId.toLatin1() + "\n"));
 }
 
@@ -124,6 +135,43 @@ void TestInstall::installedProgramsFindTheirData()
     r = run(cli, {QStringLiteral("--yes"), QStringLiteral("save"), demo});
     QVERIFY2(r.exitCode == 0 && !r.out.contains(QLatin1String("DISPLAY COPIES")), qPrintable(r.out + r.err));
     QVERIFY(!QDir(demo + QStringLiteral("/_jas_img")).entryList({QStringLiteral("t_*")}, QDir::Files).isEmpty());
+}
+
+void TestInstall::oneLicenceEverywhere()
+{
+    // The package's copyright file, the metainfo and the About window state
+    // the same licence.
+    const QString copyright = QString::fromUtf8(readBytes(m_prefix.path() + QStringLiteral("/share/doc/pelmark/copyright")));
+    QVERIFY(copyright.contains(QLatin1String("\nLicense: GPL-3.0-or-later\n")));
+    QVERIFY(!copyright.contains(QLatin1String("proprietary"), Qt::CaseInsensitive));
+    const QString metainfo = QString::fromUtf8(
+        readBytes(m_prefix.path() + QStringLiteral("/share/metainfo/%1.metainfo.xml").arg(kAppId)));
+    QVERIFY(metainfo.contains(QLatin1String("<project_license>GPL-3.0-or-later</project_license>")));
+    QVERIFY(metainfo.contains(QLatin1String("<screenshot type=\"default\">")));
+    const QString about = QString::fromUtf8(readBytes(QStringLiteral(PELMARK_SOURCE_DIR "/src/app/frmAbout.cpp")));
+    QVERIFY(about.contains(QLatin1String("free software under the GNU GPL, version 3 or later")));
+}
+
+void TestInstall::packagePassesLintian()
+{
+    const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+    const QString cpack = QStandardPaths::findExecutable(QStringLiteral("cpack"));
+    if (lintian.isEmpty() || cpack.isEmpty())
+        QSKIP("lintian is not installed (apt-get install lintian)");
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    Run r = run(cpack, {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
+                        QStringLiteral("--config"), QStringLiteral(PELMARK_BIN_DIR "/../CPackConfig.cmake")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
+    QCOMPARE(debs.size(), 1);
+    // No error and no warning. A test build (Debug) lacks the optimised
+    // build's hardening flags, which lintian tells as information only.
+    r = run(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), QStringLiteral("--no-tag-display-limit"),
+                      out.filePath(debs.first())});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QVERIFY2(!r.out.contains(QRegularExpression(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption)),
+             qPrintable(r.out));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

@@ -197,7 +197,7 @@ void TestLifecycle::loadSetsStartValues()
     QVERIFY(app.RememberedFtpPassword.isEmpty());
     QCOMPARE(app.FileInfoFontSize, 14);
     QCOMPARE(app.NumberOfColumns, 3);
-    QCOMPARE(app.File1.pattern(), QStringLiteral("*.jpg;*.gif;*.bmp"));
+    QCOMPARE(app.File1.pattern(), QStringLiteral("*.jpg;*.jpeg;*.gif;*.bmp;*.png"));
     QVERIFY(QFileInfo(Paths_TmpDataFolder()).isDir());
     QVERIFY(QDir(Paths_TmpDataFolder()).entryList(QDir::Files).isEmpty());
     QVERIFY(prompter.messages.isEmpty());

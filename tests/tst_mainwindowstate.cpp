@@ -196,7 +196,7 @@ void TestMainWindowState::modeLooks_data()
                               << "*.*" << 7000 << 6540 << 2790;
     QTest::newRow("to image") << false << true << "Image Source File List :"
                               << "Batch Mode On"
-                              << "*.jpg;*.gif;*.bmp" << 3480 << 5295 << 3240;
+                              << "*.jpg;*.jpeg;*.gif;*.bmp;*.png" << 3480 << 5295 << 3240;
 }
 
 void TestMainWindowState::modeLooks()

@@ -372,7 +372,7 @@ void TestPublish::certificateTrustedFromTheCommandLine()
     QVERIFY(!server.wireLog().contains("PASS"));
     const ProcessRun wrong =
         Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--trust-certificate=") + QString(fingerprint).replace(0, 1, u'0')}, options);
-    QCOMPARE(wrong.exitCode, 1);
+    QVERIFY2(wrong.exitCode == 1, qPrintable(wrong.out + wrong.err));
     const ProcessRun trusted =
         Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--trust-certificate=") + fingerprint}, options);
     QVERIFY2(trusted.exitCode == 0, qPrintable(trusted.err.right(600)));

@@ -38,6 +38,8 @@ private slots:
     void typedAccessorsUseTheTable();
     void fileInfoFontSize_data();
     void fileInfoFontSize();
+    void windowPlace_data();
+    void windowPlace();
     void uploadStatusPause_data();
     void uploadStatusPause();
     void preferencesStoreUntrimmed();
@@ -565,6 +567,32 @@ void TestSettings::uploadStatusPause()
     store(QStringLiteral("UploadStatusPause"), text);
     const SettingsStore settings;
     QCOMPARE(UploadStatusPause_Read(settings), expected >= 0 ? expected : 2.0);
+}
+
+void TestSettings::windowPlace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("a place") << QStringLiteral("40,30,894,518") << QRect(40, 30, 894, 518);
+    QTest::newRow("left of the first screen") << QStringLiteral("-1200,0,894,518") << QRect(-1200, 0, 894, 518);
+    QTest::newRow("blanks") << QStringLiteral(" 1, 2 ,3,4") << QRect(1, 2, 3, 4);
+    QTest::newRow("empty") << QString() << QRect();
+    QTest::newRow("three numbers") << QStringLiteral("1,2,3") << QRect();
+    QTest::newRow("five numbers") << QStringLiteral("1,2,3,4,5") << QRect();
+    QTest::newRow("no width") << QStringLiteral("1,2,0,4") << QRect();
+    QTest::newRow("negative height") << QStringLiteral("1,2,3,-4") << QRect();
+    QTest::newRow("not a number") << QStringLiteral("1,2,wide,4") << QRect();
+    QTest::newRow("huge") << QStringLiteral("1,2,3000000000,4") << QRect();
+    QTest::newRow("far away") << QStringLiteral("9999999,2,3,4") << QRect();
+}
+
+void TestSettings::windowPlace()
+{
+    QFETCH(QString, text);
+    QFETCH(QRect, place);
+    QCOMPARE(WindowPlace_Parse(text), place);
+    if (!place.isEmpty())
+        QCOMPARE(WindowPlace_Parse(WindowPlace_Text(place)), place);
 }
 
 QTEST_APPLESS_MAIN(TestSettings)

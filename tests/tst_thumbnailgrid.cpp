@@ -1,12 +1,13 @@
-// The thumbnail grid's logic: capacity and positions for a screen, which
-// entries a display asks windows for, the overflow message and the selection
-// it leaves for the next press.
+// The thumbnail grid's logic: capacity and positions for a screen, the cells
+// of a grid window that scrolls, and which entries a display asks windows for.
 
 #include "base/appstate.h"
 #include "fakeprompter.h"
 #include "images/thumbnailgrid.h"
 #include "testenv.h"
 
+#include <QPair>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -62,8 +63,10 @@ class TestThumbnailGrid : public QObject
     void positions_data();
     void positions();
     void exactlyCapacityShowsNoMessage();
-    void overflowSelectsTheRest();
-    void overflowOfSelectedEntriesCountsThoseAsked();
+    void layout_data();
+    void layout();
+    void moreThanAScreenfulAllGetCells();
+    void selectedEntriesOfALongListAllShow();
     void nothingSelectedClearsAndAsks();
     void missingJavaEntryGetsWindowWithoutPicture();
     void imageListButtonLeavesJavaListAlone();
@@ -133,7 +136,47 @@ void TestThumbnailGrid::exactlyCapacityShowsNoMessage()
     QVERIFY(f.app->ThumbnailsOfJavaList);
 }
 
-void TestThumbnailGrid::overflowSelectsTheRest()
+void TestThumbnailGrid::layout_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    const QSize screen(28800, 16200); // 11 columns, 8 rows
+    QTest::newRow("horizontal first") << screen << true << 300 << 1 << 0 << 0;
+    QTest::newRow("horizontal 12th starts row 2") << screen << true << 300 << 12 << 0 << 1830;
+    QTest::newRow("horizontal 89th below the screen") << screen << true << 300 << 89 << 0 << 8 * 1830;
+    QTest::newRow("horizontal 300th") << screen << true << 300 << 300 << 2 * 2430 << 27 * 1830;
+    QTest::newRow("vertical 9th starts column 2") << screen << false << 300 << 9 << 2430 << 0;
+    QTest::newRow("vertical 89th right of the screen") << screen << false << 300 << 89 << 11 * 2430 << 0;
+    QTest::newRow("vertical 300th") << screen << false << 300 << 300 << 37 * 2430 << 3 * 1830;
+    QTest::newRow("narrower than a cell: one column") << QSize(1000, 16200) << true << 3 << 3 << 0 << 2 * 1830;
+    QTest::newRow("lower than a cell: one row") << QSize(28800, 1000) << false << 3 << 3 << 2 * 2430 << 0;
+}
+
+void TestThumbnailGrid::layout()
+{
+    QFETCH(QSize, area);
+    QFETCH(bool, horizontal);
+    QFETCH(int, count);
+    QFETCH(int, number);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    ThumbnailGrid grid;
+    QCOMPARE(ThumbnailGrid_Layout(grid, area, horizontal, count), count);
+    QCOMPARE(grid.ThumbnailPositions.size(), count);
+    QCOMPARE(grid.ThumbnailPositions.at(number - 1).Left, left);
+    QCOMPARE(grid.ThumbnailPositions.at(number - 1).Top, top);
+    // No two cells share a place.
+    QSet<QPair<int, int>> places;
+    for (const ThumbnailPosition& p : std::as_const(grid.ThumbnailPositions))
+        places.insert({p.Left, p.Top});
+    QCOMPARE(places.size(), count);
+}
+
+void TestThumbnailGrid::moreThanAScreenfulAllGetCells()
 {
     Fixture f;
     f.images(100, 100);
@@ -142,37 +185,23 @@ void TestThumbnailGrid::overflowSelectsTheRest()
     QSignalSpy spy(&f.app->Thumbnails, &ThumbnailGrid::thumbnailRequested);
     ImgThumbnails_Click(*f.app, 1);
 
+    // The grid window scrolls: every picture asked for is there, in list
+    // order, and no message sends the user to press again.
     const QList<ThumbnailEntry> shown = requested(spy);
-    QCOMPARE(shown.size(), 88);
-    QCOMPARE(shown.first().Position, 1);
-    QCOMPARE(shown.last().Position, 88);
-    QCOMPARE(shown.last().FileName, QStringLiteral("img088.jpg"));
+    QCOMPARE(shown.size(), 100);
+    for (int i = 0; i < shown.size(); ++i) {
+        QCOMPARE(shown.at(i).Position, i + 1);
+        QCOMPARE(shown.at(i).FileName, QStringLiteral("img%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0')));
+    }
+    QCOMPARE(shown.last().Place.Top, 9 * 1830);
     QCOMPARE(cleared.size(), 1);
+    QVERIFY(f.prompter.messages.isEmpty());
     QVERIFY(f.app->ThumbnailsShown);
     QVERIFY(!f.app->ThumbnailsOfJavaList);
-
-    QCOMPARE(f.prompter.messages.size(), 1);
-    const FakePrompter::Message& m = f.prompter.messages.first();
-    QCOMPARE(m.icon, Prompter::Icon::Information);
-    QCOMPARE(m.title, QStringLiteral(" Thunbnail Overflow !"));
-    QCOMPARE(m.text,
-             QStringLiteral("The selected number of images is too large. The maximum number thumbnails per "
-                            "screen is 88\r\n\r\nThumbnails for 12 images in the Image File List were not "
-                            "displayed\r\n\r\nClick 'Thumbnails Files' again to show the rest of the "
-                            "thumbnails for images in the Image File List: "));
-    QCOMPARE(f.app->File1.selectedRows().size(), 12);
-    QCOMPARE(f.app->File1.selectedRows().first(), 88);
-
-    // The next press shows the rest.
-    spy.clear();
-    f.prompter.clear();
-    ImgThumbnails_Click(*f.app, 1);
-    QCOMPARE(spy.size(), 12);
-    QCOMPARE(requested(spy).first().FileName, QStringLiteral("img089.jpg"));
-    QVERIFY(f.prompter.messages.isEmpty());
+    QCOMPARE(f.app->File1.selectedCount(), 100);
 }
 
-void TestThumbnailGrid::overflowOfSelectedEntriesCountsThoseAsked()
+void TestThumbnailGrid::selectedEntriesOfALongListAllShow()
 {
     Fixture f;
     f.images(300, 300);
@@ -180,19 +209,12 @@ void TestThumbnailGrid::overflowOfSelectedEntriesCountsThoseAsked()
         f.app->List1.setSelected(i, true);
     QSignalSpy spy(&f.app->Thumbnails, &ThumbnailGrid::thumbnailRequested);
     ImgThumbnails_Click(*f.app, 2);
-    QCOMPARE(spy.size(), 88);
-    QCOMPARE(requested(spy).first().FileName, QStringLiteral("img101.jpg"));
-    QCOMPARE(f.prompter.messages.size(), 1);
-    QVERIFY(f.prompter.messages.first().text.contains(
-        QStringLiteral("Thumbnails for 12 images in the Javascript File List were not displayed")));
-    QVERIFY(f.prompter.messages.first().text.endsWith(
-        QStringLiteral("Click 'Thumbnails Java' again to show the rest of the thumbnails for images in the "
-                       "Javascript File List: ")));
-    // Only the twelve asked for and not shown are selected for the next press.
-    QList<int> expected;
-    for (int i = 188; i < 200; ++i)
-        expected.append(i);
-    QCOMPARE(f.app->List1.selectedRows(), expected);
+    const QList<ThumbnailEntry> shown = requested(spy);
+    QCOMPARE(shown.size(), 100);
+    QCOMPARE(shown.first().FileName, QStringLiteral("img101.jpg"));
+    QCOMPARE(shown.last().FileName, QStringLiteral("img200.jpg"));
+    QVERIFY(f.prompter.messages.isEmpty());
+    QCOMPARE(f.app->List1.selectedCount(), 100);
     QCOMPARE(f.app->File1.selectedCount(), 0);
 }
 

@@ -27,6 +27,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
@@ -74,7 +76,7 @@ int widestLine(const QFontMetrics& fm, const QString& text)
 
 // Labels whose text is the user's data, as long as it comes.
 const QStringList kDataLabels{QStringLiteral("lblphpFilePath"), QStringLiteral("lblSlideshowFolder(0)"),
-                              QStringLiteral("InfoLine")};
+                              QStringLiteral("InfoLine"), QStringLiteral("Drive1")};
 
 // The controls of window whose caption does not fit, one line each.
 QStringList clippedCaptions(const QString& windowName, QWidget* window)
@@ -121,6 +123,28 @@ QStringList clippedCaptions(const QString& windowName, QWidget* window)
                 report(w, text, label->heightForWidth(label->width()), label->height());
             else
                 report(w, text, widestLine(fm, text) + 2 * label->margin() + indent, room.width());
+            // A control drawn over the label's line hides its descenders.
+            if (!label->wordWrap() && label->parentWidget()) {
+                const QObjectList siblings = label->parentWidget()->children();
+                const QRect line(label->pos(), QSize(std::min(widestLine(fm, text), label->width()),
+                                                     std::min(fm.height(), label->height())));
+                for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+                    auto* above = qobject_cast<QWidget*>(siblings.at(i));
+                    if (above && !above->isWindow() && above->isVisibleTo(window) &&
+                        above->geometry().intersects(line))
+                        clipped.append(QStringLiteral("%1: %2 \"%3\" is covered by %4")
+                                           .arg(windowName, w->objectName(), text, above->objectName()));
+                }
+            }
+        } else if (auto* combo = qobject_cast<QComboBox*>(w);
+                   combo && !kDataLabels.contains(combo->objectName())) {
+            // Every choice can be read whole in the drop-down list (the
+            // drive list shows the user's mount points: data, as they come).
+            const QFontMetrics viewFm = combo->view()->fontMetrics();
+            const int room = std::max(combo->view()->minimumWidth(), combo->width()) -
+                             combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
+            for (int i = 0; i < combo->count(); ++i)
+                report(w, combo->itemText(i), viewFm.horizontalAdvance(combo->itemText(i)), room);
         }
     }
     return clipped;

@@ -55,7 +55,7 @@ frmAbout::frmAbout(QWidget* parent)
     Label_SetTextColour(m_lblVersion, QStringLiteral("#000080"));
 
     m_lblCopyright =
-        new QLabel(QStringLiteral("Pelmark - free software for building website slideshows"), this);
+        new QLabel(QStringLiteral("Pelmark - free software under the GNU GPL, version 3 or later"), this);
     m_lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
     m_lblCopyright->setFont(Font_Of(QStringLiteral("Tahoma"), 6.75, true));
     m_lblCopyright->setAlignment(Qt::AlignCenter);

@@ -4,6 +4,8 @@
 #include "app/frmAbout.h"
 #include "app/frmPref.h"
 #include "app/guilook.h"
+#include "app/guistretch.h"
+#include "base/settings.h"
 #include "base/helpers.h"
 #include "app/lifecycle.h"
 #include "app/mainwindowstate.h"
@@ -181,9 +183,7 @@ void frmMain::buildControls()
     m_client->setObjectName(QStringLiteral("frmMainClient"));
     setCentralWidget(m_client);
     setFont(Font_Of(QStringLiteral("Tahoma"), 8.25));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-    setPalette(palette);
+    Palette_FixLight(this, QColor(0xF0, 0xF0, 0xF0));
     const QFont verdana = Font_Of(QStringLiteral("Verdana"), 8.25);
     const QFont verdanaBold = Font_Of(QStringLiteral("Verdana"), 8.25, true);
 
@@ -330,6 +330,14 @@ void frmMain::buildImagePanel()
     makeHead(m_panelImg, QStringLiteral("Label(4)"), QStringLiteral("Java List :"), 4560, 630);
 
     buildLayoutPreview();
+    // The column heads stand just above their buttons: drawn over them, so a
+    // descender ("g", "j") is never hidden under a button's top edge.
+    const auto raiseHeads = [this] {
+        for (const char* name : {"Label(3)", "Label(5)", "Label(4)"})
+            if (QLabel* head = m_panelImg->findChild<QLabel*>(QLatin1String(name)))
+                head->raise();
+    };
+    QTimer::singleShot(0, this, raiseHeads);
 
     constexpr int width = 1380;
     constexpr int height = 315;
@@ -549,14 +557,61 @@ void frmMain::load()
     refresh();
 }
 
+namespace {
+
+// The main window's controls and the extra room: the folder list takes the
+// height on the left, the two file lists share the width and take the height
+// on the right; the panels, the status line and the button rows keep their
+// size and move with the edge below or right of them.
+ControlStretch::Rule mainWindowRule(const QRect& place)
+{
+    using Across = ControlStretch::Across;
+    using Down = ControlStretch::Down;
+    ControlStretch::Rule rule;
+    const bool leftColumn = place.left() < tw(6015);
+    if (!leftColumn && place.left() >= tw(9650))
+        rule.across = Across::HalfMove;
+    if (place.top() >= tw(5700) || (leftColumn && place.top() >= tw(3495)))
+        rule.down = Down::Move;
+    return rule;
+}
+
+} // namespace
+
 void frmMain::setSizeAndCaption()
 {
-    setFixedSize(tw(13410), tw(7770));
+    using Across = ControlStretch::Across;
+    using Down = ControlStretch::Down;
+    const QSize design(tw(13410), tw(7770));
     setWindowTitle(MainWindow_Caption());
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    if (!m_stretch) {
+        // The client area at the design's size: the window less its menu bar.
+        const QSize client(design.width(), design.height() - menuBar()->sizeHint().height());
+        m_stretch = new ControlStretch(m_client, client, mainWindowRule);
+        m_stretch->setRule(m_Dir1, {Across::Stay, Down::Grow});
+        m_stretch->setRule(m_File1, {Across::HalfGrow, Down::Grow});
+        m_stretch->setRule(m_List1, {Across::HalfMoveGrow, Down::Grow});
+        m_stretch->setRule(m_txtJaSLegend, {Across::Grow, Down::Move});
+        m_stretch->setRule(m_lblIcon, {Across::Move, Down::Stay});
+        if (m_cmdInsertBreak)
+            m_stretch->setRule(m_cmdInsertBreak, {Across::Move, Down::Move});
+        // The rows of buttons under the lists need the design's width; in
+        // height the lists may lose a few lines to fit a small screen.
+        setMinimumSize(design.width(), design.height() - tw(2700));
     }
+    // The design's size on the first start, then where the user left it, on a
+    // screen that can show it.
+    Window_PlaceOnScreen(this, WindowPlace_Parse(Settings_Text(m_app.settings, SettingKey::MainWindowPlace)),
+                         design);
+}
+
+void frmMain::savePlace()
+{
+    if (isMinimized() || isMaximized() || isFullScreen()) {
+        Settings_SetText(m_app.settings, SettingKey::MainWindowPlace, WindowPlace_Text(normalGeometry()));
+        return;
+    }
+    Settings_SetText(m_app.settings, SettingKey::MainWindowPlace, WindowPlace_Text(geometry()));
 }
 
 void frmMain::setDateAndTime()
@@ -591,6 +646,7 @@ void frmMain::refresh()
         m_txtJaSLegend->setPlainText(state.legendText);
     m_cmdList1Function[2]->setText(state.sortCaption);
     m_cmdList1Function[2]->setToolTip(state.sortTooltip);
+    describeStates();
 }
 
 void frmMain::applyMenusAndControls(bool loaded)
@@ -609,8 +665,21 @@ void frmMain::applyModeLook(const ModeLook& look)
 {
     m_Label0->setText(look.label0);
     m_Label0->adjustSize();
+    m_File1->setAccessibleName(look.imageMode ? QStringLiteral("Image file list") : QStringLiteral("File list"));
     m_cmdImageMode->setText(look.modeButtonCaption);
-    m_File1->setGeometry(twipsRect(look.fileList.left, look.fileList.top, look.fileList.width, look.fileList.height));
+    const QRect fileList = twipsRect(look.fileList.left, look.fileList.top, look.fileList.width, look.fileList.height);
+    const QRect folderList = twipsRect(150, 580, 5830, look.folderListHeight);
+    if (m_stretch) {
+        // In batch mode the file list spans the Java list's place too, and so its room.
+        m_stretch->setRule(m_File1, {look.javaListVisible ? ControlStretch::Across::HalfGrow
+                                                          : ControlStretch::Across::Grow,
+                                     ControlStretch::Down::Grow});
+        m_stretch->place(m_File1, fileList);
+        m_stretch->place(m_Dir1, folderList);
+    } else {
+        m_File1->setGeometry(fileList);
+        m_Dir1->setGeometry(folderList);
+    }
     m_List1->setVisible(look.javaListVisible);
     m_txtJaSLegend->setVisible(look.javaListVisible);
     m_Label1->setVisible(look.javaListVisible);
@@ -621,7 +690,6 @@ void frmMain::applyModeLook(const ModeLook& look)
     m_panelImg->setVisible(look.imagePanel);
     m_panelBatch->hide();
     m_panelDateTime->setVisible(!look.imagePanel);
-    m_Dir1->setGeometry(m_Dir1->x(), m_Dir1->y(), m_Dir1->width(), tw(look.folderListHeight));
     for (QPushButton* button : m_cmdList1Function)
         button->setVisible(look.slideshowButtonsVisible);
     for (QPushButton* button : m_cmdValidateTitles)
@@ -751,6 +819,24 @@ void frmMain::Dir1_DblClick(QListWidgetItem* item)
     // now for the folder shown.
     if (m_folder == QDir::cleanPath(path) && FolderPath_PartCount(m_folder) <= 3)
         FolderList_Click(m_app, m_folder);
+}
+
+void frmMain::openFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!QFileInfo(clean).isDir())
+        return;
+    if (!m_app.ImageMode)
+        cmdImageMode_Click();
+    if (clean != m_folder)
+        moveFolder(clean);
+    if (m_folder != clean)
+        return; // the user kept the slideshow in hand
+    // The script is found whatever the letter case of its name, as the
+    // folder's other lookups are.
+    const bool slideshow = !QDir(clean).entryList({QStringLiteral("_jas.js")}, QDir::Files).isEmpty();
+    if (slideshow && m_app.ImageMode && m_importItem->isEnabled())
+        m_importItem->trigger();
 }
 
 void frmMain::previewElement_Click(LayoutList list)
@@ -915,6 +1001,8 @@ void frmMain::closeEvent(QCloseEvent* event)
         return;
     }
     unloadOtherWindows(true);
+    savePlace();
+    m_app.settings.sync();
     m_closing = false;
     m_closed = true;
     event->accept();

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class AppState;
+class ControlStretch;
 class frmColor;
 class frmPref;
 class frmWeb;
@@ -48,6 +49,10 @@ class frmMain final : public QMainWindow
 
     // The folder the folder list shows.
     QString folder() const { return m_folder; }
+    // Opens folder as a click in the folder list does; a slideshow folder
+    // (one with _jas.js) is then imported as by the Slideshow menu, with its
+    // questions. The command line and a second start come here.
+    void openFolder(const QString& path);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +68,8 @@ class frmMain final : public QMainWindow
     void installHooks();
     void load();
     void setSizeAndCaption();
+    // Keeps the window's size and place for the next start.
+    void savePlace();
     void setDateAndTime();
 
     // What the window shows again after an operation changed the state.
@@ -143,6 +150,7 @@ class frmMain final : public QMainWindow
     QAction* m_popupImportItem = nullptr; // PopUpJavaItem(2)
 
     QWidget* m_client = nullptr;
+    ControlStretch* m_stretch = nullptr; // lets the lists take a larger window's room
     QComboBox* m_Drive1 = nullptr;
     QListWidget* m_Dir1 = nullptr;
     QLabel* m_Label0 = nullptr;
@@ -224,6 +232,10 @@ class frmMain final : public QMainWindow
     // True when the event was a drop or list key handled here.
     bool desktopEvent(QObject* watched, QEvent* event);
     void showFirstStartHint(const QString& text);
+    // Accessible names for the controls without words of their own, and the
+    // states shown by colour in words.
+    void nameControls();
+    void describeStates();
     QFrame* m_firstStart = nullptr;
     // --- end of Desktop
 };

@@ -7,7 +7,13 @@
 #include "app/frmMain.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
+#include "base/statecolours.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAction>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -17,6 +23,9 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QLineEdit>
+#include <QTextEdit>
 
 void frmMain::buildDesktop()
 {
@@ -26,6 +35,18 @@ void frmMain::buildDesktop()
         view->viewport()->setAcceptDrops(true);
     }
     m_List1->installEventFilter(this);
+    m_File1->installEventFilter(this);
+    m_Dir1->installEventFilter(this);
+
+    // The keys of a desktop program: Ctrl+S saves, Ctrl+Q quits through the
+    // same closing stages as the close box.
+    if (auto* save = findChild<QAction*>(QStringLiteral("FileItem(1)")))
+        save->setShortcut(QKeySequence::Save);
+    if (auto* exit = findChild<QAction*>(QStringLiteral("FileItem(10)")))
+        exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    nameControls();
+    connect(&m_app.List1, &ListModel::backColorChanged, this, [this] { describeStates(); });
+    describeStates();
 
     const QString hint = FirstStart_Hint(m_app);
     if (!hint.isEmpty())
@@ -33,6 +54,62 @@ void frmMain::buildDesktop()
 
     Menus_AddMnemonics(this);
     TabOrder_FromGeometry(this);
+}
+
+void frmMain::nameControls()
+{
+    // What a screen reader says for the controls whose caption is a symbol
+    // or that have no caption at all.
+    const struct
+    {
+        const char* control;
+        const char* name;
+    } names[] = {
+        {"Drive1", "Drive"},
+        {"Dir1", "Folder list"},
+        {"File1", "Image file list"},
+        {"List1", "Java file list"},
+        {"txtJaSLegend", "Legend"},
+        {"cmdInsertBreak", "Insert a break in the legend"},
+        {"cmdList1Function(0)", "Move the selected file block up"},
+        {"cmdList1Function(1)", "Move the selected file block down"},
+        {"cmdList1Function(3)", "Invert list"},
+        {"cmdList1Function(4)", "Horizontal thumbnails"},
+        {"cmdList1Function(5)", "Clear thumbnails"},
+        {"cmdList1Function(6)", "Vertical thumbnails"},
+        // The two buttons share a caption; their columns tell them apart on screen.
+        {"cmdImgThumbnails(1)", "Show thumbnails of the image file list"},
+        {"cmdImgThumbnails(2)", "Show thumbnails of the Java file list"},
+        {"ImgGradient_main", "Layout preview"},
+        {"Favicon", "Favicon"},
+        {"InfoLine", "Status"},
+        {"txtNewDate", "New date"},
+        {"txtNewTime", "New time"},
+        {"cmdFirstStartClose", "Hide this line"},
+    };
+    for (const auto& n : names) {
+        if (auto* control = findChild<QWidget*>(QLatin1String(n.control)))
+            control->setAccessibleName(QString::fromLatin1(n.name));
+    }
+    // Any other control without words of its own is named by its tooltip.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (!control->accessibleName().isEmpty() || control->toolTip().trimmed().isEmpty())
+            continue;
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        const bool wordless = button ? !button->text().contains(QRegularExpression(QStringLiteral("\\w")))
+                                     : (qobject_cast<QAbstractItemView*>(control) ||
+                                        qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control) ||
+                                        qobject_cast<QAbstractSlider*>(control) || qobject_cast<QComboBox*>(control));
+        if (wordless)
+            control->setAccessibleName(control->toolTip().trimmed());
+    }
+}
+
+void frmMain::describeStates()
+{
+    // The states the lists and the legend box show by colour, in words too.
+    m_List1->setAccessibleDescription(StateDescription_Of(m_app.ProjectState));
+    m_txtJaSLegend->setAccessibleDescription(LegendBoxDescription_Of(m_app.frmMain.legendBox));
 }
 
 void frmMain::showFirstStartHint(const QString& text)
@@ -104,10 +181,26 @@ bool frmMain::desktopEvent(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::KeyPress: {
-        if (watched != m_List1)
-            return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+        // Enter does what a double click does: opens the folder or the picture.
+        if (enter && watched == m_Dir1) {
+            Dir1_DblClick(m_Dir1->currentItem());
+            return true;
+        }
+        if (enter && watched == m_File1) {
+            if (m_File1->currentIndex().isValid())
+                File1_DblClick(m_File1->currentIndex());
+            return true;
+        }
+        if (enter && watched == m_List1) {
+            if (m_List1->currentIndex().isValid())
+                List1_DblClick(m_List1->currentIndex());
+            return true;
+        }
+        if (watched != m_List1)
+            return false;
         if (key->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
             JavaFileList_DeleteKey(m_app);
             return true;

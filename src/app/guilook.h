@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QString>
 
+class QColor;
 class QFont;
 class QLabel;
 class QPushButton;
@@ -27,6 +28,11 @@ inline QRect twipsRect(int left, int top, int width, int height)
 // A font of the window designs. Tahoma and Calibri are narrow faces; where
 // they are missing a condensed face keeps the captions inside their controls.
 QFont Font_Of(const QString& family, double points, bool bold = false);
+// A window whose back colour the design fixes (a light one): its text,
+// buttons, boxes and lists get the light look's colours with it, whatever the
+// desktop's theme, so a dark theme does not write white text on it. Windows
+// the design leaves plain follow the desktop's palette.
+void Palette_FixLight(QWidget* window, const QColor& back);
 // A label's text colour, #RRGGBB.
 void Label_SetTextColour(QLabel* label, const QString& colour);
 // A label's text colour set through its style sheet ("color: #RRGGBB;"), with

@@ -1,4 +1,5 @@
 #include "app/lifecycle.h"
+#include "platform/imagetypes.h"
 
 #include "base/appstate.h"
 #include "base/helpers.h"
@@ -73,7 +74,7 @@ void MainWindow_Load(AppState& app, const MainWindowLoadView& view)
 
     // A remembered path that names a file is not opened: the folder list then
     // keeps its default, the program folder, and the file list follows it.
-    app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    app.File1.setPattern(ImageFile_Pattern());
     if (QFileInfo(app.OpenPathImg).isDir()) {
         // The file list follows the folder list: when that cannot show the
         // folder, the file list keeps its own.

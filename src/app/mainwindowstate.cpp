@@ -1,4 +1,5 @@
 #include "app/mainwindowstate.h"
+#include "platform/imagetypes.h"
 #include "base/statecolours.h"
 
 #include "base/appstate.h"
@@ -131,7 +132,7 @@ ModeLook ModeLook_For(bool imageMode)
     if (imageMode) {
         look.label0 = QStringLiteral("Image Source File List :");
         look.modeButtonCaption = ModeButton_BatchCaption();
-        look.fileListPattern = QStringLiteral("*.jpg;*.gif;*.bmp");
+        look.fileListPattern = ImageFile_Pattern();
         look.fileList = {6135, 405, 3480, 5295};
         look.folderListHeight = 3240;
         return look;

@@ -6,8 +6,10 @@
 #include "platform/paths.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 
 namespace {
@@ -103,6 +105,11 @@ const Setting kOtherSettings[] = {
     {KEY(TextViewer), "", Kind::Other},
     // The main window's one-line welcome, shown on the first start only.
     {KEY(FirstStartHintShown), "0", Kind::Other},
+    // The places of the resizable windows (WindowPlace_Text); empty: the
+    // window's design size, centred.
+    {KEY(MainWindowPlace), "", Kind::Other},
+    {KEY(LegendEditorPlace), "", Kind::Other},
+    {KEY(LayoutEditorPlace), "", Kind::Other},
 };
 
 #undef KEY
@@ -388,4 +395,28 @@ double UploadStatusPause_Read(const SettingsStore& store)
 {
     const std::optional<double> pause = UploadStatusPause_Parse(Settings_Text(store, SettingKey::UploadStatusPause));
     return pause ? *pause : QString::fromLatin1(settingOf(SettingKey::UploadStatusPause).def).toDouble();
+}
+
+QString WindowPlace_Text(const QRect& place)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height());
+}
+
+QRect WindowPlace_Parse(const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 4)
+        return {};
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok)
+            return {};
+    }
+    constexpr int kLargest = 100000;
+    if (values[2] < 1 || values[3] < 1 || values[2] > kLargest || values[3] > kLargest ||
+        std::abs(values[0]) > kLargest || std::abs(values[1]) > kLargest)
+        return {};
+    return {values[0], values[1], values[2], values[3]};
 }

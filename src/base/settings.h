@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -24,9 +25,11 @@ enum class SettingKey {
     GlyphorIsRunning, GlyphorExit, GlyphorImport, GlyphorFileName, FtpCipherKey, FtpTls, UploadStatusPause,
     UploadOriginals,
     UploadAccessString, FtpTrustedCertificates, FtpTlsHosts, GradientPageAddress, TextViewer, FirstStartHintShown,
+    // Where the windows that can be resized were left.
+    MainWindowPlace, LegendEditorPlace, LayoutEditorPlace,
 };
 // One past the last key, for walking them all.
-constexpr int kSettingKeyCount = static_cast<int>(SettingKey::FirstStartHintShown) + 1;
+constexpr int kSettingKeyCount = static_cast<int>(SettingKey::LayoutEditorPlace) + 1;
 
 // The name the key is stored under ("OpenPathImg").
 QString SettingKey_Name(SettingKey key);
@@ -49,6 +52,13 @@ int FileInfoFontSize_Read(const SettingsStore& store);
 std::optional<double> UploadStatusPause_Parse(const QString& text);
 // The stored pause, or its default (2 seconds) when the text is no pause.
 double UploadStatusPause_Read(const SettingsStore& store);
+
+// A window's place as kept in the settings: "left,top,width,height" in
+// logical pixels (its client area, without the window manager's frame).
+QString WindowPlace_Text(const QRect& place);
+// The place kept in text; an empty rectangle for anything that is not four
+// whole numbers with a width and height of at least 1 and at most 100000.
+QRect WindowPlace_Parse(const QString& text);
 
 // The groups of settings keys Pelmark remembers between runs (application
 // "Pelmark", section "User"). Every key, its default and the AppState member

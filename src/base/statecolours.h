@@ -37,6 +37,10 @@ inline QString StateColour_Of(SlideshowState state)
     return StateColour::NotLoaded;
 }
 
+// The state in words, for those who cannot tell the colours apart and for
+// screen readers: the Java file list's accessible description.
+QString StateDescription_Of(SlideshowState state);
+
 // The project enters state, and the Java file list shows it.
 void Slideshow_SetState(AppState& app, SlideshowState state);
 
@@ -48,3 +52,5 @@ inline const QString NotInShow = QStringLiteral("#FF8B8B"); // the legend of an 
 } // namespace LegendBoxColour
 
 QString LegendBoxColour_Of(LegendBoxState state);
+// What the legend box's colour says, in words.
+QString LegendBoxDescription_Of(LegendBoxState state);

@@ -1,4 +1,5 @@
 #include "batch/imagefiles.h"
+#include "platform/imagetypes.h"
 
 #include "base/appstate.h"
 #include "base/prompter.h"
@@ -27,10 +28,12 @@ namespace {
 
 using Text::kCrLf;
 
-// Qt's dialog filter for "All files (*.*)|*.*|Image files (*.jpg,*.gif,*.png)|
-// *.jpg;*.gif;*.png", the image files chosen first.
-const QString kImageFilter =
-    QStringLiteral("Image files (*.jpg *.gif *.png *.JPG *.GIF *.PNG);;All files (*)");
+// The open-file dialog's filter: the image files first, so they are chosen,
+// then all files.
+QString imageFilter()
+{
+    return ImageFile_DialogFilter() + QStringLiteral(";;All files (*)");
+}
 
 bool SameFile(const QString& a, const QString& b)
 {
@@ -155,7 +158,7 @@ int ImageFiles_Add(AppState& app)
     Prompter& prompter = app.prompter;
     const QString startFolder = Settings_Text(app.settings, SettingKey::ImportNewImageFilesFolder);
     const QStringList chosen =
-        prompter.openFiles(QStringLiteral("Add New Image File(s)"), startFolder, kImageFilter);
+        prompter.openFiles(QStringLiteral("Add New Image File(s)"), startFolder, imageFilter());
     if (chosen.isEmpty())
         return 0;
     return ImageFiles_AddFrom(app, chosen);

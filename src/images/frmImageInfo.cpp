@@ -32,9 +32,7 @@ frmImageInfo::frmImageInfo(AppState& app, QWidget* parent)
     setWindowTitle(QStringLiteral(" Image Properties"));
     setFont(Font_Of(QStringLiteral("Tahoma"), 9));
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(QStringLiteral("#E0E0E0")));
-    setPalette(palette);
+    Palette_FixLight(this, QColor(QStringLiteral("#E0E0E0")));
     setFixedSize(tw(7260), tw(4800));
 
     m_lblFolder = new QLabel(this);

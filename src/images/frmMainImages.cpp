@@ -10,6 +10,7 @@
 #include "app/guilook.h"
 #include "legends/frmImg.h"
 #include "legends/legendmain.h"
+#include "images/frmThumbnails.h"
 #include "images/guithumbnails.h"
 #include "images/thumbnailgrid.h"
 #include "slideshow/javalist.h"
@@ -59,12 +60,17 @@ void frmMain::buildImageControls()
     // The window side of the thumbnail grid: its pictures and the image
     // properties grid's files are shown in single image windows.
     m_thumbnails = new ThumbnailPresenter(m_app, this);
-    connect(m_thumbnails, &ThumbnailPresenter::clearAll, this,
-            [] { SingleImageWindows_CloseAll(); });
+    connect(m_thumbnails, &ThumbnailPresenter::clearAll, this, [this] {
+        SingleImageWindows_CloseAll();
+        if (frmThumbnails* grid = frmThumbnails::Find(this))
+            grid->hide();
+    });
     connect(m_thumbnails, &ThumbnailPresenter::showThumbnail, this,
             [this](const ThumbnailEntry& entry, const QImage& image, const QRect& twips) {
                 const QRect place = twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
-                frmImg* window = frmImg::Thumbnail(m_app, entry.Position, entry.FileName, place.topLeft());
+                // Every thumbnail stands in the one grid window, which scrolls.
+                QWidget* plane = frmThumbnails::Of(m_app, this)->prepare();
+                frmImg* window = frmImg::Thumbnail(m_app, entry.Position, entry.FileName, place.topLeft(), plane);
                 window->setProperty("Tag", QString::number(entry.Position));
                 window->setNotInSlideshow(!entry.InSlideshow);
                 if (!image.isNull())

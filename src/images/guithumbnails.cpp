@@ -1,4 +1,5 @@
 #include "images/guithumbnails.h"
+#include "images/frmThumbnails.h"
 
 #include "base/appstate.h"
 #include "app/guilook.h"
@@ -181,11 +182,11 @@ ThumbnailPresenter::ThumbnailPresenter(AppState& app, QObject* parent) : QObject
 
 QSize ThumbnailPresenter::Screen_Twips()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!QGuiApplication::primaryScreen())
         return {28800, 16200};
-    // The inverse of tw(): as many twips as the windows give the screen.
-    return screen->geometry().size() * 1440 / Twips_Dpi();
+    // The inverse of tw(): as many twips as the windows give the room the
+    // screen leaves the grid's window.
+    return frmThumbnails::Grid_Room() * 1440 / Twips_Dpi();
 }
 
 void ThumbnailPresenter::thumbnailRequested(const ThumbnailEntry& entry)

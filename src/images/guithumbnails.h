@@ -73,7 +73,8 @@ class ThumbnailPresenter final : public QObject
   public:
     explicit ThumbnailPresenter(AppState& app, QObject* parent = nullptr);
 
-    // The primary screen's size in twips (15 to a pixel).
+    // The room the primary screen gives the grid's window, in twips (15 to a
+    // pixel).
     static QSize Screen_Twips();
 
     ThumbnailLoader& loader() { return m_loader; }

@@ -1,4 +1,5 @@
 #include "images/imagescan.h"
+#include "platform/imagetypes.h"
 
 #include "images/imageinfo.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString kImageExtensions = QStringLiteral(".bmp.gif.jpg.jpeg.png.tif.tiff");
 const QString kVti = QStringLiteral("_vti_");
 
 void sortByName(QFileInfoList& entries)
@@ -55,10 +55,7 @@ void listFolder(const QString& folder, QStringList& out, QSet<QString>& seen)
 
 bool File_IsImage(const QString& path)
 {
-    const qsizetype dot = path.lastIndexOf(u'.');
-    if (dot < 0)
-        return false;
-    return kImageExtensions.contains(path.mid(dot).toLower());
+    return ImageFile_Is(path);
 }
 
 QString FileSize_Grouped(qint64 bytes)

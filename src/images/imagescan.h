@@ -15,9 +15,8 @@ class QThread;
 // The image files below a folder with their sizes, for the image properties
 // window and pelmark-cli image-info.
 
-// True when the text from the path's last "." on, in lower case, occurs in
-// ".bmp.gif.jpg.jpeg.png.tif.tiff" (so ".jp" passes too; a path without "."
-// does not).
+// True for the files Pelmark counts as images (ImageFile_Is): the window
+// and the command line list what the file list and the slideshow show.
 bool File_IsImage(const QString& path);
 
 // One image file: where it is and what the grid shows of it.

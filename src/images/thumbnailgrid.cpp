@@ -14,8 +14,6 @@
 
 namespace {
 
-using Text::kCrLf;
-
 ListModel& Source_List(AppState& app, ThumbnailSource source)
 {
     return source == ThumbnailSource::JavaFileList ? static_cast<ListModel&>(app.List1)
@@ -52,6 +50,27 @@ int ThumbnailGrid_Compute(ThumbnailGrid& grid, QSize screenTwips, bool horizonta
         }
     }
     return rows * columns;
+}
+
+int ThumbnailGrid_Layout(ThumbnailGrid& grid, QSize areaTwips, bool horizontal, int count)
+{
+    // The area fixes the grid's short side: the columns of a horizontal grid,
+    // the rows of a vertical one. The other side grows as far as the entries
+    // need, and the window scrolls along it.
+    const int fitColumns = qMax(1, qMax(0, areaTwips.width()) / kThumbnailCellWidth);
+    const int fitRows = qMax(1, qMax(0, areaTwips.height()) / kThumbnailCellHeight);
+    const int cells = qMax(0, count);
+    const int columns = horizontal ? fitColumns : qMax(1, (cells + fitRows - 1) / fitRows);
+    const int rows = horizontal ? qMax(1, (cells + fitColumns - 1) / fitColumns) : fitRows;
+    grid.screenTwips = areaTwips;
+    grid.ThumbnailPositions.clear();
+    grid.ThumbnailPositions.reserve(cells);
+    for (int n = 0; n < cells; ++n) {
+        const int r = horizontal ? n / columns : n % rows;
+        const int c = horizontal ? n % columns : n / rows;
+        grid.ThumbnailPositions.append({c * kThumbnailCellWidth, r * kThumbnailCellHeight});
+    }
+    return cells;
 }
 
 int ThumbnailGrid_Compute(AppState& app, bool horizontal)
@@ -97,52 +116,20 @@ void Thumbnails_Show(AppState& app, ThumbnailSource source, bool horizontal, boo
             QStringLiteral("You have not selected any files for the thumbnail display!     "));
         return;
     }
-    const int capacity = ThumbnailGrid_Compute(app, horizontal);
-
-    // Which entries were due and which of them got a thumbnail, taken before
-    // any selection changes.
-    QList<bool> due(list.count(), false);
+    // Every entry asked for gets its cell: the grid's window scrolls, so none
+    // is left for a next press.
+    ThumbnailGrid_Layout(app.Thumbnails, app.Thumbnails.screenTwips, horizontal, count);
+    // The entries due, taken before events run: a click meanwhile changes
+    // the selection, not this display.
+    QStringList due;
     for (int i = 0; i < list.count(); ++i)
-        due[i] = allEntries || list.isSelected(i);
-    QList<bool> shown(list.count(), false);
+        if (allEntries || list.isSelected(i))
+            due.append(list.item(i).trimmed());
     other.selectAll(false);
 
-    int n = 0;
-    for (int i = 0; i < list.count() && n < capacity; ++i) {
-        if (!due.at(i))
-            continue;
-        shown[i] = true;
-        ++n;
-        Thumbnail_Show(app, n, list.item(i).trimmed());
+    for (int n = 1; n <= due.size(); ++n) {
+        Thumbnail_Show(app, n, due.at(n - 1));
         app.prompter.yield();
-    }
-
-    if (count > capacity) {
-        list.selectAll(false);
-        other.selectAll(false);
-        const bool java = source == ThumbnailSource::JavaFileList;
-        const QString left = java ? QStringLiteral(" images in the Javascript File List were not displayed")
-                                  : QStringLiteral(" images in the Image File List were not displayed");
-        const QString click =
-            java ? QStringLiteral(
-                       "Click 'Thumbnails Java' again to show the rest of the thumbnails for images in "
-                       "the Javascript File List: ")
-                 : QStringLiteral(
-                       "Click 'Thumbnails Files' again to show the rest of the thumbnails for images in "
-                       "the Image File List: ");
-        // The count left over is of the entries asked for; the whole list's
-        // size would overstate it whenever only some entries were selected.
-        app.prompter.inform(
-            Prompter::Icon::Information, QStringLiteral(" Thunbnail Overflow !"),
-            QStringLiteral(
-                "The selected number of images is too large. The maximum number thumbnails per screen is ") +
-                QString::number(capacity) + kCrLf + kCrLf + QStringLiteral("Thumbnails for ") +
-                QString::number(count - capacity) + left + kCrLf + kCrLf + click);
-        // Select what is left of the entries asked for, so the next press shows
-        // the next screenful of them and nothing that was not asked for.
-        for (int i = 0; i < list.count(); ++i)
-            if (due.at(i) && !shown.at(i))
-                list.setSelected(i, true);
     }
     emit app.Thumbnails.raiseMainWindowRequested();
     app.ThumbnailsOfJavaList = source == ThumbnailSource::JavaFileList;

@@ -23,14 +23,21 @@ enum class ThumbnailSource
 int ThumbnailGrid_Compute(ThumbnailGrid& grid, QSize screenTwips, bool horizontal);
 int ThumbnailGrid_Compute(AppState& app, bool horizontal);
 
+// The cells of count thumbnails in one scrolling window whose visible area
+// is areaTwips: a horizontal grid fills rows as wide as the area and grows
+// downwards, a vertical one fills columns as high as the area and grows to
+// the right. Fills grid.ThumbnailPositions (positions 1 to count); the result
+// is count.
+int ThumbnailGrid_Layout(ThumbnailGrid& grid, QSize areaTwips, bool horizontal, int count);
+
 // Asks for the thumbnail window of one list entry at a grid position. An empty
 // entry does nothing.
 void Thumbnail_Show(AppState& app, int position, const QString& entry);
 
-// Shows the entries of a list (all, or the selected ones) as thumbnails, as
-// many as fit; when more are asked for, says so and selects the rest for the
-// next press. The grid is computed for app.Thumbnails.screenTwips (the window
-// layer sets it from the real screen).
+// Shows the entries of a list (all, or the selected ones) as thumbnails, in
+// list order, every one of them: the grid's window scrolls. The grid is laid
+// out for app.Thumbnails.screenTwips (the window layer sets it from the room
+// the screen gives the grid's window).
 void Thumbnails_Show(AppState& app, ThumbnailSource source, bool horizontal, bool allEntries);
 
 // Closes every thumbnail and single image window (of the form "frmImg").

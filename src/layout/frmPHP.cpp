@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFont>
@@ -177,9 +180,7 @@ void frmPHP::buildControls()
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setAutoFillBackground(true);
-    QPalette palette = m_client->palette();
-    palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-    m_client->setPalette(palette);
+    Palette_FixLight(m_client, QColor(0xF0, 0xF0, 0xF0));
 
     // --- The path and the eight text boxes ---
     m_Label2 = new QLabel(QStringLiteral("FULL PATH :"), m_client);
@@ -434,8 +435,14 @@ void frmPHP::refresh()
             const QSignalBlocker block(combo);
             combo->clear();
             combo->addItems(rows);
-            // The list is narrower than its rows; the open list shows them whole.
-            combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
+            // The list is narrower than its rows; the open list shows them
+            // whole. Measured from the texts: a view that was never shown
+            // has no size hints yet.
+            const QFontMetrics metrics = combo->view()->fontMetrics();
+            int widest = 0;
+            for (const QString& row : rows)
+                widest = std::max(widest, metrics.horizontalAdvance(row));
+            combo->view()->setMinimumWidth(widest + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24);
         }
         if (combo->currentIndex() != model.selected[i]) {
             const QSignalBlocker block(combo);

@@ -19,6 +19,7 @@
 #include "base/statecolours.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -245,11 +246,13 @@ frmImg* frmImg::EditorPreview(AppState& app, const QString& fileName, const QRec
     return w;
 }
 
-frmImg* frmImg::Thumbnail(AppState& app, int position, const QString& fileName, const QPoint& place)
+frmImg* frmImg::Thumbnail(AppState& app, int position, const QString& fileName, const QPoint& place,
+                          QWidget* plane)
 {
     auto* w = new frmImg(app, SingleImageUse::Thumbnail, fileName);
     w->m_tag = QString::number(position);
     w->m_gridPlace = QRect(place, QSize(tw(kThumbWidth), tw(kThumbHeight)));
+    w->m_plane = plane;
     w->placeFor(SingleImageUse::Thumbnail);
     return w;
 }
@@ -286,6 +289,13 @@ void frmImg::placeFor(SingleImageUse use)
         showLegendControls(false);
         break;
     case SingleImageUse::Thumbnail:
+        // In the grid's window when there is one: back into its cell.
+        if (m_plane && parentWidget() != m_plane) {
+            const bool shown = isVisible();
+            setParent(m_plane, Qt::Widget);
+            if (shown)
+                show();
+        }
         setFixedSize(m_gridPlace.size());
         move(m_gridPlace.topLeft());
         m_Image1->setGeometry(rect());
@@ -294,10 +304,19 @@ void frmImg::placeFor(SingleImageUse use)
     case SingleImageUse::EnlargedJava:
     case SingleImageUse::EnlargedFile: {
         const int height = use == SingleImageUse::EnlargedJava ? kEnlargedJavaHeight : kEnlargedFileHeight;
+        // An enlarged thumbnail leaves the grid's window for a window of its own.
+        const bool fromGrid = parentWidget() != nullptr;
+        if (fromGrid)
+            setParent(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         setFixedSize(tw(kEnlargedWidth), tw(height));
         move(Centred(size()).topLeft());
         m_Image1->setGeometry(tw(60), tw(60), tw(9780), tw(7200));
+        // The thumbnail's picture is small: the enlarged view reads the file
+        // again at its own size, so it is sharp.
+        loadPicture();
         showLegendControls(use == SingleImageUse::EnlargedJava);
+        if (fromGrid)
+            show();
         break;
     }
     case SingleImageUse::EditorPreview:
@@ -509,6 +528,19 @@ bool frmImg::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void frmImg::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes a viewer; an enlarged thumbnail goes back into its cell.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isWindow()) {
+        if (m_plane && m_use != SingleImageUse::Thumbnail)
+            placeFor(SingleImageUse::Thumbnail);
+        else
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void frmImg::closeEvent(QCloseEvent* event)
 {
     if (m_web)
@@ -520,9 +552,15 @@ void frmImg::closeEvent(QCloseEvent* event)
 QList<frmImg*> SingleImage_Windows()
 {
     QList<frmImg*> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* img = qobject_cast<frmImg*>(w); img && !img->isClosed())
             windows.append(img);
+        // The thumbnails inside the grid's window count as single image windows too.
+        if (w->objectName() == QLatin1String("frmThumbnails"))
+            for (frmImg* img : w->findChildren<frmImg*>())
+                if (!img->isClosed() && !img->isWindow())
+                    windows.append(img);
+    }
     std::sort(windows.begin(), windows.end(),
               [](const frmImg* a, const frmImg* b) { return a->serial() < b->serial(); });
     return windows;

@@ -28,10 +28,12 @@ class frmImg final : public QWidget
     // The legend editor's preview of fileName, above the editor's frame.
     static frmImg* EditorPreview(AppState& app, const QString& fileName, const QRect& editorFrame);
     // A thumbnail of the grid: tag = position, caption = fileName, at place
-    // (2400 x 1800 twips). Hidden until shown; give it its picture with
-    // setImage (or loadPicture) and mark files outside the slideshow with
-    // setNotInSlideshow.
-    static frmImg* Thumbnail(AppState& app, int position, const QString& fileName, const QPoint& place);
+    // (2400 x 1800 twips) on plane, the grid window's scrolling plane (none:
+    // a window of its own on the screen). Hidden until shown; give it its
+    // picture with setImage (or loadPicture) and mark files outside the
+    // slideshow with setNotInSlideshow.
+    static frmImg* Thumbnail(AppState& app, int position, const QString& fileName, const QPoint& place,
+                             QWidget* plane = nullptr);
 
     ~frmImg() override;
 
@@ -56,6 +58,7 @@ class frmImg final : public QWidget
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -79,6 +82,7 @@ class frmImg final : public QWidget
     bool m_notInSlideshow = false;
     bool m_closed = false;
     QRect m_gridPlace; // a thumbnail's place in the grid
+    QPointer<QWidget> m_plane; // the grid window's plane a thumbnail stands on
     QPointer<frmWeb> m_web;
 
     PictureBox* m_Image1 = nullptr;

@@ -3,6 +3,8 @@
 #include "base/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
+#include "app/guistretch.h"
+#include "base/settings.h"
 #include "base/prompter.h"
 #include "legends/frmImg.h"
 #include "images/thumbnailgrid.h"
@@ -74,8 +76,22 @@ frmLegend::frmLegend(AppState& app, QWidget* parent)
     setObjectName(QStringLiteral("frmLegend"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(Font_Of(QStringLiteral("Tahoma"), 9.75));
-    setFixedSize(tw(18390), tw(7485));
+    const QSize design(tw(18390), tw(7485));
+    resize(design);
+    setMinimumSize(design);
     buildControls();
+    // The table takes a larger window's room; the box and the buttons below
+    // it move down with the bottom edge, the buttons on the right with the
+    // right edge.
+    auto* stretch = new ControlStretch(this, design, [right = design.width() - 140](const QRect& place) {
+        ControlStretch::Rule rule;
+        if (place.top() >= kTop)
+            rule.down = ControlStretch::Down::Move;
+        if (place.left() >= right)
+            rule.across = ControlStretch::Across::Move;
+        return rule;
+    });
+    stretch->setRule(m_lvwLegend, {ControlStretch::Across::Grow, ControlStretch::Down::Grow});
 
     // Load: the table, the caption, the layout values, both flags True.
     m_editor->load();
@@ -84,11 +100,8 @@ frmLegend::frmLegend(AppState& app, QWidget* parent)
     m_lblFontSizeValue->setText(m_editor->fontSizeText());
     m_lblWidthValue->setText(m_editor->widthText());
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    Window_PlaceOnScreen(this, WindowPlace_Parse(Settings_Text(m_app.settings, SettingKey::LegendEditorPlace)),
+                         design);
     Window_FollowDesktop(this);
 }
 
@@ -399,6 +412,7 @@ void frmLegend::closeEvent(QCloseEvent* event)
         return;
     }
     m_closeAccepted = true;
+    Settings_SetText(m_app.settings, SettingKey::LegendEditorPlace, WindowPlace_Text(geometry()));
     QWidget::closeEvent(event);
 }
 

@@ -1,4 +1,5 @@
 #include "legends/legendmain.h"
+#include "platform/imagetypes.h"
 
 #include "base/appstate.h"
 #include "base/prompter.h"
@@ -43,9 +44,7 @@ void LegendBox_Show(AppState& app, const QString& fileName, const QString& legen
 
 bool ImageFormat_IsShown(const QString& path)
 {
-    const QString ending = path.right(3).toUpper();
-    return QFileInfo(path).isFile() && ending.size() == 3 &&
-           QStringLiteral(".JPG/-/.GIF/-/.BMP/-/.PNG").contains(ending);
+    return QFileInfo(path).isFile() && ImageFile_Is(path);
 }
 
 QString Folder_FilePath(const AppState& app, const QString& name)

@@ -1,4 +1,5 @@
 #include "newshow/newshow.h"
+#include "platform/imagetypes.h"
 #include "base/settings.h"
 #include "base/statecolours.h"
 
@@ -359,7 +360,7 @@ bool NewSlideshow_ImportImages(AppState& app, NewSlideshowState& state)
     // The image filter comes first, so the dialog opens with it chosen.
     const QStringList files = app.prompter.openFiles(
         QStringLiteral("Load Image File(s)"), startFolder,
-        QStringLiteral("Image files (*.jpg *.gif *.png *.JPG *.GIF *.PNG);;All files (*)"));
+        ImageFile_DialogFilter() + QStringLiteral(";;All files (*)"));
     if (files.isEmpty())
         return false;
 

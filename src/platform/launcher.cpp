@@ -28,9 +28,14 @@ QString HelperProgram_Find(const QString& programFolder, const QString& name)
     // another program in that folder (a test) must not find them by chance.
     if (QCoreApplication::instance() &&
         QFileInfo(QCoreApplication::applicationFilePath()).fileName() == QLatin1String("pelmark")) {
-        const QFileInfo beside(QCoreApplication::applicationDirPath() + u'/' + name);
-        if (beside.isFile() && beside.isExecutable())
-            return beside.absoluteFilePath();
+        const QString bin = QCoreApplication::applicationDirPath();
+        // Installed, they sit in pelmark's own libexec folder; in a build
+        // folder, beside pelmark.
+        for (const QString& path : {bin + QStringLiteral("/../libexec/pelmark/") + name, bin + u'/' + name}) {
+            const QFileInfo helper(path);
+            if (helper.isFile() && helper.isExecutable())
+                return helper.absoluteFilePath();
+        }
     }
     return QStandardPaths::findExecutable(name);
 }

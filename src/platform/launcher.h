@@ -41,9 +41,10 @@ class ProgramLauncher final : public QObject
     QList<Request> m_requests;
 };
 
-// A helper program shipped beside Pelmark (pelmark-huevane, pelmark-glyphor):
-// the executable of that name in the program folder, else on the PATH; empty
-// when neither has it.
+// A helper program shipped with Pelmark (pelmark-huevane, pelmark-glyphor):
+// the executable of that name in the program folder, else (for pelmark
+// itself) in its libexec/pelmark folder or beside it, else on the PATH; empty
+// when none has it.
 QString HelperProgram_Find(const QString& programFolder, const QString& name);
 
 // How starting a helper program ended.

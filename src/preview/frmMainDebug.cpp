@@ -86,10 +86,7 @@ void frmMain::buildDiagnostics()
     m_cmdColor->setObjectName(QStringLiteral("cmdColor"));
     m_cmdColor->setToolTip(QStringLiteral(" Open advanced editors for colors "));
     m_cmdColor->setGeometry(twipsRect(2170, 6660, 1470, 315));
-    m_cmdColor->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: #D8FAFA; border: 1px solid #A0A0A0; }"
-                       "QPushButton:pressed { border: 1px solid #404040; }"
-                       "QPushButton:disabled { color: #A0A0A0; }"));
+    Button_SetColour(m_cmdColor, QStringLiteral("#D8FAFA"));
     connect(m_cmdColor, &QPushButton::clicked, this, &frmMain::cmdColor_Click);
 }
 

@@ -3,12 +3,14 @@
 #include "base/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
+#include "app/guistretch.h"
 #include "base/prompter.h"
 #include "preview/preview.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTextBrowser>
@@ -39,7 +41,8 @@ void frmWeb::showPage(const QString& caption, const QString& filePath, const QRe
 {
     setWindowTitle(caption);
     if (geometry.isValid()) {
-        setGeometry(geometry);
+        // Near the screen's corner, but with the title bar on the screen.
+        Window_PlaceOnScreen(this, geometry, geometry.size());
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
@@ -60,6 +63,16 @@ void frmWeb::resizeEvent(QResizeEvent* event)
     m_WebBrowser->resize(BrowserControl_Size(event->size()));
     m_app.prompter.yield();
     m_app.prompter.yield();
+}
+
+void frmWeb::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the viewer, as it does a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmWeb::closeEvent(QCloseEvent* event)

@@ -4,6 +4,7 @@
 #include "base/consoleprompter.h"
 #include "base/settings.h"
 #include "platform/fileops.h"
+#include "platform/imagetypes.h"
 #include "slideshow/open.h"
 #include "upload/ftpdata.h"
 #include "upload/ftptrust.h"
@@ -155,7 +156,7 @@ int Upload_CommandLine(const UploadCommand& command)
     if (const QString problem = RemoteFolder_Problem(u.WebServerFolder); !problem.isEmpty())
         return Failed(problem);
 
-    app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
+    app.File1.setPattern(ImageFile_Pattern());
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
     if (!SlideShowProject_Open(app) || app.ProgramEnding || !JavaFileList_Load(app))
@@ -191,11 +192,20 @@ int Upload_CommandLine(const UploadCommand& command)
         const LoginQuestion question = Login_Question(input.login, failed);
         if (question.title.isEmpty())
             return false;
+        // A host that showed a certificate has offered TLS: its password
+        // never goes in clear from now on.
+        if (failed.certificateUntrusted || failed.certificateChanged) {
+            FtpTrust_RememberTls(app.settings, input.login, true);
+            app.settings.sync();
+            input.login = FtpTrust_Apply(app.settings, input.login);
+            input.login.allowClearPassword = command.allowUnencrypted;
+        }
         if ((failed.certificateUntrusted || failed.certificateChanged) && !trusted.isEmpty() &&
             FtpFingerprint_Normal(failed.certificateFingerprint) == trusted) {
             FtpTrust_TrustCertificate(app.settings, input.login.server, trusted);
             app.settings.sync();
             input.login = FtpTrust_Apply(app.settings, input.login);
+            input.login.allowClearPassword = command.allowUnencrypted;
             return true;
         }
         std::fprintf(stderr, "%s\n%s\n\n", qPrintable(question.title.trimmed()),

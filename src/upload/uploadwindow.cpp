@@ -138,6 +138,12 @@ bool UploadWindowModel::loginQuestion(const FtpResult& failed)
     const LoginQuestion question = Login_Question(login, failed);
     if (question.title.isEmpty())
         return false;
+    // A host that showed a certificate has offered TLS: its password never
+    // goes in clear from now on, whatever the user answers.
+    if (failed.certificateUntrusted || failed.certificateChanged) {
+        FtpTrust_RememberTls(m_app.settings, login, true);
+        m_app.settings.sync();
+    }
     const Prompter::Answer answer =
         m_app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 2, question.title, question.text);
     if (answer != Prompter::Answer::Yes)
