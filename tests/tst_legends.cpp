@@ -100,7 +100,7 @@ class LegendsTest final : public QObject
     void legendMenuRefusedWhileTheEditorIsOpen();
     void legendMenuNeedsASelection();
     void removeEntireLegendWithNothingSelectedDoesNothing();
-    void legendBoxEditsTheShownLegend();
+    void legendBoxTypesTheDefaultStringOnly();
     void legendBoxWithoutAnImageIsTheDefaultString();
     void doubleClickOnAnEntryOutsideTheFolderChangesNothing();
     void doubleClickInBatchModeShowsOnlyTheLegend();
@@ -254,7 +254,7 @@ void LegendsTest::removeEntireLegendWithNothingSelectedDoesNothing()
     QVERIFY(!s.app->SlideshowChanged);
 }
 
-void LegendsTest::legendBoxEditsTheShownLegend()
+void LegendsTest::legendBoxTypesTheDefaultStringOnly()
 {
     Session s;
     QVERIFY(s.load(FiveImages()));
@@ -265,14 +265,21 @@ void LegendsTest::legendBoxEditsTheShownLegend()
     QCOMPARE(s.app->frmMain.legendText, QStringLiteral("Gamma."));
     QCOMPARE(s.app->frmMain.legendBackColor, QStringLiteral("#CFE2F9"));
 
+    // What is typed is the default text string: the shown legend stays
+    // until the Legend menu applies the text to the selected pictures.
+    s.app->SlideshowChanged = false;
     LegendBox_Edited(*s.app, QStringLiteral("Gamma \"rays\"\nsecond line"));
-    QCOMPARE(s.legend("c.jpg"), QStringLiteral("Gamma 'rays'<BR>second line"));
-    QVERIFY(s.app->SlideshowChanged);
+    QCOMPARE(s.legend("c.jpg"), QStringLiteral("Gamma."));
+    QVERIFY(!s.app->SlideshowChanged);
+    s.selectJava({2});
+    QCOMPARE(LegendMenu_Click(*s.app, 3, false), LegendMenuResult::Done);
+    QVERIFY2(s.legend("c.jpg").startsWith(QStringLiteral("Gamma 'rays'")), qPrintable(s.legend("c.jpg")));
 
-    // A legend box emptied from elsewhere holds the default text string again.
+    // A legend box emptied from elsewhere holds the default text string too.
+    const QString applied = s.legend("c.jpg");
     LegendBox_Release(*s.app);
     LegendBox_Edited(*s.app, QStringLiteral("default"));
-    QCOMPARE(s.legend("c.jpg"), QStringLiteral("Gamma 'rays'<BR>second line"));
+    QCOMPARE(s.legend("c.jpg"), applied);
 }
 
 void LegendsTest::legendBoxWithoutAnImageIsTheDefaultString()
@@ -286,8 +293,13 @@ void LegendsTest::legendBoxWithoutAnImageIsTheDefaultString()
     QCOMPARE(s.app->frmMain.legendText, Legend_NoLegendText());
     QCOMPARE(LegendBox_Tooltip(*s.app, false),
              QStringLiteral(" Double click a filename in the Java File List to display image and legend. "));
-    // Typing over the hint gives the image its legend.
+    // Typing over the hint types the default text string, no legend.
     LegendBox_Edited(*s.app, QStringLiteral("Now a legend."));
+    QCOMPARE(s.legend("e.jpg"), QString());
+    QVERIFY(!s.app->frmMain.legendHintShown);
+    // The Legend menu gives it the text.
+    s.selectJava({4});
+    QCOMPARE(LegendMenu_Click(*s.app, 3, false), LegendMenuResult::Done);
     QCOMPARE(s.legend("e.jpg"), QStringLiteral("Now a legend."));
 
     // Not in the slideshow: light red box and label, the include tooltip.

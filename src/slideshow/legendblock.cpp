@@ -94,7 +94,8 @@ private:
     // ("C:\users\new"), and people editing the file by hand do the same.
     // Pelmark itself escapes a backslash as "\\" and writes no escape but
     // "\\", "\"" and the hexadecimal ones. A string holding a backslash before
-    // any other letter or digit, or before a line break, can only be such a
+    // any other letter or digit, or before a line break, and none of those
+    // escapes (which show a writer that knew the rules), can only be such a
     // typed text: all its backslashes are read as characters, so that none of
     // them turns into a control character or silently disappears. True, with
     // the string in out and the position behind it, for such a string.
@@ -104,6 +105,7 @@ private:
         const QChar* s = m_s.constData();
         qsizetype end = m_i;
         bool typed = false;
+        bool escaped = false;
         while (end < n && s[end] != quote) {
             if (s[end] != u'\\') {
                 ++end;
@@ -111,11 +113,16 @@ private:
             }
             if (end + 1 >= n)
                 return false;
-            if (!typed)
-                typed = escapeIsTyped(end + 1);
+            const QChar e = s[end + 1];
+            if (e == u'\\' || e == u'"')
+                escaped = true;
+            else if (escapeIsTyped(end + 1))
+                typed = true;
+            else if (e == u'u' || e == u'x')
+                escaped = true;
             end += 2;
         }
-        if (!typed || end >= n)
+        if (!typed || escaped || end >= n)
             return false;
         out.append(s + m_i, end - m_i);
         m_i = end + 1;
