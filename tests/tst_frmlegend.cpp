@@ -601,10 +601,14 @@ void FrmLegendTest::mainWindowLegendControls()
     QCOMPARE(box->toPlainText(), kLegends[2]);
     box->setFocus();
     box->moveCursor(QTextCursor::End);
+    // What is typed there is the default text string, never the legend.
     TypeText(box, QStringLiteral(" \"Gold\""));
-    QCOMPARE(w.legend("hills.jpg"), QStringLiteral("Hills near Montréal, autumn. 'Gold'"));
+    QCOMPARE(box->toPlainText(), kLegends[2] + QStringLiteral(" 'Gold'"));
+    QCOMPARE(w.app->frmMain.legendText, kLegends[2] + QStringLiteral(" 'Gold'"));
+    QCOMPARE(w.legend("hills.jpg"), kLegends[2]);
     QTest::mouseClick(Child<QPushButton>(main, "cmdInsertBreak"), Qt::LeftButton);
-    QCOMPARE(w.legend("hills.jpg"), QStringLiteral("Hills near Montréal, autumn. 'Gold'<BR>"));
+    QCOMPARE(w.app->frmMain.legendText, kLegends[2] + QStringLiteral(" 'Gold'<BR>"));
+    QCOMPARE(w.legend("hills.jpg"), kLegends[2]);
 
     // The Legend menu is refused while the legend editor is open.
     QTest::mouseClick(Child<QPushButton>(main, "cmdList1Actions(2)"), Qt::LeftButton);
