@@ -17,6 +17,7 @@
 #include "slideshow/open.h"
 
 #include <QFile>
+#include <QTextDocument>
 #include <QTest>
 
 #include <memory>
@@ -95,6 +96,8 @@ class LegendsTest final : public QObject
     Q_OBJECT
 
   private slots:
+    void legendPageShowsTheWholeLegend_data();
+    void legendPageShowsTheWholeLegend();
     void legendMenu_data();
     void legendMenu();
     void legendMenuRefusedWhileTheEditorIsOpen();
@@ -904,6 +907,29 @@ void LegendsTest::selectByNameKeepsTheFirstRun()
     QCOMPARE(list.selectedRows(), (QList<int>{1, 2}));
     FileList_SelectByName(list, "e", true);
     QCOMPARE(list.selectedRows(), (QList<int>{1, 2}));
+}
+
+void LegendsTest::legendPageShowsTheWholeLegend_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("less-than before a digit") << QStringLiteral("5 < 6 \u20ac\r\nPhoto by Anna")
+                                              << QStringLiteral("5 < 6 \u20ac\nPhoto by Anna");
+    QTest::newRow("less-than at the end") << QStringLiteral("a <") << QStringLiteral("a <");
+    QTest::newRow("less-than before a blank and a tag") << QStringLiteral("x <<b>y</b>") << QStringLiteral("x <y");
+    QTest::newRow("tags stay tags") << QStringLiteral("<b>bold</b> and <i>it</i>") << QStringLiteral("bold and it");
+}
+
+void LegendsTest::legendPageShowsTheWholeLegend()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, shown);
+    Session s;
+    QVERIFY(s.load(FiveImages()));
+    QTextDocument page;
+    page.setHtml(LegendPage_Text(*s.app, QStringLiteral("a.jpg"), edit));
+    const QString text = page.toPlainText().replace(QChar(0x2028), u'\n');
+    QVERIFY2(text.startsWith(shown), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(LegendsTest)
