@@ -12,6 +12,7 @@
 #include "legends/frmImg.h"
 #include "images/thumbnailgrid.h"
 #include "legends/frmLegend.h"
+#include "legends/guilegendlook.h"
 #include "legends/guipicture.h"
 #include "legends/legendeditor.h"
 #include "legends/legendmain.h"
@@ -396,6 +397,21 @@ void FrmLegendTest::thumbnailClicksEnlargeAndShrink()
     QCOMPARE(box->toPlainText(), LegendBox_FromEditForm(Legend_ConvertBreaks(kLegends[1], false)));
     QVERIFY(Child<QLabel>(thumb, "lblNumChars")->text().toInt() > 0);
     QCOMPARE(w.app->List1.selectedRows(), QList<int>{1});
+    // Typing measures the legend: red only above 3000 pixels.
+    {
+        auto* length = Child<QLabel>(thumb, "lblNumChars");
+        const QString saved = box->toPlainText();
+        for (const int wanted : {2400, 3300}) {
+            QString line;
+            while (LegendMeasure_Pixels(LegendText_WidestLine(line)) < wanted)
+                line += QStringLiteral("m");
+            box->setPlainText(line);
+            QTest::keyClick(box, Qt::Key_End);
+            QCOMPARE(length->palette().color(QPalette::WindowText),
+                     QColor(wanted > 3000 ? QStringLiteral("#960000") : QStringLiteral("#000000")));
+        }
+        box->setPlainText(saved);
+    }
     thumb->loadPicture();
     Screenshot(thumb, QStringLiteral("frmImg-enlarged.png"));
 
