@@ -111,6 +111,9 @@ class TestFrmMain : public QObject
     void controlTablesNameOnlyControlsTheWindowHas();
     void shiftClickSelectsTheWholeRange_data();
     void shiftClickSelectsTheWholeRange();
+    void javaListMouseUpCountsTheSelection_data();
+    void javaListMouseUpCountsTheSelection();
+    void fileListMouseUpEmptiesTheDateLabel();
     void saveWithNothingLoadedSaysSoAndMarksNothing();
     void batchModeSaveWritesWhatImageModeWrites();
     void newSlideshowQuestionKeepsTheLoadedSlideshow_data();
@@ -714,6 +717,48 @@ void TestFrmMain::shiftClickSelectsTheWholeRange()
         QVERIFY2(view->selectionModel()->isRowSelected(i, QModelIndex()) == inRange, qPrintable(names.at(i)));
         QVERIFY2(world.app->List1.isSelected(i) == inRange, qPrintable(names.at(i)));
     }
+}
+
+void TestFrmMain::javaListMouseUpCountsTheSelection_data()
+{
+    QTest::addColumn<bool>("noImageFiles");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("image files") << false << QStringLiteral(" 3 JavaScript files selected...");
+    QTest::newRow("no image files: ignored") << true << QStringLiteral("before");
+}
+
+void TestFrmMain::javaListMouseUpCountsTheSelection()
+{
+    QFETCH(bool, noImageFiles);
+    QFETCH(QString, status);
+    World world;
+    auto* w = new frmMain(*world.app);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    world.app->List1.setItems({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                               QStringLiteral("d.jpg")});
+    world.app->NoImageFiles = noImageFiles;
+    auto* view = child<QListView>(w, "List1");
+    const auto centre = [view](int row) { return view->visualRect(view->model()->index(row, 0)).center(); };
+    world.app->List1.setSelected(0, true);
+    world.app->List1.setSelected(1, true);
+    world.app->InfoLine.setText(QStringLiteral("before"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(3));
+    QCOMPARE(world.app->InfoLine.text(), status);
+}
+
+void TestFrmMain::fileListMouseUpEmptiesTheDateLabel()
+{
+    World world;
+    auto* w = new frmMain(*world.app);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* date = child<QLabel>(w, "lblCurrentDateTime");
+    date->setText(QStringLiteral("01/02/24 10:11"));
+    auto* files = child<QListView>(w, "File1");
+    // Below the last entry: no file is clicked, so nothing shows a date.
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, QPoint(5, files->viewport()->height() - 3));
+    QCOMPARE(date->text(), QString());
 }
 
 void TestFrmMain::saveWithNothingLoadedSaysSoAndMarksNothing()
