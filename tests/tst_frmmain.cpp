@@ -459,7 +459,8 @@ void TestFrmMain::modeButtonGoesToBatchAndBack()
     QCOMPARE(child(w, "File1")->geometry(), QRect(6135 / 15, 405 / 15, 7000 / 15, 6540 / 15));
     QCOMPARE(child(w, "Dir1")->height(), 2790 / 15);
     for (const char* name : {"List1", "txtJaSLegend", "Label(1)", "panelImg", "panelBatch",
-                             "cmdList1Function(0)", "cmdValidateTitles(0)", "cmdValidateTitles(1)"})
+                             "cmdList1Function(0)", "cmdList1Function(4)", "cmdList1Function(5)",
+                             "cmdList1Function(6)", "cmdInsertBreak", "cmdValidateTitles(0)", "cmdValidateTitles(1)"})
         QVERIFY2(!child(w, name)->isVisible(), name);
     QVERIFY(child(w, "panelDateTime")->isVisible());
     QVERIFY(menuVisible(w, "m_file"));
@@ -478,8 +479,8 @@ void TestFrmMain::modeButtonGoesToBatchAndBack()
              QStringLiteral(" Folder contains 3 JPG, GIF or BMP Files"));
     QCOMPARE(child(w, "File1")->geometry(), QRect(6135 / 15, 405 / 15, 3480 / 15, 5295 / 15));
     QCOMPARE(child(w, "Dir1")->height(), 3240 / 15);
-    for (const char* name :
-         {"List1", "txtJaSLegend", "Label(1)", "panelImg", "cmdList1Function(0)", "cmdValidateTitles(0)"})
+    for (const char* name : {"List1", "txtJaSLegend", "Label(1)", "panelImg", "cmdList1Function(0)",
+                             "cmdList1Function(4)", "cmdList1Function(6)", "cmdInsertBreak", "cmdValidateTitles(0)"})
         QVERIFY2(child(w, name)->isVisible(), name);
     QVERIFY(!child(w, "panelDateTime")->isVisible());
     QVERIFY(!child(w, "cmdValidateTitles(0)")->isEnabled());

@@ -624,6 +624,14 @@ void frmMain::applyModeLook(const ModeLook& look)
     m_Dir1->setGeometry(m_Dir1->x(), m_Dir1->y(), m_Dir1->width(), tw(look.folderListHeight));
     for (QPushButton* button : m_cmdList1Function)
         button->setVisible(look.slideshowButtonsVisible);
+    // The thumbnail buttons under the Java file list and the legend box's
+    // break button go with the list: in batch mode they would float over the
+    // wider file list.
+    for (QPushButton* button : m_cmdList1Thumbnails)
+        if (button)
+            button->setVisible(look.slideshowButtonsVisible);
+    if (m_cmdInsertBreak)
+        m_cmdInsertBreak->setVisible(look.javaListVisible);
     for (QPushButton* button : m_cmdValidateTitles)
         button->setVisible(look.validateTitlesVisible);
     if (m_cmdColor)
