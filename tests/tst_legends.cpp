@@ -891,7 +891,7 @@ void LegendsTest::legendPageGoesToTheCacheFolder()
     const QByteArray bytes = readBytes(path);
     QVERIFY(bytes.startsWith(
         "<HTML><HEAD></HEAD><BODY>\r\n<font style=\"font-family:Verdana;font-size: 11px;\">\r\n"
-        "Caf&#233; &#8211; 3 < 4<br><font style='font-size:10px'><i>FileInfo: </i><b>B.JPG</b>"
+        "Caf&#233; &#8211; 3 &lt; 4<br><font style='font-size:10px'><i>FileInfo: </i><b>B.JPG</b>"
         "<i>, "));
     QVERIFY(bytes.endsWith("</i></font>\r\n</BODY></HTML>\r\n"));
 }
