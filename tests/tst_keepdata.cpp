@@ -177,9 +177,14 @@ void TestKeepData::unreadLinesAreNotAddedTwice()
     Session s;
     const QString folder = s.create(SlideshowFixture());
     JavaScript_WriteBlock(folder, kEntryA + kCrLf + QStringLiteral("note one") + kCrLf + kEntryC);
+    const QByteArray edited = readBytes(s.jsPath());
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("_jas.js_old")));
     QVERIFY(s.openKeep(folder));
     const QByteArray once = readBytes(folder + QStringLiteral("_jas.js_unread"));
     QVERIFY(once.contains("note one\r\n"));
+    QVERIFY2(once.contains(": line 7 of _jas.js"), once.constData());
+    // Without an earlier backup, the file as it was becomes the first one.
+    QCOMPARE(readBytes(folder + QStringLiteral("_jas.js_old")), edited);
     s.restart();
     QVERIFY(s.openKeep(folder));
     QCOMPARE(readBytes(folder + QStringLiteral("_jas.js_unread")), once);

@@ -495,7 +495,8 @@ bool UnreadLines_Keep(AppState& app, const QList<LegendListLine>& unread, QStrin
         after += "\r\n";
     after += TextFile_Encode(QStringLiteral("// ") +
                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-                             QStringLiteral(": lines ") + numbers.join(QStringLiteral(", ")) +
+                             QLatin1String(numbers.size() == 1 ? ": line " : ": lines ") +
+                             numbers.join(QStringLiteral(", ")) +
                              QStringLiteral(" of _jas.js, which Pelmark could not read:"));
     after += "\r\n";
     after += kept;
@@ -519,8 +520,8 @@ void UnreadLines_Tell(AppState& app, const QList<LegendListLine>& unread, const 
                             kCrLf + QStringLiteral("Every other entry was read. The lines are kept word for word "
                                                    "in") +
                             kCrLf + kCrLf + sideFile + kCrLf + kCrLf +
-                            QStringLiteral("and _jas.js_old was left as it was. The next save writes _jas.js "
-                                           "without them.     "));
+                            QStringLiteral("and an earlier _jas.js_old was left as it was. The next save writes "
+                                           "_jas.js without them.     "));
 }
 
 // Copies file to backupName in the slideshow folder, when it differs from
@@ -632,8 +633,10 @@ bool SlideShowProject_Open(AppState& app)
 
     // Only a JavaScript that could be read is worth a backup: a failed open
     // keeps the backup of the last good one, and so does one that left lines
-    // out (they are in the side file, the good version stays the backup).
-    if (QFileInfo(ss.jsFile).isFile() && unread.isEmpty())
+    // out (they are in the side file, the good version stays the backup);
+    // without a backup yet, the file as it is becomes the first.
+    if (QFileInfo(ss.jsFile).isFile() &&
+        (unread.isEmpty() || !QFileInfo::exists(Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js_old")))))
         Backup_Write(app, ss.jsFile, QStringLiteral("_jas.js_old"));
     if (!unread.isEmpty())
         UnreadLines_Tell(app, unread, unreadFile);
