@@ -735,6 +735,8 @@ void LegendsTest::insertTable()
     QVERIFY(s.app->ss.jsLegendBlock.contains(QStringLiteral("[\"e.jpg\",\"legend.")));
     QVERIFY(s.app->SlideshowChanged);
     QCOMPARE(s.jsText(), jsBefore);
+    // The status line counts the inserted images.
+    QCOMPARE(s.app->InfoLine.text(), QStringLiteral(" IMAGE FILES: Total = 5    In JavaScript = 5  Not Included = 0"));
 }
 
 void LegendsTest::insertAFileAlreadyInTheSlideshow()

@@ -316,8 +316,22 @@ void FileLists_Compare(AppState& app)
     app.File1.setSelection(selection);
     app.File1.setTopIndex(0);
     app.List1.setTopIndex(0);
+    FileLists_ShowCounts(app, notIncluded);
+}
+
+void FileLists_ShowCounts(AppState& app, int notIncluded)
+{
+    if (notIncluded < 0) {
+        QSet<QString> inJava;
+        for (const QString& name : app.List1.items())
+            inJava.insert(name.toCaseFolded());
+        notIncluded = 0;
+        for (const QString& name : app.File1.items())
+            if (!inJava.contains(name.toCaseFolded()))
+                ++notIncluded;
+    }
     app.InfoLine.setText(QStringLiteral(" IMAGE FILES: Total = %1    In JavaScript = %2  Not Included = %3")
-                             .arg(n)
+                             .arg(app.File1.count())
                              .arg(app.List1.count())
                              .arg(notIncluded));
 }
