@@ -166,7 +166,8 @@ void TestLegendBlock::forgivingList_data()
         << a + " junk\r\n" + b << ab << QStringList{"2:junk"};
     QTest::newRow("bare quotes in a legend")
         << QStringLiteral("[\"a.jpg\",\"the \"valley\" at sunset\", \"\"],\r\n") + b
-        << Entries{{QStringLiteral("a.jpg"), QStringLiteral("the \"valley\" at sunset")}, {QStringLiteral("b.jpg"), QStringLiteral("B.")}}
+        << Entries{{QStringLiteral("a.jpg"), QStringLiteral("the \"valley\" at sunset")},
+                   {QStringLiteral("b.jpg"), QStringLiteral("B.")}}
         << QStringList{};
     QTest::newRow("unterminated legend costs its line only")
         << a + "\r\n[\"x.jpg\",\"open\r\n" + b << ab << QStringList{"3:[\"x.jpg\",\"open"};
