@@ -12,6 +12,7 @@
 #include "legends/frmImg.h"
 #include "images/thumbnailgrid.h"
 #include "legends/frmLegend.h"
+#include "legends/guilegendlook.h"
 #include "legends/guipicture.h"
 #include "legends/legendeditor.h"
 #include "legends/legendmain.h"
@@ -420,6 +421,21 @@ void FrmLegendTest::thumbnailClicksEnlargeAndShrink()
     QCOMPARE(box->toPlainText(), LegendBox_FromEditForm(Legend_ConvertBreaks(kLegends[1], false)));
     QVERIFY(Child<QLabel>(thumb, "lblNumChars")->text().toInt() > 0);
     QCOMPARE(w.app->List1.selectedRows(), QList<int>{1});
+    // Typing measures the legend: red only above 3000 pixels.
+    {
+        auto* length = Child<QLabel>(thumb, "lblNumChars");
+        const QString saved = box->toPlainText();
+        for (const int wanted : {2400, 3300}) {
+            QString line;
+            while (LegendMeasure_Pixels(LegendText_WidestLine(line)) < wanted)
+                line += QStringLiteral("m");
+            box->setPlainText(line);
+            QTest::keyClick(box, Qt::Key_End);
+            QCOMPARE(length->palette().color(QPalette::WindowText),
+                     QColor(wanted > 3000 ? QStringLiteral("#960000") : QStringLiteral("#000000")));
+        }
+        box->setPlainText(saved);
+    }
     thumb->loadPicture();
     Screenshot(thumb, QStringLiteral("frmImg-enlarged.png"));
 
@@ -625,10 +641,14 @@ void FrmLegendTest::mainWindowLegendControls()
     QCOMPARE(box->toPlainText(), kLegends[2]);
     box->setFocus();
     box->moveCursor(QTextCursor::End);
+    // What is typed there is the default text string, never the legend.
     TypeText(box, QStringLiteral(" \"Gold\""));
-    QCOMPARE(w.legend("hills.jpg"), QStringLiteral("Hills near Montréal, autumn. 'Gold'"));
+    QCOMPARE(box->toPlainText(), kLegends[2] + QStringLiteral(" 'Gold'"));
+    QCOMPARE(w.app->frmMain.legendText, kLegends[2] + QStringLiteral(" 'Gold'"));
+    QCOMPARE(w.legend("hills.jpg"), kLegends[2]);
     QTest::mouseClick(Child<QPushButton>(main, "cmdInsertBreak"), Qt::LeftButton);
-    QCOMPARE(w.legend("hills.jpg"), QStringLiteral("Hills near Montréal, autumn. 'Gold'<BR>"));
+    QCOMPARE(w.app->frmMain.legendText, kLegends[2] + QStringLiteral(" 'Gold'<BR>"));
+    QCOMPARE(w.legend("hills.jpg"), kLegends[2]);
 
     // The Legend menu is refused while the legend editor is open.
     QTest::mouseClick(Child<QPushButton>(main, "cmdList1Actions(2)"), Qt::LeftButton);

@@ -114,6 +114,9 @@ class TestFrmMain : public QObject
     void controlTablesNameOnlyControlsTheWindowHas();
     void shiftClickSelectsTheWholeRange_data();
     void shiftClickSelectsTheWholeRange();
+    void javaListMouseUpCountsTheSelection_data();
+    void javaListMouseUpCountsTheSelection();
+    void fileListMouseUpEmptiesTheDateLabel();
     void saveWithNothingLoadedSaysSoAndMarksNothing();
     void batchModeSaveWritesWhatImageModeWrites();
     void newSlideshowQuestionKeepsTheLoadedSlideshow_data();
@@ -564,7 +567,8 @@ void TestFrmMain::modeButtonGoesToBatchAndBack()
     QCOMPARE(child(w, "File1")->geometry(), QRect(6135 / 15, 405 / 15, 7000 / 15, 6540 / 15));
     QCOMPARE(child(w, "Dir1")->height(), 2790 / 15);
     for (const char* name : {"List1", "txtJaSLegend", "Label(1)", "panelImg", "panelBatch",
-                             "cmdList1Function(0)", "cmdValidateTitles(0)", "cmdValidateTitles(1)"})
+                             "cmdList1Function(0)", "cmdList1Function(4)", "cmdList1Function(5)",
+                             "cmdList1Function(6)", "cmdInsertBreak", "cmdValidateTitles(0)", "cmdValidateTitles(1)"})
         QVERIFY2(!child(w, name)->isVisible(), name);
     QVERIFY(child(w, "panelDateTime")->isVisible());
     QVERIFY(menuVisible(w, "m_file"));
@@ -583,8 +587,8 @@ void TestFrmMain::modeButtonGoesToBatchAndBack()
              QStringLiteral(" Folder contains 3 JPG, GIF or BMP Files"));
     QCOMPARE(child(w, "File1")->geometry(), QRect(6135 / 15, 405 / 15, 3480 / 15, 5295 / 15));
     QCOMPARE(child(w, "Dir1")->height(), 3240 / 15);
-    for (const char* name :
-         {"List1", "txtJaSLegend", "Label(1)", "panelImg", "cmdList1Function(0)", "cmdValidateTitles(0)"})
+    for (const char* name : {"List1", "txtJaSLegend", "Label(1)", "panelImg", "cmdList1Function(0)",
+                             "cmdList1Function(4)", "cmdList1Function(6)", "cmdInsertBreak", "cmdValidateTitles(0)"})
         QVERIFY2(child(w, name)->isVisible(), name);
     QVERIFY(!child(w, "panelDateTime")->isVisible());
     QVERIFY(!child(w, "cmdValidateTitles(0)")->isEnabled());
@@ -822,6 +826,48 @@ void TestFrmMain::shiftClickSelectsTheWholeRange()
         QVERIFY2(view->selectionModel()->isRowSelected(i, QModelIndex()) == inRange, qPrintable(names.at(i)));
         QVERIFY2(world.app->List1.isSelected(i) == inRange, qPrintable(names.at(i)));
     }
+}
+
+void TestFrmMain::javaListMouseUpCountsTheSelection_data()
+{
+    QTest::addColumn<bool>("noImageFiles");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("image files") << false << QStringLiteral(" 3 JavaScript files selected...");
+    QTest::newRow("no image files: ignored") << true << QStringLiteral("before");
+}
+
+void TestFrmMain::javaListMouseUpCountsTheSelection()
+{
+    QFETCH(bool, noImageFiles);
+    QFETCH(QString, status);
+    World world;
+    auto* w = new frmMain(*world.app);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    world.app->List1.setItems({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                               QStringLiteral("d.jpg")});
+    world.app->NoImageFiles = noImageFiles;
+    auto* view = child<QListView>(w, "List1");
+    const auto centre = [view](int row) { return view->visualRect(view->model()->index(row, 0)).center(); };
+    world.app->List1.setSelected(0, true);
+    world.app->List1.setSelected(1, true);
+    world.app->InfoLine.setText(QStringLiteral("before"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(3));
+    QCOMPARE(world.app->InfoLine.text(), status);
+}
+
+void TestFrmMain::fileListMouseUpEmptiesTheDateLabel()
+{
+    World world;
+    auto* w = new frmMain(*world.app);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* date = child<QLabel>(w, "lblCurrentDateTime");
+    date->setText(QStringLiteral("01/02/24 10:11"));
+    auto* files = child<QListView>(w, "File1");
+    // Below the last entry: no file is clicked, so nothing shows a date.
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, QPoint(5, files->viewport()->height() - 3));
+    QCOMPARE(date->text(), QString());
 }
 
 void TestFrmMain::saveWithNothingLoadedSaysSoAndMarksNothing()

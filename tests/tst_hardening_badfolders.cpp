@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -160,9 +161,19 @@ void HardeningBadFoldersTest::damagedSlideshowOpens()
         const QString& name = it.key();
         if (before.contains(name) || SystemFile_Is(name))
             continue;
-        // A backup is a whole copy of the file it backs up, as it was.
-        QVERIFY2(name.endsWith(QLatin1String("_old")) && it.value() == before.value(name.chopped(4)),
-                 qPrintable(name + QStringLiteral(" appeared")));
+        // The side files of what could not go into _jas.js keep it, never
+        // empty.
+        if (name == QLatin1String("_jas.js_missing") || name == QLatin1String("_jas.js_unread")) {
+            QVERIFY2(!it.value().isEmpty(), qPrintable(name + QStringLiteral(" is empty")));
+            continue;
+        }
+        // A backup is a whole copy of the file it backs up, as it was; an
+        // earlier backup moves aside whole.
+        static const QRegularExpression version(QStringLiteral("^(.*)_old(\\d*)$"));
+        const QRegularExpressionMatch m = version.match(name);
+        QVERIFY2(m.hasMatch(), qPrintable(name + QStringLiteral(" appeared")));
+        const QString was = m.captured(2).isEmpty() ? m.captured(1) : m.captured(1) + QStringLiteral("_old");
+        QVERIFY2(it.value() == before.value(was), qPrintable(name + QStringLiteral(" appeared")));
     }
     // A system file that was read and rewritten is never left empty.
     for (auto it = after.cbegin(); it != after.cend(); ++it) {

@@ -92,6 +92,12 @@ void Outcome_Check(const Run& run, const QString& folder, const Snapshot& before
                  run.err.contains(QLatin1String("read-only"), Qt::CaseInsensitive),
              qPrintable(run.out + run.err));
     const Snapshot after = Folder_Snapshot(folder);
+    // A folder whose system files cannot be written is refused before
+    // anything is made: then nothing at all changed.
+    if (run.out.contains(QLatin1String("SYSTEM FILE NOT USABLE"))) {
+        QVERIFY(after == before);
+        return;
+    }
     // The display copies are made before the system files: the message
     // says what became of them instead of "Nothing was changed".
     QVERIFY2(run.out.contains(QLatin1String("Display copies (folder _jas_img)")), qPrintable(run.out));
@@ -109,6 +115,13 @@ void Outcome_Check(const Run& run, const QString& folder, const Snapshot& before
                 QVERIFY2(bytes.endsWith("};\n"), qPrintable(name + QStringLiteral(" was left cut")));
             else if (name == QLatin1String("_jas_img.txt"))
                 QVERIFY2(bytes.endsWith('\n'), qPrintable(name + QStringLiteral(" was left cut")));
+            else if (name.endsWith(QLatin1String(".webp")))
+                // A RIFF file holds its own length after its first four bytes.
+                QVERIFY2(QRegularExpression(QStringLiteral("^[tml]_.+\\.webp$")).match(name).hasMatch() &&
+                             bytes.startsWith("RIFF") && bytes.size() >= 8 &&
+                             qint64(uchar(bytes[4]) | (uchar(bytes[5]) << 8) | (uchar(bytes[6]) << 16) |
+                                    (quint32(uchar(bytes[7])) << 24)) + 8 == bytes.size(),
+                         qPrintable(name + QStringLiteral(" is no whole copy")));
             else
                 QVERIFY2(QRegularExpression(QStringLiteral("^[tml]_.+\\.jpg$")).match(name).hasMatch() &&
                              bytes.endsWith("\xFF\xD9"),

@@ -94,6 +94,7 @@ void TestImageFiles::addCorrectsNamesAndGivesLegends()
     QCOMPARE(ImageFiles_Add(s.app), 2);
     QCOMPARE(readBytes(s.folder + QStringLiteral("/AEble.jpg")), QByteArray("apple"));
     QCOMPARE(s.app.File1.items(), (QStringList{"a.jpg", "AEble.jpg", "b.jpg"}));
+    QCOMPARE(s.app.InfoLine.text(), QStringLiteral(" Folder contains 3 Files"));
     QCOMPARE(s.app.ImageFileRecords.size(), 3);
     QCOMPARE(s.legendOf("AEble.jpg"), QStringLiteral("Legend for image: AEble.jpg"));
     QCOMPARE(s.legendOf("a.jpg"), QStringLiteral("kept legend of a.jpg"));

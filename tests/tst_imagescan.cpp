@@ -87,6 +87,8 @@ class TestImageScan : public QObject
     void readersAgree_data();
     void readersAgree();
     void scanJobReportsProgressAndRows();
+    void sizeIsAsAViewerShowsIt_data();
+    void sizeIsAsAViewerShowsIt();
     void thumbnailIsSmallAndUpright_data();
     void thumbnailIsSmallAndUpright();
     void thumbnailCacheFollowsTheFile();
@@ -216,6 +218,29 @@ void TestImageScan::scanJobReportsProgressAndRows()
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last().at(0).toInt(), 30);
     QCOMPARE(progress.last().at(1).toInt(), 30);
+}
+
+void TestImageScan::sizeIsAsAViewerShowsIt_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("1 as stored") << 1 << QSize(300, 200);
+    QTest::newRow("6 portrait turned clockwise") << 6 << QSize(200, 300);
+    QTest::newRow("8 portrait turned anticlockwise") << 8 << QSize(200, 300);
+    QTest::newRow("3 upside down keeps its size") << 3 << QSize(300, 200);
+}
+
+void TestImageScan::sizeIsAsAViewerShowsIt()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, shown);
+    TestEnv env;
+    const QString path =
+        env.writeFile(QStringLiteral("photo.jpg"), jpegWithOrientation(picture(300, 200), orientation));
+    QSize size;
+    QString reason;
+    QVERIFY2(ShownImageSizeReader().readSize(path, &size, &reason), qPrintable(reason));
+    QCOMPARE(size, shown);
 }
 
 void TestImageScan::thumbnailIsSmallAndUpright_data()

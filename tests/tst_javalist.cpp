@@ -251,8 +251,11 @@ void JavaListTest::addingGivesTheNotIncludedFileADefaultLegend()
     FileLists_Compare(*s.app);
     QCOMPARE(s.record("d.jpg").Legend, kNotIncluded);
 
+    QSignalSpy closed(&s.app->Thumbnails, &ThumbnailGrid::clearRequested);
     JavaScript_AddFile(*s.app, QString(), QStringLiteral("d.jpg"));
 
+    // The thumbnails and the image window go, as after a sort.
+    QCOMPARE(closed.size(), 1);
     QCOMPARE(s.record("d.jpg").Legend, QStringLiteral("legend."));
     QVERIFY(s.record("d.jpg").InJavaScript);
     QCOMPARE(s.app->List1.items().last(), QStringLiteral("d.jpg"));
@@ -295,9 +298,11 @@ void JavaListTest::removeSelectedEntries()
     s.app->frmMain.legendBackColor = QStringLiteral("#FFFFFF");
     s.app->List1.setSelected(0, true);
     s.app->List1.setSelected(2, true);
+    QSignalSpy closed(&s.app->Thumbnails, &ThumbnailGrid::clearRequested);
 
     JavaScript_RemoveFile(*s.app, QString());
 
+    QCOMPARE(closed.size(), 1);
     QCOMPARE(s.app->List1.items(), QStringList{"b.jpg"});
     QCOMPARE(s.jsNames(), QStringList{"b.jpg"});
     QVERIFY(!s.record("a.jpg").InJavaScript);

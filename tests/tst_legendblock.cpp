@@ -32,6 +32,10 @@ private slots:
     void listEndsAtItsClosingBracket();
     void quoteRoundTrip_data();
     void quoteRoundTrip();
+    void forgivingList_data();
+    void forgivingList();
+    void fileBackslashes_data();
+    void fileBackslashes();
 };
 
 void TestLegendBlock::scan_data()
@@ -147,6 +151,72 @@ void TestLegendBlock::quoteRoundTrip()
         QCOMPARE(scanned.first().fileName, text);
         QCOMPARE(scanned.first().legend, text);
     }
+}
+
+void TestLegendBlock::forgivingList_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<Entries>("expected");
+    QTest::addColumn<QStringList>("unread"); // "number:text"
+    const QString a = QStringLiteral("[\"a.jpg\",\"A.\", \"\"],");
+    const QString b = QStringLiteral("[\"b.jpg\",\"B.\", \"\"]");
+    const Entries ab{{QStringLiteral("a.jpg"), QStringLiteral("A.")}, {QStringLiteral("b.jpg"), QStringLiteral("B.")}};
+    QTest::newRow("note between entries") << a + "\r\nmy note\r\n" + b << ab << QStringList{"3:my note"};
+    QTest::newRow("garbage after an entry on its line")
+        << a + " junk\r\n" + b << ab << QStringList{"2:junk"};
+    QTest::newRow("bare quotes in a legend")
+        << QStringLiteral("[\"a.jpg\",\"the \"valley\" at sunset\", \"\"],\r\n") + b
+        << Entries{{QStringLiteral("a.jpg"), QStringLiteral("the \"valley\" at sunset")},
+                   {QStringLiteral("b.jpg"), QStringLiteral("B.")}}
+        << QStringList{};
+    QTest::newRow("unterminated legend costs its line only")
+        << a + "\r\n[\"x.jpg\",\"open\r\n" + b << ab << QStringList{"3:[\"x.jpg\",\"open"};
+    QTest::newRow("comment that never ends") << a + "\r\n/* open\r\n" + b << ab << QStringList{"3:/* open"};
+}
+
+void TestLegendBlock::forgivingList()
+{
+    QFETCH(QString, body);
+    QFETCH(Entries, expected);
+    QFETCH(QStringList, unread);
+    // The list as it stands in the file: a line before it, its end after it.
+    const QString js = QStringLiteral("var x = {\r\n") + body + QStringLiteral("\r\n],\r\n\tnext : 1\r\n};");
+    QList<LegendBlockEntry> scanned;
+    QList<LegendListLine> lines;
+    qsizetype end = -1;
+    const qsizetype from = js.indexOf(u'{') + 1;
+    QVERIFY(LegendList_ScanForgiving(js, from, scanned, end, lines));
+    QCOMPARE(js.mid(end, 2), QStringLiteral("],"));
+    QCOMPARE(Entries_Of(scanned), expected);
+    QStringList got;
+    for (const LegendListLine& line : lines)
+        got.append(QString::number(line.number) + u':' + line.text.trimmed());
+    QCOMPARE(got, unread);
+    // A list that never closes is still refused.
+    QVERIFY(!LegendList_ScanForgiving(js.left(js.indexOf(QStringLiteral("\r\n],"))), from, scanned, end, lines));
+}
+
+void TestLegendBlock::fileBackslashes_data()
+{
+    QTest::addColumn<QString>("literal");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("old: \\n and \\u kept") << QStringLiteral("\"C:\\users\\new\"") << QStringLiteral("C:\\users\\new");
+    QTest::newRow("old: \\p kept") << QStringLiteral("\"D:\\pictures\"") << QStringLiteral("D:\\pictures");
+    QTest::newRow("new: escaped backslashes") << QStringLiteral("\"C:\\\\users\\\\new\"") << QStringLiteral("C:\\users\\new");
+    QTest::newRow("new: escapes with a tab escape") << QStringLiteral("\"a\\\\b\\tc\"") << QStringLiteral("a\\b\tc");
+    QTest::newRow("new: unicode escape") << QStringLiteral("\"\\u00e9\"") << QStringLiteral("\u00e9");
+}
+
+void TestLegendBlock::fileBackslashes()
+{
+    QFETCH(QString, literal);
+    QFETCH(QString, text);
+    const QString js = QStringLiteral("[\"a.jpg\",") + literal + QStringLiteral("]\r\n]");
+    QList<LegendBlockEntry> scanned;
+    qsizetype end = -1;
+    QVERIFY(LegendList_Scan(js, 0, scanned, end));
+    QCOMPARE(scanned.size(), 1);
+    QCOMPARE(scanned.first().legend, text);
 }
 
 QTEST_APPLESS_MAIN(TestLegendBlock)

@@ -17,6 +17,7 @@
 #include "slideshow/open.h"
 
 #include <QFile>
+#include <QTextDocument>
 #include <QTest>
 
 #include <memory>
@@ -95,12 +96,14 @@ class LegendsTest final : public QObject
     Q_OBJECT
 
   private slots:
+    void legendPageShowsTheWholeLegend_data();
+    void legendPageShowsTheWholeLegend();
     void legendMenu_data();
     void legendMenu();
     void legendMenuRefusedWhileTheEditorIsOpen();
     void legendMenuNeedsASelection();
     void removeEntireLegendWithNothingSelectedDoesNothing();
-    void legendBoxEditsTheShownLegend();
+    void legendBoxTypesTheDefaultStringOnly();
     void legendBoxWithoutAnImageIsTheDefaultString();
     void doubleClickOnAnEntryOutsideTheFolderChangesNothing();
     void doubleClickInBatchModeShowsOnlyTheLegend();
@@ -254,7 +257,7 @@ void LegendsTest::removeEntireLegendWithNothingSelectedDoesNothing()
     QVERIFY(!s.app->SlideshowChanged);
 }
 
-void LegendsTest::legendBoxEditsTheShownLegend()
+void LegendsTest::legendBoxTypesTheDefaultStringOnly()
 {
     Session s;
     QVERIFY(s.load(FiveImages()));
@@ -265,14 +268,21 @@ void LegendsTest::legendBoxEditsTheShownLegend()
     QCOMPARE(s.app->frmMain.legendText, QStringLiteral("Gamma."));
     QCOMPARE(s.app->frmMain.legendBackColor, QStringLiteral("#CFE2F9"));
 
+    // What is typed is the default text string: the shown legend stays
+    // until the Legend menu applies the text to the selected pictures.
+    s.app->SlideshowChanged = false;
     LegendBox_Edited(*s.app, QStringLiteral("Gamma \"rays\"\nsecond line"));
-    QCOMPARE(s.legend("c.jpg"), QStringLiteral("Gamma 'rays'<BR>second line"));
-    QVERIFY(s.app->SlideshowChanged);
+    QCOMPARE(s.legend("c.jpg"), QStringLiteral("Gamma."));
+    QVERIFY(!s.app->SlideshowChanged);
+    s.selectJava({2});
+    QCOMPARE(LegendMenu_Click(*s.app, 3, false), LegendMenuResult::Done);
+    QVERIFY2(s.legend("c.jpg").startsWith(QStringLiteral("Gamma 'rays'")), qPrintable(s.legend("c.jpg")));
 
-    // A legend box emptied from elsewhere holds the default text string again.
+    // A legend box emptied from elsewhere holds the default text string too.
+    const QString applied = s.legend("c.jpg");
     LegendBox_Release(*s.app);
     LegendBox_Edited(*s.app, QStringLiteral("default"));
-    QCOMPARE(s.legend("c.jpg"), QStringLiteral("Gamma 'rays'<BR>second line"));
+    QCOMPARE(s.legend("c.jpg"), applied);
 }
 
 void LegendsTest::legendBoxWithoutAnImageIsTheDefaultString()
@@ -286,8 +296,13 @@ void LegendsTest::legendBoxWithoutAnImageIsTheDefaultString()
     QCOMPARE(s.app->frmMain.legendText, Legend_NoLegendText());
     QCOMPARE(LegendBox_Tooltip(*s.app, false),
              QStringLiteral(" Double click a filename in the Java File List to display image and legend. "));
-    // Typing over the hint gives the image its legend.
+    // Typing over the hint types the default text string, no legend.
     LegendBox_Edited(*s.app, QStringLiteral("Now a legend."));
+    QCOMPARE(s.legend("e.jpg"), QString());
+    QVERIFY(!s.app->frmMain.legendHintShown);
+    // The Legend menu gives it the text.
+    s.selectJava({4});
+    QCOMPARE(LegendMenu_Click(*s.app, 3, false), LegendMenuResult::Done);
     QCOMPARE(s.legend("e.jpg"), QStringLiteral("Now a legend."));
 
     // Not in the slideshow: light red box and label, the include tooltip.
@@ -720,6 +735,8 @@ void LegendsTest::insertTable()
     QVERIFY(s.app->ss.jsLegendBlock.contains(QStringLiteral("[\"e.jpg\",\"legend.")));
     QVERIFY(s.app->SlideshowChanged);
     QCOMPARE(s.jsText(), jsBefore);
+    // The status line counts the inserted images.
+    QCOMPARE(s.app->InfoLine.text(), QStringLiteral(" IMAGE FILES: Total = 5    In JavaScript = 5  Not Included = 0"));
 }
 
 void LegendsTest::insertAFileAlreadyInTheSlideshow()
@@ -876,7 +893,7 @@ void LegendsTest::legendPageGoesToTheCacheFolder()
     const QByteArray bytes = readBytes(path);
     QVERIFY(bytes.startsWith(
         "<HTML><HEAD></HEAD><BODY>\r\n<font style=\"font-family:Verdana;font-size: 11px;\">\r\n"
-        "Caf&#233; &#8211; 3 < 4<br><font style='font-size:10px'><i>FileInfo: </i><b>B.JPG</b>"
+        "Caf&#233; &#8211; 3 &lt; 4<br><font style='font-size:10px'><i>FileInfo: </i><b>B.JPG</b>"
         "<i>, "));
     QVERIFY(bytes.endsWith("</i></font>\r\n</BODY></HTML>\r\n"));
 }
@@ -892,6 +909,29 @@ void LegendsTest::selectByNameKeepsTheFirstRun()
     QCOMPARE(list.selectedRows(), (QList<int>{1, 2}));
     FileList_SelectByName(list, "e", true);
     QCOMPARE(list.selectedRows(), (QList<int>{1, 2}));
+}
+
+void LegendsTest::legendPageShowsTheWholeLegend_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("less-than before a digit") << QStringLiteral("5 < 6 \u20ac\r\nPhoto by Anna")
+                                              << QStringLiteral("5 < 6 \u20ac\nPhoto by Anna");
+    QTest::newRow("less-than at the end") << QStringLiteral("a <") << QStringLiteral("a <");
+    QTest::newRow("less-than before a blank and a tag") << QStringLiteral("x <<b>y</b>") << QStringLiteral("x <y");
+    QTest::newRow("tags stay tags") << QStringLiteral("<b>bold</b> and <i>it</i>") << QStringLiteral("bold and it");
+}
+
+void LegendsTest::legendPageShowsTheWholeLegend()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, shown);
+    Session s;
+    QVERIFY(s.load(FiveImages()));
+    QTextDocument page;
+    page.setHtml(LegendPage_Text(*s.app, QStringLiteral("a.jpg"), edit));
+    const QString text = page.toPlainText().replace(QChar(0x2028), u'\n');
+    QVERIFY2(text.startsWith(shown), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(LegendsTest)

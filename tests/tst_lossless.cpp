@@ -115,7 +115,7 @@ class TestLossless final : public QObject
 private slots:
     void blockShapesKeepEveryImage_data();
     void blockShapesKeepEveryImage();
-    void unreadableBlockIsRefused();
+    void blockWithStrayQuotesOpensWhole();
     void roundTrip_data();
     void roundTrip();
     void savingTwiceGivesTheSameBytes();
@@ -189,21 +189,23 @@ void TestLossless::blockShapesKeepEveryImage()
     QCOMPARE(s.legends(), expected);
 }
 
-void TestLossless::unreadableBlockIsRefused()
+void TestLossless::blockWithStrayQuotesOpensWhole()
 {
+    // A legend with quotes nobody escaped, which still ends as an entry, is
+    // read with its quotes; the backups before it stay as they were.
     Session s;
     const QString folder = s.create(SlideshowFixture());
     QVERIFY(s.open(folder));
     const QByteArray backup = readBytes(folder + QStringLiteral("_jas.js_old"));
     JavaScript_WriteBlock(folder, QStringLiteral("[\"a.jpg\",\"He said \"hi\" there.\", \"\"],\r\n[\"b.jpg\",\"B\"]"));
-    const QMap<QString, QByteArray> before = Folder_Snapshot(folder);
+    const QByteArray edited = readBytes(folder + QStringLiteral("_jas.js"));
     s.prompter.clear();
     s.restart();
-    QVERIFY(!s.open(folder));
-    QCOMPARE(s.prompter.titles(), QStringList{QStringLiteral(" ERROR!")});
-    QCOMPARE(s.prompter.messages.first().text, QStringLiteral("Error in Function SlideShowProject_Open "));
-    QCOMPARE(Folder_Snapshot(folder), before);
-    QCOMPARE(readBytes(folder + QStringLiteral("_jas.js_old")), backup);
+    QVERIFY(s.open(folder));
+    QCOMPARE(s.legends().value(0).second, QStringLiteral("He said \"hi\" there."));
+    QCOMPARE(readBytes(folder + QStringLiteral("_jas.js")), edited);
+    QCOMPARE(readBytes(folder + QStringLiteral("_jas.js_old")), edited);
+    QCOMPARE(readBytes(folder + QStringLiteral("_jas.js_old2")), backup);
 }
 
 void TestLossless::roundTrip_data()
@@ -273,8 +275,9 @@ void TestLossless::savingTwiceGivesTheSameBytes()
     QCOMPARE(second.value(QStringLiteral("_jas.js")), first.value(QStringLiteral("_jas.js")));
     // The backups hold what each open found, so they differ; nothing else does.
     for (QMap<QString, QByteArray>* files : {&first, &second}) {
-        files->remove(QStringLiteral("_jas.js_old"));
-        files->remove(QStringLiteral("_jas.php_old"));
+        for (const QString& name : {QStringLiteral("_jas.js_old"), QStringLiteral("_jas.php_old"),
+                                    QStringLiteral("_jas.js_old2"), QStringLiteral("_jas.php_old2")})
+            files->remove(name);
     }
     QCOMPARE(second, first);
 }

@@ -446,6 +446,9 @@ void TestNewShow::threeSteps()
     QVERIFY(NewSlideshow_CreateJavaScript(w.app, state));
     QVERIFY(w.prompter.messages.isEmpty());
     QVERIFY(!validateEnabled);
+    // A new slideshow has a valid interval and nothing to say about it.
+    QVERIFY2(!w.app.InfoLine.text().contains(QStringLiteral("display interval")), qPrintable(w.app.InfoLine.text()));
+    QCOMPARE(w.app.DisplayInterval, QStringLiteral("2000"));
 
     QString page;
     QVERIFY(TextFile_Read(folder + QStringLiteral("_jas.php"), page));

@@ -105,6 +105,8 @@ class TestPreview : public QObject
     Q_OBJECT
 
   private slots:
+    void closingTheViewerCountsTheListShown_data();
+    void closingTheViewerCountsTheListShown();
     void address_data();
     void address();
     void addressUrlEncodesThePath();
@@ -603,6 +605,31 @@ void TestPreview::loginBelongsToItsFolder()
                                                    QByteArray::number(body.size()) + "\r\n\r\n" + body);
     QVERIFY2(evil.contains(" 303 "), evil.constData());
     QCOMPARE(Http_Header(evil, "Location"), QByteArray("/evil.example/protected.php"));
+}
+
+void TestPreview::closingTheViewerCountsTheListShown_data()
+{
+    QTest::addColumn<bool>("imageMode");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("image mode: the Java file list") << true << QStringLiteral(" Folder contains 2 Files");
+    QTest::newRow("batch mode: the file list") << false << QStringLiteral(" Folder contains 3 Files");
+}
+
+void TestPreview::closingTheViewerCountsTheListShown()
+{
+    QFETCH(bool, imageMode);
+    QFETCH(QString, status);
+    TestEnv env;
+    FakePrompter prompter;
+    AppState app(prompter);
+    const QString folder = env.makeFolder(QStringLiteral("files"));
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        env.writeFile(QStringLiteral("files/") + QLatin1String(name), QByteArray("x"));
+    app.File1.setPath(folder);
+    app.List1.setItems({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+    app.ImageMode = imageMode;
+    WebBrowser_Unload(app);
+    QCOMPARE(app.InfoLine.text(), status);
 }
 
 QTEST_MAIN(TestPreview)

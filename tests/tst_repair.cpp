@@ -97,8 +97,9 @@ void RepairTest::oldSlideshowIsBroughtUpToDate()
              QStringList({kAnalysing, kCssCorrected, kPageCorrected, kPageCorrected, kPageCorrected, kOk}));
     QCOMPARE(s.texts().at(1),
              QStringLiteral("One or more of the css files are missing or corrupt.\r\n\r\n - Updating all seven css "
-                            "files...\r\n\r\nAfter updating the current, corrupt css files some editing of the "
-                            "slideshow layout may be necessary."));
+                            "files...\r\n\r\nThe replaced sheets are kept as backups in the _layout folder: "
+                            "jas_5-col.css_old.\r\n\r\nAfter updating the current, corrupt css files some editing "
+                            "of the slideshow layout may be necessary."));
     QCOMPARE(s.texts().mid(2, 3), QStringList({QStringLiteral(" - Adding ViewPort line to _jas.php file."),
                                                QStringLiteral(" - Adding favicon line to _jas.php file."),
                                                QStringLiteral(" - Changing charset to UT-8 in _jas.php file.")}));

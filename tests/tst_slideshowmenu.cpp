@@ -2,6 +2,7 @@
 #include "showsession.h"
 
 #include "base/appstate.h"
+#include "app/lifecycle.h"
 #include "app/navigation.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/slideshowmenu.h"
@@ -78,6 +79,8 @@ private slots:
     void eraseStopsAtEitherWarning_data();
     void eraseStopsAtEitherWarning();
     void afterEraseImportAsksNothing();
+    void exitAfterEraseOrFailedImport_data();
+    void exitAfterEraseOrFailedImport();
     void invalidJavaScriptGivesTwoMessages();
     void folderWithoutImages();
 };
@@ -194,6 +197,48 @@ void SlideshowMenuTest::afterEraseImportAsksNothing()
     QVERIFY(!s.prompter.titles().contains(QStringLiteral(" WARNING !")));
     QCOMPARE(s.app->List1.backColor(), kLoaded);
     QCOMPARE(s.app->List1.count(), 3);
+}
+
+void SlideshowMenuTest::exitAfterEraseOrFailedImport_data()
+{
+    QTest::addColumn<bool>("erase");
+    QTest::addColumn<QStringList>("images");
+    QTest::addColumn<bool>("reimportBroken");
+    QTest::newRow("erased, then Exit answered Yes") << true << SlideshowFixture().images << false;
+    QTest::newRow("import failed: no image files") << false << QStringList() << false;
+    QTest::newRow("import again failed: list key gone") << false << SlideshowFixture().images << true;
+}
+
+void SlideshowMenuTest::exitAfterEraseOrFailedImport()
+{
+    QFETCH(bool, erase);
+    QFETCH(QStringList, images);
+    QFETCH(bool, reimportBroken);
+    Session s;
+    SlideshowFixture fixture;
+    fixture.images = images;
+    s.show(fixture);
+    SlideshowMenu_Import(*s.app);
+    if (reimportBroken) {
+        QVERIFY(s.app->SlideshowChanged);
+        QFile js(s.jsPath());
+        QVERIFY(js.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        js.write("var jasSlideshow = {};\r\n");
+        js.close();
+        s.prompter.answers.enqueue(Prompter::Answer::Yes);
+        SlideshowMenu_Import(*s.app);
+    }
+    if (erase)
+        QVERIFY(SlideshowMenu_Erase(*s.app));
+    s.prompter.clear();
+    s.prompter.answers.enqueue(Prompter::Answer::Yes);
+
+    // Closing is not blocked, and nothing that cannot be saved is offered
+    // for saving.
+    QVERIFY(MainWindow_QueryUnload(*s.app));
+    QVERIFY2(!s.prompter.titles().contains(QStringLiteral(" FATAL ERROR !")), qPrintable(s.prompter.titles().join(u'|')));
+    QVERIFY2(!s.prompter.titles().contains(QStringLiteral(" CHANGES NOT SAVED !")),
+             qPrintable(s.prompter.titles().join(u'|')));
 }
 
 void SlideshowMenuTest::invalidJavaScriptGivesTwoMessages()

@@ -692,6 +692,14 @@ void frmMain::applyModeLook(const ModeLook& look)
     m_panelDateTime->setVisible(!look.imagePanel);
     for (QPushButton* button : m_cmdList1Function)
         button->setVisible(look.slideshowButtonsVisible);
+    // The thumbnail buttons under the Java file list and the legend box's
+    // break button go with the list: in batch mode they would float over the
+    // wider file list.
+    for (QPushButton* button : m_cmdList1Thumbnails)
+        if (button)
+            button->setVisible(look.slideshowButtonsVisible);
+    if (m_cmdInsertBreak)
+        m_cmdInsertBreak->setVisible(look.javaListVisible);
     for (QPushButton* button : m_cmdValidateTitles)
         button->setVisible(look.validateTitlesVisible);
     if (m_cmdColor)
@@ -903,6 +911,19 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (desktopEvent(watched, event))
         return true;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_File1->viewport()) {
+            // Mouse up empties the date label; the click that follows shows
+            // the date of the file clicked, when there is one.
+            m_lblCurrentDateTime->clear();
+            const QModelIndex at = m_File1->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (at.isValid())
+                File1_CurrentChanged(at.row());
+        } else if (watched == m_List1->viewport()) {
+            JavaFileList_MouseUp(m_app);
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::MouseButtonPress)
         return QMainWindow::eventFilter(watched, event);
     const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -917,7 +938,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         if (result.openPopupMenu)
             m_popupfile1->popup(global);
     } else if (watched == m_List1->viewport()) {
-        if (mouse->button() == Qt::RightButton && m_app.ImageMode)
+        if (!JavaFileList_MouseDown(m_app))
+            return QMainWindow::eventFilter(watched, event);
+        if (m_app.List1.count() > 0)
+            m_lblCurrentDateTime->clear();
+        if (mouse->button() == Qt::RightButton)
             m_popupjava->popup(global);
     }
     return QMainWindow::eventFilter(watched, event);

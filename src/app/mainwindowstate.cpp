@@ -1,5 +1,6 @@
 #include "app/mainwindowstate.h"
 #include "platform/imagetypes.h"
+#include "images/thumbnailgrid.h"
 #include "base/statecolours.h"
 
 #include "base/appstate.h"
@@ -153,6 +154,9 @@ ModeLook ModeLook_For(bool imageMode)
 ModeLook ImageMode_Switch(AppState& app, ProgramMode mode, const ModeSwitchView& view)
 {
     app.ModeSwitching = true;
+    // The thumbnails and the single image window belong to the mode left.
+    ImgGrid_Clear(app);
+    app.ThumbnailsShown = false;
     const bool toBatch = mode == ProgramMode::Batch;
     const ModeLook look = ModeLook_For(!toBatch);
     app.ImageMode = look.imageMode;

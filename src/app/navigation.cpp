@@ -375,6 +375,19 @@ FileListMouseDown ImageFileList_MouseDown(AppState& app, bool rightButton)
     return result;
 }
 
+bool JavaFileList_MouseDown(AppState& app)
+{
+    return !app.NoImageFiles && app.ImageMode;
+}
+
+void JavaFileList_MouseUp(AppState& app)
+{
+    if (app.NoImageFiles)
+        return;
+    app.InfoLine.setText(u' ' + QString::number(app.List1.selectedRows().size()) +
+                         QStringLiteral(" JavaScript files selected..."));
+}
+
 bool FileListMenu_AddSelected(AppState& app)
 {
     if (!app.RebuildJavaFileList)

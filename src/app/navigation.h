@@ -28,6 +28,15 @@ class AppState;
 //   void FolderList_Click(AppState& app, const QString& folder);
 //   void FolderList_MouseDown(AppState& app);
 //   FileListMouseDown ImageFileList_MouseDown(AppState& app, bool rightButton);
+// A mouse button pressed on the Java file list: false when the press is
+// ignored (no image files, or batch mode); otherwise the window empties the
+// date labels when the list has entries and opens the pop-up menu on the
+// right button.
+bool JavaFileList_MouseDown(AppState& app);
+// The button released on the Java file list: the info line counts the
+// selected entries (" 3 JavaScript files selected..."); nothing while the
+// folder holds no image files.
+void JavaFileList_MouseUp(AppState& app);
 //   bool FileListMenu_AddSelected(AppState& app);
 //   bool PopUpJavaItem_Click(AppState& app, int index);
 //   bool PopUpFile1Item_Click(AppState& app, int index);

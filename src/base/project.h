@@ -28,6 +28,11 @@ struct SlideshowProject
     // jsLegendBlock gives it a text of its own); loading drops them.
     QList<LegendBlockEntry> heldEntries;
     QString heldEntriesOf;
+
+    // The entries whose image is not in the folder (moved away, renamed
+    // elsewhere): the page cannot show them, but their legends are the
+    // user's work and are kept beside _jas.js until the image comes back.
+    QList<LegendBlockEntry> missingEntries;
 };
 
 // One record per entry of the image file list, same index.

@@ -207,6 +207,9 @@ int ImageFiles_AddFrom(AppState& app, const QStringList& chosen)
         prompter.yield();
     }
     ImageFileRecords_Rebuild(app, false);
+    // The count of the list as it is now, added files included.
+    app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(app.File1.count()) +
+                         QStringLiteral(" Files"));
     if (!failed.isEmpty())
         prompter.inform(Prompter::Icon::Warning, QStringLiteral(" FILES NOT ADDED"),
                         QStringLiteral("These files could not be copied to the slideshow folder:     ") +

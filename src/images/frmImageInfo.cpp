@@ -93,7 +93,7 @@ void frmImageInfo::ImageGrid_Fill()
         QMetaObject::invokeMethod(this, &frmImageInfo::filled, Qt::QueuedConnection);
         return;
     }
-    m_job = new ImageScanJob(folder, std::make_shared<QtImageSizeReader>(), this);
+    m_job = new ImageScanJob(folder, std::make_shared<ShownImageSizeReader>(), this);
     connect(m_job, &ImageScanJob::progress, this, &frmImageInfo::scanProgress);
     connect(m_job, &ImageScanJob::finished, this, &frmImageInfo::scanFinished);
     m_prgScan->setRange(0, 0);

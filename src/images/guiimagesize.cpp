@@ -2,7 +2,26 @@
 
 #include "images/imageinfo.h"
 
+#include <QFile>
 #include <QImageReader>
+
+namespace {
+
+// The size as a viewer shows the picture: a photo whose EXIF orientation
+// turns it by a quarter (a portrait taken with the camera on its side) is
+// stored wider than high but seen higher than wide.
+QSize Size_AsShown(const QString& path, const QSize& stored)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(2) != QByteArray("\xFF\xD8", 2))
+        return stored;
+    file.close();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? stored.transposed() : stored;
+}
+
+} // namespace
 
 bool QtImageSizeReader::readSize(const QString& path, QSize* size, QString* reason) const
 {
@@ -33,4 +52,13 @@ bool QtImageSizeReader::readSize(const QString& path, QSize* size, QString* reas
     }
     *reason = reader.errorString();
     return false;
+}
+
+bool ShownImageSizeReader::readSize(const QString& path, QSize* size, QString* reason) const
+{
+    QSize stored;
+    if (!QtImageSizeReader().readSize(path, &stored, reason))
+        return false;
+    *size = Size_AsShown(path, stored);
+    return true;
 }

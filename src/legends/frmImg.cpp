@@ -364,11 +364,11 @@ void frmImg::setEditText(const QString& editText)
     m_txtJaSLegend->moveCursor(QTextCursor::End);
 }
 
-void frmImg::measure()
+void frmImg::measure(int redAbove)
 {
     const int pixels = LegendMeasure_Pixels(LegendText_WidestLine(editText()));
     m_lblNumChars->setText(QString::number(pixels));
-    Label_SetTextColour(m_lblNumChars, LegendLength_Colour(pixels, 1900, QStringLiteral("#000000")));
+    Label_SetTextColour(m_lblNumChars, LegendLength_Colour(pixels, redAbove, QStringLiteral("#000000")));
 }
 
 void frmImg::pictureClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
@@ -523,7 +523,8 @@ bool frmImg::eventFilter(QObject* watched, QEvent* event)
         m_legendEdited = true;
         m_app.SlideshowChanged = true;
     } else if (watched == m_txtJaSLegend && event->type() == QEvent::KeyRelease) {
-        measure();
+        // While typing the colour warns only above 3000 pixels.
+        measure(3000);
     }
     return QWidget::eventFilter(watched, event);
 }

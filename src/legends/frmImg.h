@@ -67,7 +67,8 @@ class frmImg final : public QWidget
     void placeFor(SingleImageUse use);
     void showLegendControls(bool visible);
     void layoutLabel();
-    void measure();
+    // The legend's widest line in pixels, red above redAbove.
+    void measure(int redAbove = 1900);
     void imageClick();
     QString editText() const;
     void setEditText(const QString& editText);

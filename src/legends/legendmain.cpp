@@ -215,23 +215,14 @@ bool LegendBox_ShowsLegend(const AppState& app)
 
 void LegendBox_Edited(AppState& app, const QString& boxText)
 {
+    // What is typed here is the default text string the Legend menu applies,
+    // even while the box shows a picture's legend: it never changes that
+    // legend by itself. A default typed for the menu would otherwise replace
+    // the shown picture's legend unnoticed at the next save; a legend changes
+    // through the Legend menu and the legend windows only.
     MainWindowState& box = app.frmMain;
-    // Only a box still holding the untouched hint holds no legend; whatever
-    // the user made of it is the legend.
-    const bool hint = box.legendHintShown && boxText == box.legendText;
-    box.legendHintShown = hint;
+    box.legendHintShown = box.legendHintShown && boxText == box.legendText;
     box.legendText = boxText;
-    app.SlideshowChanged = true;
-    if (box.legendFile.isEmpty())
-        return;
-    const int r = ImageFileList_IndexOf(app, box.legendFile);
-    if (!Record_Exists(app, r)) {
-        box.legendFile.clear();
-        return;
-    }
-    // The hint shown for an image without a legend is no legend itself.
-    const QString text = hint ? QString() : boxText;
-    app.ImageFileRecords[r].Legend = Legend_ConvertBreaks(LegendBox_ToEditForm(text), true);
 }
 
 void LegendBox_Release(AppState& app)

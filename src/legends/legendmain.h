@@ -65,10 +65,9 @@ SelectedImageRequest ImageList_DblClick(AppState& app, int row);
 // list in the status line and, for the image list, the comparison.
 void SelectedImage_Shown(AppState& app, const SelectedImageRequest& request);
 
-// The user changed the legend box's text (box form, "\n" line breaks). While
-// the box shows an image's legend the edit is that image's legend (double
-// quotes become single quotes); otherwise it is the default text string.
-// Marks the slideshow changed.
+// The user changed the legend box's text (box form, "\n" line breaks): the
+// default text string the Legend menu applies. It changes no image's legend,
+// the shown one's neither, and leaves the slideshow unchanged.
 void LegendBox_Edited(AppState& app, const QString& boxText);
 // The box no longer shows an image's legend (its text was replaced from
 // elsewhere): further typing is the default text string again.

@@ -91,12 +91,32 @@ void SingleImage_Remove(AppState& app, const QString& fileName)
     app.prompter.yield();
 }
 
+QString Html_EscapeStrayLessThan(const QString& html)
+{
+    // A browser reads "<" as the start of a tag only before a letter, "/",
+    // "!" or "?"; the viewer's parser is stricter and would swallow the text
+    // after a "5 < 6" up to the next ">". Written as an entity it shows as
+    // the page shows it.
+    QString out;
+    out.reserve(html.size());
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        const QChar next = i + 1 < html.size() ? html.at(i + 1) : QChar();
+        const bool tag = next.isLetter() || next == u'/' || next == u'!' || next == u'?';
+        if (c == u'<' && !tag)
+            out += QLatin1String("&lt;");
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString LegendPage_Text(const AppState& app, const QString& fileName, const QString& editText)
 {
     const QFileInfo info(app.File1.path() + u'/' + fileName);
     const QString date =
         info.exists() ? info.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
-    const QString legend = Legend_ConvertBreaks(editText, true);
+    const QString legend = Html_EscapeStrayLessThan(Legend_ConvertBreaks(editText, true));
     return QStringLiteral("<HTML><HEAD></HEAD><BODY>") + kCrLf +
            QStringLiteral("<font style=\"font-family:Verdana;font-size: 11px;\">") + kCrLf + legend +
            QStringLiteral("<br><font style='font-size:") + QString::number(app.FileInfoFontSize) +

@@ -47,5 +47,8 @@ void SingleImage_Remove(AppState& app, const QString& fileName);
 // cannot be written.
 QString LegendPage_Write(const AppState& app, const QString& fileName, const QString& editText,
                          QString* error = nullptr);
+// html with every "<" that a browser would not take for the start of a tag
+// (one not followed by a letter, "/", "!" or "?") as "&lt;".
+QString Html_EscapeStrayLessThan(const QString& html);
 // The page's text (four lines, each ended by CR LF, the last one's added by the write).
 QString LegendPage_Text(const AppState& app, const QString& fileName, const QString& editText);

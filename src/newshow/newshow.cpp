@@ -10,6 +10,7 @@
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
+#include "slideshow/open.h"
 #include "slideshow/save.h"
 
 #include <QDir>
@@ -441,6 +442,18 @@ bool NewSlideshow_CreateJavaScript(AppState& app, NewSlideshowState& state)
         record.InJavaScript = false;
         record.Legend = QStringLiteral("legend");
         app.List1.addItem(record.FileName);
+    }
+    // A new slideshow starts with the interval of the template's script,
+    // which is valid: the status line has no damaged interval to report.
+    if (!DisplayInterval_IsValid(app.DisplayInterval)) {
+        QString right;
+        const QString interval =
+            TextFile_Read(Folder_EntryPath(app.ProgramFolder + QStringLiteral("/css"), QStringLiteral("js_right.txt")),
+                          right)
+                ? JavaScript_GetDisplayInterval(right)
+                : QString();
+        app.DisplayInterval = DisplayInterval_IsValid(interval) ? interval : QStringLiteral("2000");
+        app.DisplayTimePerSlideIndex = app.DisplayInterval.left(1).toInt() - 1;
     }
     if (!JavaScript_Write(app))
         return false;

@@ -199,8 +199,10 @@ QSize BrowserControl_Size(const QSize& window)
 
 void WebBrowser_Unload(AppState& app)
 {
-    app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(app.List1.count()) +
-                         QStringLiteral(" Files"));
+    // In batch mode the Java file list is hidden and empty: the file list
+    // the window shows is the one counted.
+    const int files = app.ImageMode ? app.List1.count() : app.File1.count();
+    app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(files) + QStringLiteral(" Files"));
 }
 
 bool LayoutEditor_PreviewSlideshow(AppState& app)

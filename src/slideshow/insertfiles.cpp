@@ -2,6 +2,7 @@
 
 #include "base/appstate.h"
 #include "base/prompter.h"
+#include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
 #include "platform/textfile.h"
@@ -94,6 +95,7 @@ bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missi
 
     app.ss.jsLegendBlock = LegendBlock_Build(app);
     app.SlideshowChanged = true;
+    FileLists_ShowCounts(app);
     app.prompter.yield();
     return true;
 }

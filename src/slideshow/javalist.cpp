@@ -184,6 +184,9 @@ void JavaScript_InvertList(AppState& app)
 void JavaScript_RemoveFile(AppState& app, const QString& name)
 {
     if (name.isEmpty()) {
+        // The thumbnails and the image window show the list as it was, as
+        // after a sort or an inversion.
+        emit app.session.imageWindowsCloseRequested();
         app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
         app.frmMain.legendBox = LegendBoxState::Idle;
         MainWindow_Changed(app);
@@ -215,6 +218,8 @@ void JavaScript_AddFile(AppState& app, const QString& name, const QString& singl
     const int a = file.isEmpty() ? -1 : ImageFileList_IndexOf(app, file);
     if (a < 0)
         return;
+    if (name.isEmpty())
+        emit app.session.imageWindowsCloseRequested();
     if (app.ImageFileRecords.size() <= a)
         app.ImageFileRecords.resize(std::max(a + 1, app.File1.count()));
     ImageFileRecord& record = app.ImageFileRecords[a];
@@ -311,8 +316,22 @@ void FileLists_Compare(AppState& app)
     app.File1.setSelection(selection);
     app.File1.setTopIndex(0);
     app.List1.setTopIndex(0);
+    FileLists_ShowCounts(app, notIncluded);
+}
+
+void FileLists_ShowCounts(AppState& app, int notIncluded)
+{
+    if (notIncluded < 0) {
+        QSet<QString> inJava;
+        for (const QString& name : app.List1.items())
+            inJava.insert(name.toCaseFolded());
+        notIncluded = 0;
+        for (const QString& name : app.File1.items())
+            if (!inJava.contains(name.toCaseFolded()))
+                ++notIncluded;
+    }
     app.InfoLine.setText(QStringLiteral(" IMAGE FILES: Total = %1    In JavaScript = %2  Not Included = %3")
-                             .arg(n)
+                             .arg(app.File1.count())
                              .arg(app.List1.count())
                              .arg(notIncluded));
 }

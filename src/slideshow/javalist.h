@@ -17,6 +17,10 @@ class Prompter;
 //   void JavaScript_AddFile(AppState& app, const QString& name, const QString& singleImageFile = {});
 //   void JavaScript_Reset(AppState& app);
 //   void FileLists_Compare(AppState& app);
+// The counts FileLists_Compare shows in the info line, without touching the
+// selections: after a change to the Java file list the line must not show
+// the old ones. notIncluded below 0: counted here.
+void FileLists_ShowCounts(AppState& app, int notIncluded = -1);
 //   bool FileTitle_IsInvalid(Prompter& prompter, const QString& title);
 //   bool JavaScript_WriteList(AppState& app);
 //   void JavaFileList_RebuildFromImageFiles(AppState& app);

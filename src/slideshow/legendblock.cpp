@@ -2,18 +2,24 @@
 
 #include "base/helpers.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class Scanner
 {
 public:
-    Scanner(const QString& text, qsizetype from)
+    // fileForm: the strings are read as a slideshow file holds them, where a
+    // backslash may be the user's own character (see string()).
+    Scanner(const QString& text, qsizetype from, bool fileForm = false)
         : m_s(text)
         , m_i(from)
+        , m_fileForm(fileForm)
     {
     }
 
     qsizetype pos() const { return m_i; }
+    void setPos(qsizetype at) { m_i = at; }
     bool atEnd() const { return m_i >= m_s.size(); }
     QChar peek() const { return atEnd() ? QChar() : m_s.at(m_i); }
 
@@ -58,6 +64,8 @@ public:
         out.clear();
         const qsizetype n = m_s.size();
         const QChar* s = m_s.constData();
+        if (m_fileForm && literalString(quote, out))
+            return true;
         while (m_i < n) {
             // The run up to the next quote or backslash goes in one append:
             // a legend without escapes is then one allocation, not one
@@ -82,6 +90,73 @@ public:
     }
 
 private:
+    // Earlier versions wrote a legend's backslashes as they were typed
+    // ("C:\users\new"), and people editing the file by hand do the same.
+    // Pelmark itself escapes a backslash as "\\" and writes no escape but
+    // "\\", "\"" and the hexadecimal ones. A string holding a backslash before
+    // any other letter or digit, or before a line break, and none of those
+    // escapes (which show a writer that knew the rules), can only be such a
+    // typed text: all its backslashes are read as characters, so that none of
+    // them turns into a control character or silently disappears. True, with
+    // the string in out and the position behind it, for such a string.
+    bool literalString(QChar quote, QString& out)
+    {
+        const qsizetype n = m_s.size();
+        const QChar* s = m_s.constData();
+        qsizetype end = m_i;
+        bool typed = false;
+        bool escaped = false;
+        while (end < n && s[end] != quote) {
+            if (s[end] != u'\\') {
+                ++end;
+                continue;
+            }
+            if (end + 1 >= n)
+                return false;
+            const QChar e = s[end + 1];
+            if (e == u'\\' || e == u'"')
+                escaped = true;
+            else if (escapeIsTyped(end + 1))
+                typed = true;
+            else if (e == u'u' || e == u'x')
+                escaped = true;
+            end += 2;
+        }
+        if (!typed || escaped || end >= n)
+            return false;
+        out.append(s + m_i, end - m_i);
+        m_i = end + 1;
+        return true;
+    }
+
+    // Whether the escape whose letter stands at at is one Pelmark never
+    // writes (see literalString).
+    bool escapeIsTyped(qsizetype at) const
+    {
+        const QChar e = m_s.at(at);
+        if (e == u'\r' || e == u'\n')
+            return true;
+        if (!e.isLetterOrNumber())
+            return false;
+        const auto hexRun = [this](qsizetype from, int count) {
+            if (from + count > m_s.size())
+                return false;
+            for (int k = 0; k < count; ++k)
+                if (HexDigit_Value(m_s.at(from + k)) < 0)
+                    return false;
+            return true;
+        };
+        if (e == u'x')
+            return !hexRun(at + 1, 2);
+        if (e != u'u')
+            return true;
+        if (at + 1 < m_s.size() && m_s.at(at + 1) == u'{') {
+            const qsizetype close = m_s.indexOf(u'}', at + 2);
+            return close < 0 || close == at + 2 || close - at - 2 > 6 || !hexRun(at + 2, int(close - at - 2));
+        }
+        return !hexRun(at + 1, 4);
+    }
+
     // The escape after a backslash. An escape JavaScript would refuse (a \u or
     // \x without its digits) keeps the backslash as text: older versions wrote
     // legends such as "C:\users\x" unescaped, and the user typed a backslash.
@@ -162,11 +237,47 @@ private:
 
     const QString& m_s;
     qsizetype m_i = 0;
+    bool m_fileForm = false;
 };
 
 } // namespace
 
 namespace {
+
+// One entry at the scanner's position, "[" to "]" and the comma after it;
+// has tells whether it held any string (an empty "[]" adds no entry).
+bool Entry_Scan(Scanner& s, LegendBlockEntry& entry, bool& has)
+{
+    if (!s.take(u'['))
+        return false;
+    // Only the first two strings of an entry count (name and legend).
+    QString strings[2];
+    int count = 0;
+    QString extra;
+    if (!s.skipSpace())
+        return false;
+    while (!s.take(u']')) {
+        if (!s.string(count < 2 ? strings[count] : extra))
+            return false;
+        ++count;
+        if (!s.skipSpace())
+            return false;
+        if (s.take(u',')) {
+            if (!s.skipSpace())
+                return false;
+        } else if (s.peek() != u']') {
+            return false;
+        }
+    }
+    has = count > 0;
+    if (has)
+        entry = {std::move(strings[0]), std::move(strings[1])};
+    if (!s.skipSpace())
+        return false;
+    if (s.take(u',') && !s.skipSpace())
+        return false;
+    return true;
+}
 
 // The entries from from on, up to the end of text or, with closing, up to the
 // "]" that closes the image list (its position into *end).
@@ -174,7 +285,7 @@ bool Entries_Scan(const QString& text, qsizetype from, bool closing, QList<Legen
                   qsizetype* end)
 {
     entries.clear();
-    Scanner s(text, from);
+    Scanner s(text, from, closing);
     const auto fail = [&s, end] {
         if (end)
             *end = s.pos();
@@ -188,33 +299,12 @@ bool Entries_Scan(const QString& text, qsizetype from, bool closing, QList<Legen
                 *end = s.pos();
             return true;
         }
-        if (!s.take(u'['))
+        LegendBlockEntry entry;
+        bool has = false;
+        if (!Entry_Scan(s, entry, has))
             return fail();
-        // Only the first two strings of an entry count (name and legend).
-        QString strings[2];
-        int count = 0;
-        QString extra;
-        if (!s.skipSpace())
-            return fail();
-        while (!s.take(u']')) {
-            if (!s.string(count < 2 ? strings[count] : extra))
-                return fail();
-            ++count;
-            if (!s.skipSpace())
-                return fail();
-            if (s.take(u',')) {
-                if (!s.skipSpace())
-                    return fail();
-            } else if (s.peek() != u']') {
-                return fail();
-            }
-        }
-        if (count > 0)
-            entries.append({std::move(strings[0]), std::move(strings[1])});
-        if (!s.skipSpace())
-            return fail();
-        if (s.take(u',') && !s.skipSpace())
-            return fail();
+        if (has)
+            entries.append(std::move(entry));
     }
     // The text ended: a whole block is done, a list without its end is not.
     if (end)
@@ -222,7 +312,103 @@ bool Entries_Scan(const QString& text, qsizetype from, bool closing, QList<Legen
     return !closing;
 }
 
+// The end of the line that holds at: the position of its CR or LF, or the end
+// of text.
+qsizetype Line_End(const QString& text, qsizetype at)
+{
+    while (at < text.size() && text.at(at) != u'\r' && text.at(at) != u'\n')
+        ++at;
+    return at;
+}
+
+// The number (from 1) of the line that holds at; a line ends at CR LF, a lone
+// CR or a lone LF, as the file's reading counts them.
+int Line_Number(const QString& text, qsizetype at)
+{
+    int number = 1;
+    for (qsizetype i = 0; i < at && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= text.size() || text.at(i + 1) != u'\n')))
+            ++number;
+    }
+    return number;
+}
+
+// An entry line whose legend holds double quotes nobody escaped
+// (["a.jpg","the "valley" at sunset", ""]): it still ends as Pelmark writes an
+// entry, so everything between the name and that end is the legend.
+bool QuotedLegendLine_Read(const QString& line, LegendBlockEntry& entry)
+{
+    static const QRegularExpression shape(QStringLiteral(
+        "^\\[\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*,\\s*\"(.*)\"\\s*,\\s*\"\"\\s*\\]\\s*,?\\s*$"));
+    const QRegularExpressionMatch m = shape.match(line);
+    if (!m.hasMatch())
+        return false;
+    // The legend's bare quotes escaped, then both read as the strings they are.
+    QString legend;
+    const QString raw = m.captured(2);
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw.at(i) == u'\\' && i + 1 < raw.size()) {
+            legend += raw.at(i);
+            legend += raw.at(++i);
+            continue;
+        }
+        if (raw.at(i) == u'"')
+            legend += u'\\';
+        legend += raw.at(i);
+    }
+    const QString literal = u'"' + m.captured(1) + QStringLiteral("\",\"") + legend + u'"';
+    Scanner s(literal, 0, true);
+    QString name;
+    QString text;
+    if (!s.string(name) || !s.take(u',') || !s.string(text) || !s.atEnd())
+        return false;
+    entry = {name, text};
+    return true;
+}
+
 } // namespace
+
+bool LegendList_ScanForgiving(const QString& text, qsizetype from, QList<LegendBlockEntry>& entries,
+                              qsizetype& end, QList<LegendListLine>& unread)
+{
+    entries.clear();
+    unread.clear();
+    Scanner s(text, from, true);
+    while (true) {
+        // A comment that never ends is no entry either.
+        if (!s.skipSpace()) {
+            const qsizetype at = s.pos();
+            unread.append({Line_Number(text, at), text.mid(at, Line_End(text, at) - at)});
+            s.setPos(Line_End(text, at));
+            continue;
+        }
+        if (s.atEnd()) {
+            end = s.pos();
+            return false;
+        }
+        if (s.peek() == u']') {
+            end = s.pos();
+            return true;
+        }
+        const qsizetype at = s.pos();
+        LegendBlockEntry entry;
+        bool has = false;
+        if (Entry_Scan(s, entry, has)) {
+            if (has)
+                entries.append(std::move(entry));
+            continue;
+        }
+        // What cannot be read costs the rest of its line, no more.
+        const qsizetype lineEnd = Line_End(text, at);
+        const QString line = text.mid(at, lineEnd - at);
+        if (QuotedLegendLine_Read(line.trimmed(), entry))
+            entries.append(std::move(entry));
+        else
+            unread.append({Line_Number(text, at), line});
+        s.setPos(lineEnd);
+    }
+}
 
 bool LegendBlock_Scan(const QString& block, QList<LegendBlockEntry>& entries, qsizetype* where)
 {

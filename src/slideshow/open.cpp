@@ -12,10 +12,12 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/readsystemfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -302,8 +304,11 @@ static QString LegendBlock_Held(QList<LegendBlockEntry>& entries)
 QString SystemFiles_LinkOutside(const QString& slideshowFolder)
 {
     const QString folder = Paths_WithSlash(slideshowFolder);
-    static const char* const kNames[] = {"_jas.js", "_jas.js_old", "_jas.php", "_jas.php_old", "index.htm",
-                                         "index.php", "_tmp_url.php", "_tmp_url.htm", "_layout"};
+    static const char* const kNames[] = {"_jas.js",        "_jas.js_old",     "_jas.js_old2",   "_jas.js_old3",
+                                         "_jas.js_old4",   "_jas.js_unread",  "_jas.js_missing", "_jas.php",
+                                         "_jas.php_old",   "_jas.php_old2",   "_jas.php_old3",  "_jas.php_old4",
+                                         "index.htm",      "index.php",       "_tmp_url.php",   "_tmp_url.htm",
+                                         "_layout"};
     for (const char* name : kNames) {
         const QString path = Folder_EntryPath(folder, QLatin1String(name));
         if (QFileInfo(path).isSymLink() && !Path_IsInside(path, folder))
@@ -337,18 +342,228 @@ bool SystemFiles_RefuseLinks(AppState& app, const QString& slideshowFolder)
     return true;
 }
 
-// Copies file to backupName in the slideshow folder. The slideshow opens all
-// the same when the copy fails, but the user learns that there is no backup
-// of the file before Pelmark's next save replaces it.
-static void Backup_Write(AppState& app, const QString& file, const QString& backupName)
+QString UnreadLinesFile_Name()
+{
+    return QStringLiteral("_jas.js_unread");
+}
+
+QString MissingLegendsFile_Name()
+{
+    return QStringLiteral("_jas.js_missing");
+}
+
+QString SystemFiles_Unusable(const QString& slideshowFolder, QString* reason)
+{
+    const QString folder = Paths_WithSlash(slideshowFolder);
+    const QString layout = Paths_WithSlash(Folder_EntryPath(folder, QStringLiteral("_layout")));
+    QStringList paths{Folder_EntryPath(folder, QStringLiteral("_jas.js")),
+                      Folder_EntryPath(folder, QStringLiteral("_jas.php"))};
+    for (int n = 1; n <= 7; ++n)
+        paths.append(Folder_EntryPath(layout, QStringLiteral("jas_%1-col.css").arg(n)));
+    constexpr QFileDevice::Permissions kAnyRead =
+        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QFileInfo info(paths.at(i));
+        if (!info.isFile())
+            continue;
+        // By its mode, not only by trying: a file nobody may read is no
+        // file to serve or to replace, whoever runs Pelmark.
+        QFile file(info.filePath());
+        if (!(info.permissions() & kAnyRead) || !file.open(QIODevice::ReadOnly)) {
+            if (reason)
+                *reason = QStringLiteral("The file cannot be read (") +
+                          (file.errorString().isEmpty() || !(info.permissions() & kAnyRead)
+                               ? QStringLiteral("no read permission")
+                               : file.errorString()) +
+                          QStringLiteral(").");
+            return info.filePath();
+        }
+        file.close();
+        if (i < 2 && (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable())) {
+            if (reason)
+                *reason = QStringLiteral("The file is read-only.");
+            return info.filePath();
+        }
+    }
+    return {};
+}
+
+bool SystemFiles_RefuseUnusable(AppState& app, const QString& slideshowFolder)
+{
+    QString reason;
+    const QString path = SystemFiles_Unusable(slideshowFolder, &reason);
+    if (path.isEmpty())
+        return false;
+    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SYSTEM FILE NOT USABLE !"),
+                        QStringLiteral("The system file") + kCrLf + kCrLf + path + kCrLf + kCrLf + reason +
+                            QStringLiteral("     ") + kCrLf + kCrLf +
+                            QStringLiteral("Pelmark never replaces such a file: nothing was changed. Give the file "
+                                           "back its read and write permissions and try again.     "));
+    return true;
+}
+
+QString MissingLegends_Text(const QList<LegendBlockEntry>& entries)
+{
+    QString text;
+    for (const LegendBlockEntry& e : entries) {
+        text += u'[';
+        JsString_AppendQuoted(text, e.fileName, true);
+        text += u',';
+        JsString_AppendQuoted(text, e.legend, false);
+        text += QLatin1String(", \"\"],");
+        text += kCrLf;
+    }
+    text.chop(kCrLf.size());
+    return Text_ConvertEntities(text, true);
+}
+
+QList<LegendBlockEntry> MissingLegends_Read(const QString& slideshowFolder)
+{
+    QList<LegendBlockEntry> entries;
+    const QString path = Folder_EntryPath(Paths_WithSlash(slideshowFolder), MissingLegendsFile_Name());
+    QString text;
+    if (!QFileInfo(path).isFile() || !TextFile_Read(path, text) || !LegendBlock_Scan(text, entries))
+        return {};
+    for (LegendBlockEntry& e : entries)
+        e.legend = Text_ConvertEntities(e.legend, false);
+    return entries;
+}
+
+namespace {
+
+// How many earlier versions of _jas.js and _jas.php opening keeps: _old is
+// the file as last opened, _old2 to _old4 the distinct versions before it.
+constexpr int kBackupVersions = 4;
+
+QByteArray File_ReadBytes(const QString& path, bool* ok = nullptr)
+{
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (ok)
+        *ok = opened;
+    return opened ? file.readAll() : QByteArray();
+}
+
+// The lines of a file's bytes, split as its text was read (CR LF, LF CR, a
+// lone CR or LF ends a line), each as its bytes.
+QList<QByteArray> Bytes_SplitLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(bytes.mid(start, i - start));
+        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+            ++i;
+        else if (c == '\n' && i + 1 < n && bytes.at(i + 1) == '\r' && (i + 2 >= n || bytes.at(i + 2) != '\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+// The lines of _jas.js that could not be read, added word for word (their
+// bytes as in the file) to the side file. Nothing is added when the side file
+// holds them already: opening the same file again must not repeat them.
+bool UnreadLines_Keep(AppState& app, const QList<LegendListLine>& unread, QString& sideFile, QString* why)
+{
+    sideFile = Folder_EntryPath(app.ss.SlideshowFolder, UnreadLinesFile_Name());
+    const QList<QByteArray> lines = Bytes_SplitLines(File_ReadBytes(app.ss.jsFile));
+    QByteArray kept;
+    QStringList numbers;
+    for (const LegendListLine& line : unread) {
+        kept += line.number - 1 < lines.size() ? lines.at(line.number - 1) : TextFile_Encode(line.text);
+        kept += "\r\n";
+        numbers.append(QString::number(line.number));
+    }
+    bool readable = true;
+    const QByteArray before = QFileInfo(sideFile).exists() ? File_ReadBytes(sideFile, &readable) : QByteArray();
+    if (!readable) {
+        if (why)
+            *why = QStringLiteral("The file cannot be read.");
+        return false;
+    }
+    if (before.contains(kept))
+        return true;
+    QByteArray after = before;
+    if (!after.isEmpty() && !after.endsWith('\n'))
+        after += "\r\n";
+    after += TextFile_Encode(QStringLiteral("// ") +
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                             QLatin1String(numbers.size() == 1 ? ": line " : ": lines ") +
+                             numbers.join(QStringLiteral(", ")) +
+                             QStringLiteral(" of _jas.js, which Pelmark could not read:"));
+    after += "\r\n";
+    after += kept;
+    return BinaryFile_Write(sideFile, after, why);
+}
+
+void UnreadLines_Tell(AppState& app, const QList<LegendListLine>& unread, const QString& sideFile)
+{
+    constexpr int kShown = 10;
+    QString list;
+    for (qsizetype i = 0; i < unread.size() && i < kShown; ++i)
+        list += QStringLiteral("Line ") + QString::number(unread.at(i).number) + QStringLiteral(": ") +
+                unread.at(i).text.trimmed() + kCrLf;
+    if (unread.size() > kShown)
+        list += QStringLiteral("... and ") + QString::number(unread.size() - kShown) + QStringLiteral(" more") + kCrLf;
+    app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" LINES NOT READ !"),
+                        QString::number(unread.size()) +
+                            QLatin1String(unread.size() == 1 ? " line of the image list in _jas.js is"
+                                                             : " lines of the image list in _jas.js are") +
+                            QStringLiteral(" no image entry and could not be read:     ") + kCrLf + kCrLf + list +
+                            kCrLf + QStringLiteral("Every other entry was read. The lines are kept word for word "
+                                                   "in") +
+                            kCrLf + kCrLf + sideFile + kCrLf + kCrLf +
+                            QStringLiteral("and an earlier _jas.js_old was left as it was. The next save writes "
+                                           "_jas.js without them.     "));
+}
+
+// Copies file to backupName in the slideshow folder, when it differs from
+// the backup there: the backup before it moves to backupName + "2", and so
+// on, the oldest of kBackupVersions dropped. So an opening writes nothing
+// that would not change, and a good version outlives a bad save and several
+// openings. The slideshow opens all the same when the copy fails, but the
+// user learns that there is no backup of the file before Pelmark's next save
+// replaces it.
+void Backup_Write(AppState& app, const QString& file, const QString& backupName)
 {
     const QString backup = Folder_EntryPath(app.ss.SlideshowFolder, backupName);
+    bool sameOk = false;
+    const QByteArray current = File_ReadBytes(file);
+    const QByteArray previous = QFileInfo(backup).isFile() ? File_ReadBytes(backup, &sameOk) : QByteArray();
+    if (sameOk && previous == current)
+        return;
     QString why;
+    bool ok = true;
+    if (QFileInfo(backup).isFile()) {
+        const auto version = [&app, &backupName](int k) {
+            return Folder_EntryPath(app.ss.SlideshowFolder, backupName + QString::number(k));
+        };
+        if (QFileInfo::exists(version(kBackupVersions)))
+            ok = QFile::remove(version(kBackupVersions));
+        for (int k = kBackupVersions - 1; ok && k >= 2; --k)
+            if (QFileInfo::exists(version(k)))
+                ok = File_RenameNoReplace(version(k), version(k + 1), &why);
+        if (ok)
+            ok = File_RenameNoReplace(backup, version(2), &why);
+        if (!ok && why.isEmpty())
+            why = QStringLiteral("An earlier backup could not be moved aside.");
+    }
+    if (ok)
+        ok = File_CopyReplace(file, backup, &why);
     Result_Report(app.prompter, QStringLiteral(" BACKUP NOT MADE !"),
                   QStringLiteral("No backup copy of ") + QFileInfo(file).fileName() +
                       QStringLiteral(" could be written:     ") + kCrLf + kCrLf + backup,
-                  Result::from(File_CopyReplace(file, backup, &why), why));
+                  Result::from(ok, why));
 }
+
+} // namespace
 
 static bool PhpBackup_IsDefaultPage(const AppState& app, const QString& phpText)
 {
@@ -366,7 +581,7 @@ bool SlideShowProject_Open(AppState& app)
     SlideshowProject& ss = app.ss;
     app.ProgramEnding = false;
     const QString folder = Paths_WithSlash(app.File1.path());
-    if (SystemFiles_RefuseLinks(app, folder))
+    if (SystemFiles_RefuseLinks(app, folder) || SystemFiles_RefuseUnusable(app, folder))
         return false;
     ss.SlideshowFolder = folder;
     ss.jsFile = Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js"));
@@ -380,19 +595,51 @@ bool SlideShowProject_Open(AppState& app)
     // brackets and line breaks in their strings. A list that cannot be read
     // is refused as a whole: taking what could be read of it would lose the
     // rest at the next save, and the previous slideshow's block must not stay.
+    // A file edited by hand may hold a line that is no entry: that line is
+    // kept aside and the user told, the rest is read.
     const int start = ss.jsText.indexOf(kListStart, 0, Qt::CaseInsensitive);
     QList<LegendBlockEntry> scanned;
+    QList<LegendListLine> unread;
     qsizetype end = -1;
-    if (start < 0 || !LegendList_Scan(ss.jsText, start + kListStart.size(), scanned, end)) {
+    if (start < 0) {
         OpenFailure_Show(app);
         return false;
+    }
+    if (!LegendList_Scan(ss.jsText, start + kListStart.size(), scanned, end) &&
+        !LegendList_ScanForgiving(ss.jsText, start + kListStart.size(), scanned, end, unread)) {
+        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR!"),
+                            QStringLiteral("Error in Function SlideShowProject_Open ") + kCrLf + kCrLf +
+                                QStringLiteral("The image list of _jas.js that begins on line ") +
+                                QString::number(ss.jsText.left(start).count(kCrLf) + 1) +
+                                QStringLiteral(" never ends: no line beginning with \"]\" closes it. Nothing "
+                                               "was changed.     "));
+        return false;
+    }
+    QString unreadFile;
+    if (!unread.isEmpty()) {
+        QString why;
+        if (!UnreadLines_Keep(app, unread, unreadFile, &why)) {
+            app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR!"),
+                                QStringLiteral("Error in Function SlideShowProject_Open ") + kCrLf + kCrLf +
+                                    QString::number(unread.size()) +
+                                    QStringLiteral(" line(s) of _jas.js could not be read, and they could not be "
+                                                   "kept in ") +
+                                    unreadFile + QStringLiteral(": ") + why +
+                                    QStringLiteral(" Nothing was changed.     "));
+            return false;
+        }
     }
     const bool blank = scanned.isEmpty();
 
     // Only a JavaScript that could be read is worth a backup: a failed open
-    // keeps the backup of the last good one.
-    if (QFileInfo(ss.jsFile).isFile())
+    // keeps the backup of the last good one, and so does one that left lines
+    // out (they are in the side file, the good version stays the backup);
+    // without a backup yet, the file as it is becomes the first.
+    if (QFileInfo(ss.jsFile).isFile() &&
+        (unread.isEmpty() || !QFileInfo::exists(Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js_old")))))
         Backup_Write(app, ss.jsFile, QStringLiteral("_jas.js_old"));
+    if (!unread.isEmpty())
+        UnreadLines_Tell(app, unread, unreadFile);
 
     if (blank) {
         Slideshow_SetState(app, SlideshowState::Repaired);
@@ -479,12 +726,40 @@ bool JavaFileList_Load(AppState& app)
     QStringList javaList;
     QHash<QString, int> firstEntry;
     firstEntry.reserve(entries.size());
+    QList<LegendBlockEntry> missing;
+    QSet<QString> missingKeys;
     for (int e = 0; e < entries.size(); ++e) {
         const QString key = entries.at(e).fileName.toCaseFolded();
-        if (fileIndex.contains(key))
+        if (fileIndex.contains(key)) {
             javaList.append(entries.at(e).fileName);
+        } else if (!missingKeys.contains(key)) {
+            missingKeys.insert(key);
+            missing.append({entries.at(e).fileName, entries.at(e).legend});
+        }
         firstEntry.insert(key, firstEntry.value(key, e));
     }
+    // The legends a save kept for images that were missing then: an image
+    // that is back (by the same name) takes its place in the slideshow again,
+    // at its end; the others stay kept.
+    if (!ss.SlideshowFolder.isEmpty() && !files.isEmpty()) {
+        for (const LegendBlockEntry& one : MissingLegends_Read(ss.SlideshowFolder)) {
+            LegendEntry entry;
+            if (!LegendEntry_FromScanned(app.prompter, one, entry, false))
+                continue;
+            const QString key = entry.fileName.toCaseFolded();
+            if (firstEntry.contains(key) || missingKeys.contains(key))
+                continue;
+            if (fileIndex.contains(key)) {
+                javaList.append(files.at(fileIndex.value(key)));
+                entries.append(entry);
+                firstEntry.insert(key, int(entries.size() - 1));
+            } else {
+                missingKeys.insert(key);
+                missing.append({entry.fileName, entry.legend});
+            }
+        }
+    }
+    ss.missingEntries = missing;
     app.List1.setItems(javaList);
     app.prompter.yield();
 

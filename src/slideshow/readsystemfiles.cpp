@@ -2,6 +2,7 @@
 
 #include "base/appstate.h"
 #include "base/prompter.h"
+#include "platform/fileops.h"
 #include "platform/result.h"
 #include "platform/textfile.h"
 #include "slideshow/cssmarkers.h"
@@ -10,6 +11,7 @@
 #include "slideshow/repair.h"
 #include "slideshow/updatesystemfiles.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -77,6 +79,14 @@ bool ColumnCssValues_Read(AppState& app, const QString& cssText)
     return true;
 }
 
+// True when the file at path holds exactly what writing text would put
+// there: opening then leaves it alone (its time, its inode, its backups).
+bool File_HoldsText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == TextFile_EncodeLine(text);
+}
+
 // Shows the protection state as the layout editor's protection commands do,
 // without adding or removing any include.
 void Protection_Show(AppState& app, bool isProtected)
@@ -117,9 +127,11 @@ bool SystemFiles_ReadSteps(AppState& app)
     // Entities as every save writes them: a character typed in a UTF-8 editor
     // must reach the UTF-8 page as itself, not as a Windows-1252 byte.
     QString why;
-    Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
-                  QStringLiteral("The repaired page could not be written:     ") + kCrLf + kCrLf + ss.phpFile,
-                  Result::from(TextFile_Write(ss.phpFile, Text_ConvertEntities(ss.PHPtext, true), &why), why));
+    const QString pageText = Text_ConvertEntities(ss.PHPtext, true);
+    if (!File_HoldsText(ss.phpFile, pageText))
+        Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
+                      QStringLiteral("The repaired page could not be written:     ") + kCrLf + kCrLf + ss.phpFile,
+                      Result::from(TextFile_Write(ss.phpFile, pageText, &why), why));
 
     QString title;
     if (!Text_Between(TaggedLine_Get(tagged, 6, true), QStringLiteral("<title>"), QStringLiteral("</title>"), title))
@@ -158,9 +170,11 @@ bool SystemFiles_ReadSteps(AppState& app)
     ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
     if (!ColumnCssValues_Read(app, ss.CSStext))
         return false;
-    Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
-                  QStringLiteral("The cleaned style sheet could not be written."),
-                  Result::from(ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext, &why), why));
+    const QString sheet = Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(app.NumberOfColumns));
+    if (!File_HoldsText(sheet, ss.CSStext))
+        Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
+                      QStringLiteral("The cleaned style sheet could not be written."),
+                      Result::from(ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext, &why), why));
 
     if (app.LayoutChoicesRefreshPending) {
         emit app.session.layoutChoicesRefreshRequested();

@@ -96,44 +96,86 @@ bool Lines_Insert(QString& page, const QString& afterMarker, const QString& line
     return true;
 }
 
-void StyleSheets_Repair(AppState& app)
+// The first backup name of sheet not taken: "jas_1-col.css_old", then
+// "_old2", ...: an earlier backup is never overwritten.
+QString SheetBackup_FreePath(const QString& sheet)
+{
+    QString candidate = sheet + QStringLiteral("_old");
+    for (int i = 2; QFileInfo::exists(candidate); ++i)
+        candidate = sheet + QStringLiteral("_old") + QString::number(i);
+    return candidate;
+}
+
+// Puts the template sheets back when one of them is missing or damaged. A
+// sheet that differs from its template (the user's own colours, say) is first
+// kept as a backup beside it; a sheet that cannot be replaced, or not backed
+// up, is left as it is and reported. False when any sheet was left so: the
+// system files are then not "OK".
+bool StyleSheets_Repair(AppState& app)
 {
     const QString templates = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/");
     if (!ColumnCssFiles_NeedRepair(app.ss.LayoutFolder, templates))
-        return;
-    // Only a sheet that was really put back is reported as corrected; one that
-    // could not be (no layout folder, a folder in its place) is reported as such.
+        return true;
     int copied = 0;
     QString failures;
+    QStringList backups;
     for (int n = 1; n <= 7; ++n) {
         const QString target = Folder_EntryPath(app.ss.LayoutFolder, CssName(n));
+        const QString source = templates + CssName(n);
         QString why;
-        if (!QFileInfo(app.ss.LayoutFolder).isDir())
+        if (!QFileInfo(app.ss.LayoutFolder).isDir()) {
             why = QStringLiteral("The layout folder does not exist.");
-        else if (QFileInfo(target).isDir())
+        } else if (QFileInfo(target).isDir()) {
             why = QStringLiteral("A folder stands in its place.");
-        else if (File_CopyReplace(templates + CssName(n), target, &why))
-            ++copied;
-        else if (why.isEmpty())
-            why = QStringLiteral("It cannot be written.");
+        } else if (QFileInfo(target).isFile() && readAll(target) == readAll(source)) {
+            continue; // the template already: nothing to write
+        } else {
+            if (QFileInfo(target).isFile()) {
+                const QString backup = SheetBackup_FreePath(target);
+                if (!File_CopyReplace(target, backup, &why)) {
+                    why = QStringLiteral("No backup of it could be made (") + why + QStringLiteral("), so it was kept.");
+                    failures += kCrLf + target + QStringLiteral(": ") + why;
+                    continue;
+                }
+                backups.append(QFileInfo(backup).fileName());
+            }
+            if (File_CopyReplace(source, target, &why))
+                ++copied;
+            else if (why.isEmpty())
+                why = QStringLiteral("It cannot be written.");
+        }
         if (!why.isEmpty())
             failures += kCrLf + target + QStringLiteral(": ") + why;
     }
     Repaired_Mark(app);
-    if (!failures.isEmpty())
+    if (copied > 0)
+        app.ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
+    const QString kept = backups.isEmpty()
+                             ? QString()
+                             : kCrLf + kCrLf + QStringLiteral("The replaced sheets are kept as backups in the "
+                                                              "_layout folder: ") +
+                                   backups.join(QStringLiteral(", ")) + QStringLiteral(".");
+    if (!failures.isEmpty()) {
         app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" CSS FILES NOT CORRECTED !"),
                             QStringLiteral("One or more of the css files are missing or corrupt and could not "
                                            "be replaced:") +
                                 kCrLf + failures + kCrLf + kCrLf +
+                                (copied > 0 ? QString::number(copied) +
+                                                  QStringLiteral(" other css file(s) were replaced by the "
+                                                                 "templates.") +
+                                                  kept + kCrLf + kCrLf
+                                            : QString()) +
                                 QStringLiteral("Please check the _layout folder of the slideshow."));
+        return false;
+    }
     if (copied == 0)
-        return;
-    app.ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
+        return true;
     app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
                         QStringLiteral("One or more of the css files are missing or corrupt.") + kCrLf + kCrLf +
-                            QStringLiteral(" - Updating all seven css files...") + kCrLf + kCrLf +
+                            QStringLiteral(" - Updating all seven css files...") + kept + kCrLf + kCrLf +
                             QStringLiteral("After updating the current, corrupt css files some editing "
                                            "of the slideshow layout may be necessary."));
+    return true;
 }
 
 void Viewport_Repair(AppState& app, QString& page)
@@ -243,10 +285,10 @@ QString JavaScript_Errors(const SlideshowProject& ss)
     return errors;
 }
 
-void PageLength_Check(AppState& app, QString& page, bool sheetLinked)
+void PageLength_Check(AppState& app, QString& page, bool sheetsOk)
 {
     if (page.split(kCrLf).size() == kPageLines) {
-        if (!sheetLinked)
+        if (!sheetsOk)
             return; // told already: not OK
 
         // Red stays once anything was repaired: the analysing message tells
@@ -340,7 +382,7 @@ QString SystemFiles_Repair(AppState& app, const QString& phpText)
             QStringLiteral("You may have to edit the layout of the updated slideshow if the system files "
                            "have been auto-corrected."));
 
-    StyleSheets_Repair(app);
+    const bool sheetsRepaired = StyleSheets_Repair(app);
     Viewport_Repair(app, page);
     Favicon_Repair(app, page);
     Gradients_Repair(app, page);
@@ -353,7 +395,7 @@ QString SystemFiles_Repair(AppState& app, const QString& phpText)
         return page;
     }
     const bool sheetLinked = CssLink_Repair(app, page);
-    PageLength_Check(app, page, sheetLinked);
+    PageLength_Check(app, page, sheetLinked && sheetsRepaired);
     app.SystemFilesCheckPending = false;
     return page;
 }

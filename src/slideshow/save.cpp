@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -138,6 +139,37 @@ void SlideshowLegend_Append(const AppState& app, const QString& name, QString& o
     if (s.contains(QLatin1String("<br>"), Qt::CaseInsensitive))
         s.replace(QStringLiteral("<br>"), QStringLiteral("<BR>"), Qt::CaseInsensitive);
     out += s;
+}
+
+// The legends to keep for images missing from the slideshow's folder: those
+// opening found without their image, and those of the Java file list whose
+// file has gone since; not those whose image is in the Java file list again.
+QList<LegendBlockEntry> MissingLegends_Kept(AppState& app)
+{
+    const QString folderPath = QDir::cleanPath(app.ss.SlideshowFolder);
+    FolderListing fresh;
+    const FolderListing& folder = app.File1.listingOf(folderPath, fresh);
+    QSet<QString> listed;
+    QList<LegendBlockEntry> kept;
+    QSet<QString> keptKeys;
+    for (const QString& name : app.List1.items()) {
+        listed.insert(name.toCaseFolded());
+        if (folder.findFile(name))
+            continue;
+        const int i = ImageFileRecords_IndexOf(app, name);
+        if (i >= 0 && !keptKeys.contains(name.toCaseFolded())) {
+            keptKeys.insert(name.toCaseFolded());
+            kept.append({name, app.ImageFileRecords.at(i).Legend});
+        }
+    }
+    for (const LegendBlockEntry& e : std::as_const(app.ss.missingEntries)) {
+        const QString key = e.fileName.toCaseFolded();
+        if (!listed.contains(key) && !keptKeys.contains(key)) {
+            keptKeys.insert(key);
+            kept.append(e);
+        }
+    }
+    return kept;
 }
 
 bool Save_Fail(AppState& app)
@@ -362,7 +394,7 @@ bool SlideShowProject_Save(AppState& app)
     }
 
     app.SlideshowChanged = true;
-    if (SystemFiles_RefuseLinks(app, ss.SlideshowFolder))
+    if (SystemFiles_RefuseLinks(app, ss.SlideshowFolder) || SystemFiles_RefuseUnusable(app, ss.SlideshowFolder))
         return Save_Fail(app);
     ss.jsLegendBlock = LegendBlock_Build(app);
     if (ss.jsLegendBlock.isEmpty()) {
@@ -396,6 +428,20 @@ bool SlideShowProject_Save(AppState& app)
                                     &copies.result);
         files.append({target, source.readAll()});
     }
+    // The legends of images that are not in the folder go into the side file
+    // beside _jas.js (the page cannot show them), where the next opening
+    // finds them when the image is back.
+    const QList<LegendBlockEntry> kept = MissingLegends_Kept(app);
+    const QString keptPath = Folder_EntryPath(ss.SlideshowFolder, MissingLegendsFile_Name());
+    bool dropKeptFile = false;
+    if (!kept.isEmpty()) {
+        const QByteArray bytes = TextFile_EncodeLine(MissingLegends_Text(kept));
+        QFile old(keptPath);
+        if (!old.open(QIODevice::ReadOnly) || old.readAll() != bytes)
+            files.append({keptPath, bytes});
+    } else {
+        dropKeptFile = QFileInfo(keptPath).isFile();
+    }
     // Every file is written and checked beside its old one first; only then
     // are they all put in place, so a failure (a full disk) changes nothing.
     FileBatch batch;
@@ -409,8 +455,18 @@ bool SlideShowProject_Save(AppState& app)
     if (!batch.commit(&failed, &reason))
         return Save_WriteFailed(app, failed, reason, &copies.result);
 
+    // Every legend the side file held is in _jas.js again.
+    if (dropKeptFile)
+        QFile::remove(keptPath);
+    ss.missingEntries = kept;
+
     app.SlideshowChanged = false;
-    app.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));
+    app.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved...") +
+                         (kept.isEmpty() ? QString()
+                                         : QStringLiteral(" ") + QString::number(kept.size()) +
+                                               QLatin1String(kept.size() == 1 ? " legend" : " legends") +
+                                               QStringLiteral(" of missing images kept in ") +
+                                               MissingLegendsFile_Name()));
     DisplayCopies_Report(app, copies.result);
     return true;
 }

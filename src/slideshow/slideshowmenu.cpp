@@ -81,8 +81,11 @@ void Import_Run(AppState& app)
         return;
     }
     // A failed import leaves the window unloaded, whatever colour the
-    // analysis of the system files gave the list on the way.
+    // analysis of the system files gave the list on the way, and nothing to
+    // save: the changes of a slideshow imported before were given up when
+    // the import began, and a question about them at exit could save nothing.
     Slideshow_SetState(app, SlideshowState::NotLoaded);
+    app.SlideshowChanged = false;
     if (opened) {
         MenusAndControls_Set(app);
         app.InfoLine.setText(QStringLiteral(" Error! - Opening system files failed..."));
@@ -126,6 +129,9 @@ bool SlideshowMenu_Erase(AppState& app)
     app.ImageFileRecords = {ImageFileRecord()};
     JavaLists_Clear(app);
     Slideshow_SetState(app, SlideshowState::Erased);
+    // Erased data are no changes to save (a save of an empty list is refused):
+    // leaving or closing must not ask for one and then be stopped by it.
+    app.SlideshowChanged = false;
     emit app.session.imageWindowsCloseRequested();
     app.ThumbnailsShown = false;
     MainWindow_Changed(app);
