@@ -545,15 +545,17 @@ void Backup_Write(AppState& app, const QString& file, const QString& backupName)
         const auto version = [&app, &backupName](int k) {
             return Folder_EntryPath(app.ss.SlideshowFolder, backupName + QString::number(k));
         };
-        if (QFileInfo::exists(version(kBackupVersions)))
-            ok = QFile::remove(version(kBackupVersions));
-        for (int k = kBackupVersions - 1; ok && k >= 2; --k)
-            if (QFileInfo::exists(version(k)))
-                ok = File_RenameNoReplace(version(k), version(k + 1), &why);
+        // Each version takes the content of the one before it, newest last,
+        // every step a whole-file replacement: killed at any moment, every
+        // backup name still holds a whole version (the oldest one is the
+        // one dropped).
+        for (int k = kBackupVersions; ok && k >= 3; --k)
+            if (QFileInfo(version(k - 1)).isFile())
+                ok = File_CopyReplace(version(k - 1), version(k), &why);
         if (ok)
-            ok = File_RenameNoReplace(backup, version(2), &why);
+            ok = File_CopyReplace(backup, version(2), &why);
         if (!ok && why.isEmpty())
-            why = QStringLiteral("An earlier backup could not be moved aside.");
+            why = QStringLiteral("An earlier backup could not be copied aside.");
     }
     if (ok)
         ok = File_CopyReplace(file, backup, &why);
