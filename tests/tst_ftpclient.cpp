@@ -80,15 +80,6 @@ QStringList namesOf(const QList<FtpEntry>& entries)
 
 } // namespace
 
-// Starts a server of the row's kind, or skips (program missing, not root).
-#define START_DAEMON(server)                                                                                           \
-    do {                                                                                                               \
-        if (!(server).started()) {                                                                                     \
-            if ((server).skippable())                                                                                  \
-                QSKIP(qPrintable((server).error()));                                                                   \
-            QFAIL(qPrintable((server).error()));                                                                       \
-        }                                                                                                              \
-    } while (false)
 
 class TestFtpClient : public QObject
 {

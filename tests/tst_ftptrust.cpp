@@ -40,14 +40,6 @@ bool passwordOnWire(const TestFtpDaemon& server)
 
 } // namespace
 
-#define START_DAEMON(server)                                                                                           \
-    do {                                                                                                               \
-        if (!(server).started()) {                                                                                     \
-            if ((server).skippable())                                                                                  \
-                QSKIP(qPrintable((server).error()));                                                                   \
-            QFAIL(qPrintable((server).error()));                                                                       \
-        }                                                                                                              \
-    } while (false)
 
 class TestFtpTrust : public QObject
 {

@@ -170,11 +170,7 @@ void TestPublish::everyServer()
     QFETCH(int, kind);
     Site site;
     TestFtpDaemon server(FtpDaemonKind(kind), site.env.makeFolder(QStringLiteral("remote")));
-    if (!server.started()) {
-        if (server.skippable())
-            QSKIP(qPrintable(server.error()));
-        QFAIL(qPrintable(server.error()));
-    }
+    START_DAEMON(server);
     site.make(server);
     const QString remote = server.root() + QStringLiteral("/slideshow/summer/");
     FakePrompter p;
@@ -240,11 +236,7 @@ void TestPublish::serverGoneBeforeThePage()
     QFETCH(int, kind);
     Site site;
     TestFtpDaemon server(FtpDaemonKind(kind), site.env.makeFolder(QStringLiteral("remote")));
-    if (!server.started()) {
-        if (server.skippable())
-            QSKIP(qPrintable(server.error()));
-        QFAIL(qPrintable(server.error()));
-    }
+    START_DAEMON(server);
     site.make(server);
     const QString remote = server.root() + QStringLiteral("/slideshow/summer/");
     FakePrompter p;

@@ -102,3 +102,14 @@ QString FtpDaemon_MakeCertificate(const QString& folder, const QString& name);
 QString FtpDaemon_Fingerprint(const QString& pemPath);
 // The folder holding the unpacked vsftpd and pure-ftpd (usr/sbin/...).
 QString FtpDaemon_Folder();
+
+// In a test function: skips when the server cannot run here (program
+// missing, not root), fails when it should have started and did not.
+#define START_DAEMON(server)                                                                                           \
+    do {                                                                                                               \
+        if (!(server).started()) {                                                                                     \
+            if ((server).skippable())                                                                                  \
+                QSKIP(qPrintable((server).error()));                                                                   \
+            QFAIL(qPrintable((server).error()));                                                                       \
+        }                                                                                                              \
+    } while (false)
