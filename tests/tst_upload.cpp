@@ -645,6 +645,8 @@ void TestUpload::cancelledRunKeepsThePageAndALaterRunCompletes()
     QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.js"))), oldScript);
     QVERIFY(!QFile::exists(s.remote(QStringLiteral("e.jpg"))));
     QVERIFY(UploadResult_Text(result).startsWith(QStringLiteral("THE UPLOAD WAS CANCELLED")));
+    QVERIFY(UploadResult_Text(result).contains(QStringLiteral("Before the cancel, the following operations were performed:")));
+    QVERIFY(!UploadResult_Text(result).contains(QStringLiteral("Uploading completed!")));
     cancel = false;
     QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
     QCOMPARE(result.UploadedImages, QStringLiteral("\te.jpg\r\n\tf.jpg\r\n"));

@@ -906,7 +906,9 @@ QString UploadResult_Text(const UploadResult& r)
     else if (!r.PagePublished && !r.PageWithheld.isEmpty())
         text += QStringLiteral("THE PAGE WAS NOT PUBLISHED: ") + r.PageWithheld +
                 QStringLiteral("; visitors still see the previous version.") + kCrLf + kCrLf;
-    text += QStringLiteral("Uploading completed! The following operations were performed:     ") + kCrLf + kCrLf +
+    text += (r.Cancelled ? QStringLiteral("Before the cancel, the following operations were performed:     ")
+                         : QStringLiteral("Uploading completed! The following operations were performed:     ")) +
+            kCrLf + kCrLf +
             QStringLiteral("UPLOADED SYSTEM FILES: ") + kTab +
             QStringLiteral("%1").arg(r.SystemFiles, 2, 10, QLatin1Char('0')) + QStringLiteral(" files") + kCrLf +
             kCrLf + QStringLiteral("UPLOADED LAYOUT FILES: ") + kTab +
