@@ -124,6 +124,7 @@ class TestFrmMain : public QObject
     void leavingAChangedSlideshowAsksFirst_data();
     void leavingAChangedSlideshowAsksFirst();
     void doubleClickCountsTheFolderItShows();
+    void unsavedQuestionLeavesTheFolderListAsShown();
     void aLargerWindowGivesItsRoomToTheLists_data();
     void aLargerWindowGivesItsRoomToTheLists();
     void sizeAndPlaceAreKeptForTheNextStart();
@@ -1053,6 +1054,45 @@ void TestFrmMain::doubleClickCountsTheFolderItShows()
     QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(w->folder(), world.env.websitesFolder() + QStringLiteral("/site"));
     QCOMPARE(child<QLabel>(w, "InfoLine")->text(), QStringLiteral(" Folder contains 0 Files and 1 Sub-folders"));
+}
+
+void TestFrmMain::unsavedQuestionLeavesTheFolderListAsShown()
+{
+    World world;
+    world.prepareSlideshow();
+    auto* w = new frmMain(*world.app);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    child<QAction>(w, "SlideshowItem(0)")->trigger();
+    QCOMPARE(world.app->List1.count(), 3);
+    world.app->SlideshowChanged = true;
+    world.prompter.clear();
+    world.prompter.answers.enqueue(Prompter::Answer::No);
+    auto* dir = child<QListWidget>(w, "Dir1");
+    const QString shown = w->folder();
+    QStringList rows;
+    for (int i = 0; i < dir->count(); ++i)
+        rows << dir->item(i)->data(Qt::UserRole).toString();
+    // A press on the parent folder: the question comes, and the answer is No.
+    const int parent = int(rows.indexOf(QFileInfo(shown).absolutePath()));
+    QVERIFY(parent >= 0);
+    QTest::mousePress(dir->viewport(), Qt::LeftButton, {}, dir->visualItemRect(dir->item(parent)).center());
+    QCOMPARE(world.prompter.titles(), QStringList{QStringLiteral(" WARNING !")});
+    QVERIFY(!world.app->SlideshowChanged);
+    // The highlight stays on the folder shown, whose children the list shows.
+    QCOMPARE(w->folder(), shown);
+    QCOMPARE(dir->currentItem()->data(Qt::UserRole).toString(), shown);
+    QStringList after;
+    for (int i = 0; i < dir->count(); ++i)
+        after << dir->item(i)->data(Qt::UserRole).toString();
+    QCOMPARE(after, rows);
+    // A double click then moves, without asking again.
+    world.prompter.clear();
+    const QPoint at = dir->visualItemRect(dir->item(parent)).center();
+    QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(w->folder(), QFileInfo(shown).absolutePath());
+    QVERIFY(world.prompter.messages.isEmpty());
 }
 
 QTEST_MAIN(TestFrmMain)

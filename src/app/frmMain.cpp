@@ -932,7 +932,17 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_Dir1->viewport()) {
         // Before a double click can leave the folder, unsaved work is offered
         // for saving.
+        const bool asks = m_app.ImageMode && m_app.SlideshowChanged;
         FolderList_MouseDown(m_app);
+        if (asks) {
+            // The question took this click, and the second click of a double
+            // click went to the question: the click must not move the list's
+            // highlight to a folder that is not the one shown (its children
+            // would stay those of the folder left). The list stays as it is;
+            // a double click now moves without a question.
+            showFolderList(m_folder);
+            return true;
+        }
     } else if (watched == m_File1->viewport()) {
         const FileListMouseDown result = ImageFileList_MouseDown(m_app, mouse->button() == Qt::RightButton);
         if (result.openPopupMenu)
