@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -299,6 +300,17 @@ private:
         const PublishedFile was = m_record.file(it.key());
         const QFileInfo info(it.local);
         const QString mode = it.strip ? QStringLiteral("without-location") : QStringLiteral("as-is");
+        // A file the server lacks goes whatever it holds: what is sent is
+        // read (and fingerprinted) once, when it is sent.
+        if (!it.exists) {
+            if (!info.isReadable()) {
+                plan.refused << it.key() + QStringLiteral(": cannot be read");
+                return;
+            }
+            it.now.size = info.size(); // removing location data keeps the size
+            toSend << it;
+            return;
+        }
         bool stripped = false;
         if (recorded && was.localSize == info.size() && was.localTime == info.lastModified().toMSecsSinceEpoch() &&
             was.mode == mode) {
@@ -311,10 +323,6 @@ private:
                 return;
             }
             it.now = Fingerprint_Of(it, bytes);
-        }
-        if (!it.exists) {
-            toSend << it;
-            return;
         }
         if (serverSize < 0 && m_sizeOf)
             serverSize = m_sizeOf(it);
@@ -821,26 +829,6 @@ bool Internet_CheckConnection(const FtpLogin& login, double pause, UploadReporte
     }
     ftp.close();
     return connected;
-}
-
-int WebsiteFiles_List(FtpClient& ftp, double pause, UploadReporter& reporter, RemoteFileList& list)
-{
-    reporter.status(QStringLiteral(" Retrieving image file list from website..."));
-    reporter.wait(pause);
-    list = {};
-    QList<FtpEntry> entries;
-    if (!ftp.list(entries))
-        return 0;
-    for (const FtpEntry& e : entries) {
-        if (!RemoteName_IsCompared(e))
-            continue;
-        list.names << e.name;
-        list.sizes.insert(e.name, e.size);
-    }
-    // Servers list in no particular order; the deletion questions come in name order.
-    std::sort(list.names.begin(), list.names.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    return int(list.names.size());
 }
 
 int Slideshow_Upload(const UploadJobInput& input, UploadReporter& reporter, UploadResult& result)

@@ -3,7 +3,6 @@
 #include "base/prompter.h"
 #include "upload/ftpclient.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -106,15 +105,6 @@ private:
     Prompter& m_prompter;
 };
 
-// The names of the remote slideshow folder that the upload compares with the
-// Java file list: files only, without "_jas" or "htm" in their names (letter
-// case ignored) and without "_layout". Sizes as the server reported them.
-struct RemoteFileList
-{
-    QStringList names;
-    QHash<QString, qint64> sizes;
-};
-
 // How a login went, for the window and the command line to act on.
 struct ConnectionCheck
 {
@@ -135,8 +125,6 @@ struct LoginQuestion
     QString text;
 };
 LoginQuestion Login_Question(const FtpLogin& login, const FtpResult& failed);
-// Lists the client's current folder into list; the number of names.
-int WebsiteFiles_List(FtpClient& ftp, double pause, UploadReporter& reporter, RemoteFileList& list);
 // The whole upload. The number of system and layout files sent, or 0 when the
 // run broke off (result.Reason says why).
 int Slideshow_Upload(const UploadJobInput& input, UploadReporter& reporter, UploadResult& result);
