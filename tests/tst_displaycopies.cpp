@@ -594,9 +594,15 @@ void TestDisplayCopies::siteAddressFromTheFtpSettings()
                              QStringLiteral("\r\n\u00a7\u00a7");
     QVERIFY(TextFile_Write(m_env->programFolder() + QStringLiteral("/css/ftp_data.txt"), settings));
     m_prompter->clear();
+    // An edited viewing copy of enciphered settings waits for the next upload.
+    const QString viewing = m_env->programFolder() + QStringLiteral("/css/ftp_data.dec");
+    QVERIFY(TextFile_Write(viewing, QStringLiteral("DECRYPTED 'ftp_data.enc' FIILE:\r\nedited by the user")));
     QCOMPARE(SiteAddress_FromFtpData(*m_app), address);
-    // Looked up for the page: the user is never asked or told anything.
+    // Looked up for the page: the user is never asked or told anything, and
+    // the settings files stay as they are.
     QVERIFY(m_prompter->messages.isEmpty());
+    QVERIFY(readBytes(viewing).contains("edited by the user"));
+    QVERIFY(!QFile::exists(m_env->programFolder() + QStringLiteral("/css/ftp_data.enc")));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayCopies)

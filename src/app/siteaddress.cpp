@@ -37,7 +37,11 @@ QString SiteAddress_FromFtpData(const AppState& app)
     QuietPrompter quiet;
     AppState scratch(quiet);
     scratch.ProgramFolder = app.ProgramFolder;
-    if (FtpData_Load(scratch, app.ss.SlideshowFolder) != FtpDataLoad::Loaded)
+    // Read only: a save must never take the user's edits of the FTP settings
+    // (the viewing copy) nor change a file's permissions on the way.
+    QString text;
+    if (FtpData_ReadText(scratch, text) != FtpDataLoad::Loaded ||
+        !FtpData_SelectUser(scratch, text, app.ss.SlideshowFolder))
         return {};
     QString site = scratch.UploadSettings.WebSiteURL.trimmed();
     const QString folder = scratch.UploadSettings.WebServerFolder;

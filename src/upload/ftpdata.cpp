@@ -169,6 +169,25 @@ void UploadSettings_SetNotAvailable(AppState& app)
     u.Password.clear();
 }
 
+FtpDataLoad FtpData_ReadText(AppState& app, QString& text)
+{
+    text.clear();
+    bool read = false;
+    if (QFileInfo::exists(FtpData_PlainPath(app)))
+        read = TextFile_Read(FtpData_PlainPath(app), text);
+    else if (QFileInfo::exists(FtpData_EncPath(app)))
+        text = FtpData_Decrypt(app, encFile_Read(FtpData_EncPath(app), &read));
+    else
+        return FtpDataLoad::NoFile;
+    text = LineEnds_Normalise(text);
+    if (!read || text.isEmpty() || !text.contains(kSeparator))
+        return FtpDataLoad::Invalid;
+    const qsizetype end = text.indexOf(kTerminator);
+    if (end >= 0)
+        text.truncate(end + kTerminator.size());
+    return FtpDataLoad::Loaded;
+}
+
 FtpDataLoad FtpData_Load(AppState& app, const QString& currentFolder)
 {
     // Nothing of an earlier website may survive into this lookup, whatever
@@ -176,28 +195,17 @@ FtpDataLoad FtpData_Load(AppState& app, const QString& currentFolder)
     UploadSettings_SetNotAvailable(app);
     // Edits made in the viewing copy are what the user wants uploaded.
     FtpData_TakeViewingCopy(app);
-    QString text;
-    bool read = false;
-    if (QFileInfo::exists(FtpData_PlainPath(app))) {
-        read = TextFile_Read(FtpData_PlainPath(app), text);
-        // A settings file names servers and users: nobody else need read it.
+    // A settings file names servers and users: nobody else need read it.
+    if (QFileInfo::exists(FtpData_PlainPath(app)))
         QFile::setPermissions(FtpData_PlainPath(app), kOwnerOnly);
-    } else if (QFileInfo::exists(FtpData_EncPath(app))) {
-        text = FtpData_Decrypt(app, encFile_Read(FtpData_EncPath(app), &read));
-    } else {
-        return FtpDataLoad::NoFile;
-    }
-    text = LineEnds_Normalise(text);
-    if (!read || text.isEmpty() || !text.contains(kSeparator)) {
+    QString text;
+    const FtpDataLoad loaded = FtpData_ReadText(app, text);
+    if (loaded == FtpDataLoad::Invalid)
         app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" A FTP DATAFILE WAS NOT FOUND"),
                             QStringLiteral("Neither an encrypted nor a plain text datafile was identified."));
-        return FtpDataLoad::Invalid;
-    }
-    const qsizetype end = text.indexOf(kTerminator);
-    if (end >= 0)
-        text.truncate(end + kTerminator.size());
-    (void)FtpData_SelectUser(app, text, currentFolder);
-    return FtpDataLoad::Loaded;
+    if (loaded == FtpDataLoad::Loaded)
+        (void)FtpData_SelectUser(app, text, currentFolder);
+    return loaded;
 }
 
 QString FtpData_WebServerFolder(const QString& folder)

@@ -48,6 +48,10 @@ enum class FtpDataLoad {
 // app.UploadSettings, which start from "Not available" whatever is found.
 // Edits waiting in the viewing copy are taken first (FtpData_TakeViewingCopy).
 [[nodiscard]] FtpDataLoad FtpData_Load(AppState& app, const QString& currentFolder);
+// The settings text alone (plain file first, line ends made CR LF, cut after
+// "§§"), read without a word to the user and without touching any file: for
+// lookups that are not an upload. Invalid when it holds no "\\".
+[[nodiscard]] FtpDataLoad FtpData_ReadText(AppState& app, QString& text);
 
 // Picks the first record whose identifier occurs in currentFolder (letter case
 // ignored) into app.UploadSettings; the remote folder is the path below the
