@@ -1,5 +1,7 @@
 #include "layout/frmPHP.h"
 
+#include "app/guistretch.h"
+
 #include "base/appstate.h"
 #include "app/frmPref.h"
 #include "app/guidesktop.h"
@@ -33,6 +35,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QUrl>
 
 #include <algorithm>
@@ -158,9 +161,22 @@ frmPHP::frmPHP(AppState& app, QWidget* parent)
     buildMenus();
 
     m_client->setFixedSize(tw(7380), tw(8460));
-    setCentralWidget(m_client);
-    setFixedSize(sizeHint());
-    if (const QScreen* s = screen()) {
+    // The designed size is the window's only size, unless the screen is
+    // smaller (a large scale factor): then the window fits the screen and its
+    // controls scroll.
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("scrollPage"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus); // a tab onto a control out of sight scrolls to it
+    area->setWidget(m_client);
+    setCentralWidget(area);
+    const QSize full(m_client->width(), m_client->height() + menuBar()->sizeHint().height());
+    setMaximumSize(full);
+    setMinimumSize(full.boundedTo(Window_RoomOnScreen(this)));
+    resize(minimumSize());
+    if (minimumSize() != full) {
+        Window_PlaceOnScreen(this, QRect(), minimumSize()); // title bar on the screen
+    } else if (const QScreen* s = screen()) {
         QRect frame = rect();
         frame.moveCenter(s->availableGeometry().center());
         move(frame.topLeft());
