@@ -36,6 +36,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QUrl>
 
 #include <algorithm>
@@ -146,6 +148,31 @@ frmPHP* LayoutEditor_Find(QWidget* mainWindow)
     }
     return nullptr;
 }
+
+} // namespace
+
+namespace {
+
+// A drop-down of the designed width whose chosen text may be longer than
+// the box: it ends in "…" rather than being cut off mid-letter. The list
+// that drops down shows every choice whole.
+class ChoiceBox final : public QComboBox
+{
+  public:
+    using QComboBox::QComboBox;
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
 
 } // namespace
 
@@ -268,7 +295,7 @@ void frmPHP::buildControls()
         label->setFont(bold);
         m_listLabels[i] = label;
 
-        auto* combo = new QComboBox(m_panelPHP);
+        auto* combo = new ChoiceBox(m_panelPHP);
         combo->setObjectName(LayoutList_Name(info.list));
         combo->setToolTip(QString::fromLatin1(info.tip));
         combo->installEventFilter(this);
