@@ -362,8 +362,10 @@ void TestPublish::certificateTrustedFromTheCommandLine()
     QVERIFY2(refused.err.contains(QStringLiteral("--trust-certificate=") + fingerprint), qPrintable(refused.err));
     QVERIFY(!QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
     QVERIFY(!server.wireLog().contains("PASS"));
+    // Another fingerprint: its first digit changed, whatever it was.
+    const QString other = QString(fingerprint).replace(0, 1, fingerprint.startsWith(u'0') ? u'1' : u'0');
     const ProcessRun wrong =
-        Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--trust-certificate=") + QString(fingerprint).replace(0, 1, u'0')}, options);
+        Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--trust-certificate=") + other}, options);
     QVERIFY2(wrong.exitCode == 1, qPrintable(wrong.out + wrong.err));
     const ProcessRun trusted =
         Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--trust-certificate=") + fingerprint}, options);
