@@ -42,12 +42,20 @@ struct UploadJobInput
     const std::atomic<bool>* cancel = nullptr;
     // Logins again after a lost connection, each after a longer pause (1, 2, 4… s).
     int retries = 3;
+    // How many connections send the pictures, display copies and layout files
+    // at once (1 to 8); the page and its script always go over one, last. The
+    // window and pelmark-cli pass the setting UploadConnections.
+    int connections = 1;
 };
 
 struct UploadResult
 {
-    int SystemFiles = 0;    // system files sent
-    int LayoutFiles = 0;    // layout files sent
+    // System and layout files in place on the server as they are here: sent
+    // now, or found there as they were sent before (publish record and listing).
+    int SystemFiles = 0;
+    int LayoutFiles = 0;
+    int SystemUpToDate = 0; // of SystemFiles, those already up to date (not sent)
+    int LayoutUpToDate = 0; // of LayoutFiles, those already up to date (not sent)
     QString UploadedImages; // TAB name CR LF per image sent, or the "None" line
     QString DeletedImages;  // the same for deleted images; empty when deletion was declined
     int NewImages = 0;      // images the server did not have
@@ -125,8 +133,8 @@ struct LoginQuestion
     QString text;
 };
 LoginQuestion Login_Question(const FtpLogin& login, const FtpResult& failed);
-// The whole upload. The number of system and layout files sent, or 0 when the
-// run broke off (result.Reason says why).
+// The whole upload. The number of system and layout files in place (sent or
+// already up to date), or 0 when the run broke off (result.Reason says why).
 int Slideshow_Upload(const UploadJobInput& input, UploadReporter& reporter, UploadResult& result);
 
 // What an upload would do, without sending anything; the run makes the same
