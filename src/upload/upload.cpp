@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -120,7 +122,14 @@ PublishedFile Fingerprint_Of(const Item& item, const QByteArray& bytes)
     const QFileInfo info(item.local);
     PublishedFile p;
     p.size = bytes.size();
-    p.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    // OpenSSL's SHA-256 runs about ten times as fast as QCryptographicHash's
+    // here: with several connections the hashing was what they waited for.
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, EVP_sha256(), nullptr) == 1)
+        p.hash = QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
+    else
+        p.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
     p.localSize = info.size();
     p.localTime = info.lastModified().toMSecsSinceEpoch();
     p.mode = item.strip ? QStringLiteral("without-location") : QStringLiteral("as-is");
@@ -463,8 +472,10 @@ private:
     FtpResult sendOnce(Link& link, Item& item, bool* stripped);
     void deleteObsolete(const Plan& plan, const RemoteFolder& copies);
 
-    // The pool.
+    // The pool: the first connection's thread, then the others' as the
+    // files to send call for them.
     void poolStart();
+    void poolGrow(int files);
     void work(int index);
     void post(Event event);
     // Handles events until one of the kinds the caller waits for came.
@@ -715,8 +726,17 @@ void UploadRun::poolStart()
         m_links.push_back(std::make_unique<Link>(m_in.login));
         m_links.back()->ftp.setCancelFlag(m_in.cancel);
     }
+    m_workers[0].thread = std::thread([this] { work(0); });
+}
+
+void UploadRun::poolGrow(int files)
+{
+    // No more connections than files for them: a run with nothing to send
+    // logs in once.
+    const int count = std::min(int(m_workers.size()), files);
     for (int i = 1; i < count; ++i)
-        m_workers[size_t(i)].thread = std::thread([this, i] { work(i); });
+        if (!m_workers[size_t(i)].thread.joinable())
+            m_workers[size_t(i)].thread = std::thread([this, i] { work(i); });
 }
 
 void UploadRun::handleOne()
@@ -940,9 +960,6 @@ int UploadRun::run()
         return brokeOff(QStringLiteral("Could not log in to the web server: ") + login.error);
     m_result.TlsUsed = first.ftp.tlsInUse();
     m_result.PasswordInClear = first.ftp.passwordSentInClear();
-    // The further connections log in meanwhile, now that the login is known to work.
-    poolStart();
-
     // The slideshow's folder, made level by level on a fresh site, where it
     // then holds nothing to list.
     RemoteFolder main;
@@ -980,7 +997,7 @@ int UploadRun::run()
         (void)first.ftp.makeFolder(m_in.remoteFolder + kLayoutFolder);
     if (!copiesListed && QFileInfo(Local_Path(m_in.slideshowFolder, QString::fromLatin1(kDisplayCopiesFolder))).isDir())
         (void)first.ftp.makeFolder(m_in.remoteFolder + kCopiesFolder);
-    m_workers[0].thread = std::thread([this] { work(0); });
+    poolStart();
 
     // The subfolders are listed side by side, over whichever connections are ready.
     QList<QPair<QString, RemoteFolder*>> sublists;
@@ -1039,7 +1056,12 @@ int UploadRun::run()
     }
 
     // 1 to 3: the pictures, the display copies and their script, the layout
-    // files, handed out in this order to whichever connection is free.
+    // files, handed out in this order to whichever connection is free; the
+    // further connections log in now, while the first one starts.
+    int pooled = int(plan.images.size() + plan.copies.size());
+    for (const Item& it : std::as_const(plan.layout))
+        pooled += it.kept ? 0 : 1;
+    poolGrow(pooled);
     int neededFailed = int(plan.refused.size());
     QSet<QString> sentImages;
     int imagesDone = 0;
