@@ -1208,8 +1208,8 @@ void TestUpload::unchangedSystemAndLayoutFilesAreNotSentAgain()
     QCOMPARE(s.server.log().count(QStringLiteral("STOR /slideshow/summer/_jas_part__jas.js")), 1);
     QCOMPARE(s.server.log().count(QStringLiteral("STOR /slideshow/summer/_layout/_jas_part_ie.css")), 1);
 
-    // A style sheet changed without changing its size, the page grew, and a
-    // layout file went missing on the server: those three go, the rest stays.
+    // A style sheet changed without changing its size and the page grew:
+    // those two go, the rest stays.
     QByteArray sheet = readBytes(s.local + QStringLiteral("_layout/ie.css"));
     sheet[0] = sheet[0] == 'x' ? 'y' : 'x';
     Bytes_Put(s.local + QStringLiteral("_layout/ie.css"), sheet);
@@ -1217,17 +1217,25 @@ void TestUpload::unchangedSystemAndLayoutFilesAreNotSentAgain()
     QVERIFY(page.open(QIODevice::Append));
     page.write("// one more picture\r\n");
     page.close();
-    QVERIFY(QFile::remove(s.remote(QStringLiteral("_layout/fonts.css"))));
     QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
     QVERIFY(result.PagePublished);
-    QCOMPARE(sorted(result.Sent), (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_layout/fonts.css"),
-                                               QStringLiteral("_layout/ie.css")}));
+    QCOMPARE(sorted(result.Sent), (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_layout/ie.css")}));
     QCOMPARE(result.SystemUpToDate, 2);
-    QCOMPARE(result.LayoutUpToDate, 9);
+    QCOMPARE(result.LayoutUpToDate, 10);
     QCOMPARE(readBytes(s.remote(QStringLiteral("_layout/ie.css"))), sheet);
     QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.js"))), readBytes(s.local + QStringLiteral("_jas.js")));
-    QCOMPARE(readBytes(s.remote(QStringLiteral("_layout/fonts.css"))), readBytes(s.local + QStringLiteral("_layout/fonts.css")));
-    QVERIFY(UploadResult_Text(result).contains(QStringLiteral("UPLOADED LAYOUT FILES: \t11 files (2 sent, 9 already up to date)")));
+    QVERIFY(UploadResult_Text(result).contains(QStringLiteral("UPLOADED LAYOUT FILES: \t11 files (1 sent, 10 already up to date)")));
+
+    // The page gone from the server, and the layout folder with it: they go again.
+    QVERIFY(QFile::remove(s.remote(QStringLiteral("_jas.php"))));
+    QVERIFY(QDir(s.remote(QStringLiteral("_layout"))).removeRecursively());
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QVERIFY(result.PagePublished);
+    QCOMPARE(result.LayoutUpToDate, 0);
+    QCOMPARE(result.SystemUpToDate, 2);
+    QVERIFY(result.Sent.contains(QStringLiteral("_jas.php")));
+    QCOMPARE(filesIn(s.remote(QStringLiteral("_layout"))), kLayoutFiles);
+    QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.php"))), readBytes(s.local + QStringLiteral("_jas.php")));
 }
 
 QTEST_MAIN(TestUpload)

@@ -59,6 +59,9 @@ QStringList LayoutFiles()
     return names;
 }
 
+// The layout folder's files: the style sheets and the folder's index page.
+QStringList LayoutNames() { return LayoutFiles() << QStringLiteral("index.htm"); }
+
 bool Name_IsJpeg(const QString& name)
 {
     return name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
@@ -153,6 +156,19 @@ void RemoteFolder_Fill(RemoteFolder& folder, const QList<FtpEntry>& entries)
     for (const FtpEntry& e : entries)
         if (!e.isFolder)
             folder.sizes.insert(e.name, e.size);
+}
+
+// A folder as the publish record says it was left: each of names that was
+// sent there, with the size it had.
+RemoteFolder RemoteFolder_AsRecorded(const PublishRecord& record, const QString& folder, const QStringList& names)
+{
+    QList<FtpEntry> entries;
+    for (const QString& name : names)
+        if (record.contains(folder + name))
+            entries.append({name, record.file(folder + name).size, false});
+    RemoteFolder recorded;
+    RemoteFolder_Fill(recorded, entries);
+    return recorded;
 }
 
 // The plan of a run, made from the local files, the server's listings and the
@@ -997,39 +1013,18 @@ int UploadRun::run()
         (void)first.ftp.makeFolder(m_in.remoteFolder + kLayoutFolder);
     if (!copiesListed && QFileInfo(Local_Path(m_in.slideshowFolder, QString::fromLatin1(kDisplayCopiesFolder))).isDir())
         (void)first.ftp.makeFolder(m_in.remoteFolder + kCopiesFolder);
-    poolStart();
 
-    // The subfolders are listed side by side, over whichever connections are ready.
-    QList<QPair<QString, RemoteFolder*>> sublists;
+    // The display copies' folder is listed; the layout folder's files are
+    // Pelmark's own, so while the folder is there they are taken to be as
+    // the publish record says they were sent (three round trips less).
     if (copiesListed)
-        sublists.append({kCopiesFolder, &copies});
+        (void)list(first, kCopiesFolder, copies);
     if (layoutListed)
-        sublists.append({kLayoutFolder, &layout});
-    for (const auto& [folder, into] : sublists) {
-        const int i = waitIdle();
-        if (i < 0)
-            break;
-        (void)give(i, [this, folder, into](Link& link) -> std::function<void()> {
-            (void)list(link, folder, *into);
-            return {};
-        });
-    }
-    drain();
+        layout = RemoteFolder_AsRecorded(m_record, kLayoutFolder, LayoutNames());
 
     Planner planner(m_in, m_record);
-    Plan plan = planner.make(main, copies, layout, [this](const Item& it) -> qint64 {
-        // The listing gave no size: asked over a connection of the pool.
-        auto size = std::make_shared<qint64>(-1);
-        const int i = waitIdle();
-        if (i < 0)
-            return -1;
-        (void)give(i, [this, it, size](Link& link) -> std::function<void()> {
-            if (enter(link, it.folder))
-                *size = link.ftp.sizeOf(it.name);
-            return {};
-        });
-        drain();
-        return *size;
+    Plan plan = planner.make(main, copies, layout, [this, &first](const Item& it) -> qint64 {
+        return enter(first, it.folder) ? first.ftp.sizeOf(it.name) : -1;
     });
     m_result.Refused = plan.refused + plan.missing;
     m_result.UpToDate = int(plan.upToDate.size());
@@ -1039,21 +1034,12 @@ int UploadRun::run()
         m_result.Failed << refused;
 
     // What an earlier, broken-off run left under temporary names is Pelmark's own.
-    QList<QPair<QString, QString>> stale;
     for (const QString& name : std::as_const(plan.staleMain))
-        stale.append({QString(), name});
+        if (enter(first, QString()))
+            (void)first.ftp.remove(name);
     for (const QString& name : std::as_const(plan.staleCopies))
-        stale.append({kCopiesFolder, name});
-    for (const auto& [folder, name] : stale) {
-        const int i = waitIdle();
-        if (i < 0)
-            break;
-        (void)give(i, [this, folder, name](Link& link) -> std::function<void()> {
-            if (enter(link, folder))
-                (void)link.ftp.remove(name);
-            return {};
-        });
-    }
+        if (enter(first, kCopiesFolder))
+            (void)first.ftp.remove(name);
 
     // 1 to 3: the pictures, the display copies and their script, the layout
     // files, handed out in this order to whichever connection is free; the
@@ -1061,7 +1047,10 @@ int UploadRun::run()
     int pooled = int(plan.images.size() + plan.copies.size());
     for (const Item& it : std::as_const(plan.layout))
         pooled += it.kept ? 0 : 1;
-    poolGrow(pooled);
+    if (pooled > 0) {
+        poolStart();
+        poolGrow(pooled);
+    }
     int neededFailed = int(plan.refused.size());
     QSet<QString> sentImages;
     int imagesDone = 0;
@@ -1357,8 +1346,8 @@ FtpResult Upload_Plan(const UploadJobInput& input, UploadPlan& plan)
         const bool hasLayout = has("_layout");
         if (hasCopies && ftp.changeFolder(input.remoteFolder + kCopiesFolder) && ftp.list(entries))
             RemoteFolder_Fill(copies, entries);
-        if (hasLayout && ftp.changeFolder(input.remoteFolder + kLayoutFolder) && ftp.list(entries))
-            RemoteFolder_Fill(layout, entries);
+        if (hasLayout)
+            layout = RemoteFolder_AsRecorded(record, kLayoutFolder, LayoutNames());
     } else {
         plan.folderMissing = true;
     }
