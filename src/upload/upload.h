@@ -11,8 +11,10 @@
 // The upload of a slideshow to its website. Visitors must never see a half
 // published slideshow, so what the page needs goes first: the images of the
 // Java file list that the server lacks or holds changed, the display copies
-// and their script, the eleven layout files; the page and its script go last,
-// each sent under a temporary name and renamed into place once whole. When a
+// and their script, the eleven layout files (those that changed since they
+// were sent), over several connections at once; the page and its script go
+// last, over one, each sent under a temporary name and renamed into place
+// once whole, after every file they need has arrived. When a
 // file the page needs could not be sent, the old page stays published. Only
 // then are obsolete images deleted (after the user saw their list). The run
 // works on a copy of everything it needs (UploadJobInput), so it can run off
@@ -79,7 +81,8 @@ struct UploadResult
 
 // What the upload tells the user and asks. Implemented by the window's
 // threaded job (status lines and questions marshalled to the window thread)
-// and by the synchronous reporter of pelmark-cli and the tests.
+// and by the synchronous reporter of pelmark-cli and the tests. The run calls
+// it from the thread it runs on only, however many connections send files.
 class UploadReporter
 {
 public:
