@@ -1,12 +1,20 @@
-// Times the upload of a slideshow of 300 images (100 KB to 2 MB) to a local
-// FTP server (pyftpdlib on 127.0.0.1) with the status pause at 0: first to an
-// empty remote folder, then again (nothing to send), beside lftp's
-// "mirror -R" over one connection on the same data in the same run.
+// Times the upload of a slideshow of 300 images (100 KB to 2 MB), its 11
+// layout files and its page to a local FTP server (pyftpdlib on 127.0.0.1),
+// with the status pause at 0, over a line that costs DELAY ms per command:
+// a relay in front of the server holds every byte the client sends that
+// long before passing it on (the kernel here has no netem), so each command
+// waits DELAY for its reply, as on a slow line. For each delay, one
+// interleaved run: Pelmark's first upload to an empty folder, lftp's
+// "mirror -R --parallel=4" and "mirror -R" over one connection on the same
+// data; then the same again with nothing changed (Pelmark keeps its publish
+// record between the two, as the window does).
 //
-//   ninja -C BUILD bench && BUILD/bin/bench_upload [IMAGES] [ROUNDS]
+//   ninja -C BUILD bench_upload && BUILD/bin/bench_upload [IMAGES] [DELAYS] [CONNECTIONS]
 //
-// Needs python3-pyftpdlib and lftp. For added round-trip time, run it after
-// "tc qdisc add dev lo root netem delay 10ms" (and "tc qdisc del dev lo root").
+// DELAYS is a comma-separated list of milliseconds (default 0,20,60);
+// CONNECTIONS is Pelmark's pool (default 4, the setting's default).
+// Needs python3-pyftpdlib (scripts/deps.sh --test) and lftp, which the
+// project does not install: "apt-get install lftp" (see bench/README.md).
 
 #include "upload/upload.h"
 
@@ -32,8 +40,59 @@ auth = DummyAuthorizer()
 auth.add_user("bench", "bench", sys.argv[1], perm="elradfmwMT")
 FTPHandler.authorizer = auth
 server = FTPServer(("127.0.0.1", 0), FTPHandler)
+server.max_cons = 256
 print(server.address[1], flush=True)
 server.serve_forever(timeout=0.5)
+)PY";
+
+// The slow line: what the client sends on the control connection reaches
+// the server DELAY seconds later, in order; the replies come back at once.
+// Data connections go straight to the server (the line's bandwidth is not
+// what is measured).
+const char* kRelay = R"PY(
+import asyncio, sys, time
+target, delay = int(sys.argv[1]), float(sys.argv[2])
+async def pump(reader, writer, wait):
+    queue = asyncio.Queue()
+    async def feed():
+        try:
+            while True:
+                data = await reader.read(65536)
+                await queue.put((time.monotonic() + wait, data))
+                if not data:
+                    return
+        except OSError:
+            await queue.put((0, b""))
+    async def drain():
+        try:
+            while True:
+                due, data = await queue.get()
+                if not data:
+                    break
+                left = due - time.monotonic()
+                if left > 0:
+                    await asyncio.sleep(left)
+                writer.write(data)
+                await writer.drain()
+        except OSError:
+            pass
+        try:
+            writer.close()
+        except OSError:
+            pass
+    await asyncio.gather(feed(), drain())
+async def serve(creader, cwriter):
+    try:
+        sreader, swriter = await asyncio.open_connection("127.0.0.1", target)
+    except OSError:
+        cwriter.close()
+        return
+    await asyncio.gather(pump(creader, swriter, delay), pump(sreader, cwriter, 0))
+async def main():
+    server = await asyncio.start_server(serve, "127.0.0.1", 0)
+    print(server.sockets[0].getsockname()[1], flush=True)
+    await server.serve_forever()
+asyncio.run(main())
 )PY";
 
 class Silent final : public UploadReporter
@@ -47,6 +106,27 @@ public:
     }
     void wait(double) override {}
 };
+
+QString Python()
+{
+    // Debian's own python3, which holds python3-pyftpdlib.
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                             : QStringLiteral("python3");
+}
+
+int Process_Port(QProcess& process, const char* script, const QStringList& args)
+{
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(Python(), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
+    process.waitForReadyRead(20000);
+    return process.readLine().trimmed().toInt();
+}
+
+QString LoadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2) : QString();
+}
 
 void writeRandom(const QString& path, qint64 size)
 {
@@ -62,20 +142,21 @@ void writeRandom(const QString& path, qint64 size)
     }
 }
 
-double uploadOnce(const UploadJobInput& input, int* sent)
+double uploadOnce(const UploadJobInput& input, int* files)
 {
     Silent silent;
     UploadResult result;
     QElapsedTimer t;
     t.start();
-    *sent = Slideshow_Upload(input, silent, result);
+    *files = Slideshow_Upload(input, silent, result);
     const double s = t.nsecsElapsed() / 1e9;
-    if (!result.Failed.isEmpty())
-        std::fprintf(stderr, "failed transfers: %d\n", int(result.Failed.size()));
+    if (!result.Failed.isEmpty() || !result.PagePublished)
+        std::fprintf(stderr, "Pelmark: %d failed transfers, page %s\n", int(result.Failed.size()),
+                     result.PagePublished ? "published" : "withheld");
     return s;
 }
 
-double lftpOnce(int port, const QString& local, const QString& remote)
+double lftpOnce(int port, int parallel, const QString& local, const QString& remote)
 {
     QProcess p;
     // lftp waits on a terminal it is given: none here.
@@ -86,7 +167,9 @@ double lftpOnce(int port, const QString& local, const QString& remote)
     p.start(QStringLiteral("lftp"),
             {QStringLiteral("-u"), QStringLiteral("bench,bench"), QStringLiteral("-p"), QString::number(port),
              QStringLiteral("-e"),
-             QStringLiteral("set ftp:ssl-allow no; set net:max-retries 2; set net:timeout 30; mirror -R --parallel=1 %1 %2; quit")
+             QStringLiteral("set ftp:ssl-allow no; set net:max-retries 2; set net:timeout 30; "
+                            "mirror -R --parallel=%1 %2 %3; quit")
+                 .arg(parallel)
                  .arg(local, remote),
              QStringLiteral("127.0.0.1")});
     p.waitForFinished(-1);
@@ -102,13 +185,20 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int images = argc > 1 ? std::atoi(argv[1]) : 300;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 1;
+    QList<int> delays{0, 20, 60};
+    if (argc > 2) {
+        delays.clear();
+        for (const QString& d : QString::fromLocal8Bit(argv[2]).split(u',', Qt::SkipEmptyParts))
+            delays << d.toInt();
+    }
+    const int connections = argc > 3 ? std::atoi(argv[3]) : 4;
     QTemporaryDir dir;
     const QString local = dir.filePath(QStringLiteral("site7/slideshow/show"));
     const QString css = dir.filePath(QStringLiteral("css"));
     const QString remoteRoot = dir.filePath(QStringLiteral("remote"));
     QDir().mkpath(local + QStringLiteral("/_layout"));
     QDir().mkpath(css);
+    QDir().mkpath(remoteRoot);
     QStringList names;
     qint64 bytes = 0;
     QRandomGenerator sizes(13);
@@ -128,27 +218,32 @@ int main(int argc, char** argv)
     writeRandom(css + QStringLiteral("/index.txt"), 300);
 
     QProcess server;
-    // pyftpdlib logs every command: into a pipe nobody reads it would stall.
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                  : QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(kServer), remoteRoot});
-    QDir().mkpath(remoteRoot);
-    server.waitForReadyRead(20000);
-    const int port = server.readLine().trimmed().toInt();
+    const int port = Process_Port(server, kServer, {remoteRoot});
     if (port <= 0) {
         std::fprintf(stderr, "the FTP server did not start (python3-pyftpdlib?)\n");
         return 1;
     }
-    std::printf("%d images, %.1f MB, server on port %d\n", images, bytes / 1048576.0, port);
+    std::printf("%d images, %.1f MB; Pelmark over %d connections; load average %s\n", images, bytes / 1048576.0,
+                connections, qPrintable(LoadAverage()));
+    std::printf("%-6s | %-34s | %-34s\n", "delay", "first upload: Pelmark, lftp -P4, lftp -P1",
+                "second (nothing changed): the same");
     std::fflush(stdout);
 
-    for (int round = 0; round < rounds; ++round) {
+    int round = 0;
+    for (const int delay : delays) {
+        QProcess relay;
+        const int relayPort = Process_Port(relay, kRelay, {QString::number(port), QString::number(delay / 1000.0)});
+        if (relayPort <= 0) {
+            std::fprintf(stderr, "the delaying relay did not start\n");
+            return 1;
+        }
+        ++round;
         const QString ours = QStringLiteral("ours%1").arg(round);
-        const QString theirs = QStringLiteral("lftp%1").arg(round);
+        const QString four = QStringLiteral("/lftp4_%1").arg(round);
+        const QString one = QStringLiteral("/lftp1_%1").arg(round);
         QDir().mkpath(remoteRoot + u'/' + ours);
         UploadJobInput input;
-        input.login.server = QStringLiteral("127.0.0.1:%1").arg(port);
+        input.login.server = QStringLiteral("127.0.0.1:%1").arg(relayPort);
         input.login.user = QStringLiteral("bench");
         input.login.password = QStringLiteral("bench");
         input.login.tls = FtpTls::Off;
@@ -157,26 +252,23 @@ int main(int argc, char** argv)
         input.cssFolder = css;
         input.javaList = names;
         input.pause = 0;
-        int sent = 0;
-        const double first = uploadOnce(input, &sent);
-        const double lftpFirst = lftpOnce(port, local, QStringLiteral("/") + theirs);
-        const double second = uploadOnce(input, &sent);
-        const double lftpSecond = lftpOnce(port, local, QStringLiteral("/") + theirs);
-        // The same first upload through libcurl's own request loop.
-        UploadJobInput easy = input;
-        easy.login.libcurlLoop = true;
-        easy.remoteFolder = QStringLiteral("easy%1/show/").arg(round);
-        QDir().mkpath(remoteRoot + QStringLiteral("/easy%1").arg(round));
-        const double easyFirst = uploadOnce(easy, &sent);
-        QDir(remoteRoot + QStringLiteral("/easy%1").arg(round)).removeRecursively();
-        std::printf("round %d  libcurl's own loop, first: %.2f s (ratio to lftp %.2f)\n", round + 1, easyFirst,
-                    easyFirst / lftpFirst);
-        std::printf("round %d  first: Pelmark %.2f s, lftp %.2f s, ratio %.2f   second: Pelmark %.2f s, lftp %.2f s, "
-                    "ratio %.2f   (%d system and layout files)\n",
-                    round + 1, first, lftpFirst, first / lftpFirst, second, lftpSecond, second / lftpSecond, sent);
+        input.connections = connections;
+        input.recordPath = dir.filePath(QStringLiteral("record%1.txt").arg(round));
+        int files = 0;
+        const double first = uploadOnce(input, &files);
+        const double lftp4First = lftpOnce(relayPort, 4, local, four);
+        const double lftp1First = lftpOnce(relayPort, 1, local, one);
+        const double second = uploadOnce(input, &files);
+        const double lftp4Second = lftpOnce(relayPort, 4, local, four);
+        const double lftp1Second = lftpOnce(relayPort, 1, local, one);
+        std::printf("%3d ms | %6.2f s %6.2f s %6.2f s  %.2fx | %6.3f s %6.3f s %6.3f s  %.2fx   (load %s)\n", delay,
+                    first, lftp4First, lftp1First, first / lftp4First, second, lftp4Second, lftp1Second,
+                    second / lftp4Second, qPrintable(LoadAverage()));
         std::fflush(stdout);
-        QDir(remoteRoot + u'/' + ours).removeRecursively();
-        QDir(remoteRoot + u'/' + theirs).removeRecursively();
+        for (const QString& folder : {ours, four, one})
+            QDir(remoteRoot + u'/' + folder).removeRecursively();
+        relay.kill();
+        relay.waitForFinished();
     }
     server.kill();
     server.waitForFinished();

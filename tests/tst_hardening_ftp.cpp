@@ -246,6 +246,7 @@ private slots:
     void droppedConnectionIsAFailure();
     void silentServerTimesOut();
     void refusedPictureKeepsThePublishedPage();
+    void refusalOnOneOfSeveralConnectionsWithholdsThePage();
     void serverKilledInTheMiddleOfThePageKeepsTheOldPage();
     void droppedConnectionIsResumed();
     void stalledServerEndsTheRun();
@@ -345,6 +346,43 @@ void HardeningFtpTest::refusedPictureKeepsThePublishedPage()
     // Visitors keep the old page, which names only pictures the server has.
     QCOMPARE(readBytes(remote + QStringLiteral("_jas.js")), published);
     QVERIFY(!QFile::exists(remote + QStringLiteral("new.jpg")));
+}
+
+void HardeningFtpTest::refusalOnOneOfSeveralConnectionsWithholdsThePage()
+{
+    TestEnv env;
+    FaultyFtpServer server(env.root() + QStringLiteral("/remote"), QStringLiteral("pw"),
+                           Faults{QStringLiteral("x5.jpg"), {}, {}, false, {}});
+    QVERIFY(server.started());
+    const QString folder = Slideshow_ForUpload(env, server);
+    const QString remote = server.root() + QStringLiteral("/slideshow/show/");
+    QDir().mkpath(remote);
+    const QByteArray published = "var old = 'the page visitors see';\r\n";
+    QFile old(remote + QStringLiteral("_jas.js"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(published);
+    old.close();
+    UploadJobInput input = Input_For(env, server, folder);
+    input.connections = 4;
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QStringLiteral("x%1.jpg").arg(i);
+        QVERIFY(QFile::copy(folder + QStringLiteral("a.jpg"), folder + name));
+        input.javaList << name;
+    }
+    QuietReporter reporter;
+    UploadResult result;
+    (void)Slideshow_Upload(input, reporter, result);
+    // One connection's refusal holds the page back; the others' pictures arrived.
+    QVERIFY(!result.PagePublished);
+    QCOMPARE(result.Failed, QStringList{QStringLiteral("x5.jpg")});
+    QVERIFY2(result.PageWithheld.contains(QStringLiteral("1 file(s) it needs")), qPrintable(result.PageWithheld));
+    QCOMPARE(readBytes(remote + QStringLiteral("_jas.js")), published);
+    QVERIFY(!QFile::exists(remote + QStringLiteral("_jas.php")));
+    for (const QString& name : input.javaList)
+        if (name != QLatin1String("x5.jpg"))
+            QCOMPARE(readBytes(remote + name), readBytes(folder + name));
+    // A refusal is no lost connection: nobody logged in again.
+    QCOMPARE(Logins_In(server), 4);
 }
 
 void HardeningFtpTest::serverKilledInTheMiddleOfThePageKeepsTheOldPage()

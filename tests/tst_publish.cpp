@@ -22,7 +22,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QTest>
 
 namespace {
@@ -143,6 +145,35 @@ bool Check_Connection(UploadWindowModel& m, const QString& password)
     return QTest::qWaitFor([&m] { return !m.uploading(); }, 30000);
 }
 
+// Every file below folder, by its path there, with its bytes.
+QMap<QString, QByteArray> Tree_Of(const QString& folder)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        tree.insert(QDir(folder).relativeFilePath(path), readBytes(path));
+    }
+    return tree;
+}
+
+// The commands of the control connections in the wire log, in the order
+// they reached the server.
+QStringList Commands_Of(const QByteArray& wire)
+{
+    QStringList commands;
+    for (const QByteArray& line : wire.split('\n'))
+        if (!line.trimmed().isEmpty())
+            commands << QString::fromUtf8(line.trimmed());
+    return commands;
+}
+
+int Logins_Of(const QStringList& commands)
+{
+    return int(std::count_if(commands.cbegin(), commands.cend(),
+                             [](const QString& c) { return c.startsWith(QLatin1String("USER ")); }));
+}
+
 } // namespace
 
 class TestPublish final : public QObject
@@ -154,6 +185,8 @@ private slots:
     void everyServer();
     void serverGoneBeforeThePage_data();
     void serverGoneBeforeThePage();
+    void severalConnections_data();
+    void severalConnections();
     void certificatesAndTheClearPasswordInTheWindow();
     void certificateTrustedFromTheCommandLine();
 };
@@ -278,6 +311,57 @@ void TestPublish::serverGoneBeforeThePage()
     QVERIFY2(result.Reason.contains(QStringLiteral("connection")), qPrintable(result.Reason));
     // The page visitors get is the old one, whole.
     QCOMPARE(readBytes(remote + QStringLiteral("_jas.js")), published);
+}
+
+void TestPublish::severalConnections_data() { everyServer_data(); }
+
+void TestPublish::severalConnections()
+{
+    QFETCH(int, kind);
+    Site site;
+    TestFtpDaemon server(FtpDaemonKind(kind), site.env.makeFolder(QStringLiteral("remote")));
+    START_DAEMON(server);
+    site.make(server);
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("more%1.jpg").arg(i);
+        QVERIFY(QFile::copy(site.local + QStringLiteral("c.jpg"), site.local + name));
+        site.input.javaList << name;
+    }
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+
+    // One connection to a fresh site: one login, a missing folder or not.
+    QCOMPARE(Slideshow_Upload(site.input, reporter, result), 14);
+    QVERIFY2(result.Failed.isEmpty(), qPrintable(result.Failed.join(u',')));
+    const QStringList one = Commands_Of(server.wireLog());
+    QCOMPARE(Logins_Of(one), 1);
+
+    // Four to another fresh folder: the same files, one login each.
+    site.input.connections = 4;
+    site.input.remoteFolder = QStringLiteral("slideshow/four/");
+    site.input.recordPath = PublishRecord::pathFor(site.env.programFolder(), site.input.login.server,
+                                                   site.input.login.user, site.input.remoteFolder);
+    QCOMPARE(Slideshow_Upload(site.input, reporter, result), 14);
+    QVERIFY2(result.Failed.isEmpty(), qPrintable(result.Failed.join(u',')));
+    QVERIFY(result.PagePublished);
+    const QStringList four = Commands_Of(server.wireLog()).mid(one.size());
+    QCOMPARE(Logins_Of(four), 4);
+    const QString summer = server.root() + QStringLiteral("/slideshow/summer/");
+    const QString other = server.root() + QStringLiteral("/slideshow/four/");
+    QCOMPARE(Tree_Of(other), Tree_Of(summer));
+    QCOMPARE(Tree_Of(other).size(), 11 + 3 + 5 + 11);
+    // The page's script went after every other file had arrived.
+    const auto isPage = [](const QString& c) {
+        return c.contains(QLatin1String("_jas_part__jas.js")) || c.contains(QLatin1String("_jas_part__jas.php"));
+    };
+    qsizetype page = -1;
+    for (qsizetype i = 0; i < four.size(); ++i)
+        if (four.at(i).startsWith(QLatin1String("STOR ")) && isPage(four.at(i)) && page < 0)
+            page = i;
+    QVERIFY(page > 0);
+    for (qsizetype i = page; i < four.size(); ++i)
+        QVERIFY2(!four.at(i).startsWith(QLatin1String("STOR ")) || isPage(four.at(i)), qPrintable(four.at(i)));
 }
 
 void TestPublish::certificatesAndTheClearPasswordInTheWindow()

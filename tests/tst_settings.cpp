@@ -42,6 +42,8 @@ private slots:
     void windowPlace();
     void uploadStatusPause_data();
     void uploadStatusPause();
+    void uploadConnections_data();
+    void uploadConnections();
     void preferencesStoreUntrimmed();
     void thumbnailOrientationWrittenAtOnce();
 };
@@ -567,6 +569,34 @@ void TestSettings::uploadStatusPause()
     store(QStringLiteral("UploadStatusPause"), text);
     const SettingsStore settings;
     QCOMPARE(UploadStatusPause_Read(settings), expected >= 0 ? expected : 2.0);
+}
+
+void TestSettings::uploadConnections_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("one") << "1" << 1;
+    QTest::newRow("eight") << "8" << 8;
+    QTest::newRow("blanks") << " 3 " << 3;
+    QTest::newRow("none") << "0" << 4;
+    QTest::newRow("above the limit") << "9" << 4;
+    QTest::newRow("negative") << "-2" << 4;
+    QTest::newRow("fraction") << "2.5" << 4;
+    QTest::newRow("text") << "many" << 4;
+}
+
+void TestSettings::uploadConnections()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    TestEnv env;
+    {
+        const SettingsStore settings;
+        QCOMPARE(UploadConnections_Read(settings), 4); // the default
+    }
+    store(QStringLiteral("UploadConnections"), text);
+    const SettingsStore settings;
+    QCOMPARE(UploadConnections_Read(settings), expected);
 }
 
 void TestSettings::windowPlace_data()

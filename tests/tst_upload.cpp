@@ -15,7 +15,10 @@
 #include "upload/uploadwindow.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -164,6 +167,53 @@ private:
     QString m_at;
 };
 
+// Every file below folder, by its path there, with its bytes.
+QMap<QString, QByteArray> Tree_Of(const QString& folder)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        tree.insert(QDir(folder).relativeFilePath(path), readBytes(path));
+    }
+    return tree;
+}
+
+// The names of count pictures: p00.jpg, p01.jpg...
+QStringList Picture_Names(int count = 12)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+    return names;
+}
+
+// Two display copies of each picture, and the copies' script.
+void Copies_Make(const QString& local, const QStringList& names)
+{
+    QDir().mkpath(local + QStringLiteral("_jas_img"));
+    for (const QString& name : names)
+        for (const QString& prefix : {QStringLiteral("t_"), QStringLiteral("m_")})
+            QFile::copy(local + name, local + QStringLiteral("_jas_img/") + prefix + name);
+    QFile script(local + QStringLiteral("_jas_img/_jas_img.js"));
+    if (script.open(QIODevice::WriteOnly))
+        script.write("window.jasCopies = {};\r\n");
+}
+
+// The commands pyftpdlib received, in the order it handled them, each with
+// the client's port ("51234 STOR /a.jpg").
+QStringList Commands_Of(const QString& log)
+{
+    static const QRegularExpression line(QStringLiteral("127\\.0\\.0\\.1:(\\d+)-\\[[^\\]]*\\] <- (.*)$"));
+    QStringList commands;
+    for (const QString& text : log.split(u'\n')) {
+        const QRegularExpressionMatch m = line.match(text.trimmed());
+        if (m.hasMatch())
+            commands << m.captured(1) + u' ' + m.captured(2);
+    }
+    return commands;
+}
+
 } // namespace
 
 class TestUpload : public QObject
@@ -206,6 +256,9 @@ private slots:
     void remoteFolderIsCheckedBeforeConnecting();
     void failedSaveStopsTheUpload_data();
     void failedSaveStopsTheUpload();
+    void severalConnectionsSendTheSameSiteAndThePageLast();
+    void cancelWithSeveralConnectionsEndsCleanly();
+    void unchangedSystemAndLayoutFilesAreNotSentAgain();
 };
 
 void TestUpload::firstUploadSendsEverythingIntoTheRightFolders()
@@ -1034,6 +1087,155 @@ void TestUpload::failedSaveStopsTheUpload()
     QVERIFY(app.SlideshowChanged);
     QVERIFY2(app.InfoLine.text().contains(QStringLiteral("The upload was not started")), qPrintable(app.InfoLine.text()));
     QCOMPARE(app.FailedPasswordCount, 0);
+}
+
+void TestUpload::severalConnectionsSendTheSameSiteAndThePageLast()
+{
+    UploadSetup s(Picture_Names());
+    Copies_Make(s.local, s.input.javaList);
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    s.input.connections = 4;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QVERIFY2(result.Failed.isEmpty(), qPrintable(result.Failed.join(u',')));
+    QVERIFY(result.PagePublished);
+    QCOMPARE(result.NewImages, 12);
+    QCOMPARE(result.DisplayCopies, 25);
+    // The summary lists the pictures in slideshow order, whichever arrived first.
+    QVERIFY(result.UploadedImages.startsWith(QStringLiteral("\tp00.jpg\r\n\tp01.jpg\r\n\tp02.jpg\r\n")));
+    QVERIFY(result.UploadedImages.endsWith(QStringLiteral("\tp11.jpg\r\n")));
+    const QStringList four = Commands_Of(s.server.log());
+
+    // The same slideshow over one connection, to a folder of its own.
+    s.input.connections = 1;
+    s.input.remoteFolder = QStringLiteral("slideshow/one/");
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    const QStringList one = Commands_Of(s.server.log()).mid(four.size());
+    QCOMPARE(Tree_Of(s.remote()), Tree_Of(s.server.root() + QStringLiteral("/slideshow/one/")));
+    QCOMPARE(Tree_Of(s.remote()).size(), 12 + 3 + 25 + 11);
+
+    // Four logins, one for each connection, and no more: nothing logs in
+    // again per file or after a missing folder; one login for one connection.
+    const auto logins = [](const QStringList& commands) {
+        return int(std::count_if(commands.cbegin(), commands.cend(),
+                                 [](const QString& c) { return c.section(u' ', 1).startsWith(QLatin1String("USER ")); }));
+    };
+    QCOMPARE(logins(four), 4);
+    QCOMPARE(logins(one), 1);
+    QSet<QString> sending;
+    for (const QString& c : four)
+        if (c.section(u' ', 1).startsWith(QLatin1String("STOR ")))
+            sending.insert(c.section(u' ', 0, 0));
+    QVERIFY2(sending.size() >= 2, "the files went over one connection");
+    // The page and its script go after everything else has arrived, over one
+    // connection, each renamed into place.
+    const qsizetype script = four.indexOf(QRegularExpression(QStringLiteral(".* STOR /slideshow/summer/_jas_part__jas.js")));
+    QVERIFY(script > 0);
+    const QString pageLink = four.at(script).section(u' ', 0, 0);
+    for (qsizetype i = 0; i < script; ++i)
+        QVERIFY2(!four.at(i).contains(QLatin1String("_jas.js")) && !four.at(i).contains(QLatin1String("_jas.php")),
+                 qPrintable(four.at(i)));
+    for (qsizetype i = script + 1; i < four.size(); ++i) {
+        const QString command = four.at(i).section(u' ', 1);
+        QVERIFY2(!command.startsWith(QLatin1String("STOR ")) || command.contains(QLatin1String("_jas_part__jas.php")),
+                 qPrintable(four.at(i)));
+        if (command.startsWith(QLatin1String("STOR ")) || command.startsWith(QLatin1String("RN")))
+            QCOMPARE(four.at(i).section(u' ', 0, 0), pageLink);
+    }
+    QVERIFY(four.contains(pageLink + QStringLiteral(" RNTO /slideshow/summer/_jas.js")));
+}
+
+void TestUpload::cancelWithSeveralConnectionsEndsCleanly()
+{
+    UploadSetup s(Picture_Names());
+    s.input.connections = 4;
+    // Each picture's status stays a moment: the cancel comes while pictures travel.
+    s.input.pause = 0.2;
+    FakePrompter p;
+    UploadJob job(p);
+    QSignalSpy finished(&job, &UploadJob::uploadFinished);
+    connect(&job, &UploadJob::status, &job, [&job](const QString& text) {
+        if (text == QLatin1String(" Uploading Image File: p05.jpg to website..."))
+            job.cancel();
+    });
+    QVERIFY(job.startUpload(s.input));
+    QVERIFY(finished.wait(60000));
+    const auto result = finished[0][1].value<UploadResult>();
+    QVERIFY(result.Cancelled);
+    QVERIFY(!result.PagePublished);
+    QVERIFY(UploadResult_Text(result).startsWith(QStringLiteral("THE UPLOAD WAS CANCELLED")));
+    QVERIFY(!QFile::exists(s.remote(QStringLiteral("_jas.js"))));
+    QVERIFY(!result.Sent.contains(QStringLiteral("p11.jpg")));
+    // What the run says it sent arrived whole.
+    for (const QString& name : result.Sent)
+        QCOMPARE(readBytes(s.remote(name)), readBytes(s.local + name));
+    // A later run sends the rest and publishes the page.
+    PrompterReporter reporter(p);
+    UploadResult again;
+    s.input.pause = 0;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, again), 14);
+    QVERIFY(again.PagePublished);
+    for (const QString& name : s.input.javaList)
+        QCOMPARE(readBytes(s.remote(name)), readBytes(s.local + name));
+}
+
+void TestUpload::unchangedSystemAndLayoutFilesAreNotSentAgain()
+{
+    UploadSetup s;
+    s.input.connections = 4;
+    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server, s.input.login.user,
+                                                s.input.remoteFolder);
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(result.SystemUpToDate + result.LayoutUpToDate, 0);
+    QVERIFY(UploadResult_Text(result).contains(QStringLiteral("UPLOADED SYSTEM FILES: \t03 files\r\n")));
+
+    // Nothing changed: nothing goes, and the page counts as published.
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QVERIFY(result.PagePublished);
+    QCOMPARE(result.Sent, QStringList());
+    QCOMPARE(result.SystemFiles, 3);
+    QCOMPARE(result.SystemUpToDate, 3);
+    QCOMPARE(result.LayoutFiles, 11);
+    QCOMPARE(result.LayoutUpToDate, 11);
+    const QString text = UploadResult_Text(result);
+    QVERIFY2(text.contains(QStringLiteral("UPLOADED SYSTEM FILES: \t03 files (0 sent, 3 already up to date)\r\n")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("UPLOADED LAYOUT FILES: \t11 files (0 sent, 11 already up to date)\r\n")));
+    QCOMPARE(s.server.log().count(QStringLiteral("STOR /slideshow/summer/_jas_part__jas.js")), 1);
+    QCOMPARE(s.server.log().count(QStringLiteral("STOR /slideshow/summer/_layout/_jas_part_ie.css")), 1);
+
+    // A style sheet changed without changing its size and the page grew:
+    // those two go, the rest stays.
+    QByteArray sheet = readBytes(s.local + QStringLiteral("_layout/ie.css"));
+    sheet[0] = sheet[0] == 'x' ? 'y' : 'x';
+    Bytes_Put(s.local + QStringLiteral("_layout/ie.css"), sheet);
+    QFile page(s.local + QStringLiteral("_jas.js"));
+    QVERIFY(page.open(QIODevice::Append));
+    page.write("// one more picture\r\n");
+    page.close();
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QVERIFY(result.PagePublished);
+    QCOMPARE(sorted(result.Sent), (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_layout/ie.css")}));
+    QCOMPARE(result.SystemUpToDate, 2);
+    QCOMPARE(result.LayoutUpToDate, 10);
+    QCOMPARE(readBytes(s.remote(QStringLiteral("_layout/ie.css"))), sheet);
+    QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.js"))), readBytes(s.local + QStringLiteral("_jas.js")));
+    QVERIFY(UploadResult_Text(result).contains(QStringLiteral("UPLOADED LAYOUT FILES: \t11 files (1 sent, 10 already up to date)")));
+
+    // The page gone from the server, and the layout folder with it: they go again.
+    QVERIFY(QFile::remove(s.remote(QStringLiteral("_jas.php"))));
+    QVERIFY(QDir(s.remote(QStringLiteral("_layout"))).removeRecursively());
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QVERIFY(result.PagePublished);
+    QCOMPARE(result.LayoutUpToDate, 0);
+    QCOMPARE(result.SystemUpToDate, 2);
+    QVERIFY(result.Sent.contains(QStringLiteral("_jas.php")));
+    QCOMPARE(filesIn(s.remote(QStringLiteral("_layout"))), kLayoutFiles);
+    QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.php"))), readBytes(s.local + QStringLiteral("_jas.php")));
 }
 
 QTEST_MAIN(TestUpload)

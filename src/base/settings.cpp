@@ -92,6 +92,8 @@ const Setting kOtherSettings[] = {
     // How the pictures' originals go public: "without-location" (their GPS
     // data removed in what is sent), "as-is" or "copies-only".
     {KEY(UploadOriginals), "without-location", Kind::Other},
+    // How many connections an upload sends the pictures over at once, 1 to 8.
+    {KEY(UploadConnections), "4", Kind::Other},
     {KEY(UploadAccessString), "//70481935//Kvimbo_tql//", Kind::Other},
     // FTP hosts whose certificate the user trusts, "host:port=AB:CD:...", and
     // hosts that offered TLS, "host:port", each list separated by ";"
@@ -395,6 +397,15 @@ double UploadStatusPause_Read(const SettingsStore& store)
 {
     const std::optional<double> pause = UploadStatusPause_Parse(Settings_Text(store, SettingKey::UploadStatusPause));
     return pause ? *pause : QString::fromLatin1(settingOf(SettingKey::UploadStatusPause).def).toDouble();
+}
+
+int UploadConnections_Read(const SettingsStore& store)
+{
+    bool ok = false;
+    const int count = Settings_Text(store, SettingKey::UploadConnections).trimmed().toInt(&ok);
+    if (ok && count >= 1 && count <= 8)
+        return count;
+    return QString::fromLatin1(settingOf(SettingKey::UploadConnections).def).toInt();
 }
 
 QString WindowPlace_Text(const QRect& place)

@@ -23,7 +23,7 @@ enum class SettingKey {
     // Kept by single operations.
     FileInfoFontSize, ImportNewImageFilesFolder, AddToJavaScriptInsertType, AddToJavaScriptSortOrder,
     GlyphorIsRunning, GlyphorExit, GlyphorImport, GlyphorFileName, FtpCipherKey, FtpTls, UploadStatusPause,
-    UploadOriginals,
+    UploadOriginals, UploadConnections,
     UploadAccessString, FtpTrustedCertificates, FtpTlsHosts, GradientPageAddress, TextViewer, FirstStartHintShown,
     // Where the windows that can be resized were left.
     MainWindowPlace, LegendEditorPlace, LayoutEditorPlace,
@@ -52,6 +52,9 @@ int FileInfoFontSize_Read(const SettingsStore& store);
 std::optional<double> UploadStatusPause_Parse(const QString& text);
 // The stored pause, or its default (2 seconds) when the text is no pause.
 double UploadStatusPause_Read(const SettingsStore& store);
+// How many connections an upload sends over at once: the stored whole number
+// from 1 to 8, or the default (4) for anything else.
+int UploadConnections_Read(const SettingsStore& store);
 
 // A window's place as kept in the settings: "left,top,width,height" in
 // logical pixels (its client area, without the window manager's frame).

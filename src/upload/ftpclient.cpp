@@ -236,6 +236,7 @@ struct FtpClient::Handle
         if (!multi || curl_multi_add_handle(multi, curl) != CURLM_OK)
             return curl_easy_perform(curl);
         int running = 1;
+        int idle = 0; // turns in a row with no socket to wait on
         while (running) {
             if (curl_multi_perform(multi, &running) != CURLM_OK)
                 break;
@@ -244,8 +245,22 @@ struct FtpClient::Handle
                 curl_multi_remove_handle(multi, curl);
                 return CURLE_ABORTED_BY_CALLBACK;
             }
-            if (running)
-                curl_multi_poll(multi, nullptr, 0, 10, nullptr);
+            if (!running)
+                break;
+            // After EPSV libcurl makes the data connection only when called
+            // again, and waits on no socket meanwhile: a 10 ms poll then cost
+            // 10 ms on every file. It is called again at once (then every
+            // millisecond); otherwise the poll ends with the socket's news,
+            // after 10 ms at most so a cancel is seen.
+            int maxfd = -1;
+            fd_set readable, writable, failed;
+            FD_ZERO(&readable);
+            FD_ZERO(&writable);
+            FD_ZERO(&failed);
+            curl_multi_fdset(multi, &readable, &writable, &failed, &maxfd);
+            idle = maxfd < 0 ? idle + 1 : 0;
+            if (idle != 1)
+                curl_multi_poll(multi, nullptr, 0, idle > 1 ? 1 : 10, nullptr);
         }
         CURLcode code = CURLE_OK;
         int left = 0;

@@ -32,6 +32,7 @@ QString PublishRecord::pathFor(const QString& programFolder, const QString& host
 void PublishRecord::load()
 {
     m_files.clear();
+    m_changed = true;
     if (m_path.isEmpty())
         return;
     QFile file(m_path);
@@ -40,6 +41,9 @@ void PublishRecord::load()
     const QList<QByteArray> lines = file.readAll().split('\n');
     if (lines.isEmpty() || !lines.first().startsWith(kHeader))
         return;
+    // As read: a line this version skips (damaged) is written anew only
+    // with the next change.
+    m_changed = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> f = lines[i].trimmed().split('\t');
         if (f.size() < 6 || f[0].isEmpty())
@@ -56,9 +60,9 @@ void PublishRecord::load()
     }
 }
 
-bool PublishRecord::save(QString* error) const
+bool PublishRecord::save(QString* error)
 {
-    if (m_path.isEmpty())
+    if (m_path.isEmpty() || !m_changed)
         return true;
     QStringList names = m_files.keys();
     std::sort(names.begin(), names.end());
@@ -74,5 +78,8 @@ bool PublishRecord::save(QString* error) const
             *error = QStringLiteral("cannot make the folder of ") + m_path;
         return false;
     }
-    return BinaryFile_Write(m_path, out, error);
+    if (!BinaryFile_Write(m_path, out, error))
+        return false;
+    m_changed = false;
+    return true;
 }

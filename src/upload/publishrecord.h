@@ -23,6 +23,7 @@ struct PublishedFile
     qint64 localSize = -1; // the local file when it was sent
     qint64 localTime = 0;  // its modification time, ms since the epoch
     QString mode;          // how it was sent ("as-is", "without-location")
+    bool operator==(const PublishedFile&) const = default;
 };
 
 class PublishRecord final
@@ -36,16 +37,27 @@ public:
                            const QString& remoteFolder);
 
     void load();
-    // Writes the record (atomically); false with the reason when it cannot.
-    [[nodiscard]] bool save(QString* error = nullptr) const;
+    // Writes the record (atomically) when it changed since it was loaded or
+    // written; false with the reason when it cannot.
+    [[nodiscard]] bool save(QString* error = nullptr);
 
     bool contains(const QString& name) const { return m_files.contains(name); }
     PublishedFile file(const QString& name) const { return m_files.value(name); }
-    void set(const QString& name, const PublishedFile& file) { m_files.insert(name, file); }
-    void remove(const QString& name) { m_files.remove(name); }
+    void set(const QString& name, const PublishedFile& file)
+    {
+        const auto it = m_files.constFind(name);
+        if (it != m_files.cend() && *it == file)
+            return;
+        m_files.insert(name, file);
+        m_changed = true;
+    }
+    void remove(const QString& name) { m_changed = m_files.remove(name) || m_changed; }
     const QString& path() const { return m_path; }
 
 private:
     QString m_path;
     QHash<QString, PublishedFile> m_files;
+    // Something differs from the file: an upload that found everything up
+    // to date writes nothing (and waits for no disk).
+    bool m_changed = true;
 };

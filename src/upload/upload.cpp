@@ -15,8 +15,16 @@
 #include <QHash>
 #include <QSet>
 
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -50,6 +58,9 @@ QStringList LayoutFiles()
     names << QStringLiteral("background_gradient.jpg") << QStringLiteral("fonts.css") << QStringLiteral("ie.css");
     return names;
 }
+
+// The layout folder's files: the style sheets and the folder's index page.
+QStringList LayoutNames() { return LayoutFiles() << QStringLiteral("index.htm"); }
 
 bool Name_IsJpeg(const QString& name)
 {
@@ -86,6 +97,7 @@ struct Item
     bool exists = false;    // the server holds a file of that name (sent under a temporary name)
     bool strip = false;     // sent without location data
     bool alwaysTemp = false;
+    bool kept = false;      // a layout or system file the server holds as it is here
     PublishedFile now;      // what is sent, once known
     QString key() const { return folder + name; }
 };
@@ -113,7 +125,14 @@ PublishedFile Fingerprint_Of(const Item& item, const QByteArray& bytes)
     const QFileInfo info(item.local);
     PublishedFile p;
     p.size = bytes.size();
-    p.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    // OpenSSL's SHA-256 runs about ten times as fast as QCryptographicHash's
+    // here: with several connections the hashing was what they waited for.
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, EVP_sha256(), nullptr) == 1)
+        p.hash = QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
+    else
+        p.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
     p.localSize = info.size();
     p.localTime = info.lastModified().toMSecsSinceEpoch();
     p.mode = item.strip ? QStringLiteral("without-location") : QStringLiteral("as-is");
@@ -139,14 +158,27 @@ void RemoteFolder_Fill(RemoteFolder& folder, const QList<FtpEntry>& entries)
             folder.sizes.insert(e.name, e.size);
 }
 
+// A folder as the publish record says it was left: each of names that was
+// sent there, with the size it had.
+RemoteFolder RemoteFolder_AsRecorded(const PublishRecord& record, const QString& folder, const QStringList& names)
+{
+    QList<FtpEntry> entries;
+    for (const QString& name : names)
+        if (record.contains(folder + name))
+            entries.append({name, record.file(folder + name).size, false});
+    RemoteFolder recorded;
+    RemoteFolder_Fill(recorded, entries);
+    return recorded;
+}
+
 // The plan of a run, made from the local files, the server's listings and the
 // publish record. The run and the dry run share it.
 struct Plan
 {
     QList<Item> images;  // to send (new or changed)
     QList<Item> copies;  // display copies and their script to send
-    QList<Item> layout;  // the layout files
-    QList<Item> system;  // index.htm, _jas.js, _jas.php, in this order
+    QList<Item> layout;  // the layout files (those the server holds as they are here kept)
+    QList<Item> system;  // index.htm, _jas.js, _jas.php, in this order (the same)
     QList<Item> upToDate; // already on the server as they are here
     QStringList refused; // "name: reason": files the page needs that cannot go
     QStringList missing; // pictures of the list missing here (the page leaves them out)
@@ -161,7 +193,8 @@ public:
     Planner(const UploadJobInput& input, PublishRecord& record) : m_in(input), m_record(record) {}
 
     // Decides for every file; sizeOf asks the server where its listing gave no size.
-    Plan make(const RemoteFolder& main, const RemoteFolder& copies, const std::function<qint64(const Item&)>& sizeOf)
+    Plan make(const RemoteFolder& main, const RemoteFolder& copies, const RemoteFolder& layout,
+              const std::function<qint64(const Item&)>& sizeOf)
     {
         Plan plan;
         m_sizeOf = sizeOf;
@@ -222,7 +255,8 @@ public:
             }
         }
 
-        // The layout files and the folder's index page go every time.
+        // The layout files and the folder's index page go when they changed
+        // since they were sent, or the server lost them.
         const QString indexTxt = Local_Path(m_in.cssFolder, QStringLiteral("index.txt"));
         const QString localLayout = Local_Path(m_in.slideshowFolder, QStringLiteral("_layout"));
         for (const QString& name : LayoutFiles()) {
@@ -232,8 +266,11 @@ public:
             it.name = name;
             it.local = Local_Path(localLayout, name);
             it.alwaysTemp = true;
-            if (refuse(it, plan))
+            if (refuse(it, plan)) {
+                it.exists = layout.has(name);
+                it.kept = keep(it, layout.sizes.value(name, -1));
                 plan.layout << it;
+            }
         }
         Item layoutIndex;
         layoutIndex.kind = Item::Layout;
@@ -241,6 +278,8 @@ public:
         layoutIndex.name = QStringLiteral("index.htm");
         layoutIndex.local = indexTxt;
         layoutIndex.alwaysTemp = true;
+        layoutIndex.exists = layout.has(layoutIndex.name);
+        layoutIndex.kept = keep(layoutIndex, layout.sizes.value(layoutIndex.name, -1));
         plan.layout << layoutIndex;
 
         Item index;
@@ -248,6 +287,8 @@ public:
         index.name = QStringLiteral("index.htm");
         index.local = indexTxt;
         index.alwaysTemp = true;
+        index.exists = main.has(index.name);
+        index.kept = keep(index, main.sizes.value(index.name, -1));
         plan.system << index;
         for (const QString& name : {QStringLiteral("_jas.js"), QStringLiteral("_jas.php")}) {
             Item it;
@@ -255,8 +296,11 @@ public:
             it.name = name;
             it.local = Local_Path(m_in.slideshowFolder, name);
             it.alwaysTemp = true;
-            if (refuse(it, plan))
+            if (refuse(it, plan)) {
+                it.exists = main.has(name);
+                it.kept = keep(it, main.sizes.value(name, -1));
                 plan.system << it;
+            }
         }
 
         // Obsolete: on the server, compared, not in the slideshow.
@@ -291,6 +335,30 @@ private:
             return true;
         plan.refused << it.key() + QStringLiteral(": ") + why;
         return false;
+    }
+
+    // Whether a layout or system file need not go: the record says the
+    // server got exactly these bytes, and the server still holds a file of
+    // that size. A size alone never keeps one (a page edited to the same
+    // length); these files are small, so they are always read to compare.
+    bool keep(Item& it, qint64 serverSize)
+    {
+        if (!it.exists || !m_record.contains(it.key()))
+            return false;
+        const PublishedFile was = m_record.file(it.key());
+        if (was.mode != QLatin1String("as-is"))
+            return false;
+        QByteArray bytes;
+        bool stripped = false;
+        QString error;
+        if (!Content_Read(it, bytes, &stripped, &error))
+            return false; // the send says why
+        it.now = Fingerprint_Of(it, bytes);
+        if (it.now.hash != was.hash || it.now.size != was.size)
+            return false;
+        if (serverSize < 0 && m_sizeOf)
+            serverSize = m_sizeOf(it);
+        return serverSize == was.size;
     }
 
     // Whether the server's copy of it is what would be sent now.
@@ -345,77 +413,201 @@ private:
     std::function<qint64(const Item&)> m_sizeOf;
 };
 
-// One run: the connection, the retries after a lost connection, the sending.
+// One connection of a run: its client and the folder it is in.
+struct Link
+{
+    explicit Link(const FtpLogin& login) : ftp(login) {}
+    FtpClient ftp;
+    QString folder; // below the slideshow's remote folder
+    bool inFolder = false;
+};
+
+// One run. The first connection logs in, lists and plans; then the pictures,
+// display copies and layout files go over a small pool of connections, each
+// with a thread of its own; last, the page and its script go over the first
+// connection again, once every file they need has arrived. The reporter, the
+// result and the publish record are touched on the run's own thread only:
+// the connections' threads hand it what they did as events.
 class UploadRun
 {
 public:
     UploadRun(const UploadJobInput& input, UploadReporter& reporter, UploadResult& result)
-        : m_in(input), m_reporter(reporter), m_result(result), m_ftp(input.login), m_record(input.recordPath)
+        : m_in(input), m_reporter(reporter), m_result(result), m_record(input.recordPath),
+          m_thread(std::this_thread::get_id())
     {
-        m_ftp.setCancelFlag(input.cancel);
+        m_links.push_back(std::make_unique<Link>(input.login));
+        m_links[0]->ftp.setCancelFlag(input.cancel);
         m_record.load();
     }
+    ~UploadRun() { poolEnd(true); }
 
     int run();
 
 private:
+    // What a connection's thread does; what it returns is done on the run's thread.
+    using Job = std::function<std::function<void()>(Link&)>;
+    struct Event
+    {
+        enum Kind { Ready, Finished, Gone, Status, Wait } kind = Finished;
+        int link = 0;
+        std::function<void()> then;
+        QString text;
+        double seconds = 0;
+        std::shared_ptr<std::atomic<bool>> waited;
+    };
+    struct Worker
+    {
+        std::thread thread;
+        bool idle = false;  // ready for a job
+        bool alive = true;  // logged in (or still logging in)
+        bool leave = false; // told to end
+        bool close = false; // ...and to log out
+        Job job;
+    };
+
     bool cancelled() const { return m_in.cancel && m_in.cancel->load(); }
+    bool onRunThread() const { return std::this_thread::get_id() == m_thread; }
     int brokeOff(const QString& reason);
-    FtpResult enter(const QString& folder);
-    FtpResult again(const FtpResult& failed);
-    FtpResult list(const QString& folder, RemoteFolder& into);
-    bool send(Item& item);
-    FtpResult sendOnce(Item& item);
+    // Reporter calls from any thread: made at once on the run's thread,
+    // handed to it from a connection's thread (wait then blocks until done).
+    void say(const QString& text);
+    void pauseFor(double seconds);
+    bool lost() const { return m_lost.load(); }
+    void loseFor(const FtpResult& why);
+
+    FtpResult enter(Link& link, const QString& folder);
+    FtpResult again(Link& link, const FtpResult& failed);
+    FtpResult list(Link& link, const QString& folder, RemoteFolder& into);
+    struct Outcome
+    {
+        bool ok = false;
+        bool failed = false; // named in Failed (not when cancelled)
+        bool stripped = false;
+    };
+    Outcome send(Link& link, Item& item);
+    FtpResult sendOnce(Link& link, Item& item, bool* stripped);
     void deleteObsolete(const Plan& plan, const RemoteFolder& copies);
+
+    // The pool: the first connection's thread, then the others' as the
+    // files to send call for them.
+    void poolStart();
+    void poolGrow(int files);
+    void work(int index);
+    void post(Event event);
+    // Handles events until one of the kinds the caller waits for came.
+    void handleOne();
+    int idleWorker() const;
+    bool anyAlive() const;
+    // Waits for an idle connection; -1 when none is left.
+    int waitIdle();
+    bool give(int index, Job job);
+    // Waits until every job given is done.
+    void drain();
+    // Ends the pool: the first connection comes back to the run's thread, the
+    // others log out; all threads are joined when everything is true.
+    void poolEnd(bool everything);
 
     const UploadJobInput& m_in;
     UploadReporter& m_reporter;
     UploadResult& m_result;
-    FtpClient m_ftp;
     PublishRecord m_record;
-    QString m_folder;   // where the client is, below the slideshow's remote folder
-    bool m_inFolder = false;
-    bool m_lost = false; // the connection is gone for good
+    std::thread::id m_thread;
+    std::vector<std::unique_ptr<Link>> m_links;
+    std::atomic<bool> m_lost{false}; // a connection is gone for good: the run ends
     FtpResult m_lostWhy;
+
+    std::mutex m_mutex;
+    std::condition_variable m_workCv;  // a worker has a job or is told to end
+    std::condition_variable m_eventCv; // an event for the run's thread
+    std::deque<Event> m_events;
+    std::vector<Worker> m_workers;
+    int m_busy = 0; // jobs given and not finished
 };
+
+void UploadRun::post(Event event)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(std::move(event));
+    }
+    m_eventCv.notify_all();
+}
+
+void UploadRun::say(const QString& text)
+{
+    if (onRunThread()) {
+        m_reporter.status(text);
+        return;
+    }
+    Event e;
+    e.kind = Event::Status;
+    e.text = text;
+    post(std::move(e));
+}
+
+void UploadRun::pauseFor(double seconds)
+{
+    if (onRunThread()) {
+        m_reporter.wait(seconds);
+        return;
+    }
+    Event e;
+    e.kind = Event::Wait;
+    e.seconds = seconds;
+    e.waited = std::make_shared<std::atomic<bool>>(false);
+    const auto waited = e.waited;
+    post(std::move(e));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_workCv.wait(lock, [&] { return waited->load(); });
+}
+
+void UploadRun::loseFor(const FtpResult& why)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_lost) {
+        m_lostWhy = why;
+        m_lost = true;
+    }
+}
 
 int UploadRun::brokeOff(const QString& reason)
 {
-    m_ftp.close();
+    poolEnd(true);
+    m_links[0]->ftp.close();
     m_result.Reason = reason;
     m_reporter.status(QStringLiteral(" An ERROR occurred during uploading..."));
     m_reporter.wait(m_in.pause);
     return 0;
 }
 
-FtpResult UploadRun::enter(const QString& folder)
+FtpResult UploadRun::enter(Link& link, const QString& folder)
 {
-    if (m_inFolder && m_folder == folder && m_ftp.loggedIn())
+    if (link.inFolder && link.folder == folder && link.ftp.loggedIn())
         return FtpResult::success();
-    const FtpResult r = m_ftp.makeFolderPath(m_in.remoteFolder + folder);
-    m_inFolder = r.ok;
+    const FtpResult r = link.ftp.makeFolderPath(m_in.remoteFolder + folder);
+    link.inFolder = r.ok;
     if (r)
-        m_folder = folder;
+        link.folder = folder;
     return r;
 }
 
 // After a lost connection: logs in again, each time after a longer pause, and
-// returns to the folder the run was in. Fails when all tries failed.
-FtpResult UploadRun::again(const FtpResult& failed)
+// returns to the folder the connection was in. Fails when all tries failed.
+FtpResult UploadRun::again(Link& link, const FtpResult& failed)
 {
     FtpResult last = failed;
     double pause = 1;
-    for (int attempt = 0; attempt < m_in.retries && !cancelled(); ++attempt) {
-        m_reporter.status(QStringLiteral(" Connection lost, trying again..."));
-        m_reporter.wait(pause);
+    for (int attempt = 0; attempt < m_in.retries && !cancelled() && !lost(); ++attempt) {
+        say(QStringLiteral(" Connection lost, trying again..."));
+        pauseFor(pause);
         pause *= 2;
         if (cancelled())
             break;
-        const QString folder = m_folder;
-        m_inFolder = false;
-        last = m_ftp.login();
+        const QString folder = link.folder;
+        link.inFolder = false;
+        last = link.ftp.login();
         if (last)
-            last = enter(folder);
+            last = enter(link, folder);
         if (last)
             return last;
         if (!last.connectionLost && !last.cancelled)
@@ -426,36 +618,34 @@ FtpResult UploadRun::again(const FtpResult& failed)
         c.cancelled = true;
         return c;
     }
-    m_lost = true;
-    m_lostWhy = last;
-    return last;
+    loseFor(last);
+    return last.ok ? FtpResult::failure(QStringLiteral("connection lost")) : last;
 }
 
-FtpResult UploadRun::list(const QString& folder, RemoteFolder& into)
+FtpResult UploadRun::list(Link& link, const QString& folder, RemoteFolder& into)
 {
     QList<FtpEntry> entries;
     for (int tries = 0;; ++tries) {
-        FtpResult r = enter(folder);
+        FtpResult r = enter(link, folder);
         if (r)
-            r = m_ftp.list(entries);
+            r = link.ftp.list(entries);
         if (r) {
             RemoteFolder_Fill(into, entries);
             return r;
         }
-        if (!r.connectionLost || tries > 0 || !again(r))
+        if (!r.connectionLost || tries > 0 || !again(link, r))
             return r;
     }
 }
 
-FtpResult UploadRun::sendOnce(Item& item)
+FtpResult UploadRun::sendOnce(Link& link, Item& item, bool* stripped)
 {
-    FtpResult r = enter(item.folder);
+    FtpResult r = enter(link, item.folder);
     if (!r)
         return r;
     QByteArray bytes;
-    bool stripped = false;
     QString error;
-    if (!Content_Read(item, bytes, &stripped, &error))
+    if (!Content_Read(item, bytes, stripped, &error))
         return FtpResult::failure(QStringLiteral("cannot read ") + item.local + QStringLiteral(": ") + error);
     item.now = Fingerprint_Of(item, bytes);
     QBuffer buffer(&bytes);
@@ -464,48 +654,237 @@ FtpResult UploadRun::sendOnce(Item& item)
     // under a temporary name: a visitor meanwhile gets the old file, whole.
     const bool viaTemp = item.exists || item.alwaysTemp;
     const QString target = viaTemp ? UploadTemp_Name(item.name) : item.name;
-    r = m_ftp.storeData(buffer, bytes.size(), target);
+    r = link.ftp.storeData(buffer, bytes.size(), target);
     if (r && viaTemp)
-        r = m_ftp.rename(target, item.name);
-    if (r && stripped)
-        ++m_result.LocationRemoved;
+        r = link.ftp.rename(target, item.name);
     return r;
 }
 
-// Sends item, logging in again after a lost connection. False when it failed
-// (named in Failed); m_lost tells whether the run can go on at all.
-bool UploadRun::send(Item& item)
+// Sends item, logging in again after a lost connection. Runs on the
+// connection's own thread; lost() tells whether the run can go on at all.
+UploadRun::Outcome UploadRun::send(Link& link, Item& item)
 {
+    Outcome out;
     for (int attempt = 0;; ++attempt) {
-        if (cancelled())
-            return false;
-        const FtpResult r = sendOnce(item);
+        if (cancelled() || lost())
+            return out;
+        const FtpResult r = sendOnce(link, item, &out.stripped);
         if (r) {
-            m_result.Sent << item.key();
-            m_record.set(item.key(), item.now);
-            return true;
+            out.ok = true;
+            return out;
         }
         if (r.cancelled || cancelled())
-            return false;
+            return out;
         if (!r.connectionLost) {
-            m_result.Failed << item.key();
-            return false;
+            out.failed = true;
+            return out;
         }
         // A file that loses the connection every time (a server that stalls
         // on it) ends the run: every further file would wait as long.
-        if (attempt >= m_in.retries) {
-            m_lost = true;
-            m_lostWhy = r;
-        }
-        if (m_lost || !again(r)) {
-            m_result.Failed << item.key();
-            return false;
+        if (attempt >= m_in.retries)
+            loseFor(r);
+        if (lost() || !again(link, r)) {
+            out.failed = !cancelled();
+            return out;
         }
     }
 }
 
+void UploadRun::work(int index)
+{
+    Link& link = *m_links[size_t(index)];
+    // The further connections log in here, beside the first one's work.
+    if (!link.ftp.loggedIn()) {
+        const FtpResult r = link.ftp.login();
+        if (!r) {
+            // A server that allows fewer connections: the others carry on.
+            link.ftp.close();
+            Event e;
+            e.kind = Event::Gone;
+            e.link = index;
+            post(std::move(e));
+            return;
+        }
+    }
+    Event ready;
+    ready.kind = Event::Ready;
+    ready.link = index;
+    post(std::move(ready));
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            Worker& w = m_workers[size_t(index)];
+            m_workCv.wait(lock, [&w] { return w.leave || w.job; });
+            if (!w.job) {
+                const bool close = w.close;
+                lock.unlock();
+                if (close)
+                    link.ftp.close();
+                return;
+            }
+            job = std::move(w.job);
+            w.job = nullptr;
+        }
+        Event done;
+        done.kind = Event::Finished;
+        done.link = index;
+        done.then = job(link);
+        post(std::move(done));
+    }
+}
+
+void UploadRun::poolStart()
+{
+    const int count = std::clamp(m_in.connections, 1, 8);
+    m_workers = std::vector<Worker>(size_t(count));
+    for (int i = 1; i < count; ++i) {
+        m_links.push_back(std::make_unique<Link>(m_in.login));
+        m_links.back()->ftp.setCancelFlag(m_in.cancel);
+    }
+    m_workers[0].thread = std::thread([this] { work(0); });
+}
+
+void UploadRun::poolGrow(int files)
+{
+    // No more connections than files for them: a run with nothing to send
+    // logs in once.
+    const int count = std::min(int(m_workers.size()), files);
+    for (int i = 1; i < count; ++i)
+        if (!m_workers[size_t(i)].thread.joinable())
+            m_workers[size_t(i)].thread = std::thread([this, i] { work(i); });
+}
+
+void UploadRun::handleOne()
+{
+    Event e;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_eventCv.wait(lock, [this] { return !m_events.empty(); });
+        e = std::move(m_events.front());
+        m_events.pop_front();
+        switch (e.kind) {
+        case Event::Ready:
+            m_workers[size_t(e.link)].idle = true;
+            break;
+        case Event::Finished:
+            m_workers[size_t(e.link)].idle = true;
+            --m_busy;
+            break;
+        case Event::Gone:
+            m_workers[size_t(e.link)].alive = false;
+            break;
+        default:
+            break;
+        }
+    }
+    switch (e.kind) {
+    case Event::Finished:
+        if (e.then)
+            e.then();
+        break;
+    case Event::Status:
+        m_reporter.status(e.text);
+        break;
+    case Event::Wait:
+        m_reporter.wait(e.seconds);
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            e.waited->store(true);
+        }
+        m_workCv.notify_all();
+        break;
+    default:
+        break;
+    }
+}
+
+int UploadRun::idleWorker() const
+{
+    for (size_t i = 0; i < m_workers.size(); ++i)
+        if (m_workers[i].alive && m_workers[i].idle && m_workers[i].thread.joinable())
+            return int(i);
+    return -1;
+}
+
+bool UploadRun::anyAlive() const
+{
+    for (const Worker& w : m_workers)
+        if (w.alive && w.thread.joinable())
+            return true;
+    return false;
+}
+
+int UploadRun::waitIdle()
+{
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            const int i = idleWorker();
+            if (i >= 0 || !anyAlive())
+                return i;
+        }
+        handleOne();
+    }
+}
+
+bool UploadRun::give(int index, Job job)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        Worker& w = m_workers[size_t(index)];
+        if (!w.alive || !w.idle)
+            return false;
+        w.idle = false;
+        w.job = std::move(job);
+        ++m_busy;
+    }
+    m_workCv.notify_all();
+    return true;
+}
+
+void UploadRun::drain()
+{
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_busy == 0 && m_events.empty())
+                return;
+        }
+        handleOne();
+    }
+}
+
+void UploadRun::poolEnd(bool everything)
+{
+    if (m_workers.empty())
+        return;
+    drain();
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (size_t i = 0; i < m_workers.size(); ++i) {
+            m_workers[i].leave = true;
+            m_workers[i].close = i > 0;
+        }
+    }
+    m_workCv.notify_all();
+    // The first connection goes on here, on the run's own thread.
+    if (m_workers[0].thread.joinable())
+        m_workers[0].thread.join();
+    m_workers[0].alive = false;
+    if (!everything)
+        return;
+    for (Worker& w : m_workers)
+        if (w.thread.joinable())
+            w.thread.join();
+    // Reporter calls that came too late for the run are dropped.
+    m_events.clear();
+    m_workers.clear();
+}
+
 void UploadRun::deleteObsolete(const Plan& plan, const RemoteFolder& copies)
 {
+    Link& link = *m_links[0];
     const auto critical = [this](int defaultButton, const QString& title, const QString& text) {
         return m_reporter.ask(Prompter::Icon::Critical, Prompter::Buttons::YesNo, defaultButton, title, text);
     };
@@ -547,16 +926,16 @@ void UploadRun::deleteObsolete(const Plan& plan, const RemoteFolder& copies)
     const double step = 100.0 / double(plan.obsolete.size());
     double done = 0;
     for (const QString& name : plan.obsolete) {
-        if (cancelled() || m_lost)
+        if (cancelled() || lost())
             break;
         m_reporter.status(QStringLiteral(" Deleting Obsolete Image File: ") + name + QStringLiteral(" from website..."));
         done += step;
         m_reporter.progress(Percent(done));
-        FtpResult r = enter(QString());
+        FtpResult r = enter(link, QString());
         if (r)
-            r = m_ftp.remove(name);
-        if (!r && r.connectionLost && again(r))
-            r = m_ftp.remove(name);
+            r = link.ftp.remove(name);
+        if (!r && r.connectionLost && again(link, r))
+            r = link.ftp.remove(name);
         if (r) {
             m_result.DeletedImages += Line_Of(name);
             m_record.remove(name);
@@ -565,9 +944,9 @@ void UploadRun::deleteObsolete(const Plan& plan, const RemoteFolder& copies)
             continue;
         }
         for (const QString& copy : copiesOf.value(name)) {
-            FtpResult c = enter(kCopiesFolder);
+            FtpResult c = enter(link, kCopiesFolder);
             if (c)
-                c = m_ftp.remove(copy);
+                c = link.ftp.remove(copy);
             if (c)
                 m_record.remove(kCopiesFolder + copy);
             else
@@ -583,41 +962,69 @@ int UploadRun::run()
     const double pause = m_in.pause;
     if (const QString problem = RemoteFolder_Problem(m_in.remoteFolder); !problem.isEmpty())
         return brokeOff(problem);
+    Link& first = *m_links[0];
 
     m_reporter.status(QStringLiteral(" Connecting to website..."));
     m_reporter.wait(pause);
     // A failed login used to let every transfer fail and still end in
     // "completed": it is a failure of the whole run.
-    FtpResult login = m_ftp.login();
+    FtpResult login = first.ftp.login();
     if (!login && login.connectionLost)
-        login = again(login);
+        login = again(first, login);
     m_result.Login = login;
     if (!login)
         return brokeOff(QStringLiteral("Could not log in to the web server: ") + login.error);
-    m_result.TlsUsed = m_ftp.tlsInUse();
-    m_result.PasswordInClear = m_ftp.passwordSentInClear();
-
-    // The slideshow's folder, made level by level on a fresh site.
+    m_result.TlsUsed = first.ftp.tlsInUse();
+    m_result.PasswordInClear = first.ftp.passwordSentInClear();
+    // The slideshow's folder, made level by level on a fresh site, where it
+    // then holds nothing to list.
     RemoteFolder main;
     RemoteFolder copies;
+    RemoteFolder layout;
     m_reporter.status(QStringLiteral(" Retrieving image file list from website..."));
     m_reporter.wait(pause);
-    if (const FtpResult r = list(QString(), main); !r) {
+    FtpResult there = first.ftp.changeFolder(m_in.remoteFolder);
+    if (there) {
+        first.inFolder = true;
+        first.folder.clear();
+        there = list(first, QString(), main);
+    } else if (!there.connectionLost && !there.cancelled) {
+        there = enter(first, QString());
+        if (there)
+            RemoteFolder_Fill(main, {});
+    } else {
+        there = list(first, QString(), main);
+    }
+    if (!there) {
         if (cancelled())
             return brokeOff(QStringLiteral("The upload was cancelled."));
         return brokeOff(QStringLiteral("The folder ") + m_in.remoteFolder +
-                        QStringLiteral(" could not be opened or made on the web server: ") + r.error);
+                        QStringLiteral(" could not be opened or made on the web server: ") + there.error);
     }
-    const bool copiesListed =
-        main.entries.cend() != std::find_if(main.entries.cbegin(), main.entries.cend(), [](const FtpEntry& e) {
-            return e.name == QLatin1String(kDisplayCopiesFolder);
-        });
+    const auto listed = [&main](const char* folder) {
+        return std::any_of(main.entries.cbegin(), main.entries.cend(),
+                           [folder](const FtpEntry& e) { return e.name == QLatin1String(folder); });
+    };
+    const bool copiesListed = listed(kDisplayCopiesFolder);
+    const bool layoutListed = listed("_layout");
+    // A folder the site lacks is made once here, so no connection has to
+    // find it missing.
+    if (!layoutListed)
+        (void)first.ftp.makeFolder(m_in.remoteFolder + kLayoutFolder);
+    if (!copiesListed && QFileInfo(Local_Path(m_in.slideshowFolder, QString::fromLatin1(kDisplayCopiesFolder))).isDir())
+        (void)first.ftp.makeFolder(m_in.remoteFolder + kCopiesFolder);
+
+    // The display copies' folder is listed; the layout folder's files are
+    // Pelmark's own, so while the folder is there they are taken to be as
+    // the publish record says they were sent (three round trips less).
     if (copiesListed)
-        (void)list(kCopiesFolder, copies);
+        (void)list(first, kCopiesFolder, copies);
+    if (layoutListed)
+        layout = RemoteFolder_AsRecorded(m_record, kLayoutFolder, LayoutNames());
 
     Planner planner(m_in, m_record);
-    Plan plan = planner.make(main, copies, [this](const Item& it) -> qint64 {
-        return enter(it.folder) ? m_ftp.sizeOf(it.name) : -1;
+    Plan plan = planner.make(main, copies, layout, [this, &first](const Item& it) -> qint64 {
+        return enter(first, it.folder) ? first.ftp.sizeOf(it.name) : -1;
     });
     m_result.Refused = plan.refused + plan.missing;
     m_result.UpToDate = int(plan.upToDate.size());
@@ -628,88 +1035,161 @@ int UploadRun::run()
 
     // What an earlier, broken-off run left under temporary names is Pelmark's own.
     for (const QString& name : std::as_const(plan.staleMain))
-        if (enter(QString()))
-            (void)m_ftp.remove(name);
+        if (enter(first, QString()))
+            (void)first.ftp.remove(name);
     for (const QString& name : std::as_const(plan.staleCopies))
-        if (enter(kCopiesFolder))
-            (void)m_ftp.remove(name);
+        if (enter(first, kCopiesFolder))
+            (void)first.ftp.remove(name);
 
-    // 1. The pictures.
+    // 1 to 3: the pictures, the display copies and their script, the layout
+    // files, handed out in this order to whichever connection is free; the
+    // further connections log in now, while the first one starts.
+    int pooled = int(plan.images.size() + plan.copies.size());
+    for (const Item& it : std::as_const(plan.layout))
+        pooled += it.kept ? 0 : 1;
+    if (pooled > 0) {
+        poolStart();
+        poolGrow(pooled);
+    }
+    int neededFailed = int(plan.refused.size());
+    QSet<QString> sentImages;
+    int imagesDone = 0;
+    int copiesDone = 0;
+    enum Phase { Images, Copies, Layout } phase = Images;
+    const double step = plan.images.isEmpty() ? 0 : 100.0 / double(plan.images.size());
     m_reporter.status(QStringLiteral(" Uploading New Image Files to website..."));
     m_reporter.wait(pause);
     m_reporter.progress(0);
-    const double step = plan.images.isEmpty() ? 0 : 100.0 / double(plan.images.size());
-    int sentImages = 0;
-    int neededFailed = int(plan.refused.size());
-    for (Item& it : plan.images) {
-        if (cancelled() || m_lost)
-            break;
-        m_reporter.status(QStringLiteral(" Uploading Image File: ") + it.name + QStringLiteral(" to website..."));
-        m_reporter.wait(pause);
-        if (send(it)) {
-            m_result.UploadedImages += Line_Of(it.name);
-            ++(it.exists ? m_result.ChangedImages : m_result.NewImages);
-            ++sentImages;
-            m_reporter.progress(Percent(sentImages * step));
-        } else {
-            ++neededFailed;
+    bool going = true;
+    const auto hand = [&](Item* item, const QString& status, std::function<void(bool ok)> after) {
+        if (!going || cancelled() || lost())
+            return going = false;
+        const int i = waitIdle();
+        if (i < 0 || cancelled() || lost())
+            return going = false;
+        if (!status.isEmpty()) {
+            m_reporter.status(status);
+            m_reporter.wait(pause);
+            if (cancelled() || lost())
+                return going = false;
         }
+        (void)give(i, [this, item, after](Link& link) -> std::function<void()> {
+            const Outcome out = send(link, *item);
+            return [this, item, out, after] {
+                if (out.ok) {
+                    m_result.Sent << item->key();
+                    m_record.set(item->key(), item->now);
+                    if (out.stripped)
+                        ++m_result.LocationRemoved;
+                } else if (out.failed) {
+                    m_result.Failed << item->key();
+                }
+                after(out.ok);
+            };
+        });
+        return true;
+    };
+    for (Item& it : plan.images) {
+        if (!hand(&it, QStringLiteral(" Uploading Image File: ") + it.name + QStringLiteral(" to website..."),
+                  [&, item = &it](bool ok) {
+                      if (ok) {
+                          sentImages.insert(item->name);
+                          ++(item->exists ? m_result.ChangedImages : m_result.NewImages);
+                          ++imagesDone;
+                          if (phase == Images)
+                              m_reporter.progress(Percent(imagesDone * step));
+                      } else {
+                          ++neededFailed;
+                      }
+                  }))
+            break;
     }
-    if (m_result.UploadedImages.isEmpty())
-        m_result.UploadedImages =
-            plan.remoteImages > 0 ? Line_Of(QStringLiteral("None")) : QStringLiteral("None") + kCrLf;
-
-    // 2. The display copies and their script.
-    if (!plan.copies.isEmpty() && !cancelled() && !m_lost) {
+    if (!plan.copies.isEmpty() && going && !cancelled() && !lost()) {
+        phase = Copies;
         m_reporter.status(QStringLiteral(" Uploading display copies to .../") + kCopiesFolder + QStringLiteral(" folder..."));
         m_reporter.progress(0);
-        int i = 0;
         for (Item& it : plan.copies) {
-            if (cancelled() || m_lost)
+            if (!hand(&it, QString(), [&](bool ok) {
+                    if (ok)
+                        ++m_result.DisplayCopies;
+                    else
+                        ++neededFailed;
+                    ++copiesDone;
+                    if (phase == Copies)
+                        m_reporter.progress(Percent(100.0 * copiesDone / double(plan.copies.size())));
+                }))
                 break;
-            if (send(it))
-                ++m_result.DisplayCopies;
-            else
-                ++neededFailed;
-            m_reporter.progress(Percent(100.0 * ++i / double(plan.copies.size())));
         }
     }
-
-    // 3. The layout files.
-    if (!cancelled() && !m_lost) {
+    if (going && !cancelled() && !lost()) {
+        phase = Layout;
         m_reporter.status(QStringLiteral(" Uploading layout files to .../_layout/ folder..."));
         m_reporter.wait(pause);
         m_reporter.progress(0);
         for (Item& it : plan.layout) {
-            if (cancelled() || m_lost)
-                break;
-            if (send(it))
+            if (it.kept) {
+                m_record.set(it.key(), it.now);
                 ++m_result.LayoutFiles;
-            else
-                ++neededFailed;
-            m_reporter.progress(Percent(m_result.LayoutFiles * 10));
+                ++m_result.LayoutUpToDate;
+                m_reporter.progress(Percent(m_result.LayoutFiles * 10));
+                continue;
+            }
+            if (!hand(&it, QString(), [&](bool ok) {
+                    if (ok) {
+                        ++m_result.LayoutFiles;
+                        m_reporter.progress(Percent(m_result.LayoutFiles * 10));
+                    } else {
+                        ++neededFailed;
+                    }
+                }))
+                break;
         }
     }
+    // Every file the page needs has arrived (or failed) before it goes.
+    drain();
+    poolEnd(false);
 
-    // 4. The page and its script, last, and only when all they need is there.
-    if (!cancelled() && !m_lost) {
+    for (const Item& it : std::as_const(plan.images))
+        if (sentImages.contains(it.name))
+            m_result.UploadedImages += Line_Of(it.name);
+    if (m_result.UploadedImages.isEmpty())
+        m_result.UploadedImages =
+            plan.remoteImages > 0 ? Line_Of(QStringLiteral("None")) : QStringLiteral("None") + kCrLf;
+
+    // 4. The page and its script, last, over one connection, and only when
+    // all they need is there.
+    if (!cancelled() && !lost()) {
         m_reporter.status(QStringLiteral(" Uploading System Files..."));
         m_reporter.wait(pause);
         m_reporter.progress(0);
         for (Item& it : plan.system) {
-            if (cancelled() || m_lost)
+            if (cancelled() || lost())
                 break;
             const bool page = it.name != QLatin1String("index.htm");
             if (page && neededFailed > 0)
                 break;
-            if (send(it))
+            bool ok = it.kept;
+            if (it.kept) {
+                m_record.set(it.key(), it.now);
+                ++m_result.SystemUpToDate;
+            } else {
+                const Outcome out = send(first, it);
+                ok = out.ok;
+                if (out.ok) {
+                    m_result.Sent << it.key();
+                    m_record.set(it.key(), it.now);
+                } else if (out.failed) {
+                    m_result.Failed << it.key();
+                }
+            }
+            if (ok)
                 ++m_result.SystemFiles;
             else if (page)
                 ++neededFailed;
             m_reporter.progress(Percent(m_result.SystemFiles * 33.33));
         }
         m_result.PagePublished = m_result.SystemFiles == 3;
-        if (!m_result.PagePublished && !cancelled() && !m_lost) {
+        if (!m_result.PagePublished && !cancelled() && !lost()) {
             m_result.PageWithheld =
                 neededFailed > 0 ? QStringLiteral("%1 file(s) it needs could not be sent").arg(neededFailed)
                                  : QStringLiteral("the page could not be sent");
@@ -717,7 +1197,7 @@ int UploadRun::run()
     }
 
     // 5. Obsolete pictures go only once the new page no longer names them.
-    if (m_result.PagePublished && !plan.obsolete.isEmpty() && !cancelled() && !m_lost)
+    if (m_result.PagePublished && !plan.obsolete.isEmpty() && !cancelled() && !lost())
         deleteObsolete(plan, copies);
 
     QString recordError;
@@ -727,17 +1207,19 @@ int UploadRun::run()
     if (cancelled()) {
         m_result.Cancelled = true;
         m_result.PageWithheld = QStringLiteral("the upload was cancelled");
-        m_ftp.close();
+        poolEnd(true);
+        first.ftp.close();
         m_reporter.status(QStringLiteral(" Upload cancelled..."));
         return m_result.SystemFiles + m_result.LayoutFiles;
     }
-    if (m_lost)
+    if (lost())
         return brokeOff(QStringLiteral("The connection to the web server was lost and could not be made again: ") +
                         m_lostWhy.error);
 
     m_reporter.status(QStringLiteral(" Closing connection to website..."));
     m_reporter.wait(pause);
-    m_ftp.close();
+    poolEnd(true);
+    first.ftp.close();
     const int sentFiles = m_result.SystemFiles + m_result.LayoutFiles;
     if (sentFiles == 0)
         m_result.Reason = QStringLiteral("Uploading System and/or Image files failed.");
@@ -851,20 +1333,26 @@ FtpResult Upload_Plan(const UploadJobInput& input, UploadPlan& plan)
     record.load();
     RemoteFolder main;
     RemoteFolder copies;
+    RemoteFolder layout;
     QList<FtpEntry> entries;
     // Nothing is made on the server: a missing folder is a plan to make it.
     if (ftp.changeFolder(input.remoteFolder) && ftp.list(entries)) {
         RemoteFolder_Fill(main, entries);
-        const bool hasCopies = std::any_of(entries.cbegin(), entries.cend(), [](const FtpEntry& e) {
-            return e.name == QLatin1String(kDisplayCopiesFolder);
-        });
+        const auto has = [&entries](const char* folder) {
+            return std::any_of(entries.cbegin(), entries.cend(),
+                               [folder](const FtpEntry& e) { return e.name == QLatin1String(folder); });
+        };
+        const bool hasCopies = has(kDisplayCopiesFolder);
+        const bool hasLayout = has("_layout");
         if (hasCopies && ftp.changeFolder(input.remoteFolder + kCopiesFolder) && ftp.list(entries))
             RemoteFolder_Fill(copies, entries);
+        if (hasLayout)
+            layout = RemoteFolder_AsRecorded(record, kLayoutFolder, LayoutNames());
     } else {
         plan.folderMissing = true;
     }
     Planner planner(input, record);
-    const Plan p = planner.make(main, copies, [&ftp, &input](const Item& it) -> qint64 {
+    const Plan p = planner.make(main, copies, layout, [&ftp, &input](const Item& it) -> qint64 {
         return ftp.changeFolder(input.remoteFolder + it.folder) ? ftp.sizeOf(it.name) : -1;
     });
     for (const Item& it : p.images) {
@@ -876,14 +1364,30 @@ FtpResult Upload_Plan(const UploadJobInput& input, UploadPlan& plan)
         plan.bytes += QFileInfo(it.local).size();
     }
     for (const Item& it : p.layout)
-        plan.bytes += QFileInfo(it.local).size();
+        if (!it.kept)
+            plan.bytes += QFileInfo(it.local).size();
     for (const Item& it : p.system)
-        plan.bytes += QFileInfo(it.local).size();
+        if (!it.kept)
+            plan.bytes += QFileInfo(it.local).size();
     plan.remove = p.obsolete;
     plan.refused = p.refused + p.missing;
     plan.upToDate = int(p.upToDate.size());
     return FtpResult::success();
 }
+
+namespace {
+
+// "03 files", and how many of them were already there: "14 files (2 sent,
+// 12 already up to date)".
+QString Files_Count(int inPlace, int upToDate)
+{
+    QString text = QStringLiteral("%1").arg(inPlace, 2, 10, QLatin1Char('0')) + QStringLiteral(" files");
+    if (upToDate > 0)
+        text += QStringLiteral(" (%1 sent, %2 already up to date)").arg(inPlace - upToDate).arg(upToDate);
+    return text;
+}
+
+} // namespace
 
 QString UploadResult_Text(const UploadResult& r)
 {
@@ -897,11 +1401,9 @@ QString UploadResult_Text(const UploadResult& r)
     text += (r.Cancelled ? QStringLiteral("Before the cancel, the following operations were performed:     ")
                          : QStringLiteral("Uploading completed! The following operations were performed:     ")) +
             kCrLf + kCrLf +
-            QStringLiteral("UPLOADED SYSTEM FILES: ") + kTab +
-            QStringLiteral("%1").arg(r.SystemFiles, 2, 10, QLatin1Char('0')) + QStringLiteral(" files") + kCrLf +
-            kCrLf + QStringLiteral("UPLOADED LAYOUT FILES: ") + kTab +
-            QStringLiteral("%1").arg(r.LayoutFiles, 2, 10, QLatin1Char('0')) + QStringLiteral(" files") + kCrLf +
-            kCrLf + QStringLiteral("UPLOADED IMAGE FILES: ");
+            QStringLiteral("UPLOADED SYSTEM FILES: ") + kTab + Files_Count(r.SystemFiles, r.SystemUpToDate) + kCrLf +
+            kCrLf + QStringLiteral("UPLOADED LAYOUT FILES: ") + kTab + Files_Count(r.LayoutFiles, r.LayoutUpToDate) +
+            kCrLf + kCrLf + QStringLiteral("UPLOADED IMAGE FILES: ");
     if (r.NewImages + r.ChangedImages > 0)
         text += kTab + QStringLiteral("%1 new, %2 changed").arg(r.NewImages).arg(r.ChangedImages);
     text += kCrLf + kCrLf + r.UploadedImages + QStringLiteral("DELETED IMAGE FILES: ") + kCrLf + kCrLf +

@@ -11,8 +11,10 @@
 // The upload of a slideshow to its website. Visitors must never see a half
 // published slideshow, so what the page needs goes first: the images of the
 // Java file list that the server lacks or holds changed, the display copies
-// and their script, the eleven layout files; the page and its script go last,
-// each sent under a temporary name and renamed into place once whole. When a
+// and their script, the eleven layout files (those that changed since they
+// were sent), over several connections at once; the page and its script go
+// last, over one, each sent under a temporary name and renamed into place
+// once whole, after every file they need has arrived. When a
 // file the page needs could not be sent, the old page stays published. Only
 // then are obsolete images deleted (after the user saw their list). The run
 // works on a copy of everything it needs (UploadJobInput), so it can run off
@@ -42,12 +44,20 @@ struct UploadJobInput
     const std::atomic<bool>* cancel = nullptr;
     // Logins again after a lost connection, each after a longer pause (1, 2, 4… s).
     int retries = 3;
+    // How many connections send the pictures, display copies and layout files
+    // at once (1 to 8); the page and its script always go over one, last. The
+    // window and pelmark-cli pass the setting UploadConnections.
+    int connections = 1;
 };
 
 struct UploadResult
 {
-    int SystemFiles = 0;    // system files sent
-    int LayoutFiles = 0;    // layout files sent
+    // System and layout files in place on the server as they are here: sent
+    // now, or found there as they were sent before (publish record and listing).
+    int SystemFiles = 0;
+    int LayoutFiles = 0;
+    int SystemUpToDate = 0; // of SystemFiles, those already up to date (not sent)
+    int LayoutUpToDate = 0; // of LayoutFiles, those already up to date (not sent)
     QString UploadedImages; // TAB name CR LF per image sent, or the "None" line
     QString DeletedImages;  // the same for deleted images; empty when deletion was declined
     int NewImages = 0;      // images the server did not have
@@ -71,7 +81,8 @@ struct UploadResult
 
 // What the upload tells the user and asks. Implemented by the window's
 // threaded job (status lines and questions marshalled to the window thread)
-// and by the synchronous reporter of pelmark-cli and the tests.
+// and by the synchronous reporter of pelmark-cli and the tests. The run calls
+// it from the thread it runs on only, however many connections send files.
 class UploadReporter
 {
 public:
@@ -125,8 +136,8 @@ struct LoginQuestion
     QString text;
 };
 LoginQuestion Login_Question(const FtpLogin& login, const FtpResult& failed);
-// The whole upload. The number of system and layout files sent, or 0 when the
-// run broke off (result.Reason says why).
+// The whole upload. The number of system and layout files in place (sent or
+// already up to date), or 0 when the run broke off (result.Reason says why).
 int Slideshow_Upload(const UploadJobInput& input, UploadReporter& reporter, UploadResult& result);
 
 // What an upload would do, without sending anything; the run makes the same

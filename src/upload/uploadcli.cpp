@@ -173,6 +173,7 @@ int Upload_CommandLine(const UploadCommand& command)
     input.javaList = app.List1.items();
     input.pause = 0;
     input.originals = UploadOriginals_Parse(Settings_Text(app.settings, SettingKey::UploadOriginals));
+    input.connections = UploadConnections_Read(app.settings);
     input.recordPath = PublishRecord::pathFor(app.ProgramFolder, input.login.server, input.login.user,
                                               input.remoteFolder);
     input.cancel = &g_interrupted;

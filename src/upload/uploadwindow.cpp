@@ -292,6 +292,7 @@ void UploadWindowModel::startUploading()
     input.javaList = m_app.List1.items();
     input.pause = pause();
     input.originals = UploadOriginals_Parse(Settings_Text(m_app.settings, SettingKey::UploadOriginals));
+    input.connections = UploadConnections_Read(m_app.settings);
     input.recordPath =
         PublishRecord::pathFor(m_app.ProgramFolder, input.login.server, input.login.user, input.remoteFolder);
     for (int i = 0; i < UploadButton::Count; ++i)
