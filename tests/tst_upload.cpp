@@ -1226,6 +1226,14 @@ void TestUpload::unchangedSystemAndLayoutFilesAreNotSentAgain()
     QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.js"))), readBytes(s.local + QStringLiteral("_jas.js")));
     QVERIFY(UploadResult_Text(result).contains(QStringLiteral("UPLOADED LAYOUT FILES: \t11 files (1 sent, 10 already up to date)")));
 
+    // One style sheet removed on the server by hand: it goes again, though
+    // the publish record says it was sent.
+    QVERIFY(QFile::remove(s.remote(QStringLiteral("_layout/fonts.css"))));
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QCOMPARE(result.Sent, QStringList{QStringLiteral("_layout/fonts.css")});
+    QCOMPARE(result.LayoutUpToDate, 10);
+    QCOMPARE(filesIn(s.remote(QStringLiteral("_layout"))), kLayoutFiles);
+
     // The page gone from the server, and the layout folder with it: they go again.
     QVERIFY(QFile::remove(s.remote(QStringLiteral("_jas.php"))));
     QVERIFY(QDir(s.remote(QStringLiteral("_layout"))).removeRecursively());

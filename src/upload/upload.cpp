@@ -59,9 +59,6 @@ QStringList LayoutFiles()
     return names;
 }
 
-// The layout folder's files: the style sheets and the folder's index page.
-QStringList LayoutNames() { return LayoutFiles() << QStringLiteral("index.htm"); }
-
 bool Name_IsJpeg(const QString& name)
 {
     return name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
@@ -156,19 +153,6 @@ void RemoteFolder_Fill(RemoteFolder& folder, const QList<FtpEntry>& entries)
     for (const FtpEntry& e : entries)
         if (!e.isFolder)
             folder.sizes.insert(e.name, e.size);
-}
-
-// A folder as the publish record says it was left: each of names that was
-// sent there, with the size it had.
-RemoteFolder RemoteFolder_AsRecorded(const PublishRecord& record, const QString& folder, const QStringList& names)
-{
-    QList<FtpEntry> entries;
-    for (const QString& name : names)
-        if (record.contains(folder + name))
-            entries.append({name, record.file(folder + name).size, false});
-    RemoteFolder recorded;
-    RemoteFolder_Fill(recorded, entries);
-    return recorded;
 }
 
 // The plan of a run, made from the local files, the server's listings and the
@@ -1014,13 +998,12 @@ int UploadRun::run()
     if (!copiesListed && QFileInfo(Local_Path(m_in.slideshowFolder, QString::fromLatin1(kDisplayCopiesFolder))).isDir())
         (void)first.ftp.makeFolder(m_in.remoteFolder + kCopiesFolder);
 
-    // The display copies' folder is listed; the layout folder's files are
-    // Pelmark's own, so while the folder is there they are taken to be as
-    // the publish record says they were sent (three round trips less).
+    // Both folders are listed: a file removed there by hand (or lost in a
+    // move of the site) goes again, even though the publish record holds it.
     if (copiesListed)
         (void)list(first, kCopiesFolder, copies);
     if (layoutListed)
-        layout = RemoteFolder_AsRecorded(m_record, kLayoutFolder, LayoutNames());
+        (void)list(first, kLayoutFolder, layout);
 
     Planner planner(m_in, m_record);
     Plan plan = planner.make(main, copies, layout, [this, &first](const Item& it) -> qint64 {
@@ -1346,8 +1329,8 @@ FtpResult Upload_Plan(const UploadJobInput& input, UploadPlan& plan)
         const bool hasLayout = has("_layout");
         if (hasCopies && ftp.changeFolder(input.remoteFolder + kCopiesFolder) && ftp.list(entries))
             RemoteFolder_Fill(copies, entries);
-        if (hasLayout)
-            layout = RemoteFolder_AsRecorded(record, kLayoutFolder, LayoutNames());
+        if (hasLayout && ftp.changeFolder(input.remoteFolder + kLayoutFolder) && ftp.list(entries))
+            RemoteFolder_Fill(layout, entries);
     } else {
         plan.folderMissing = true;
     }
