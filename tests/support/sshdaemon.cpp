@@ -145,7 +145,7 @@ QString TestSshDaemon::log() const
 {
     // What the server wrote so far, waiting a moment for lines on their way.
     while (m_server.state() == QProcess::Running && m_server.waitForReadyRead(200))
-        m_log += QString::fromUtf8(m_server.readAllStandardError());
+        m_log += QString::fromUtf8(m_server.readAll());
     return m_log;
 }
 
@@ -182,7 +182,7 @@ bool TestSshDaemon::startServer()
         m_error = QStringLiteral("cannot write ") + config;
         return false;
     }
-    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.setProcessChannelMode(QProcess::MergedChannels);
     // Its own session: stop() reaches the sessions it forked too.
     m_server.setChildProcessModifier([] { ::setsid(); });
     m_server.start(kSshd, {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config});
@@ -194,7 +194,7 @@ bool TestSshDaemon::startServer()
     const QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
         m_server.waitForReadyRead(100);
-        said += m_server.readAllStandardError();
+        said += m_server.readAll();
         if (said.contains("Server listening on")) {
             m_log += QString::fromUtf8(said);
             return true;
@@ -220,7 +220,7 @@ void TestSshDaemon::stop()
             ::kill(-pid_t(pid), SIGKILL);
         m_server.waitForFinished(5000);
     }
-    m_log += QString::fromUtf8(m_server.readAllStandardError());
+    m_log += QString::fromUtf8(m_server.readAll());
 }
 
 bool TestSshDaemon::restart(bool newHostKey)
