@@ -676,6 +676,9 @@ FtpResult FtpClient::login()
         if (!m_login.password.isEmpty())
             auth |= CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
         curl_easy_setopt(c, CURLOPT_SSH_AUTH_TYPES, auth);
+        // libssh2 sends what each read hands it: bigger pieces keep more of
+        // them in flight per round trip.
+        curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, long(512 * 1024));
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Discard);
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(c, CURLOPT_URL, url(QString()).toUtf8().constData());
