@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 #include "processrun.h"
 
 namespace {
@@ -105,6 +108,7 @@ private slots:
     void uploadFirstSecondAndChanged();
     void obsoleteImagesAreDeleted();
     void cancelStopsTheRun();
+    void stalledServerTimesOutAndCancelStopsATransfer();
     void planEqualsTheRun_data();
     void planEqualsTheRun();
     void commandLineTrustsAHostKeyOnlyWhenTold();
@@ -416,6 +420,40 @@ void TestSftp::cancelStopsTheRun()
     QVERIFY(!QFile::exists(s.server.root() + QStringLiteral("/slideshow/summer/_jas.js")));
     UploadPlan plan;
     QVERIFY(!Upload_Plan(show.input, plan));
+}
+
+void TestSftp::stalledServerTimesOutAndCancelStopsATransfer()
+{
+    SftpSetup s;
+    START_SSHD(s.server);
+    s.login.stallTimeoutSeconds = 2;
+    FtpClient ftp(s.login);
+    QVERIFY(ftp.login());
+    QByteArray bytes(16 << 20, 'x');
+    QBuffer source(&bytes);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    s.server.pause();
+    const FtpResult stalled = ftp.storeData(source, bytes.size(), QStringLiteral("big.jpg"));
+    s.server.resume();
+    QVERIFY(!stalled);
+    QVERIFY2(stalled.connectionLost, qPrintable(stalled.error));
+    // The cancel flag, set from another thread, ends a transfer under way.
+    std::atomic<bool> cancel{false};
+    ftp.setCancelFlag(&cancel);
+    s.login.stallTimeoutSeconds = 600;
+    FtpClient patient(s.login);
+    patient.setCancelFlag(&cancel);
+    QVERIFY(patient.login());
+    QVERIFY(source.seek(0));
+    s.server.pause();
+    std::thread stopper([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancel = true;
+    });
+    const FtpResult cancelled = patient.storeData(source, bytes.size(), QStringLiteral("big.jpg"));
+    stopper.join();
+    s.server.resume();
+    QVERIFY(cancelled.cancelled);
 }
 
 void TestSftp::planEqualsTheRun_data()

@@ -505,6 +505,9 @@ FtpClient::FtpClient(FtpLogin login) : m_login(std::move(login))
     Curl_GlobalInit();
     FtpServer_Split(m_login.server, m_host, m_port);
     m_sftp = FtpServer_Protocol(m_login.server) == FtpProtocol::Sftp;
+    // known_hosts names hosts in lower case, as ssh looks them up.
+    if (m_sftp)
+        m_host = m_host.toLower();
 }
 
 FtpClient::~FtpClient() { close(); }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -55,6 +56,28 @@ bool Keygen(const QStringList& args)
     QProcess p;
     p.start(kKeygen, args);
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The process and every process below it, from the parent links in /proc
+// (sshd's sessions make themselves session leaders).
+QList<pid_t> Process_Tree(pid_t top)
+{
+    QHash<pid_t, QList<pid_t>> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const pid_t pid = pid_t(entry.toInt(&ok));
+        if (!ok)
+            continue;
+        const QByteArray line = File_Read(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        // "pid (name) state ppid ...": the name may hold blanks.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children[pid_t(fields[1].toInt())].append(pid);
+    }
+    QList<pid_t> tree{top};
+    for (qsizetype i = 0; i < tree.size(); ++i)
+        tree += children.value(tree[i]);
+    return tree;
 }
 
 } // namespace
@@ -221,6 +244,20 @@ void TestSshDaemon::stop()
         m_server.waitForFinished(5000);
     }
     m_log += QString::fromUtf8(m_server.readAll());
+}
+
+void TestSshDaemon::pause()
+{
+    if (m_server.processId() > 0)
+        for (const pid_t pid : Process_Tree(pid_t(m_server.processId())))
+            ::kill(pid, SIGSTOP);
+}
+
+void TestSshDaemon::resume()
+{
+    if (m_server.processId() > 0)
+        for (const pid_t pid : Process_Tree(pid_t(m_server.processId())))
+            ::kill(pid, SIGCONT);
 }
 
 bool TestSshDaemon::restart(bool newHostKey)

@@ -40,6 +40,9 @@ public:
 
     // Stops the server and its sessions.
     void stop();
+    // Freezes and thaws the server and its sessions (a server that stalls).
+    void pause();
+    void resume();
     // Starts it again on the same port; with newHostKey under another host
     // key (a server replaced, or someone in between).
     bool restart(bool newHostKey);
