@@ -1129,9 +1129,23 @@ FtpResult FtpClient::sftpList(const QString& folder, QList<FtpEntry>* entries)
     curl_easy_setopt(c, CURLOPT_DIRLISTONLY, entries ? 0L : 1L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
-    const FtpResult r = perform(absolute(folder), entries ? "list folder" : "change folder");
-    if (r && entries)
-        *entries = FtpListing_List(bytes);
+    FtpResult r = perform(absolute(folder), entries ? "list folder" : "change folder");
+    if (!r || !entries)
+        return r;
+    bool known = false;
+    *entries = FtpListing_List(bytes, &known);
+    if (known)
+        return r;
+    // A server whose lines are in no form known here: the names alone, and
+    // each size asked when it matters (sizeOf).
+    bytes.clear();
+    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
+    r = perform(absolute(folder), "list folder");
+    if (r)
+        *entries = FtpListing_Names(bytes, absolute(folder));
     return r;
 }
 
