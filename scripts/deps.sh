@@ -18,6 +18,7 @@ if [ "${1:-}" = "--test" ]; then
   # a Node.js installed otherwise brings its own npm.
   command -v npm >/dev/null || packages+=(nodejs npm)
   packages+=(fonts-dejavu-core fonts-noto-core fonts-cantarell) # captions checked in each desktop font
+  packages+=(lintian) # the package is checked as Debian checks it (tests/tst_install.cpp)
   # vsftpd and pure-ftpd are unpacked, not installed (below); these are what
   # they load, plus openssl for the test certificates and password hashes.
   packages+=(openssl curl python3-openssl libwrap0 libcap2 libcrypt1 libpam0g libsodium23 libssl3)

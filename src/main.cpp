@@ -4,6 +4,7 @@
 #include "app/frmLoad.h"
 #include "app/frmMain.h"
 #include "app/guiinstance.h"
+#include "app/guidesktop.h"
 #include "app/guiprompter.h"
 #include "base/helpers.h"
 #include "app/programfolder.h"
@@ -102,6 +103,9 @@ int main(int argc, char** argv)
     // The title bar, the task bar and a Wayland shell match the menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.pelmark.Pelmark"));
     QApplication::setWindowIcon(Program_Icon());
+    // The desktop's style (or the one -style names), with the underline of
+    // the buttons' Alt keys.
+    QApplication::setStyle(new MnemonicStyle(QApplication::style()->name()));
     const QStringList arguments = QApplication::arguments();
 
     QString folder;

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -107,6 +108,7 @@ class TestAccessibility : public QObject
     void colourStatesAreInWords();
     void enterOpensTheFolder();
     void ctrlQQuitsThroughTheClosingStages();
+    void altLOpensTheLegendMenu();
 };
 
 void TestAccessibility::everyControlHasAName_data()
@@ -184,6 +186,25 @@ void TestAccessibility::ctrlQQuitsThroughTheClosingStages()
     QTest::keyClick(world.window.data(), Qt::Key_Q, Qt::ControlModifier);
     QTRY_VERIFY(world.window.isNull() || !world.window->isVisible());
     QCOMPARE(world.prompter.titles(), QStringList{QStringLiteral(" CHANGES NOT SAVED !")});
+}
+
+void TestAccessibility::altLOpensTheLegendMenu()
+{
+    World world;
+    QApplication::setActiveWindow(world.window.data());
+    QTRY_VERIFY(world.window->isActiveWindow());
+    auto* legend = world.window->findChild<QMenu*>(QStringLiteral("m_legend"));
+    QVERIFY(legend);
+    // Greyed while no slideshow is loaded: the key then opens nothing.
+    QVERIFY(!legend->menuAction()->isEnabled());
+    QTest::keyClick(world.window.data(), Qt::Key_L, Qt::AltModifier);
+    QVERIFY(!legend->isVisible());
+    world.window->findChild<QAction*>(QStringLiteral("SlideshowItem(0)"))->trigger();
+    QTRY_VERIFY(Slideshow_IsLoaded(*world.app));
+    QTRY_VERIFY(legend->menuAction()->isEnabled());
+    QTest::keyClick(world.window.data(), Qt::Key_L, Qt::AltModifier);
+    QTRY_VERIFY(legend->isVisible());
+    legend->close();
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -34,6 +34,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -237,8 +240,22 @@ void FrmLegendTest::editorTableTakesALargerWindowsRoom()
     QVERIFY(w.load());
     frmLegend window(*w.app);
     window.show();
-    const QSize design = window.size();
-    QCOMPARE(window.minimumSize(), design);
+    // On a screen smaller than the design (this one is 800 pixels wide, as
+    // at a scale factor of 2) the window fits the screen and its page
+    // scrolls; at the design's size and beyond, the page is the window.
+    const QSize design = Child<QWidget>(&window, "page")->minimumSize();
+    const QSize room = window.screen()->availableGeometry().size();
+    const auto fits = [](int minimum, int designed, int free) {
+        return designed <= free ? minimum == designed : minimum <= free;
+    };
+    QVERIFY(fits(window.minimumWidth(), design.width(), room.width()));
+    QVERIFY(fits(window.minimumHeight(), design.height(), room.height()));
+    QVERIFY(window.width() <= room.width() && window.height() <= room.height());
+    auto* page = Child<QScrollArea>(&window, "scrollPage");
+    if (design.width() > room.width())
+        QVERIFY(page->horizontalScrollBar()->maximum() > 0);
+    window.resize(design);
+    QTRY_COMPARE(page->widget()->size(), design);
     auto* table = Child<QTreeWidget>(&window, "lvwLegend");
     auto* box = Child<QTextEdit>(&window, "txtLegend");
     auto* exit = Child<QPushButton>(&window, "cmdAction(3)");

@@ -157,7 +157,7 @@ void TestInstall::packagePassesLintian()
     const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
     const QString cpack = QStandardPaths::findExecutable(QStringLiteral("cpack"));
     if (lintian.isEmpty() || cpack.isEmpty())
-        QSKIP("lintian is not installed (apt-get install lintian)");
+        QSKIP("lintian is not installed (scripts/deps.sh --test installs it)");
     QTemporaryDir out;
     QVERIFY(out.isValid());
     Run r = run(cpack, {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),

@@ -47,6 +47,8 @@
 #include <QPlainTextEdit>
 #include <QDialog>
 #include <QTimer>
+#include <QAbstractButton>
+#include <QSignalSpy>
 
 #include <climits>
 #include <cstdio>
@@ -307,9 +309,11 @@ class TestWindowLook : public QObject
     void captionsFitInEachDesktopFont();
     void tabWalksInReadingOrder();
     void menuEntriesHaveUniqueMnemonics();
+    void altAndALetterPressesAButton();
     void mnemonicsKeepTheCaptions_data();
     void mnemonicsKeepTheCaptions();
-    void renameBoxShowsItsWholeTitle();
+    void boxesShowTheirWholeTitle_data();
+    void boxesShowTheirWholeTitle();
     void longMessageFitsOnTheScreen();
 };
 
@@ -410,6 +414,10 @@ void TestWindowLook::menuEntriesHaveUniqueMnemonics()
         ++menus;
         QHash<QChar, QString> seen;
         for (QAction* action : actions) {
+            // A separator's text would show beside its line.
+            if (action->isSeparator() && !action->text().isEmpty())
+                faults.append(QStringLiteral("%1: separator %2 shows \"%3\"")
+                                  .arg(where, action->objectName(), action->text()));
             if (action->isSeparator() || action->text().isEmpty())
                 continue;
             const QChar letter = Mnemonic_Of(action->text()).toLower();
@@ -422,7 +430,26 @@ void TestWindowLook::menuEntriesHaveUniqueMnemonics()
                 seen.insert(letter, action->text());
         }
     };
+    int buttonKeys = 0;
     forEachWindow(app, [&](const QString& name, QWidget* window) {
+        // Alt and a letter: the menu bar's titles and the window's buttons
+        // share one set of keys.
+        QHash<QKeySequence, QString> keys;
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            for (QAction* action : bar->actions())
+                if (const QChar letter = Mnemonic_Of(action->text()); !letter.isNull())
+                    keys.insert(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter.toUpper().unicode()))),
+                                action->text());
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            const QKeySequence key = button->shortcut();
+            if (key.isEmpty() || button->window() != window)
+                continue;
+            ++buttonKeys;
+            if (keys.contains(key))
+                faults.append(QStringLiteral("%1: \"%2\" and \"%3\" share %4")
+                                  .arg(name, keys.value(key), button->text(), key.toString()));
+            keys.insert(key, button->text());
+        }
         for (QMenuBar* bar : window->findChildren<QMenuBar*>())
             checkMenu(name + QStringLiteral(" menu bar"), bar->actions());
         for (QMenu* menu : window->findChildren<QMenu*>()) {
@@ -432,7 +459,29 @@ void TestWindowLook::menuEntriesHaveUniqueMnemonics()
         }
     });
     QVERIFY(menus > 10);
+    QVERIFY(buttonKeys > 30);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void TestWindowLook::altAndALetterPressesAButton()
+{
+    TestEnv env;
+    FakePrompter prompter;
+    AppState app(prompter);
+    frmMain window(app);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTRY_VERIFY(window.isActiveWindow());
+    auto* batch = window.findChild<QPushButton*>(QStringLiteral("cmdImageMode"));
+    QVERIFY(batch);
+    const QString caption = batch->text();
+    QVERIFY(!batch->shortcut().isEmpty());
+    const QKeyCombination key = batch->shortcut()[0];
+    // The caption keeps its text: the underline is drawn, not written in.
+    QCOMPARE(Mnemonic_Of(caption), QChar());
+    QSignalSpy clicked(batch, &QAbstractButton::clicked);
+    QTest::keyClick(&window, key.key(), key.keyboardModifiers());
+    QTRY_COMPARE(clicked.size(), 1);
 }
 
 void TestWindowLook::mnemonicsKeepTheCaptions_data()
@@ -472,23 +521,42 @@ void TestWindowLook::mnemonicsKeepTheCaptions()
     QCOMPARE(shownText(marked), shownText(caption));
 }
 
-void TestWindowLook::renameBoxShowsItsWholeTitle()
+void TestWindowLook::boxesShowTheirWholeTitle_data()
 {
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rename box") << false << QStringLiteral(" Change Selected Filename")
+                                << QStringLiteral("Edit This Filename:");
+    // Short texts make narrow boxes: the title must still fit.
+    QTest::newRow("wrong password") << true << QStringLiteral(" WRONG PASSWORD !") << QStringLiteral("Try again.");
+    QTest::newRow("overwrite") << true << QStringLiteral(" OVERWRITE WARNING !") << QStringLiteral("Overwrite?");
+    QTest::newRow("longest title") << true << QStringLiteral(" NOT STANDARD SLIDESHOW LOCATION !")
+                                   << QStringLiteral("OK?");
+}
+
+void TestWindowLook::boxesShowTheirWholeTitle()
+{
+    QFETCH(bool, question);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
     GuiPrompter prompter;
-    const QString title = QStringLiteral(" Change Selected Filename");
     int width = 0;
     int titleWidth = 0;
     QTimer::singleShot(0, this, [&] {
-        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QWidget* box = QApplication::activeModalWidget();
         QVERIFY(box);
         width = box->width();
         QFont bold = box->font();
         bold.setBold(true);
         titleWidth = QFontMetrics(bold).horizontalAdvance(title);
-        box->reject();
+        QTest::keyClick(box, Qt::Key_Escape);
     });
-    QCOMPARE(prompter.input(QStringLiteral("Edit This Filename:"), title, QStringLiteral("a.jpg ")),
-             std::nullopt);
+    if (question)
+        QCOMPARE(prompter.message(Prompter::Icon::Question, Prompter::Buttons::OkCancel, 1, title, text),
+                 Prompter::Answer::Cancel);
+    else
+        QCOMPARE(prompter.input(text, title, QStringLiteral("a.jpg ")), std::nullopt);
     // The title bar holds the title and the window manager's buttons.
     QVERIFY2(width >= titleWidth + 120,
              qPrintable(QStringLiteral("%1 < %2").arg(width).arg(titleWidth + 120)));

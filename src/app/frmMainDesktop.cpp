@@ -52,8 +52,7 @@ void frmMain::buildDesktop()
     if (!hint.isEmpty())
         showFirstStartHint(hint);
 
-    Menus_AddMnemonics(this);
-    TabOrder_FromGeometry(this);
+    Window_FollowDesktop(this);
 }
 
 void frmMain::nameControls()

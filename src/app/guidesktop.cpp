@@ -1,9 +1,13 @@
 #include "app/guidesktop.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
@@ -153,8 +157,74 @@ void TabOrder_FromGeometry(QWidget* window)
     }
 }
 
+namespace {
+
+constexpr char kCaption[] = "pelmarkMnemonicCaption"; // the caption the letter was chosen for
+constexpr char kMarked[] = "pelmarkMnemonicMarked";   // that caption with its "&"
+
+} // namespace
+
+void Buttons_AddMnemonics(QWidget* window)
+{
+    if (!window)
+        return;
+    QString taken;
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (const QAction* action : bar->actions()) {
+            const QChar letter = Mnemonic_Of(action->text());
+            if (!letter.isNull())
+                taken.append(letter.toLower());
+        }
+    // The buttons the window shows first, in reading order, so that they get
+    // the first letters of their captions; then those of hidden panels.
+    QList<QAbstractButton*> buttons;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if ((qobject_cast<QPushButton*>(b) || qobject_cast<QCheckBox*>(b)) && b->window() == window &&
+            b->shortcut().isEmpty() && !b->property(kCaption).isValid())
+            buttons.append(b);
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        const QChar letter = Mnemonic_Of(b->property(kMarked).toString());
+        if (!letter.isNull())
+            taken.append(letter.toLower());
+    }
+    std::stable_sort(buttons.begin(), buttons.end(), [window](const QWidget* a, const QWidget* b) {
+        if (a->isVisibleTo(window) != b->isVisibleTo(window))
+            return a->isVisibleTo(window);
+        const QPoint pa = a->mapTo(window, QPoint(0, 0)), pb = b->mapTo(window, QPoint(0, 0));
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    for (QAbstractButton* button : buttons) {
+        const QString caption = button->text();
+        if (!Mnemonic_Of(caption).isNull()) // a caption with its own stays as it is
+            continue;
+        const QString marked = Mnemonic_Add(caption, taken);
+        const QChar letter = Mnemonic_Of(marked);
+        if (letter.isNull())
+            continue;
+        button->setProperty(kCaption, caption);
+        button->setProperty(kMarked, marked);
+        button->setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter.toUpper().unicode()))));
+    }
+}
+
+void MnemonicStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                                 bool enabled, const QString& text, QPalette::ColorRole textRole) const
+{
+    // Every style, style sheets included, draws a button's caption through
+    // here, painting on the button itself.
+    const auto* widget = dynamic_cast<const QWidget*>(painter ? painter->device() : nullptr);
+    const QVariant caption = widget ? widget->property(kCaption) : QVariant();
+    if (caption.isValid() && text == caption.toString()) {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, widget->property(kMarked).toString(),
+                                  textRole);
+        return;
+    }
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+}
+
 void Window_FollowDesktop(QWidget* window)
 {
     Menus_AddMnemonics(window);
+    Buttons_AddMnemonics(window);
     TabOrder_FromGeometry(window);
 }

@@ -24,10 +24,30 @@ QString Mnemonic_Add(const QString& caption, QString& taken);
 // keep their text; only the underline is new.
 void Menus_AddMnemonics(QWidget* window);
 
+// Gives the window's push buttons and check boxes mnemonics unique within
+// the window, beside the letters of its menu bar: Alt and the letter presses
+// the button. The captions keep their text (they are the program's own,
+// compared and shown as they stand); MnemonicStyle draws the underline.
+// Symbol captions (an arrow, a cross) get none.
+void Buttons_AddMnemonics(QWidget* window);
+
 // Puts the window's Tab chain in reading order of the controls' places on the
 // window: top to bottom, and left to right along a row. Controls whose tops
 // lie within half a line of each other count as one row.
 void TabOrder_FromGeometry(QWidget* window);
 
-// Both of the above, for a window whose controls and menus are all built.
+// All of the above, for a window whose controls and menus are all built.
 void Window_FollowDesktop(QWidget* window);
+
+#include <QProxyStyle>
+
+// The application's style with the underline of the button mnemonics that
+// Buttons_AddMnemonics gave: a button's caption is drawn with its letter
+// underlined while it shows the caption the letter was chosen for.
+class MnemonicStyle final : public QProxyStyle
+{
+  public:
+    using QProxyStyle::QProxyStyle;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+};

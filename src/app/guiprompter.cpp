@@ -14,12 +14,24 @@
 #include <QVBoxLayout>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace {
+
+// The width a window needs for the window manager to show its whole title:
+// titles are bold on most desktops, and the bar's buttons and icon take about
+// 120 pixels beside it.
+int TitleBar_Width(const QWidget& window, const QString& title)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + 140;
+}
 
 QMessageBox::StandardButton standardButton(Prompter::Answer answer)
 {
@@ -122,7 +134,7 @@ Prompter::Answer longMessage(QWidget* parent, Prompter::Icon icon, const QList<P
     int widest = 0;
     for (const QString& line : text.split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
-    box.resize(std::min(area.width() * 2 / 3, std::max(420, widest + 120)),
+    box.resize(std::min(area.width() * 2 / 3, std::max({420, widest + 120, TitleBar_Width(box, title)})),
                std::min(area.height() * 2 / 3, metrics.lineSpacing() * int(text.count(u'\n') + 1) + 140));
     box.exec();
     return chosen;
@@ -150,6 +162,12 @@ Prompter::Answer GuiPrompter::message(Icon icon, Buttons buttons, int defaultBut
     box.setDefaultButton(standardButton(defaultAnswer(buttons, defaultButton)));
     if (answers.contains(Answer::Cancel))
         box.setEscapeButton(QMessageBox::Cancel);
+    // A short text makes a narrow box, and the window manager then cuts its
+    // title (" WRON... ORD!"). QMessageBox sets its own size from its layout,
+    // so the room for the title goes in as a spacer across the layout.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBar_Width(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const int result = box.exec();
     for (const Answer a : answers)
         if (result == standardButton(a))
@@ -182,12 +200,8 @@ std::optional<QString> GuiPrompter::input(const QString& prompt, const QString& 
     box.setWindowTitle(title);
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
-    // The window manager draws the title in its bar beside its buttons; a box
-    // only as wide as its field cuts a long title short. Window titles are
-    // bold on most desktops; the buttons and the icon take about 120 pixels.
-    QFont bold = box.font();
-    bold.setBold(true);
-    const int width = std::max(box.sizeHint().width(), QFontMetrics(bold).horizontalAdvance(title) + 140);
+    // A box only as wide as its field would have its title cut short.
+    const int width = std::max(box.sizeHint().width(), TitleBar_Width(box, title));
     box.setMinimumWidth(width);
     box.resize(width, box.sizeHint().height());
     if (box.exec() != QDialog::Accepted)

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QStyle>
 #include <QWidget>
 
@@ -167,4 +169,46 @@ void Window_PlaceOnScreen(QWidget* window, const QRect& place, QSize size)
     }
     window->resize(wanted.size());
     window->move(wanted.topLeft() - (window->geometry().topLeft() - window->pos()));
+}
+
+QSize Window_RoomOnScreen(const QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect area = screen->availableGeometry();
+    const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int border = std::max(0, (window->frameGeometry().width() - window->geometry().width()) / 2);
+    return {area.width() - 2 * border, area.height() - titleBar - border};
+}
+
+QWidget* Window_ScrollWhenSmall(QWidget* window, QSize design)
+{
+    auto* area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("scrollPage"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    // The controls take the focus; a tab onto one out of sight scrolls to it.
+    area->setFocusPolicy(Qt::NoFocus);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    page->setMinimumSize(design);
+    page->resize(design);
+    // Every control the window holds moves onto the page at the same place,
+    // in the same order (the tab order follows it).
+    const QList<QWidget*> controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* control : controls) {
+        if (control == area || control->isWindow())
+            continue;
+        const QRect place = control->geometry();
+        const bool hidden = control->isHidden();
+        control->setParent(page);
+        control->setGeometry(place);
+        control->setVisible(!hidden);
+    }
+    area->setWidget(page);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return page;
 }

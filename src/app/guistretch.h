@@ -88,3 +88,14 @@ QRect Screen_AvailableAt(const QRect& place);
 // fit the screen's free room and moved so that its title bar can be reached.
 // An empty place centres the window at size, shrunk the same way.
 void Window_PlaceOnScreen(QWidget* window, const QRect& place, QSize size);
+
+// The room a top-level window's client area has on the screen it is on (or
+// the primary screen): the free room less the window manager's frame.
+QSize Window_RoomOnScreen(const QWidget* window);
+
+// For a window whose designed size may not fit a small screen (a large scale
+// factor): moves the window's child controls onto one page inside a scroll
+// area that fills the window, so that a window shrunk to the screen keeps
+// every control reachable. The page is at least design big and grows with
+// the window. Returns the page, which then holds the controls.
+QWidget* Window_ScrollWhenSmall(QWidget* window, QSize design);

@@ -1,5 +1,7 @@
 #include "layout/frmPHP.h"
 
+#include "app/guistretch.h"
+
 #include "base/appstate.h"
 #include "app/frmPref.h"
 #include "app/guidesktop.h"
@@ -33,6 +35,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QUrl>
 
 #include <algorithm>
@@ -146,6 +151,31 @@ frmPHP* LayoutEditor_Find(QWidget* mainWindow)
 
 } // namespace
 
+namespace {
+
+// A drop-down of the designed width whose chosen text may be longer than
+// the box: it ends in "…" rather than being cut off mid-letter. The list
+// that drops down shows every choice whole.
+class ChoiceBox final : public QComboBox
+{
+  public:
+    using QComboBox::QComboBox;
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
+} // namespace
+
 frmPHP::frmPHP(AppState& app, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_app(app)
 {
@@ -158,9 +188,22 @@ frmPHP::frmPHP(AppState& app, QWidget* parent)
     buildMenus();
 
     m_client->setFixedSize(tw(7380), tw(8460));
-    setCentralWidget(m_client);
-    setFixedSize(sizeHint());
-    if (const QScreen* s = screen()) {
+    // The designed size is the window's only size, unless the screen is
+    // smaller (a large scale factor): then the window fits the screen and its
+    // controls scroll.
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("scrollPage"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus); // a tab onto a control out of sight scrolls to it
+    area->setWidget(m_client);
+    setCentralWidget(area);
+    const QSize full(m_client->width(), m_client->height() + menuBar()->sizeHint().height());
+    setMaximumSize(full);
+    setMinimumSize(full.boundedTo(Window_RoomOnScreen(this)));
+    resize(minimumSize());
+    if (minimumSize() != full) {
+        Window_PlaceOnScreen(this, QRect(), minimumSize()); // title bar on the screen
+    } else if (const QScreen* s = screen()) {
         QRect frame = rect();
         frame.moveCenter(s->availableGeometry().center());
         move(frame.topLeft());
@@ -252,7 +295,7 @@ void frmPHP::buildControls()
         label->setFont(bold);
         m_listLabels[i] = label;
 
-        auto* combo = new QComboBox(m_panelPHP);
+        auto* combo = new ChoiceBox(m_panelPHP);
         combo->setObjectName(LayoutList_Name(info.list));
         combo->setToolTip(QString::fromLatin1(info.tip));
         combo->installEventFilter(this);

@@ -78,12 +78,15 @@ frmLegend::frmLegend(AppState& app, QWidget* parent)
     setFont(Font_Of(QStringLiteral("Tahoma"), 9.75));
     const QSize design(tw(18390), tw(7485));
     resize(design);
-    setMinimumSize(design);
     buildControls();
+    // On a screen smaller than the design (a large scale factor) the window
+    // shrinks to the screen and its page scrolls.
+    setMinimumSize(design.boundedTo(Window_RoomOnScreen(this)));
+    QWidget* page = Window_ScrollWhenSmall(this, design);
     // The table takes a larger window's room; the box and the buttons below
     // it move down with the bottom edge, the buttons on the right with the
     // right edge.
-    auto* stretch = new ControlStretch(this, design, [right = design.width() - 140](const QRect& place) {
+    auto* stretch = new ControlStretch(page, design, [right = design.width() - 140](const QRect& place) {
         ControlStretch::Rule rule;
         if (place.top() >= kTop)
             rule.down = ControlStretch::Down::Move;

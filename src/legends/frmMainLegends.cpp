@@ -59,9 +59,10 @@ QAction* Menu_AddEntry(QMenu* menu, const char* prefix, int index, const QString
     for (QAction* existing : menu->actions())
         if (existing->objectName() == name)
             return existing;
-    auto* action = new QAction(caption, menu);
-    if (caption == QLatin1String("-"))
-        action->setSeparator(true);
+    // A "-" entry is a plain line: a separator with a text would show it.
+    const bool separator = caption == QLatin1String("-");
+    auto* action = new QAction(separator ? QString() : caption, menu);
+    action->setSeparator(separator);
     Menu_InsertIndexed(menu, prefix, index, action);
     return action;
 }
