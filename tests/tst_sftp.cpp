@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <chrono>
@@ -105,6 +106,7 @@ private slots:
     void changedHostKeyIsRefused();
     void wrongPasswordAndWrongKeyAreRefused();
     void keyWithPassphrase();
+    void keyFromTheAgent();
     void uploadFirstSecondAndChanged();
     void obsoleteImagesAreDeleted();
     void cancelStopsTheRun();
@@ -347,6 +349,33 @@ void TestSftp::keyWithPassphrase()
     login.keyPassphrase = QStringLiteral("my pass phrase");
     const FtpResult open = FtpClient(login).login();
     QVERIFY2(open, qPrintable(open.error));
+}
+
+void TestSftp::keyFromTheAgent()
+{
+    SftpSetup s;
+    START_SSHD(s.server);
+    if (QStandardPaths::findExecutable(QStringLiteral("ssh-agent")).isEmpty())
+        QSKIP("ssh-agent is not installed (openssh-client)");
+    // The key lives in the agent only.
+    const QString key = s.env.root() + QStringLiteral("/agent_key");
+    QVERIFY(QFile::rename(s.sshFolder + QStringLiteral("/id_ed25519"), key));
+    QFile::remove(s.sshFolder + QStringLiteral("/id_ed25519.pub"));
+    QVERIFY(!FtpClient(s.login).login());
+    const QString socket = s.env.root() + QStringLiteral("/agent.sock");
+    QProcess agent;
+    agent.start(QStringLiteral("ssh-agent"), {QStringLiteral("-D"), QStringLiteral("-a"), socket});
+    QVERIFY(agent.waitForStarted());
+    QTRY_VERIFY(QFileInfo::exists(socket));
+    qputenv("SSH_AUTH_SOCK", QFile::encodeName(socket));
+    QProcess add;
+    add.start(QStringLiteral("ssh-add"), {QStringLiteral("-q"), key});
+    const bool added = add.waitForFinished() && add.exitCode() == 0;
+    const FtpResult r = added ? FtpClient(s.login).login() : FtpResult::failure(QStringLiteral("ssh-add failed"));
+    qunsetenv("SSH_AUTH_SOCK");
+    agent.terminate();
+    agent.waitForFinished();
+    QVERIFY2(r, qPrintable(r.error));
 }
 
 void TestSftp::uploadFirstSecondAndChanged()

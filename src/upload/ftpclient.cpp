@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -19,6 +20,8 @@
 #include <cctype>
 #include <cstring>
 #include <mutex>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -240,11 +243,46 @@ struct FtpClient::Handle
         }
     }
 
-    // Called by libcurl during every request: a set cancel flag ends it.
-    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    // SFTP: libcurl waits inside its own loops for an SSH server that
+    // stopped answering (closing a file, ending the session), where neither
+    // its speed limit nor the cancel flag reach it. A connection cut here
+    // ends those waits at once; the next request makes a new one.
+    bool sftp = false;
+    qint64 stallMs = 0;
+    bool stalled = false;
+    QElapsedTimer quiet;
+    curl_off_t lastUp = -1;
+    curl_off_t lastDown = -1;
+
+    void cutConnection()
     {
-        const std::atomic<bool>* cancel = static_cast<Handle*>(self)->cancel;
-        return cancel && cancel->load() ? 1 : 0;
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+            ::shutdown(socket, SHUT_RDWR);
+    }
+
+    // Called by libcurl during every request: a set cancel flag ends it, and
+    // so does an SFTP request that moved no byte for the stall time.
+    static int progress(void* self, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up)
+    {
+        auto* h = static_cast<Handle*>(self);
+        if (h->cancel && h->cancel->load()) {
+            if (h->sftp)
+                h->cutConnection();
+            return 1;
+        }
+        if (!h->sftp || h->stallMs <= 0)
+            return 0;
+        if (down != h->lastDown || up != h->lastUp || !h->quiet.isValid()) {
+            h->lastDown = down;
+            h->lastUp = up;
+            h->quiet.start();
+        } else if (h->quiet.elapsed() > h->stallMs) {
+            h->stalled = true;
+            h->cutConnection();
+            return 1;
+        }
+        return 0;
     }
 
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self)
@@ -272,6 +310,9 @@ struct FtpClient::Handle
     // with a short poll keeps that wait to a few milliseconds.
     CURLcode perform()
     {
+        stalled = false;
+        lastUp = lastDown = -1;
+        quiet.start();
         if (easyPerform)
             return curl_easy_perform(curl);
         if (!multi)
@@ -284,6 +325,8 @@ struct FtpClient::Handle
                 break;
             if (cancel && cancel->load()) {
                 // Taken off mid-request: libcurl closes the connection.
+                if (sftp)
+                    cutConnection();
                 curl_multi_remove_handle(multi, curl);
                 return CURLE_ABORTED_BY_CALLBACK;
             }
@@ -650,6 +693,8 @@ FtpResult FtpClient::login()
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, m_h);
 
     if (m_sftp) {
+        m_h->sftp = true;
+        m_h->stallMs = qint64(m_login.stallTimeoutSeconds) * 1000;
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "sftp");
         // The host key is checked against the user's known_hosts before
         // anything else happens; the check records what it saw.
@@ -692,6 +737,10 @@ FtpResult FtpClient::login()
             const SshHostCheck& host = m_h->host;
             if (code == CURLE_ABORTED_BY_CALLBACK && cancelled()) {
                 failed = cancelledResult();
+            } else if (code == CURLE_ABORTED_BY_CALLBACK && m_h->stalled) {
+                failed.error = QStringLiteral("the server stopped answering (nothing moved for %1 s)")
+                                   .arg(m_login.stallTimeoutSeconds);
+                failed.connectionLost = true;
             } else if (host.changed || host.unknown) {
                 failed.hostKeyChanged = host.changed;
                 failed.hostKeyUnknown = host.unknown;
@@ -806,6 +855,11 @@ FtpResult FtpClient::perform(const QString& path, const char* what)
             r = FtpResult::success();
         } else if (code == CURLE_ABORTED_BY_CALLBACK && cancelled()) {
             r = cancelledResult();
+        } else if (code == CURLE_ABORTED_BY_CALLBACK && m_h->stalled) {
+            r = FtpResult::failure(QString::fromLatin1(what) +
+                                   QStringLiteral(": the server stopped answering (nothing moved for %1 s)")
+                                       .arg(m_login.stallTimeoutSeconds));
+            r.connectionLost = true;
         } else {
             QString detail = QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code));
             // The server's own words say more than libcurl's summary.
