@@ -114,6 +114,7 @@ private slots:
     void planEqualsTheRun_data();
     void planEqualsTheRun();
     void commandLineTrustsAHostKeyOnlyWhenTold();
+    void commandLineTakesThePassphraseFromTheEnvironment();
 };
 
 void TestSftp::initTestCase()
@@ -588,6 +589,34 @@ void TestSftp::commandLineTrustsAHostKeyOnlyWhenTold()
     const ProcessRun run = Cli_Run({QStringLiteral("upload"), folder}, options);
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QVERIFY(QFile::exists(s.server.root() + QStringLiteral("/slideshow/show/_jas.js")));
+}
+
+void TestSftp::commandLineTakesThePassphraseFromTheEnvironment()
+{
+    TestEnv env;
+    const QString ssh = env.home() + QStringLiteral("/.ssh");
+    const QString pub = SshTestKey_Make(ssh + QStringLiteral("/id_ed25519"), QStringLiteral("cli phrase"));
+    TestSshDaemon server(env.makeFolder(QStringLiteral("remote")), {pub});
+    START_SSHD(server);
+    QVERIFY(SshKnownHosts_Add(ssh, server.knownHostsLine()));
+    SlideshowFixture::installTemplates(env.programFolder());
+    const QString folder = SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site7/slideshow/show"));
+    QVERIFY(TextFile_Write(env.programFolder() + QStringLiteral("/css/ftp_data.txt"),
+                           QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") + server.address() +
+                               QStringLiteral("\r\n") + TestSshDaemon::user() + QStringLiteral("\r\n\u00a7\u00a7")));
+    ProcessRunOptions options;
+    options.environment.remove(QStringLiteral("SSH_AUTH_SOCK"));
+    options.environment.remove(QStringLiteral("PELMARK_FTP_PASSWORD"));
+    options.environment.insert(QStringLiteral("HOME"), env.home());
+    const QStringList args{QStringLiteral("upload"), folder, QStringLiteral("--dry-run")};
+    // Without a terminal or the variable, no passphrase: the login is refused and says why.
+    const ProcessRun locked = Cli_Run(args, options);
+    QCOMPARE(locked.exitCode, 1);
+    QVERIFY2(locked.err.contains(QStringLiteral("passphrase")), qPrintable(locked.err));
+    options.environment.insert(QStringLiteral("PELMARK_SSH_PASSPHRASE"), QStringLiteral("cli phrase"));
+    const ProcessRun open = Cli_Run(args, options);
+    QVERIFY2(open.exitCode == 0, qPrintable(open.out + open.err));
+    QVERIFY(open.out.contains(QStringLiteral("Images to send (3):")));
 }
 
 QTEST_MAIN(TestSftp)
