@@ -92,9 +92,9 @@ int Sshd_Start(QProcess& sshd, const QString& folder, const QString& root)
     QDir().mkpath(ssh);
     QDir().mkpath(QStringLiteral("/run/sshd"));
     const auto keygen = [](const QString& path) {
-        return QProcess::execute(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-t"),
-                                                                QStringLiteral("ed25519"), QStringLiteral("-N"),
-                                                                QString(), QStringLiteral("-f"), path}) == 0;
+        return QProcess::execute(QStringLiteral("ssh-keygen"),
+                                 {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                                  QStringLiteral("-N"), QString(), QStringLiteral("-f"), path}) == 0;
     };
     if (!QFile::exists(QStringLiteral("/usr/sbin/sshd")) || !QFileInfo(QStringLiteral("/run/sshd")).isDir() ||
         !keygen(folder + QStringLiteral("/host_key")) || !keygen(ssh + QStringLiteral("/id_ed25519")))
@@ -126,7 +126,8 @@ int Sshd_Start(QProcess& sshd, const QString& folder, const QString& root)
                 QFile f(folder + QStringLiteral("/host_key.pub"));
                 return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
             }());
-            (void)SshKnownHosts_Add(ssh, QStringLiteral("[127.0.0.1]:%1 ").arg(port) + hostKey.section(u' ', 0, 1));
+            (void)SshKnownHosts_Add(ssh, QStringLiteral("[127.0.0.1]:%1 ").arg(port) +
+                                             hostKey.section(u' ', 0, 1));
             return port;
         }
         sshd.kill();
@@ -149,10 +150,11 @@ double sftpOnce(int port, const QString& ssh, const QString& local, const QStrin
     QElapsedTimer t;
     t.start();
     p.start(QStringLiteral("sftp"),
-            {QStringLiteral("-q"), QStringLiteral("-b"), batch.fileName(), QStringLiteral("-P"), QString::number(port),
-             QStringLiteral("-i"), ssh + QStringLiteral("/id_ed25519"), QStringLiteral("-o"),
-             QStringLiteral("UserKnownHostsFile=") + ssh + QStringLiteral("/known_hosts"), QStringLiteral("-o"),
-             QStringLiteral("IdentityAgent=none"), QStringLiteral("127.0.0.1")});
+            {QStringLiteral("-q"), QStringLiteral("-b"), batch.fileName(), QStringLiteral("-P"),
+             QString::number(port), QStringLiteral("-i"), ssh + QStringLiteral("/id_ed25519"),
+             QStringLiteral("-o"),
+             QStringLiteral("UserKnownHostsFile=") + ssh + QStringLiteral("/known_hosts"),
+             QStringLiteral("-o"), QStringLiteral("IdentityAgent=none"), QStringLiteral("127.0.0.1")});
     p.waitForFinished(-1);
     const double s = t.nsecsElapsed() / 1e9;
     if (p.exitCode() != 0)

@@ -274,7 +274,8 @@ void TestFrmUpload::sftpHostKeyAndPassphraseAreAskedInTheWindow()
     QDir().mkpath(FtpData_Folder(app));
     QVERIFY(TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") +
                                                        server.address() + QStringLiteral("\r\n") +
-                                                       TestSshDaemon::user() + QStringLiteral("\r\n\u00a7\u00a7")));
+                                                       TestSshDaemon::user() +
+                                                       QStringLiteral("\r\n\u00a7\u00a7")));
     SlideshowFixture::installTemplates(env.programFolder());
     SlideshowFixture fixture;
     const QString local = fixture.create(Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow/show"));
@@ -303,7 +304,8 @@ void TestFrmUpload::sftpHostKeyAndPassphraseAreAskedInTheWindow()
     QCOMPARE(p.titles(), QStringList{QStringLiteral(" UNKNOWN HOST KEY !")});
     QCOMPARE(p.inputPrompts.size(), 1);
     QVERIFY(p.inputPrompts.first().contains(QStringLiteral("passphrase")));
-    QVERIFY(QString::fromUtf8(readBytes(ssh + QStringLiteral("/known_hosts"))).contains(server.knownHostsLine()));
+    QVERIFY(
+        QString::fromUtf8(readBytes(ssh + QStringLiteral("/known_hosts"))).contains(server.knownHostsLine()));
     // The plan, then the upload, over SFTP.
     p.clear();
     QTest::mouseClick(child<QPushButton>(&w, QStringLiteral("cmdShowPlan")), Qt::LeftButton);

@@ -59,7 +59,10 @@ struct SftpSetup
         if (known && server.started())
             QVERIFY(SshKnownHosts_Add(sshFolder, server.knownHostsLine()));
     }
-    QString knownHosts() const { return QString::fromUtf8(readBytes(sshFolder + QStringLiteral("/known_hosts"))); }
+    QString knownHosts() const
+    {
+        return QString::fromUtf8(readBytes(sshFolder + QStringLiteral("/known_hosts")));
+    }
 };
 
 // A slideshow to upload, into "slideshow/summer/" below the login folder.
@@ -95,7 +98,7 @@ class TestSftp : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void serverTextNamesTheProtocol_data();
     void serverTextNamesTheProtocol();
@@ -160,8 +163,9 @@ void TestSftp::fingerprintsAndKnownHosts()
     const QByteArray key = QByteArray::fromBase64(pub.section(u' ', 1, 1).toLatin1());
     // The same fingerprint as OpenSSH shows.
     QProcess keygen;
-    keygen.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"),
-                                                QStringLiteral("-f"), env.root() + QStringLiteral("/k.pub")});
+    keygen.start(QStringLiteral("ssh-keygen"),
+                 {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"), QStringLiteral("-f"),
+                  env.root() + QStringLiteral("/k.pub")});
     QVERIFY(keygen.waitForFinished());
     const QString shown = QString::fromUtf8(keygen.readAllStandardOutput()).section(u' ', 1, 1);
     QCOMPARE(SshFingerprint_Of(key), shown);
@@ -172,8 +176,10 @@ void TestSftp::fingerprintsAndKnownHosts()
     QCOMPARE(SshKey_Type(key), QStringLiteral("ssh-ed25519"));
     QVERIFY(SshKey_Type(QByteArray("\xff\xff\xff\xff", 4)).isEmpty());
 
-    QCOMPARE(SshKnownHosts_Line(QStringLiteral("site7.net"), 22, key), QStringLiteral("site7.net ") + pub.section(u' ', 0, 1));
-    QCOMPARE(SshKnownHosts_Line(QStringLiteral("127.0.0.1"), 2222, key).section(u' ', 0, 0), QStringLiteral("[127.0.0.1]:2222"));
+    QCOMPARE(SshKnownHosts_Line(QStringLiteral("site7.net"), 22, key),
+             QStringLiteral("site7.net ") + pub.section(u' ', 0, 1));
+    QCOMPARE(SshKnownHosts_Line(QStringLiteral("127.0.0.1"), 2222, key).section(u' ', 0, 0),
+             QStringLiteral("[127.0.0.1]:2222"));
     // A host text never brings blanks, patterns or more hosts into the file.
     for (const char* bad : {"a b", "a,b", "*", "a\nb", ""})
         QVERIFY2(SshKnownHosts_Line(QString::fromLatin1(bad), 22, key).isEmpty(), bad);
@@ -181,7 +187,8 @@ void TestSftp::fingerprintsAndKnownHosts()
     // Added lines go after what is there, which stays as it was.
     const QString folder = env.root() + QStringLiteral("/ssh");
     QVERIFY(SshKnownHosts_Add(folder, QStringLiteral("one ssh-ed25519 AAAA")));
-    QCOMPARE(QFile::permissions(folder + QStringLiteral("/known_hosts")) & 0x0077, QFileDevice::Permissions());
+    QCOMPARE(QFile::permissions(folder + QStringLiteral("/known_hosts")) & 0x0077,
+             QFileDevice::Permissions());
     QVERIFY(Bytes_Append(folder + QStringLiteral("/known_hosts"), "# kept, no line end"));
     QVERIFY(SshKnownHosts_Add(folder, QStringLiteral("two ssh-ed25519 BBBB")));
     QCOMPARE(readBytes(folder + QStringLiteral("/known_hosts")),
@@ -203,7 +210,8 @@ void TestSftp::keyFilesWithAndWithoutPassphrase()
     QCOMPARE(SshKey_Find(folder, &encrypted), folder + QStringLiteral("/id_ed25519"));
     QVERIFY(!encrypted);
     QVERIFY(SshKey_IsEncrypted("-----BEGIN RSA PRIVATE KEY-----\nProc-Type: 4,ENCRYPTED\n"));
-    QVERIFY(!SshKey_IsEncrypted("-----BEGIN OPENSSH PRIVATE KEY-----\nbroken\n-----END OPENSSH PRIVATE KEY-----\n"));
+    QVERIFY(!SshKey_IsEncrypted(
+        "-----BEGIN OPENSSH PRIVATE KEY-----\nbroken\n-----END OPENSSH PRIVATE KEY-----\n"));
 }
 
 void TestSftp::clientOperations()
@@ -276,7 +284,8 @@ void TestSftp::unknownHostKeyIsRefusedUntilAccepted()
     QVERIFY2(!s.server.log().contains(QStringLiteral("Failed")), qPrintable(s.server.log()));
     QVERIFY(!s.server.log().contains(QStringLiteral("Accepted")));
     // Nothing was added on its own either.
-    QVERIFY(!s.knownHosts().contains(s.server.fingerprint()) && !s.knownHosts().contains(QStringLiteral("127.0.0.1")));
+    QVERIFY(!s.knownHosts().contains(s.server.fingerprint()) &&
+            !s.knownHosts().contains(QStringLiteral("127.0.0.1")));
     QVERIFY(!ftp.login());
     // Accepted: the line goes into known_hosts, and the login works.
     QVERIFY(SshKnownHosts_Add(s.sshFolder, refused.hostKeyLine));
@@ -331,7 +340,8 @@ void TestSftp::keyWithPassphrase()
 {
     TestEnv env;
     const QString folder = env.home() + QStringLiteral("/.ssh");
-    const QString pub = SshTestKey_Make(folder + QStringLiteral("/id_ed25519"), QStringLiteral("my pass phrase"));
+    const QString pub =
+        SshTestKey_Make(folder + QStringLiteral("/id_ed25519"), QStringLiteral("my pass phrase"));
     QFile::remove(folder + QStringLiteral("/id_ed25519.pub"));
     TestSshDaemon server(env.makeFolder(QStringLiteral("remote")), {pub});
     START_SSHD(server);
@@ -372,7 +382,8 @@ void TestSftp::keyFromTheAgent()
     QProcess add;
     add.start(QStringLiteral("ssh-add"), {QStringLiteral("-q"), key});
     const bool added = add.waitForFinished() && add.exitCode() == 0;
-    const FtpResult r = added ? FtpClient(s.login).login() : FtpResult::failure(QStringLiteral("ssh-add failed"));
+    const FtpResult r =
+        added ? FtpClient(s.login).login() : FtpResult::failure(QStringLiteral("ssh-add failed"));
     qunsetenv("SSH_AUTH_SOCK");
     agent.terminate();
     agent.waitForFinished();
@@ -394,11 +405,13 @@ void TestSftp::uploadFirstSecondAndChanged()
     QCOMPARE(result.UploadedImages, QStringLiteral("\ta.jpg\r\n\tb.jpg\r\n\tc.jpg\r\n"));
     QVERIFY2(result.Failed.isEmpty(), qPrintable(result.Failed.join(u'\n')));
     QVERIFY(result.PagePublished);
-    QCOMPARE(filesIn(remote), (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"), QStringLiteral("a.jpg"),
-                                           QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("index.htm")}));
+    QCOMPARE(filesIn(remote),
+             (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"), QStringLiteral("a.jpg"),
+                          QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("index.htm")}));
     QCOMPARE(filesIn(remote + QStringLiteral("_layout")).size(), 11);
     QCOMPARE(readBytes(remote + QStringLiteral("b.jpg")), readBytes(show.local + QStringLiteral("b.jpg")));
-    QCOMPARE(readBytes(remote + QStringLiteral("_jas.js")), readBytes(show.local + QStringLiteral("_jas.js")));
+    QCOMPARE(readBytes(remote + QStringLiteral("_jas.js")),
+             readBytes(show.local + QStringLiteral("_jas.js")));
     // Again: no picture goes.
     QCOMPARE(Slideshow_Upload(show.input, reporter, result), 14);
     QCOMPARE(result.UploadedImages, QStringLiteral("\tNone\r\n"));
@@ -521,7 +534,8 @@ void TestSftp::planEqualsTheRun()
     QVERIFY(QFile::copy(show.local + QStringLiteral("a.jpg"), show.local + QStringLiteral("d.jpg")));
     QFile(remote + QStringLiteral("gone.jpg")).open(QIODevice::WriteOnly);
     QDir().mkpath(show.local + QStringLiteral("_jas_img"));
-    QVERIFY(QFile::copy(show.local + QStringLiteral("a.jpg"), show.local + QStringLiteral("_jas_img/t_a.jpg")));
+    QVERIFY(
+        QFile::copy(show.local + QStringLiteral("a.jpg"), show.local + QStringLiteral("_jas_img/t_a.jpg")));
     show.input.javaList << QStringLiteral("d.jpg");
 
     UploadPlan plan;
@@ -530,8 +544,10 @@ void TestSftp::planEqualsTheRun()
     QCOMPARE(plan.replace, QStringList{QStringLiteral("c.jpg")});
     QCOMPARE(plan.copies, QStringList{QStringLiteral("_jas_img/t_a.jpg")});
     QCOMPARE(plan.remove, QStringList{QStringLiteral("gone.jpg")});
-    QCOMPARE(plan.sizes.value(QStringLiteral("d.jpg")), QFileInfo(show.local + QStringLiteral("d.jpg")).size());
-    QCOMPARE(plan.sizes.value(QStringLiteral("c.jpg")), QFileInfo(show.local + QStringLiteral("c.jpg")).size());
+    QCOMPARE(plan.sizes.value(QStringLiteral("d.jpg")),
+             QFileInfo(show.local + QStringLiteral("d.jpg")).size());
+    QCOMPARE(plan.sizes.value(QStringLiteral("c.jpg")),
+             QFileInfo(show.local + QStringLiteral("c.jpg")).size());
     // The plan wrote nothing.
     QVERIFY(!QFile::exists(remote + QStringLiteral("d.jpg")));
     QVERIFY(!QFile::exists(remote + QStringLiteral("_jas_img")));
@@ -559,29 +575,34 @@ void TestSftp::commandLineTrustsAHostKeyOnlyWhenTold()
     SftpSetup s(false);
     START_SSHD(s.server);
     SlideshowFixture::installTemplates(s.env.programFolder());
-    const QString folder = SlideshowFixture().create(s.env.websitesFolder() + QStringLiteral("/site7/slideshow/show"));
+    const QString folder =
+        SlideshowFixture().create(s.env.websitesFolder() + QStringLiteral("/site7/slideshow/show"));
     QVERIFY(TextFile_Write(s.env.programFolder() + QStringLiteral("/css/ftp_data.txt"),
                            QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") + s.server.address() +
-                               QStringLiteral("\r\n") + TestSshDaemon::user() + QStringLiteral("\r\n\u00a7\u00a7")));
+                               QStringLiteral("\r\n") + TestSshDaemon::user() +
+                               QStringLiteral("\r\n\u00a7\u00a7")));
     ProcessRunOptions options;
     options.environment.remove(QStringLiteral("SSH_AUTH_SOCK"));
     options.environment.insert(QStringLiteral("HOME"), s.env.home());
     // No password: the key logs in (standard input gives an empty line).
     options.environment.remove(QStringLiteral("PELMARK_FTP_PASSWORD"));
     const QString fingerprint = s.server.fingerprint();
-    const ProcessRun refused = Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--dry-run")}, options);
+    const ProcessRun refused =
+        Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--dry-run")}, options);
     QCOMPARE(refused.exitCode, 1);
-    QVERIFY2(refused.err.contains(QStringLiteral("--trust-host-key=") + fingerprint), qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(QStringLiteral("--trust-host-key=") + fingerprint),
+             qPrintable(refused.err));
     QVERIFY(s.knownHosts().isEmpty());
     // Another fingerprint than the one shown is no permission.
     QString other = fingerprint;
     other[10] = other[10] == u'A' ? u'B' : u'A';
-    const ProcessRun wrong = Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--trust-host-key=") + other}, options);
+    const ProcessRun wrong =
+        Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--trust-host-key=") + other}, options);
     QCOMPARE(wrong.exitCode, 1);
     QVERIFY(s.knownHosts().isEmpty());
-    const ProcessRun dry = Cli_Run(
-        {QStringLiteral("upload"), folder, QStringLiteral("--dry-run"), QStringLiteral("--trust-host-key=") + fingerprint},
-        options);
+    const ProcessRun dry = Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--dry-run"),
+                                    QStringLiteral("--trust-host-key=") + fingerprint},
+                                   options);
     QVERIFY2(dry.exitCode == 0, qPrintable(dry.out + dry.err));
     QVERIFY(dry.out.contains(QStringLiteral("Images to send (3):")));
     QVERIFY(s.knownHosts().contains(s.server.knownHostsLine()));
@@ -600,10 +621,12 @@ void TestSftp::commandLineTakesThePassphraseFromTheEnvironment()
     START_SSHD(server);
     QVERIFY(SshKnownHosts_Add(ssh, server.knownHostsLine()));
     SlideshowFixture::installTemplates(env.programFolder());
-    const QString folder = SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site7/slideshow/show"));
+    const QString folder =
+        SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site7/slideshow/show"));
     QVERIFY(TextFile_Write(env.programFolder() + QStringLiteral("/css/ftp_data.txt"),
                            QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") + server.address() +
-                               QStringLiteral("\r\n") + TestSshDaemon::user() + QStringLiteral("\r\n\u00a7\u00a7")));
+                               QStringLiteral("\r\n") + TestSshDaemon::user() +
+                               QStringLiteral("\r\n\u00a7\u00a7")));
     ProcessRunOptions options;
     options.environment.remove(QStringLiteral("SSH_AUTH_SOCK"));
     options.environment.remove(QStringLiteral("PELMARK_FTP_PASSWORD"));

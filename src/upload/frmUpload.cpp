@@ -91,7 +91,8 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
             m_cmdShowPlan->setAccessibleName(QStringLiteral("Show Plan"));
             m_cmdShowPlan->setAccessibleDescription(
                 QStringLiteral("Lists what Start Uploading will send and delete, before anything is sent"));
-            m_cmdShowPlan->setToolTip(QStringLiteral(" Show what the upload will send and delete; nothing is sent "));
+            m_cmdShowPlan->setToolTip(
+                QStringLiteral(" Show what the upload will send and delete; nothing is sent "));
             m_cmdShowPlan->setGeometry(twipsRect(4515, top, 1395, 285));
         }
         top += 330;

@@ -712,7 +712,8 @@ FtpResult FtpClient::login()
         const QByteArray keyPath = QFile::encodeName(key);
         const QString publicKey = key + QStringLiteral(".pub");
         // Without its public half beside it, libssh2 derives it from the key.
-        const QByteArray publicPath = QFileInfo(publicKey).isFile() ? QFile::encodeName(publicKey) : QByteArray("");
+        const QByteArray publicPath =
+            QFileInfo(publicKey).isFile() ? QFile::encodeName(publicKey) : QByteArray("");
         const QByteArray passphrase = m_login.keyPassphrase.toUtf8();
         if (!key.isEmpty() && !keyLocked) {
             auth |= CURLSSH_AUTH_PUBLICKEY;
@@ -732,8 +733,8 @@ FtpResult FtpClient::login()
         curl_easy_setopt(c, CURLOPT_URL, url(QString()).toUtf8().constData());
         const CURLcode code = m_h->perform();
         if (code != CURLE_OK) {
-            FtpResult failed = FtpResult::failure(
-                QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code)));
+            FtpResult failed =
+                FtpResult::failure(QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code)));
             const SshHostCheck& host = m_h->host;
             if (code == CURLE_ABORTED_BY_CALLBACK && cancelled()) {
                 failed = cancelledResult();
@@ -746,18 +747,20 @@ FtpResult FtpClient::login()
                 failed.hostKeyUnknown = host.unknown;
                 failed.hostKeyFingerprint = SshFingerprint_Of(host.key);
                 failed.hostKeyLine = SshKnownHosts_Line(m_host, m_port, host.key);
-                failed.error = host.changed
-                                   ? QStringLiteral("the server shows another host key than the one known_hosts "
-                                                    "holds for it (%1); nothing was sent")
-                                         .arg(failed.hostKeyFingerprint)
-                                   : QStringLiteral("the server's host key is not in known_hosts (%1); nothing "
-                                                    "was sent")
-                                         .arg(failed.hostKeyFingerprint);
+                failed.error =
+                    host.changed
+                        ? QStringLiteral("the server shows another host key than the one known_hosts "
+                                         "holds for it (%1); nothing was sent")
+                              .arg(failed.hostKeyFingerprint)
+                        : QStringLiteral("the server's host key is not in known_hosts (%1); nothing "
+                                         "was sent")
+                              .arg(failed.hostKeyFingerprint);
             } else if (code == CURLE_LOGIN_DENIED) {
                 failed.passphraseNeeded = keyLocked;
-                failed.error = keyLocked ? QStringLiteral("the server refused the login; your SSH key needs its "
-                                                          "passphrase")
-                                         : QStringLiteral("the server refused the login (password or SSH key)");
+                failed.error = keyLocked
+                                   ? QStringLiteral("the server refused the login; your SSH key needs its "
+                                                    "passphrase")
+                                   : QStringLiteral("the server refused the login (password or SSH key)");
             } else {
                 failed.connectionLost = Code_IsConnectionLost(code);
             }
@@ -959,7 +962,8 @@ FtpResult FtpClient::changeFolder(const QString& folder)
     if (!Folder_IsSafe(folder))
         return FtpResult::failure(QStringLiteral("unsafe folder name"));
     const QString f = Folder_Normal(folder);
-    const FtpResult r = m_sftp ? sftpList(f, nullptr) : command(QStringLiteral("CWD /") + absolute(f), "change folder");
+    const FtpResult r =
+        m_sftp ? sftpList(f, nullptr) : command(QStringLiteral("CWD /") + absolute(f), "change folder");
     if (r)
         m_folder = f;
     return r;
@@ -1220,7 +1224,8 @@ FtpResult FtpClient::sftpMakeFolderPath(const QString& f)
         FtpResult made = sftpCommand(QStringLiteral("mkdir"), {level}, "make folder");
         if (!made) {
             if (!made.cancelled && !made.connectionLost)
-                made.error = QStringLiteral("make folder: cannot make ") + path + QStringLiteral(" (") + made.error + u')';
+                made.error = QStringLiteral("make folder: cannot make ") + path + QStringLiteral(" (") +
+                             made.error + u')';
             return made;
         }
     }

@@ -24,7 +24,11 @@ FtpTls FtpTls_Parse(const QString& text);
 
 // How the server is reached: the server text names it ("sftp://host");
 // a plain host, "ftp://" and "ftps://" are FTP (with TLS as FtpTls says).
-enum class FtpProtocol { Ftp, Sftp };
+enum class FtpProtocol
+{
+    Ftp,
+    Sftp
+};
 FtpProtocol FtpServer_Protocol(const QString& server);
 
 struct FtpLogin

@@ -57,7 +57,8 @@ QString SshFingerprint_Normal(const QString& text)
     for (const QChar c : t)
         if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'+' && c != u'/')
             return QString();
-    const auto decoded = QByteArray::fromBase64Encoding(t.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(t.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() != 32)
         return QString();
     return QStringLiteral("SHA256:") + t;
@@ -91,8 +92,8 @@ QString SshKnownHosts_Line(const QString& host, int port, const QByteArray& key)
     // A host name from the settings file never brings its own blanks, line
     // breaks or patterns into the user's file.
     for (const QChar c : host)
-        if (c.unicode() <= 0x20 || c == u',' || c == u'*' || c == u'?' || c == u'!' || c == u'#' || c == u'|' ||
-            c.unicode() == 0x7f)
+        if (c.unicode() <= 0x20 || c == u',' || c == u'*' || c == u'?' || c == u'!' || c == u'#' ||
+            c == u'|' || c.unicode() == 0x7f)
             return QString();
     return SshHost_Pattern(host, port) + u' ' + type + u' ' + QString::fromLatin1(key.toBase64());
 }
@@ -109,7 +110,8 @@ bool SshKnownHosts_Add(const QString& folder, const QString& line, QString* erro
     if (!QFileInfo(folder).isDir()) {
         if (!QDir().mkpath(folder))
             return fail(QStringLiteral("cannot make the folder ") + folder);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QFile file(QDir(folder).filePath(QStringLiteral("known_hosts")));
     const bool existed = file.exists();
@@ -141,7 +143,8 @@ bool SshKey_IsEncrypted(const QByteArray& text)
     const qsizetype to = text.indexOf(end);
     if (from < 0 || to < from)
         return false;
-    const QByteArray body = QByteArray::fromBase64(text.mid(from + begin.size(), to - from - begin.size()).simplified().replace(' ', ""));
+    const QByteArray body = QByteArray::fromBase64(
+        text.mid(from + begin.size(), to - from - begin.size()).simplified().replace(' ', ""));
     // "openssh-key-v1\0", then the cipher's name: "none" for a key in clear.
     static const QByteArray magic("openssh-key-v1", 15);
     if (!body.startsWith(magic))

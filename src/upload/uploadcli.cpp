@@ -169,8 +169,8 @@ int Upload_CommandLine(const UploadCommand& command)
     input.login.server = u.WebServerIP;
     input.login.user = FtpData_Decrypt(app, u.UserName);
     const bool sftp = FtpServer_Protocol(u.WebServerIP) == FtpProtocol::Sftp;
-    input.login.password = Secret_Read("PELMARK_FTP_PASSWORD", sftp ? "SFTP password (Enter: your SSH key logs in): "
-                                                                    : "FTP password: ");
+    input.login.password = Secret_Read(
+        "PELMARK_FTP_PASSWORD", sftp ? "SFTP password (Enter: your SSH key logs in): " : "FTP password: ");
     input.login.tls = FtpTls_Parse(Settings_Text(app.settings, SettingKey::FtpTls));
     input.remoteFolder = u.WebServerFolder;
     input.slideshowFolder = folder;
@@ -188,7 +188,8 @@ int Upload_CommandLine(const UploadCommand& command)
         return Failed(QStringLiteral("--trust-certificate needs a SHA-256 fingerprint (64 hexadecimal digits)"));
     const QString trustedHostKey = SshFingerprint_Normal(command.trustHostKey);
     if (!command.trustHostKey.isEmpty() && trustedHostKey.isEmpty())
-        return Failed(QStringLiteral("--trust-host-key needs a SHA-256 fingerprint as ssh shows it (SHA256:...)"));
+        return Failed(
+            QStringLiteral("--trust-host-key needs a SHA-256 fingerprint as ssh shows it (SHA256:...)"));
     bool passphraseAsked = false;
     std::signal(SIGINT, Upload_Interrupt);
     std::printf("Server: %s  folder: %s\n", qPrintable(Text_Printable(u.WebServerIP)),
@@ -208,7 +209,8 @@ int Upload_CommandLine(const UploadCommand& command)
         }
         // SFTP: a host known_hosts does not know is added when the command
         // line names its fingerprint; a changed key never is.
-        if (failed.hostKeyUnknown && !trustedHostKey.isEmpty() && failed.hostKeyFingerprint == trustedHostKey) {
+        if (failed.hostKeyUnknown && !trustedHostKey.isEmpty() &&
+            failed.hostKeyFingerprint == trustedHostKey) {
             QString error;
             if (SshKnownHosts_Add(SshFolder_Path(input.login.sshFolder), failed.hostKeyLine, &error))
                 return true;

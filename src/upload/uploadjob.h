@@ -50,7 +50,7 @@ signals:
     void checkFinished(bool connected);
     void planFinished(bool made);
 
-private:
+  private:
     class Reporter;
     struct Question;
     bool start(std::function<void(UploadReporter&)> work);

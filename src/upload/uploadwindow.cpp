@@ -268,7 +268,8 @@ void UploadWindowModel::checkDone(bool connected)
         InfoLine.setText(QStringLiteral(" Internet connection is OK! The server offers no encryption: the password "
                                         "travels unencrypted."));
     // A passphrase the key did not take is asked again next time.
-    if (!connected && !check.login.passphraseNeeded && !check.login.hostKeyUnknown && !check.login.hostKeyChanged)
+    if (!connected && !check.login.passphraseNeeded && !check.login.hostKeyUnknown &&
+        !check.login.hostKeyChanged)
         m_keyPassphrase.clear();
     // Stopped before the password went: the user decides, and the check runs again.
     if (!connected && loginQuestion(check.login)) {
@@ -349,7 +350,8 @@ void UploadWindowModel::showPlan()
 {
     if (!planAvailable())
         return;
-    if (const QString problem = RemoteFolder_Problem(m_app.UploadSettings.WebServerFolder); !problem.isEmpty()) {
+    if (const QString problem = RemoteFolder_Problem(m_app.UploadSettings.WebServerFolder);
+        !problem.isEmpty()) {
         settingsRefused(problem);
         return;
     }
@@ -370,7 +372,8 @@ void UploadWindowModel::planDone(bool made)
         InfoLine.setText(QStringLiteral(" The upload plan could not be made..."));
         emit changed();
         m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UPLOAD PLAN"),
-                              QStringLiteral("The upload plan could not be made: ") + m_job.lastPlanResult().error);
+                              QStringLiteral("The upload plan could not be made: ") +
+                                  m_job.lastPlanResult().error);
         return;
     }
     InfoLine.setText(QStringLiteral(" Upload plan shown; nothing was sent..."));
@@ -394,7 +397,8 @@ QString UploadPlan_Text(const UploadPlan& plan, const QString& remoteFolder)
     QString text = QStringLiteral("What \"Start Uploading\" will do in ") + remoteFolder +
                    QStringLiteral(" on the web server. Nothing has been sent yet.") + kCrLf + kCrLf;
     if (plan.folderMissing)
-        text += QStringLiteral("The folder does not exist on the server yet: it will be made.") + kCrLf + kCrLf;
+        text +=
+            QStringLiteral("The folder does not exist on the server yet: it will be made.") + kCrLf + kCrLf;
     text += list(QStringLiteral("NEW IMAGES TO SEND"), plan.send, true);
     text += list(QStringLiteral("CHANGED IMAGES TO SEND AGAIN"), plan.replace, true);
     text += list(QStringLiteral("DISPLAY COPIES TO SEND"), plan.copies, true);

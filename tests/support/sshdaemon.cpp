@@ -88,7 +88,8 @@ QString SshTestKey_Make(const QString& path, const QString& passphrase)
     QFile::remove(path + QStringLiteral(".pub"));
     QDir().mkpath(QFileInfo(path).path());
     if (!Keygen({QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"),
-                 passphrase, QStringLiteral("-C"), QStringLiteral("pelmark-test"), QStringLiteral("-f"), path}))
+                 passphrase, QStringLiteral("-C"), QStringLiteral("pelmark-test"), QStringLiteral("-f"),
+                 path}))
         return QString();
     return QString::fromUtf8(File_Read(path + QStringLiteral(".pub"))).trimmed();
 }
@@ -131,9 +132,15 @@ TestSshDaemon::TestSshDaemon(const QString& root, const QStringList& authorizedK
     (void)startServer();
 }
 
-TestSshDaemon::~TestSshDaemon() { stop(); }
+TestSshDaemon::~TestSshDaemon()
+{
+    stop();
+}
 
-QString TestSshDaemon::address() const { return QStringLiteral("sftp://127.0.0.1:%1").arg(m_port); }
+QString TestSshDaemon::address() const
+{
+    return QStringLiteral("sftp://127.0.0.1:%1").arg(m_port);
+}
 
 bool TestSshDaemon::makeHostKey()
 {
@@ -150,8 +157,8 @@ bool TestSshDaemon::makeHostKey()
 QString TestSshDaemon::fingerprint() const
 {
     QProcess p;
-    p.start(kKeygen, {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"), QStringLiteral("-f"),
-                      m_folder + QStringLiteral("/host_key_%1.pub").arg(m_keyNumber)});
+    p.start(kKeygen, {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"),
+                      QStringLiteral("-f"), m_folder + QStringLiteral("/host_key_%1.pub").arg(m_keyNumber)});
     p.waitForFinished(30000);
     // "256 SHA256:xxxx comment (ED25519)"
     return QString::fromUtf8(p.readAllStandardOutput()).section(u' ', 1, 1);
@@ -160,7 +167,8 @@ QString TestSshDaemon::fingerprint() const
 QString TestSshDaemon::knownHostsLine() const
 {
     const QString pub =
-        QString::fromUtf8(File_Read(m_folder + QStringLiteral("/host_key_%1.pub").arg(m_keyNumber))).trimmed();
+        QString::fromUtf8(File_Read(m_folder + QStringLiteral("/host_key_%1.pub").arg(m_keyNumber)))
+            .trimmed();
     return QStringLiteral("[127.0.0.1]:%1 ").arg(m_port) + pub.section(u' ', 0, 1);
 }
 

@@ -14,7 +14,7 @@
 // without creating a user.
 class TestSshDaemon final
 {
-public:
+  public:
     // authorizedKeys: public key lines ("ssh-ed25519 AAAA...") that may log in.
     TestSshDaemon(const QString& root, const QStringList& authorizedKeys);
     ~TestSshDaemon();
@@ -47,7 +47,7 @@ public:
     // key (a server replaced, or someone in between).
     bool restart(bool newHostKey);
 
-private:
+  private:
     bool makeHostKey();
     bool startServer();
 
@@ -68,11 +68,11 @@ QString SshTestKey_Make(const QString& path, const QString& passphrase = QString
 
 // In a test function: skips when sshd cannot run here, fails when it should
 // have started and did not.
-#define START_SSHD(server)                                                                                             \
-    do {                                                                                                               \
-        if (!(server).started()) {                                                                                     \
-            if ((server).skippable())                                                                                  \
-                QSKIP(qPrintable((server).error()));                                                                   \
-            QFAIL(qPrintable((server).error()));                                                                       \
-        }                                                                                                              \
+#define START_SSHD(server)                                                                                   \
+    do {                                                                                                     \
+        if (!(server).started()) {                                                                           \
+            if ((server).skippable())                                                                        \
+                QSKIP(qPrintable((server).error()));                                                         \
+            QFAIL(qPrintable((server).error()));                                                             \
+        }                                                                                                    \
     } while (false)
