@@ -7,7 +7,10 @@
 // interleaved run: Pelmark's first upload to an empty folder, lftp's
 // "mirror -R --parallel=4" and "mirror -R" over one connection on the same
 // data; then the same again with nothing changed (Pelmark keeps its publish
-// record between the two, as the window does).
+// record between the two, as the window does). Then the same two uploads
+// over SFTP to OpenSSH's sshd on 127.0.0.1 (started here, with its own
+// configuration and keys; needs openssh-server and root for /run/sshd),
+// beside OpenSSH's own sftp client putting the same folder, with no delay.
 //
 //   ninja -C BUILD bench_upload && BUILD/bin/bench_upload [IMAGES] [DELAYS] [CONNECTIONS]
 //
@@ -16,18 +19,22 @@
 // Needs python3-pyftpdlib (scripts/deps.sh --test) and lftp, which the
 // project does not install: "apt-get install lftp" (see bench/README.md).
 
+#include "upload/sshhosts.h"
 #include "upload/upload.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -156,6 +163,85 @@ double uploadOnce(const UploadJobInput& input, int* files)
     return s;
 }
 
+// OpenSSH's sshd on a free port, serving SFTP from root, logging in the
+// user running the benchmark with a key made for it in folder/ssh (whose
+// known_hosts then knows the server). Its port; 0 when it cannot run here.
+int Sshd_Start(QProcess& sshd, const QString& folder, const QString& root)
+{
+    const QString ssh = folder + QStringLiteral("/ssh");
+    QDir().mkpath(ssh);
+    QDir().mkpath(QStringLiteral("/run/sshd"));
+    const auto keygen = [](const QString& path) {
+        return QProcess::execute(QStringLiteral("ssh-keygen"),
+                                 {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                                  QStringLiteral("-N"), QString(), QStringLiteral("-f"), path}) == 0;
+    };
+    if (!QFile::exists(QStringLiteral("/usr/sbin/sshd")) || !QFileInfo(QStringLiteral("/run/sshd")).isDir() ||
+        !keygen(folder + QStringLiteral("/host_key")) || !keygen(ssh + QStringLiteral("/id_ed25519")))
+        return 0;
+    QFile::copy(ssh + QStringLiteral("/id_ed25519.pub"), folder + QStringLiteral("/authorized_keys"));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int port = 20000 + int(QRandomGenerator::global()->bounded(30000));
+        QFile config(folder + QStringLiteral("/sshd_config"));
+        if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        config.write(QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2/host_key\nPidFile none\n"
+                                    "AuthorizedKeysFile %2/authorized_keys\nStrictModes no\nUsePAM no\n"
+                                    "PermitRootLogin yes\nUseDNS no\nSubsystem sftp internal-sftp -d %3\n")
+                         .arg(port)
+                         .arg(folder, root)
+                         .toUtf8());
+        config.close();
+        sshd.setProcessChannelMode(QProcess::MergedChannels);
+        sshd.start(QStringLiteral("/usr/sbin/sshd"),
+                   {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config.fileName()});
+        QByteArray said;
+        while (sshd.waitForReadyRead(10000)) {
+            said += sshd.readAll();
+            if (said.contains("Server listening"))
+                break;
+        }
+        if (said.contains("Server listening")) {
+            const QString hostKey = QString::fromUtf8([&] {
+                QFile f(folder + QStringLiteral("/host_key.pub"));
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }());
+            (void)SshKnownHosts_Add(ssh, QStringLiteral("[127.0.0.1]:%1 ").arg(port) +
+                                             hostKey.section(u' ', 0, 1));
+            return port;
+        }
+        sshd.kill();
+        sshd.waitForFinished();
+    }
+    return 0;
+}
+
+// OpenSSH's sftp putting the folder local into remote (made first), one connection.
+double sftpOnce(int port, const QString& ssh, const QString& local, const QString& remote)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QTemporaryDir dir;
+    QFile batch(dir.filePath(QStringLiteral("batch")));
+    if (!batch.open(QIODevice::WriteOnly))
+        return 0;
+    batch.write(QStringLiteral("-mkdir %1\nput -r %2/* %1/\n").arg(remote, local).toUtf8());
+    batch.close();
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("sftp"),
+            {QStringLiteral("-q"), QStringLiteral("-b"), batch.fileName(), QStringLiteral("-P"),
+             QString::number(port), QStringLiteral("-i"), ssh + QStringLiteral("/id_ed25519"),
+             QStringLiteral("-o"),
+             QStringLiteral("UserKnownHostsFile=") + ssh + QStringLiteral("/known_hosts"),
+             QStringLiteral("-o"), QStringLiteral("IdentityAgent=none"), QStringLiteral("127.0.0.1")});
+    p.waitForFinished(-1);
+    const double s = t.nsecsElapsed() / 1e9;
+    if (p.exitCode() != 0)
+        std::fprintf(stderr, "sftp: %s\n", p.readAllStandardError().constData());
+    return s;
+}
+
 double lftpOnce(int port, int parallel, const QString& local, const QString& remote)
 {
     QProcess p;
@@ -272,5 +358,43 @@ int main(int argc, char** argv)
     }
     server.kill();
     server.waitForFinished();
+
+    // The same over SFTP.
+    qunsetenv("SSH_AUTH_SOCK");
+    QProcess sshd;
+    const QString sshdFolder = dir.filePath(QStringLiteral("sshd"));
+    const int sshPort = Sshd_Start(sshd, sshdFolder, remoteRoot);
+    if (sshPort <= 0) {
+        std::printf("SFTP: sshd could not run here (openssh-server, root for /run/sshd): no SFTP rows\n");
+        return 0;
+    }
+    const passwd* pw = ::getpwuid(::getuid());
+    {
+        const QString ours = QStringLiteral("sftp");
+        const QString theirs = QStringLiteral("openssh");
+        UploadJobInput input;
+        input.login.server = QStringLiteral("sftp://127.0.0.1:%1").arg(sshPort);
+        input.login.user = pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+        input.login.sshFolder = sshdFolder + QStringLiteral("/ssh");
+        input.remoteFolder = ours + QStringLiteral("/show/");
+        input.slideshowFolder = local;
+        input.cssFolder = css;
+        input.javaList = names;
+        input.pause = 0;
+        input.connections = connections;
+        input.recordPath = dir.filePath(QStringLiteral("sftp-record.txt"));
+        int sent = 0;
+        const double first = uploadOnce(input, &sent);
+        const double sftpFirst = sftpOnce(sshPort, input.login.sshFolder, local, remoteRoot + u'/' + theirs);
+        const double second = uploadOnce(input, &sent);
+        std::printf("SFTP   | first: Pelmark %.2f s, OpenSSH sftp %.2f s, %.2fx | second (nothing changed): "
+                    "Pelmark %.3f s   (load %s)\n",
+                    first, sftpFirst, first / sftpFirst, second, qPrintable(LoadAverage()));
+        std::fflush(stdout);
+        QDir(remoteRoot + u'/' + ours).removeRecursively();
+        QDir(remoteRoot + u'/' + theirs).removeRecursively();
+    }
+    sshd.kill();
+    sshd.waitForFinished();
     return 0;
 }

@@ -22,6 +22,8 @@ if [ "${1:-}" = "--test" ]; then
   # vsftpd and pure-ftpd are unpacked, not installed (below); these are what
   # they load, plus openssl for the test certificates and password hashes.
   packages+=(openssl curl python3-openssl libwrap0 libcap2 libcrypt1 libpam0g libsodium23 libssl3)
+  # The SFTP tests start their own sshd on 127.0.0.1 (tests/support/sshdaemon.cpp).
+  packages+=(openssh-server openssh-client)
 fi
 
 # The FTP servers the tests start: their Debian packages conflict with each
@@ -52,6 +54,10 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing: ${missing[*]}"
+# openssh-server installed here only for the tests: the system's own sshd is
+# not left running or starting at boot, so no SSH login opens on this machine.
+new_sshd=false
+[[ " ${missing[*]} " == *" openssh-server "* ]] && new_sshd=true
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "Please install as root: ${missing[*]}" >&2; exit 1; }
@@ -60,5 +66,13 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if $new_sshd; then
+  if [ -d /run/systemd/system ]; then
+    "${sudo[@]}" systemctl disable --now ssh.service ssh.socket >/dev/null 2>&1 || true
+  else
+    "${sudo[@]}" service ssh stop >/dev/null 2>&1 || true
+    "${sudo[@]}" update-rc.d ssh disable >/dev/null 2>&1 || true
+  fi
+fi
 [ "${1:-}" = "--test" ] && ftpd_unpack
 exit 0

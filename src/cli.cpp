@@ -39,11 +39,15 @@ const char* kUsage = "Usage: pelmark-cli [--yes | --no] COMMAND [FOLDER]\n"
                      "  demo-path     print the folder of the demo slideshow (made on first use)\n"
                      "  upload FOLDER [--dry-run] [--delete-obsolete]\n"
                      "         [--trust-certificate=SHA256] [--allow-unencrypted-password]\n"
+                     "         [--trust-host-key=SHA256:...]\n"
                      "                upload the slideshow in FOLDER to its website (FTP settings\n"
                      "                file; password from PELMARK_FTP_PASSWORD or standard input);\n"
                      "                --dry-run prints what would be sent, replaced and deleted;\n"
                      "                --trust-certificate trusts the server's certificate with that\n"
-                     "                SHA-256 fingerprint (one no authority vouches for); the page is\n"
+                     "                SHA-256 fingerprint (one no authority vouches for);\n"
+                     "                --trust-host-key adds an SFTP server (sftp://host) whose host\n"
+                     "                key has that fingerprint to ~/.ssh/known_hosts (the SSH key's\n"
+                     "                passphrase from PELMARK_SSH_PASSPHRASE or the terminal); the page is\n"
                      "                published last, only when all it needs arrived; Ctrl+C stops\n"
                      "                the upload and keeps the published page as it was\n"
                      "  image-info FOLDER\n"
@@ -248,6 +252,7 @@ int main(int argc, char** argv)
     for (const QString& arg : args) {
         if (arg == QStringLiteral("--dry-run") || arg == QStringLiteral("--delete-obsolete") ||
             arg.startsWith(QStringLiteral("--trust-certificate=")) ||
+            arg.startsWith(QStringLiteral("--trust-host-key=")) ||
             arg == QStringLiteral("--allow-unencrypted-password"))
             uploadOptions.append(arg);
         else if (arg == QStringLiteral("--yes"))

@@ -49,6 +49,8 @@ extern "C" Q_DECL_EXPORT int PelmarkCliTools_Upload(const QStringList* words)
             command.deleteObsolete = true;
         else if (word.startsWith(QLatin1String("--trust-certificate=")))
             command.trustCertificate = word.mid(20);
+        else if (word.startsWith(QLatin1String("--trust-host-key=")))
+            command.trustHostKey = word.mid(17);
         else if (word == QLatin1String("--allow-unencrypted-password"))
             command.allowUnencrypted = true;
         else if (word.startsWith(QLatin1String("--"))) {

@@ -5,17 +5,21 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshowfixture.h"
+#include "sshdaemon.h"
 #include "testenv.h"
 #include "upload/frmPassword.h"
 #include "upload/frmUpload.h"
 #include "upload/ftpdata.h"
 #include "upload/uploadwindow.h"
+#include "upload/sshhosts.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QPointer>
@@ -48,6 +52,8 @@ private slots:
     void passwordBoxTypingBackspaceAndPaste();
     void windowUploadsAndStaysResponsive();
     void cancelStopsTheRunAndClosingWaitsForIt();
+    void showPlanBeforeUploading();
+    void sftpHostKeyAndPassphraseAreAskedInTheWindow();
     void missingSettingsCloseTheWindow();
     void passwordWindow();
     void statusPauseInPreferences();
@@ -204,6 +210,112 @@ void TestFrmUpload::cancelStopsTheRunAndClosingWaitsForIt()
     w->close();
     QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 30000);
     QVERIFY(!QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
+}
+
+void TestFrmUpload::showPlanBeforeUploading()
+{
+    TestEnv env;
+    TestFtpServer server(env.makeFolder(QStringLiteral("remote")));
+    QVERIFY(server.started());
+    QDir().mkpath(server.root() + QStringLiteral("/slideshow"));
+    FakePrompter p;
+    AppState app(p);
+    app.settings.write(QStringLiteral("UploadStatusPause"), QStringLiteral("0"));
+    writeSettings(app, server.address());
+    SlideshowFixture::installTemplates(env.programFolder());
+    SlideshowFixture fixture;
+    const QString local = fixture.create(Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow/show"));
+    app.File1.setPath(local);
+    app.List1.setItems(fixture.images);
+    frmUpload w(app, QDir::cleanPath(local));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* plan = child<QPushButton>(&w, QStringLiteral("cmdShowPlan"));
+    QVERIFY(plan);
+    QCOMPARE(plan->text(), QStringLiteral("Show Plan"));
+    QCOMPARE(plan->accessibleName(), QStringLiteral("Show Plan"));
+    auto* start = child<QPushButton>(&w, QStringLiteral("cmdAction(2)"));
+    // Only after the connection check, as "Start Uploading".
+    QVERIFY(!plan->isEnabled());
+    QTest::keyClicks(child<QLineEdit>(&w, QStringLiteral("txtUpload(3)")), TestFtpServer::password());
+    QTest::mouseClick(child<QPushButton>(&w, QStringLiteral("cmdAction(1)")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 30000);
+    QVERIFY(plan->isEnabled());
+    QTest::mouseClick(plan, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(p.titles(), QStringList{QStringLiteral(" UPLOAD PLAN")}, 30000);
+    const QString text = p.messages.last().text;
+    QVERIFY2(text.contains(QStringLiteral("NEW IMAGES TO SEND (3):\r\n\ta.jpg\t") +
+                           QLocale().toString(QFileInfo(local + QStringLiteral("a.jpg")).size()) +
+                           QStringLiteral(" bytes\r\n")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("CHANGED IMAGES TO SEND AGAIN (0):")));
+    QVERIFY(text.contains(QStringLiteral("OBSOLETE IMAGES TO DELETE")));
+    QVERIFY(text.contains(QStringLiteral("TOTAL TO SEND: ")));
+    QVERIFY(text.contains(QStringLiteral("Nothing has been sent yet.")));
+    // Nothing was written; the upload can start as before.
+    QVERIFY(!QFileInfo::exists(server.root() + QStringLiteral("/slideshow/show")));
+    QTRY_VERIFY(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(p.titles().last(), QStringLiteral(" UPLOAD RESULT !"), 60000);
+    QVERIFY(QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
+}
+
+void TestFrmUpload::sftpHostKeyAndPassphraseAreAskedInTheWindow()
+{
+    TestEnv env;
+    qunsetenv("SSH_AUTH_SOCK");
+    const QString ssh = env.home() + QStringLiteral("/.ssh");
+    const QString pub = SshTestKey_Make(ssh + QStringLiteral("/id_ed25519"), QStringLiteral("window phrase"));
+    TestSshDaemon server(env.makeFolder(QStringLiteral("remote")), {pub});
+    START_SSHD(server);
+    FakePrompter p;
+    AppState app(p);
+    app.settings.write(QStringLiteral("UploadStatusPause"), QStringLiteral("0"));
+    QDir().mkpath(FtpData_Folder(app));
+    QVERIFY(TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") +
+                                                       server.address() + QStringLiteral("\r\n") +
+                                                       TestSshDaemon::user() +
+                                                       QStringLiteral("\r\n\u00a7\u00a7")));
+    SlideshowFixture::installTemplates(env.programFolder());
+    SlideshowFixture fixture;
+    const QString local = fixture.create(Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow/show"));
+    app.File1.setPath(local);
+    app.List1.setItems(fixture.images);
+    frmUpload w(app, QDir::cleanPath(local));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* check = child<QPushButton>(&w, QStringLiteral("cmdAction(1)"));
+    auto* start = child<QPushButton>(&w, QStringLiteral("cmdAction(2)"));
+    // An unknown host: its fingerprint is shown, and No (the default) adds nothing.
+    QTest::mouseClick(check, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(p.titles().contains(QStringLiteral(" UPLOAD ERROR !")), 30000);
+    QCOMPARE(p.titles().first(), QStringLiteral(" UNKNOWN HOST KEY !"));
+    QVERIFY(p.messages.first().text.contains(server.fingerprint()));
+    QCOMPARE(p.messages.first().defaultButton, 2);
+    QVERIFY(!QFile::exists(ssh + QStringLiteral("/known_hosts")));
+    QVERIFY(!start->isEnabled());
+    // Yes: known_hosts learns the host; then the key's passphrase is asked.
+    p.clear();
+    p.answers << Prompter::Answer::Yes;
+    p.inputs << QStringLiteral("window phrase");
+    QTRY_VERIFY(check->isEnabled());
+    QTest::mouseClick(check, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 30000);
+    QCOMPARE(p.titles(), QStringList{QStringLiteral(" UNKNOWN HOST KEY !")});
+    QCOMPARE(p.inputPrompts.size(), 1);
+    QVERIFY(p.inputPrompts.first().contains(QStringLiteral("passphrase")));
+    QVERIFY(
+        QString::fromUtf8(readBytes(ssh + QStringLiteral("/known_hosts"))).contains(server.knownHostsLine()));
+    // The plan, then the upload, over SFTP.
+    p.clear();
+    QTest::mouseClick(child<QPushButton>(&w, QStringLiteral("cmdShowPlan")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(p.titles(), QStringList{QStringLiteral(" UPLOAD PLAN")}, 30000);
+    QVERIFY(p.messages.last().text.contains(QStringLiteral("NEW IMAGES TO SEND (3):")));
+    QTRY_VERIFY(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(p.titles().last(), QStringLiteral(" UPLOAD RESULT !"), 60000);
+    QVERIFY2(p.messages.last().icon == Prompter::Icon::Information, qPrintable(p.messages.last().text));
+    QVERIFY(QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
 }
 
 void TestFrmUpload::missingSettingsCloseTheWindow()

@@ -176,6 +176,23 @@ Prompter::Answer GuiPrompter::message(Icon icon, Buttons buttons, int defaultBut
     return answers.contains(Answer::Cancel) ? Answer::Cancel : answers.last();
 }
 
+std::optional<QString> GuiPrompter::secret(const QString& prompt, const QString& title)
+{
+    QInputDialog box(parentWindow());
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextEchoMode(QLineEdit::Password);
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = std::max(box.sizeHint().width(), QFontMetrics(bold).horizontalAdvance(title) + 140);
+    box.setMinimumWidth(width);
+    box.resize(width, box.sizeHint().height());
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
+}
+
 std::optional<QString> GuiPrompter::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     QInputDialog box(parentWindow());

@@ -13,6 +13,7 @@ public:
 
     Answer message(Icon icon, Buttons buttons, int defaultButton, const QString& title,
                    const QString& text) override;
+    std::optional<QString> secret(const QString& prompt, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;

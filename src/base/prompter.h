@@ -25,6 +25,14 @@ public:
     // An input box; nullopt when the user cancels.
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText) = 0;
+    // An input box for a secret (a passphrase): what is typed is not shown.
+    // nullopt when the user cancels, or where no one can type one unseen.
+    virtual std::optional<QString> secret(const QString& prompt, const QString& title)
+    {
+        (void)prompt;
+        (void)title;
+        return std::nullopt;
+    }
     // File dialogs; an empty result (or list) when the user cancels.
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QStringList openFiles(const QString& title, const QString& folder, const QString& filter) = 0;

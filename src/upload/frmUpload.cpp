@@ -68,7 +68,8 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
         m_Label1[row.label] = label;
         auto* box = new QLineEdit(this);
         box->setObjectName(Control_IndexedName("txtUpload", row.box));
-        box->setGeometry(twipsRect(1890, top, 4020, 285));
+        // The folder's row leaves room for "Show Plan", which plans for it.
+        box->setGeometry(twipsRect(1890, top, row.box == UploadBox::WebServerFolder ? 2580 : 4020, 285));
         m_txtUpload[row.box] = box;
         const int index = row.box;
         if (index == UploadBox::Password) {
@@ -83,6 +84,16 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
             });
         } else {
             connect(box, &QLineEdit::textEdited, this, [this, index](const QString& text) { m_model->setBox(index, text); });
+        }
+        if (row.box == UploadBox::WebServerFolder) {
+            m_cmdShowPlan = new QPushButton(QStringLiteral("Show Plan"), this);
+            m_cmdShowPlan->setObjectName(QStringLiteral("cmdShowPlan"));
+            m_cmdShowPlan->setAccessibleName(QStringLiteral("Show Plan"));
+            m_cmdShowPlan->setAccessibleDescription(
+                QStringLiteral("Lists what Start Uploading will send and delete, before anything is sent"));
+            m_cmdShowPlan->setToolTip(
+                QStringLiteral(" Show what the upload will send and delete; nothing is sent "));
+            m_cmdShowPlan->setGeometry(twipsRect(4515, top, 1395, 285));
         }
         top += 330;
     }
@@ -122,6 +133,8 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
         b->setFont(buttonFont);
         setButtonColour(b, cyan);
     }
+    m_cmdShowPlan->setFont(buttonFont);
+    setButtonColour(m_cmdShowPlan, cyan);
 
     m_InfoLine = new QLabel(this);
     m_InfoLine->setObjectName(QStringLiteral("InfoLine"));
@@ -134,6 +147,7 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
     connect(m_cmdAction[UploadButton::CheckConnection], &QPushButton::clicked, m_model,
             &UploadWindowModel::checkConnection);
     connect(m_cmdAction[UploadButton::EditSettings], &QPushButton::clicked, m_model, &UploadWindowModel::editSettings);
+    connect(m_cmdShowPlan, &QPushButton::clicked, m_model, &UploadWindowModel::showPlan);
     connect(m_cmdAction[UploadButton::Exit], &QPushButton::clicked, this, [this] {
         if (m_model->uploading())
             m_model->cancelUploading();
@@ -182,6 +196,7 @@ void frmUpload::refresh()
         password->setCursorPosition(int(password->text().size()));
     for (int i = 0; i < UploadButton::Count; ++i)
         m_cmdAction[i]->setEnabled(m.enabled[i]);
+    m_cmdShowPlan->setEnabled(m.planAvailable());
     m_cmdAction[UploadButton::Exit]->setText(m.exitCaption);
     m_cmdAction[UploadButton::Exit]->setToolTip(m.exitCaption == QLatin1String("Exit")
                                                      ? QString()

@@ -10,8 +10,8 @@ class QPushButton;
 class UploadWindowModel;
 
 // The upload window: the FTP settings of the current website, the FTP
-// password box, "Check Connection", "Start Uploading", "Edit FTP Settings"
-// and "Exit". It shows UploadWindowModel, which does the work.
+// password box, "Check Connection", "Show Plan", "Start Uploading", "Edit
+// FTP Settings" and "Exit". It shows UploadWindowModel, which does the work.
 class frmUpload final : public QWidget
 {
     Q_OBJECT
@@ -40,6 +40,7 @@ private:
     QProgressBar* m_ProgressBar = nullptr;
     QLabel* m_InfoLine = nullptr;
     QPushButton* m_cmdAction[4] = {};
+    QPushButton* m_cmdShowPlan = nullptr;
     QLabel* m_lblUploadCounter = nullptr;
     bool m_closing = false;
     bool m_closeAfterRun = false; // closed during a run: closes once it ended

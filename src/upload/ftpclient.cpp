@@ -1,7 +1,12 @@
 #include "upload/ftpclient.h"
 
+#include "upload/sshhosts.h"
+
 #include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QStringList>
@@ -15,6 +20,8 @@
 #include <cctype>
 #include <cstring>
 #include <mutex>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -127,6 +134,44 @@ CURLcode Tls_Context(CURL*, void* context, void* arg)
     return CURLE_OK;
 }
 
+// What the SSH handshake saw of the server's host key. Nothing but the key
+// exchange has happened when it is checked: a key known_hosts does not
+// confirm ends the login before any password or key goes out.
+struct SshHostCheck
+{
+    QByteArray key;
+    bool unknown = false;
+    bool changed = false;
+};
+
+int Ssh_CheckHostKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch match, void* arg)
+{
+    auto* check = static_cast<SshHostCheck*>(arg);
+    if (found && found->key)
+        check->key = found->len > 0 ? QByteArray(found->key, qsizetype(found->len))
+                                    : QByteArray::fromBase64(QByteArray(found->key));
+    if (match == CURLKHMATCH_OK)
+        return CURLKHSTAT_FINE;
+    if (match == CURLKHMATCH_MISMATCH)
+        check->changed = true;
+    else
+        check->unknown = true;
+    return CURLKHSTAT_REJECT;
+}
+
+// A path in an SFTP command, quoted so blanks and quotes in names stay
+// part of it.
+QByteArray Sftp_Quoted(const QString& path)
+{
+    QByteArray out = "\"";
+    for (const char c : path.toUtf8()) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
 // One server reply, with the command it answers ("" for the greeting).
 struct FtpReply
 {
@@ -154,6 +199,7 @@ struct FtpClient::Handle
     bool tlsNow = false;
     bool passInClear = false;
     bool passSent = false;
+    SshHostCheck host;
 
     void traceOut(const QByteArray& bytes)
     {
@@ -197,11 +243,46 @@ struct FtpClient::Handle
         }
     }
 
-    // Called by libcurl during every request: a set cancel flag ends it.
-    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    // SFTP: libcurl waits inside its own loops for an SSH server that
+    // stopped answering (closing a file, ending the session), where neither
+    // its speed limit nor the cancel flag reach it. A connection cut here
+    // ends those waits at once; the next request makes a new one.
+    bool sftp = false;
+    qint64 stallMs = 0;
+    bool stalled = false;
+    QElapsedTimer quiet;
+    curl_off_t lastUp = -1;
+    curl_off_t lastDown = -1;
+
+    void cutConnection()
     {
-        const std::atomic<bool>* cancel = static_cast<Handle*>(self)->cancel;
-        return cancel && cancel->load() ? 1 : 0;
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+            ::shutdown(socket, SHUT_RDWR);
+    }
+
+    // Called by libcurl during every request: a set cancel flag ends it, and
+    // so does an SFTP request that moved no byte for the stall time.
+    static int progress(void* self, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up)
+    {
+        auto* h = static_cast<Handle*>(self);
+        if (h->cancel && h->cancel->load()) {
+            if (h->sftp)
+                h->cutConnection();
+            return 1;
+        }
+        if (!h->sftp || h->stallMs <= 0)
+            return 0;
+        if (down != h->lastDown || up != h->lastUp || !h->quiet.isValid()) {
+            h->lastDown = down;
+            h->lastUp = up;
+            h->quiet.start();
+        } else if (h->quiet.elapsed() > h->stallMs) {
+            h->stalled = true;
+            h->cutConnection();
+            return 1;
+        }
+        return 0;
     }
 
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self)
@@ -229,6 +310,9 @@ struct FtpClient::Handle
     // with a short poll keeps that wait to a few milliseconds.
     CURLcode perform()
     {
+        stalled = false;
+        lastUp = lastDown = -1;
+        quiet.start();
         if (easyPerform)
             return curl_easy_perform(curl);
         if (!multi)
@@ -242,6 +326,8 @@ struct FtpClient::Handle
                 break;
             if (cancel && cancel->load()) {
                 // Taken off mid-request: libcurl closes the connection.
+                if (sftp)
+                    cutConnection();
                 curl_multi_remove_handle(multi, curl);
                 return CURLE_ABORTED_BY_CALLBACK;
             }
@@ -412,10 +498,41 @@ QList<FtpEntry> FtpListing_Names(const QByteArray& bytes, const QString& folder)
     return entries;
 }
 
-void FtpServer_Split(const QString& text, QString& host, int& port)
+namespace {
+
+// The server text without its protocol and a trailing "/".
+QString Server_Bare(const QString& text, FtpProtocol* protocol = nullptr)
 {
     QString server = text.trimmed();
-    port = 21;
+    FtpProtocol p = FtpProtocol::Ftp;
+    for (const char* scheme : {"sftp://", "ftps://", "ftp://"})
+        if (server.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)) {
+            if (scheme[0] == 's')
+                p = FtpProtocol::Sftp;
+            server = server.mid(qsizetype(std::strlen(scheme)));
+            break;
+        }
+    while (server.endsWith(u'/'))
+        server.chop(1);
+    if (protocol)
+        *protocol = p;
+    return server;
+}
+
+} // namespace
+
+FtpProtocol FtpServer_Protocol(const QString& server)
+{
+    FtpProtocol p = FtpProtocol::Ftp;
+    (void)Server_Bare(server, &p);
+    return p;
+}
+
+void FtpServer_Split(const QString& text, QString& host, int& port)
+{
+    FtpProtocol protocol = FtpProtocol::Ftp;
+    QString server = Server_Bare(text, &protocol);
+    port = protocol == FtpProtocol::Sftp ? 22 : 21;
     // "host:port"; an IPv6 address needs its brackets for a port.
     const qsizetype colon = server.lastIndexOf(u':');
     if (colon > 0 && server.count(u':') == 1) {
@@ -445,6 +562,10 @@ FtpClient::FtpClient(FtpLogin login) : m_login(std::move(login))
 {
     Curl_GlobalInit();
     FtpServer_Split(m_login.server, m_host, m_port);
+    m_sftp = FtpServer_Protocol(m_login.server) == FtpProtocol::Sftp;
+    // known_hosts names hosts in lower case, as ssh looks them up.
+    if (m_sftp)
+        m_host = m_host.toLower();
 }
 
 FtpClient::~FtpClient() { close(); }
@@ -466,6 +587,17 @@ QString FtpClient::url(const QString& path) const
     QString host = m_host;
     if (host.contains(u':') && !host.startsWith(u'['))
         host = u'[' + host + u']';
+    if (m_sftp) {
+        // An SFTP address names the path from the server's root.
+        QString u = QStringLiteral("sftp://%1:%2/").arg(host).arg(m_port);
+        const QStringList parts = path.split(u'/');
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                u += u'/';
+            u += QString::fromLatin1(QUrl::toPercentEncoding(parts[i]));
+        }
+        return u;
+    }
     if (path.isNull())
         return QStringLiteral("ftp://%1:%2/").arg(host).arg(m_port);
     // "%2F" first: the path is absolute, so no command depends on the
@@ -526,6 +658,7 @@ bool Code_IsConnectionLost(CURLcode code)
     case CURLE_FTP_CANT_GET_HOST:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_AGAIN:
+    case CURLE_SSH: // the SSH session broke
         return true;
     default:
         return false;
@@ -573,6 +706,89 @@ FtpResult FtpClient::login()
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Handle::progress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, m_h);
+
+    if (m_sftp) {
+        m_h->sftp = true;
+        m_h->stallMs = qint64(m_login.stallTimeoutSeconds) * 1000;
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "sftp");
+        // The host key is checked against the user's known_hosts before
+        // anything else happens; the check records what it saw.
+        const QString folder = SshFolder_Path(m_login.sshFolder);
+        const QByteArray knownHosts = QFile::encodeName(QDir(folder).filePath(QStringLiteral("known_hosts")));
+        curl_easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
+        curl_easy_setopt(c, CURLOPT_SSH_KEYFUNCTION, Ssh_CheckHostKey);
+        curl_easy_setopt(c, CURLOPT_SSH_KEYDATA, &m_h->host);
+        // The ways in, as the server allows them: the user's key file, the
+        // password typed, the keys the running ssh-agent holds.
+        long auth = CURLSSH_AUTH_AGENT;
+        bool encrypted = false;
+        const QString key = SshKey_Find(m_login.sshFolder, &encrypted);
+        const bool keyLocked = !key.isEmpty() && encrypted && m_login.keyPassphrase.isEmpty();
+        const QByteArray keyPath = QFile::encodeName(key);
+        const QString publicKey = key + QStringLiteral(".pub");
+        // Without its public half beside it, libssh2 derives it from the key.
+        const QByteArray publicPath =
+            QFileInfo(publicKey).isFile() ? QFile::encodeName(publicKey) : QByteArray("");
+        const QByteArray passphrase = m_login.keyPassphrase.toUtf8();
+        if (!key.isEmpty() && !keyLocked) {
+            auth |= CURLSSH_AUTH_PUBLICKEY;
+            curl_easy_setopt(c, CURLOPT_SSH_PRIVATE_KEYFILE, keyPath.constData());
+            curl_easy_setopt(c, CURLOPT_SSH_PUBLIC_KEYFILE, publicPath.constData());
+            if (!passphrase.isEmpty())
+                curl_easy_setopt(c, CURLOPT_KEYPASSWD, passphrase.constData());
+        }
+        if (!m_login.password.isEmpty())
+            auth |= CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
+        curl_easy_setopt(c, CURLOPT_SSH_AUTH_TYPES, auth);
+        // libssh2 sends what each read hands it: bigger pieces keep more of
+        // them in flight per round trip.
+        curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, long(512 * 1024));
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Discard);
+        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(c, CURLOPT_URL, url(QString()).toUtf8().constData());
+        const CURLcode code = m_h->perform();
+        if (code != CURLE_OK) {
+            FtpResult failed =
+                FtpResult::failure(QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code)));
+            const SshHostCheck& host = m_h->host;
+            if (code == CURLE_ABORTED_BY_CALLBACK && cancelled()) {
+                failed = cancelledResult();
+            } else if (code == CURLE_ABORTED_BY_CALLBACK && m_h->stalled) {
+                failed.error = QStringLiteral("the server stopped answering (nothing moved for %1 s)")
+                                   .arg(m_login.stallTimeoutSeconds);
+                failed.connectionLost = true;
+            } else if (host.changed || host.unknown) {
+                failed.hostKeyChanged = host.changed;
+                failed.hostKeyUnknown = host.unknown;
+                failed.hostKeyFingerprint = SshFingerprint_Of(host.key);
+                failed.hostKeyLine = SshKnownHosts_Line(m_host, m_port, host.key);
+                failed.error =
+                    host.changed
+                        ? QStringLiteral("the server shows another host key than the one known_hosts "
+                                         "holds for it (%1); nothing was sent")
+                              .arg(failed.hostKeyFingerprint)
+                        : QStringLiteral("the server's host key is not in known_hosts (%1); nothing "
+                                         "was sent")
+                              .arg(failed.hostKeyFingerprint);
+            } else if (code == CURLE_LOGIN_DENIED) {
+                failed.passphraseNeeded = keyLocked;
+                failed.error = keyLocked
+                                   ? QStringLiteral("the server refused the login; your SSH key needs its "
+                                                    "passphrase")
+                                   : QStringLiteral("the server refused the login (password or SSH key)");
+            } else {
+                failed.connectionLost = Code_IsConnectionLost(code);
+            }
+            close();
+            return failed;
+        }
+        const char* entry = nullptr;
+        curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry);
+        m_loginFolder = entry && *entry ? QString::fromUtf8(entry) : QStringLiteral("/");
+        m_folder.clear();
+        m_loggedIn = true;
+        return FtpResult::success();
+    }
 
     // A host seen with TLS (or with a trusted certificate) gets the password
     // only through TLS, unless the user allowed clear text this time.
@@ -657,6 +873,11 @@ FtpResult FtpClient::perform(const QString& path, const char* what)
             r = FtpResult::success();
         } else if (code == CURLE_ABORTED_BY_CALLBACK && cancelled()) {
             r = cancelledResult();
+        } else if (code == CURLE_ABORTED_BY_CALLBACK && m_h->stalled) {
+            r = FtpResult::failure(QString::fromLatin1(what) +
+                                   QStringLiteral(": the server stopped answering (nothing moved for %1 s)")
+                                       .arg(m_login.stallTimeoutSeconds));
+            r.connectionLost = true;
         } else {
             QString detail = QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code));
             // The server's own words say more than libcurl's summary.
@@ -756,7 +977,8 @@ FtpResult FtpClient::changeFolder(const QString& folder)
     if (!Folder_IsSafe(folder))
         return FtpResult::failure(QStringLiteral("unsafe folder name"));
     const QString f = Folder_Normal(folder);
-    const FtpResult r = command(QStringLiteral("CWD /") + absolute(f), "change folder");
+    const FtpResult r =
+        m_sftp ? sftpList(f, nullptr) : command(QStringLiteral("CWD /") + absolute(f), "change folder");
     if (r)
         m_folder = f;
     return r;
@@ -768,6 +990,8 @@ FtpResult FtpClient::makeFolder(const QString& folder)
         return FtpResult::failure(QStringLiteral("unsafe folder name"));
     QString f = Folder_Normal(folder);
     f.chop(1);
+    if (m_sftp)
+        return sftpCommand(QStringLiteral("mkdir"), {absolute(f)}, "make folder");
     return command(QStringLiteral("MKD /") + absolute(f), "make folder");
 }
 
@@ -778,6 +1002,8 @@ FtpResult FtpClient::makeFolderPath(const QString& folder)
     const QString f = Folder_Normal(folder);
     if (const FtpResult there = changeFolder(f); there || there.cancelled || there.connectionLost || f.isEmpty())
         return there;
+    if (m_sftp)
+        return sftpMakeFolderPath(f);
     // Each level from the top, made where missing, then entered: one
     // request, and a level that exists only answers its MKD with a refusal.
     const QStringList parts = f.split(u'/', Qt::SkipEmptyParts);
@@ -847,6 +1073,8 @@ FtpResult FtpClient::list(QList<FtpEntry>& entries)
     if (!m_loggedIn)
         return FtpResult::failure(QStringLiteral("not logged in"));
     CURL* c = m_h->curl;
+    if (m_sftp)
+        return sftpList(m_folder, &entries);
     QByteArray bytes;
     // MLSD says which entries are files and how big they are.
     if (!m_noMlsd) {
@@ -910,6 +1138,8 @@ FtpResult FtpClient::remove(const QString& name)
 {
     if (FtpName_IsUnsafe(name))
         return FtpResult::failure(QStringLiteral("unsafe file name"));
+    if (m_sftp)
+        return sftpCommand(QStringLiteral("rm"), {absolute(m_folder) + name}, "delete file");
     return command(QStringLiteral("DELE /") + absolute(m_folder) + name, "delete file");
 }
 
@@ -917,6 +1147,8 @@ FtpResult FtpClient::rename(const QString& from, const QString& to)
 {
     if (FtpName_IsUnsafe(from) || FtpName_IsUnsafe(to))
         return FtpResult::failure(QStringLiteral("unsafe file name"));
+    if (m_sftp)
+        return sftpRename(from, to);
     const QString folder = QStringLiteral("/") + absolute(m_folder);
     const QStringList pair{QStringLiteral("RNFR ") + folder + from, QStringLiteral("RNTO ") + folder + to};
     QList<int> codes;
@@ -941,4 +1173,93 @@ void FtpClient::close()
         m_h = nullptr;
     }
     m_loggedIn = false;
+}
+
+FtpResult FtpClient::sftpCommand(const QString& command, const QStringList& paths, const char* what)
+{
+    if (!m_loggedIn)
+        return FtpResult::failure(QStringLiteral("not logged in"));
+    QByteArray line = command.toLatin1();
+    for (const QString& path : paths)
+        line += ' ' + Sftp_Quoted(u'/' + path);
+    curl_slist* quote = curl_slist_append(nullptr, line.constData());
+    curl_easy_setopt(m_h->curl, CURLOPT_QUOTE, quote);
+    curl_easy_setopt(m_h->curl, CURLOPT_NOBODY, 1L);
+    FtpResult r = perform(QString(), what);
+    curl_slist_free_all(quote);
+    return r;
+}
+
+FtpResult FtpClient::sftpList(const QString& folder, QList<FtpEntry>* entries)
+{
+    if (!m_loggedIn)
+        return FtpResult::failure(QStringLiteral("not logged in"));
+    // Reading the folder tells whether it is there; the server's own
+    // "ls -l" lines give names and sizes.
+    CURL* c = m_h->curl;
+    QByteArray bytes;
+    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, entries ? 0L : 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
+    FtpResult r = perform(absolute(folder), entries ? "list folder" : "change folder");
+    if (!r || !entries)
+        return r;
+    bool known = false;
+    *entries = FtpListing_List(bytes, &known);
+    if (known)
+        return r;
+    // A server whose lines are in no form known here: the names alone, and
+    // each size asked when it matters (sizeOf).
+    bytes.clear();
+    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
+    r = perform(absolute(folder), "list folder");
+    if (r)
+        *entries = FtpListing_Names(bytes, absolute(folder));
+    return r;
+}
+
+FtpResult FtpClient::sftpMakeFolderPath(const QString& f)
+{
+    // Each level from the top, made where missing.
+    const QStringList parts = f.split(u'/', Qt::SkipEmptyParts);
+    QString path;
+    for (const QString& part : parts) {
+        path += part + u'/';
+        const FtpResult there = sftpList(path, nullptr);
+        if (there)
+            continue;
+        if (there.cancelled || there.connectionLost)
+            return there;
+        QString level = absolute(path);
+        level.chop(1);
+        FtpResult made = sftpCommand(QStringLiteral("mkdir"), {level}, "make folder");
+        if (!made) {
+            if (!made.cancelled && !made.connectionLost)
+                made.error = QStringLiteral("make folder: cannot make ") + path + QStringLiteral(" (") +
+                             made.error + u')';
+            return made;
+        }
+    }
+    m_folder = f;
+    return FtpResult::success();
+}
+
+FtpResult FtpClient::sftpRename(const QString& from, const QString& to)
+{
+    const QString folder = absolute(m_folder);
+    FtpResult r = sftpCommand(QStringLiteral("rename"), {folder + from, folder + to}, "rename file");
+    if (r || r.cancelled || r.connectionLost)
+        return r;
+    // SFTP servers refuse to rename onto an existing file: when the source
+    // is there, the old file goes first.
+    curl_easy_setopt(m_h->curl, CURLOPT_NOBODY, 1L);
+    if (!perform(folder + from, "rename file"))
+        return r;
+    if (const FtpResult gone = remove(to); !gone)
+        return r;
+    return sftpCommand(QStringLiteral("rename"), {folder + from, folder + to}, "rename file");
 }

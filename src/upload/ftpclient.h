@@ -11,7 +11,8 @@ class QIODevice;
 // Pelmark's FTP client: one logged-in session on libcurl with exactly the
 // operations the upload needs. Remote folders are given relative to the login
 // folder; file names are the local names in UTF-8. Passive mode only. Not
-// thread-safe: one client belongs to one thread at a time.
+// thread-safe: one client belongs to one thread at a time. A server named
+// "sftp://host[:port]" is reached over SFTP (SSH) with the same operations.
 
 enum class FtpTls {
     Try,     // explicit TLS, certificate checked, when the server offers it; plain FTP otherwise
@@ -21,9 +22,18 @@ enum class FtpTls {
 // The setting FtpTls ("try", "require", "off"); anything else reads as Try.
 FtpTls FtpTls_Parse(const QString& text);
 
+// How the server is reached: the server text names it ("sftp://host");
+// a plain host, "ftp://" and "ftps://" are FTP (with TLS as FtpTls says).
+enum class FtpProtocol
+{
+    Ftp,
+    Sftp
+};
+FtpProtocol FtpServer_Protocol(const QString& server);
+
 struct FtpLogin
 {
-    QString server; // "host" or "host:port"
+    QString server; // "host", "host:port", or either after "sftp://" (or "ftp://", "ftps://")
     QString user;
     QString password;
     FtpTls tls = FtpTls::Try;
@@ -43,6 +53,10 @@ struct FtpLogin
     bool tlsSeen = false;
     // ...unless the user said so for this login.
     bool allowClearPassword = false;
+    // SFTP: the folder of the user's known_hosts and keys; empty: ~/.ssh.
+    QString sshFolder;
+    // SFTP: the passphrase of the user's key, when it has one (kept in memory only).
+    QString keyPassphrase;
 };
 
 struct [[nodiscard]] FtpResult
@@ -64,6 +78,18 @@ struct [[nodiscard]] FtpResult
     QString certificateFingerprint;
     // A host seen with TLS refused it now; the password was not sent.
     bool tlsRefusedAfterSeen = false;
+    // SFTP: the login stopped at the server's host key, before anything was
+    // sent: known_hosts does not know the host...
+    bool hostKeyUnknown = false;
+    // ...or holds another key for it.
+    bool hostKeyChanged = false;
+    // The key's fingerprint ("SHA256:..."), with either flag above, and the
+    // known_hosts line that would trust it.
+    QString hostKeyFingerprint;
+    QString hostKeyLine;
+    // SFTP: the login was refused, and the user's key needs a passphrase
+    // that was not given.
+    bool passphraseNeeded = false;
     explicit operator bool() const { return ok; }
     static FtpResult success()
     {
@@ -86,8 +112,8 @@ struct FtpEntry
     bool isFolder = false; // known only where the server says so (MLSD, LIST)
 };
 
-// The host and port of a server text ("host", "host:port", "[v6]:port");
-// port 21 when none is given.
+// The host and port of a server text ("host", "host:port", "[v6]:port", any
+// after "sftp://", "ftp://" or "ftps://"); port 21 when none is given, 22 for SFTP.
 void FtpServer_Split(const QString& server, QString& host, int& port);
 // "host:port" with the host in lower case: one host's key in the trust lists.
 QString FtpServer_Key(const QString& server);
@@ -196,4 +222,11 @@ private:
     bool m_passwordInClear = false;
     // MLSD refused once: LIST from then on.
     bool m_noMlsd = false;
+    bool m_sftp = false;
+
+    // SFTP: the same operations by SFTP's own commands.
+    FtpResult sftpCommand(const QString& command, const QStringList& paths, const char* what);
+    FtpResult sftpList(const QString& folder, QList<FtpEntry>* entries);
+    FtpResult sftpMakeFolderPath(const QString& folder);
+    FtpResult sftpRename(const QString& from, const QString& to);
 };

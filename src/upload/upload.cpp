@@ -6,6 +6,7 @@
 #include "upload/ftpdata.h"
 #include "upload/jpegmeta.h"
 #include "upload/publishrecord.h"
+#include "upload/sshhosts.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -1239,6 +1240,33 @@ QString UploadTemp_Name(const QString& name) { return kTempPrefix + name; }
 LoginQuestion Login_Question(const FtpLogin& login, const FtpResult& failed)
 {
     const QString server = login.server.trimmed();
+    if (failed.hostKeyChanged) {
+        QString host;
+        int port = 22;
+        FtpServer_Split(server, host, port);
+        return {
+            QStringLiteral(" HOST KEY CHANGED !"),
+            QStringLiteral("The web server ") + server +
+                QStringLiteral(" showed another host key than the one your known_hosts file holds for it. "
+                               "Nothing was sent, not even your password.") +
+                kCrLf + kCrLf + QStringLiteral("SHA-256 fingerprint shown now:") + kCrLf +
+                failed.hostKeyFingerprint + kCrLf + kCrLf +
+                QStringLiteral(
+                    "Someone may stand between you and your website. Only when your web host tells "
+                    "you it changed its key, and its fingerprint is this one, remove the old key "
+                    "(ssh-keygen -R \"%1\") and check the connection again.")
+                    .arg(SshHost_Pattern(host, port))};
+    }
+    if (failed.hostKeyUnknown)
+        return {
+            QStringLiteral(" UNKNOWN HOST KEY !"),
+            QStringLiteral("The web server ") + server +
+                QStringLiteral(" is not in your known_hosts file yet. Nothing was sent, not even your "
+                               "password.") +
+                kCrLf + kCrLf + QStringLiteral("SHA-256 fingerprint of its host key:") + kCrLf +
+                failed.hostKeyFingerprint + kCrLf + kCrLf +
+                QStringLiteral("Compare it with the fingerprint your web host gives you. Trust this host key "
+                               "and add it to known_hosts?")};
     if (failed.certificateChanged)
         return {QStringLiteral(" CERTIFICATE CHANGED !"),
                 QStringLiteral("The web server ") + server +
@@ -1341,10 +1369,12 @@ FtpResult Upload_Plan(const UploadJobInput& input, UploadPlan& plan)
     for (const Item& it : p.images) {
         (it.exists ? plan.replace : plan.send) << it.name;
         plan.bytes += it.now.size;
+        plan.sizes.insert(it.name, it.now.size);
     }
     for (const Item& it : p.copies) {
         plan.copies << it.key();
         plan.bytes += QFileInfo(it.local).size();
+        plan.sizes.insert(it.key(), QFileInfo(it.local).size());
     }
     for (const Item& it : p.layout)
         if (!it.kept)

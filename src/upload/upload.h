@@ -3,6 +3,7 @@
 #include "base/prompter.h"
 #include "upload/ftpclient.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -152,6 +153,9 @@ struct UploadPlan
     int upToDate = 0;    // images and copies the server holds as they are here
     qint64 bytes = 0;    // bytes of the files to send, layout and page included
     bool folderMissing = false;
+    // The bytes each image and display copy of the lists above would send,
+    // by the name the lists give it.
+    QHash<QString, qint64> sizes;
 };
 [[nodiscard]] FtpResult Upload_Plan(const UploadJobInput& input, UploadPlan& plan);
 

@@ -9,6 +9,7 @@
 #include "upload/ftpdata.h"
 #include "upload/ftptrust.h"
 #include "upload/publishrecord.h"
+#include "upload/sshhosts.h"
 #include "upload/upload.h"
 
 #include <QDir>
@@ -57,17 +58,19 @@ int Failed(const QString& message)
     return 1;
 }
 
-// The password: from the environment, else one line of standard input, not
-// echoed when a person types it.
-QString Password_Read()
+// A secret: from the environment variable, else one line of standard input,
+// not echoed when a person types it (with onlyTerminal, none without one).
+QString Secret_Read(const char* variable, const char* prompt, bool onlyTerminal = false)
 {
-    const QByteArray fromEnv = qgetenv("PELMARK_FTP_PASSWORD");
+    const QByteArray fromEnv = qgetenv(variable);
     if (!fromEnv.isEmpty())
         return QString::fromUtf8(fromEnv);
     const bool tty = ::isatty(STDIN_FILENO);
+    if (onlyTerminal && !tty)
+        return QString();
     termios saved{};
     if (tty) {
-        std::fprintf(stderr, "FTP password: ");
+        std::fprintf(stderr, "%s", prompt);
         std::fflush(stderr);
         ::tcgetattr(STDIN_FILENO, &saved);
         termios quiet = saved;
@@ -165,7 +168,9 @@ int Upload_CommandLine(const UploadCommand& command)
     UploadJobInput input;
     input.login.server = u.WebServerIP;
     input.login.user = FtpData_Decrypt(app, u.UserName);
-    input.login.password = Password_Read();
+    const bool sftp = FtpServer_Protocol(u.WebServerIP) == FtpProtocol::Sftp;
+    input.login.password = Secret_Read(
+        "PELMARK_FTP_PASSWORD", sftp ? "SFTP password (Enter: your SSH key logs in): " : "FTP password: ");
     input.login.tls = FtpTls_Parse(Settings_Text(app.settings, SettingKey::FtpTls));
     input.remoteFolder = u.WebServerFolder;
     input.slideshowFolder = folder;
@@ -182,6 +187,11 @@ int Upload_CommandLine(const UploadCommand& command)
     const QString trusted = FtpFingerprint_Normal(command.trustCertificate);
     if (!command.trustCertificate.isEmpty() && trusted.isEmpty())
         return Failed(QStringLiteral("--trust-certificate needs a SHA-256 fingerprint (64 hexadecimal digits)"));
+    const QString trustedHostKey = SshFingerprint_Normal(command.trustHostKey);
+    if (!command.trustHostKey.isEmpty() && trustedHostKey.isEmpty())
+        return Failed(
+            QStringLiteral("--trust-host-key needs a SHA-256 fingerprint as ssh shows it (SHA256:...)"));
+    bool passphraseAsked = false;
     std::signal(SIGINT, Upload_Interrupt);
     std::printf("Server: %s  folder: %s\n", qPrintable(Text_Printable(u.WebServerIP)),
                 qPrintable(Text_Printable(u.WebServerFolder)));
@@ -190,6 +200,25 @@ int Upload_CommandLine(const UploadCommand& command)
     // encryption gone): the command line says what the user chose, or the
     // user is told how to choose. True when the login is to be tried again.
     const auto loginAgain = [&](const FtpResult& failed) {
+        // SFTP: the key's passphrase, asked once.
+        if (failed.passphraseNeeded && !passphraseAsked) {
+            passphraseAsked = true;
+            input.login.keyPassphrase =
+                Secret_Read("PELMARK_SSH_PASSPHRASE", "Passphrase of your SSH key: ", true);
+            if (!input.login.keyPassphrase.isEmpty())
+                return true;
+        }
+        // SFTP: a host known_hosts does not know is added when the command
+        // line names its fingerprint; a changed key never is.
+        if (failed.hostKeyUnknown && !trustedHostKey.isEmpty() &&
+            failed.hostKeyFingerprint == trustedHostKey) {
+            QString error;
+            if (SshKnownHosts_Add(SshFolder_Path(input.login.sshFolder), failed.hostKeyLine, &error))
+                return true;
+            std::fprintf(stderr, "pelmark-cli: the host key could not be added to known_hosts: %s\n",
+                         qPrintable(error));
+            return false;
+        }
         const LoginQuestion question = Login_Question(input.login, failed);
         if (question.title.isEmpty())
             return false;
@@ -211,7 +240,13 @@ int Upload_CommandLine(const UploadCommand& command)
         }
         std::fprintf(stderr, "%s\n%s\n\n", qPrintable(question.title.trimmed()),
                      qPrintable(Report_Printable(question.text)));
-        if (failed.tlsRefusedAfterSeen)
+        // Nothing the command line can say makes a changed host key acceptable.
+        if (failed.hostKeyChanged)
+            return false;
+        if (failed.hostKeyUnknown)
+            std::fprintf(stderr, "To trust this host key: add --trust-host-key=%s\n",
+                         qPrintable(failed.hostKeyFingerprint));
+        else if (failed.tlsRefusedAfterSeen)
             std::fprintf(stderr, "To send it unencrypted all the same: add --allow-unencrypted-password\n");
         else
             std::fprintf(stderr, "To trust this certificate: add --trust-certificate=%s\n",
@@ -222,7 +257,8 @@ int Upload_CommandLine(const UploadCommand& command)
     if (dryRun) {
         UploadPlan plan;
         FtpResult r = Upload_Plan(input, plan);
-        if (!r && loginAgain(r))
+        // A host key to trust, then a passphrase: a few steps at most.
+        for (int step = 0; step < 3 && !r && loginAgain(r); ++step)
             r = Upload_Plan(input, plan);
         if (!r)
             return Failed(QStringLiteral("could not log in: ") + Text_Printable(r.error));
@@ -245,7 +281,7 @@ int Upload_CommandLine(const UploadCommand& command)
     ConsoleReporter reporter(deleteObsolete);
     UploadResult result;
     int sent = Slideshow_Upload(input, reporter, result);
-    if (sent < 1 && !result.Login && loginAgain(result.Login))
+    for (int step = 0; step < 3 && sent < 1 && !result.Login && loginAgain(result.Login); ++step)
         sent = Slideshow_Upload(input, reporter, result);
     std::signal(SIGINT, SIG_DFL);
     FtpTrust_RememberTls(app.settings, input.login, result.TlsUsed);

@@ -169,6 +169,26 @@ bool UploadJob::startCheck(const FtpLogin& login, double pause)
     });
 }
 
+bool UploadJob::startPlan(UploadJobInput input)
+{
+    input.cancel = &m_cancel;
+    return start([this, input](UploadReporter& reporter) {
+        reporter.status(QStringLiteral(" Listing the web server's files for the plan..."));
+        UploadPlan plan;
+        const FtpResult made = Upload_Plan(input, plan);
+        QMetaObject::invokeMethod(
+            this,
+            [this, made, plan] {
+                m_running = false;
+                join();
+                m_lastPlan = plan;
+                m_lastPlanResult = made;
+                emit planFinished(made.ok);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 // Its meta-object code here rather than in the library-wide one: a program
 // that never uploads (pelmark-cli) then links no FTP client.
 #include "moc_uploadjob.cpp"

@@ -31,9 +31,14 @@ public:
     // flag is the job's own.
     bool startUpload(UploadJobInput input);
     bool startCheck(const FtpLogin& login, double pause);
+    // Makes the upload's plan (Upload_Plan): nothing is written to the server.
+    bool startPlan(UploadJobInput input);
     bool running() const { return m_running; }
     // How the last connection check's login went (valid after checkFinished).
     const ConnectionCheck& lastCheck() const { return m_lastCheck; }
+    // The last plan and how its login went (valid after planFinished).
+    const UploadPlan& lastPlan() const { return m_lastPlan; }
+    const FtpResult& lastPlanResult() const { return m_lastPlanResult; }
     // Asks the run to stop; uploadFinished still comes, with what was done.
     void cancel();
     bool cancelling() const { return m_cancel; }
@@ -43,8 +48,9 @@ signals:
     void progress(int percent);
     void uploadFinished(int sent, const UploadResult& result);
     void checkFinished(bool connected);
+    void planFinished(bool made);
 
-private:
+  private:
     class Reporter;
     struct Question;
     bool start(std::function<void(UploadReporter&)> work);
@@ -55,6 +61,8 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_cancel{false};
     ConnectionCheck m_lastCheck;
+    UploadPlan m_lastPlan;
+    FtpResult m_lastPlanResult;
     std::mutex m_questionMutex;
     std::shared_ptr<Question> m_question; // the one the run waits on, if any
 };

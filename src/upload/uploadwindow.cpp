@@ -6,9 +6,11 @@
 #include "upload/ftpdata.h"
 #include "upload/ftptrust.h"
 #include "upload/publishrecord.h"
+#include "upload/sshhosts.h"
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace {
@@ -38,6 +40,7 @@ UploadWindowModel::UploadWindowModel(AppState& app, QObject* parent)
     });
     connect(&m_job, &UploadJob::checkFinished, this, &UploadWindowModel::checkDone);
     connect(&m_job, &UploadJob::uploadFinished, this, &UploadWindowModel::uploadDone);
+    connect(&m_job, &UploadJob::planFinished, this, &UploadWindowModel::planDone);
     connect(&m_app.Timer2, &UploadBlock::ticked, this, &UploadWindowModel::blockTick);
     connect(&m_app.Timer2, &UploadBlock::freed, this, &UploadWindowModel::blockFreed);
 }
@@ -129,15 +132,45 @@ FtpLogin UploadWindowModel::loginNow()
     l.tls = FtpTls_Parse(Settings_Text(m_app.settings, SettingKey::FtpTls));
     l = FtpTrust_Apply(m_app.settings, l);
     l.allowClearPassword = m_allowClearPassword;
+    l.keyPassphrase = m_keyPassphrase;
     return l;
 }
 
 bool UploadWindowModel::loginQuestion(const FtpResult& failed)
 {
     const FtpLogin login = loginNow();
+    // SFTP: the key needs its passphrase.
+    if (failed.passphraseNeeded) {
+        const std::optional<QString> typed = m_app.prompter.secret(
+            QStringLiteral("Your SSH key (%1) is protected by a passphrase. Passphrase:")
+                .arg(SshKey_Find(login.sshFolder)),
+            QStringLiteral(" SSH KEY PASSPHRASE"));
+        if (!typed || typed->isEmpty())
+            return false;
+        m_keyPassphrase = *typed;
+        return true;
+    }
     const LoginQuestion question = Login_Question(login, failed);
     if (question.title.isEmpty())
         return false;
+    // SFTP: a changed host key is only ever warned of; an unknown one is
+    // added to known_hosts when the user accepts it.
+    if (failed.hostKeyChanged) {
+        m_app.prompter.inform(Prompter::Icon::Critical, question.title, question.text);
+        return false;
+    }
+    if (failed.hostKeyUnknown) {
+        if (m_app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 2, question.title,
+                                   question.text) != Prompter::Answer::Yes)
+            return false;
+        QString error;
+        if (!SshKnownHosts_Add(SshFolder_Path(login.sshFolder), failed.hostKeyLine, &error)) {
+            m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UPLOAD ERROR !"),
+                                  QStringLiteral("The host key could not be added to known_hosts: ") + error);
+            return false;
+        }
+        return true;
+    }
     // A host that showed a certificate has offered TLS: its password never
     // goes in clear from now on, whatever the user answers.
     if (failed.certificateUntrusted || failed.certificateChanged) {
@@ -234,6 +267,10 @@ void UploadWindowModel::checkDone(bool connected)
     if (connected && check.passwordInClear)
         InfoLine.setText(QStringLiteral(" Internet connection is OK! The server offers no encryption: the password "
                                         "travels unencrypted."));
+    // A passphrase the key did not take is asked again next time.
+    if (!connected && !check.login.passphraseNeeded && !check.login.hostKeyUnknown &&
+        !check.login.hostKeyChanged)
+        m_keyPassphrase.clear();
     // Stopped before the password went: the user decides, and the check runs again.
     if (!connected && loginQuestion(check.login)) {
         for (int i = 0; i < UploadButton::Count; ++i)
@@ -284,6 +321,18 @@ void UploadWindowModel::startUploading()
         return;
     }
     InfoLine.setText(QStringLiteral(" Starting upload process..."));
+    const UploadJobInput input = uploadInput();
+    for (int i = 0; i < UploadButton::Count; ++i)
+        enabled[i] = false;
+    // The one button left during a run stops it.
+    enabled[UploadButton::Exit] = true;
+    exitCaption = QStringLiteral("Cancel");
+    emit changed();
+    (void)m_job.startUpload(input);
+}
+
+UploadJobInput UploadWindowModel::uploadInput()
+{
     UploadJobInput input;
     input.login = loginNow();
     input.remoteFolder = m_app.UploadSettings.WebServerFolder;
@@ -295,13 +344,73 @@ void UploadWindowModel::startUploading()
     input.connections = UploadConnections_Read(m_app.settings);
     input.recordPath =
         PublishRecord::pathFor(m_app.ProgramFolder, input.login.server, input.login.user, input.remoteFolder);
+    return input;
+}
+
+void UploadWindowModel::showPlan()
+{
+    if (!planAvailable())
+        return;
+    if (const QString problem = RemoteFolder_Problem(m_app.UploadSettings.WebServerFolder);
+        !problem.isEmpty()) {
+        settingsRefused(problem);
+        return;
+    }
+    InfoLine.setText(QStringLiteral(" Making the upload plan..."));
     for (int i = 0; i < UploadButton::Count; ++i)
         enabled[i] = false;
-    // The one button left during a run stops it.
-    enabled[UploadButton::Exit] = true;
-    exitCaption = QStringLiteral("Cancel");
     emit changed();
-    (void)m_job.startUpload(input);
+    (void)m_job.startPlan(uploadInput());
+}
+
+void UploadWindowModel::planDone(bool made)
+{
+    // As after the connection check: the user may start, check again or leave.
+    setStart(true);
+    enabled[UploadButton::CheckConnection] = true;
+    enabled[UploadButton::Exit] = true;
+    if (!made) {
+        InfoLine.setText(QStringLiteral(" The upload plan could not be made..."));
+        emit changed();
+        m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UPLOAD PLAN"),
+                              QStringLiteral("The upload plan could not be made: ") +
+                                  m_job.lastPlanResult().error);
+        return;
+    }
+    InfoLine.setText(QStringLiteral(" Upload plan shown; nothing was sent..."));
+    emit changed();
+    m_app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" UPLOAD PLAN"),
+                          UploadPlan_Text(m_job.lastPlan(), m_app.UploadSettings.WebServerFolder));
+}
+
+QString UploadPlan_Text(const UploadPlan& plan, const QString& remoteFolder)
+{
+    const QLocale locale;
+    const auto bytes = [&locale](qint64 n) { return locale.toString(n) + QStringLiteral(" bytes"); };
+    const auto list = [&](const QString& heading, const QStringList& names, bool sized) {
+        QString text = heading + QStringLiteral(" (%1):").arg(names.size()) + kCrLf;
+        if (names.isEmpty())
+            text += QStringLiteral("\tNone") + kCrLf;
+        for (const QString& name : names)
+            text += u'\t' + name + (sized ? u'\t' + bytes(plan.sizes.value(name)) : QString()) + kCrLf;
+        return text + kCrLf;
+    };
+    QString text = QStringLiteral("What \"Start Uploading\" will do in ") + remoteFolder +
+                   QStringLiteral(" on the web server. Nothing has been sent yet.") + kCrLf + kCrLf;
+    if (plan.folderMissing)
+        text +=
+            QStringLiteral("The folder does not exist on the server yet: it will be made.") + kCrLf + kCrLf;
+    text += list(QStringLiteral("NEW IMAGES TO SEND"), plan.send, true);
+    text += list(QStringLiteral("CHANGED IMAGES TO SEND AGAIN"), plan.replace, true);
+    text += list(QStringLiteral("DISPLAY COPIES TO SEND"), plan.copies, true);
+    text += list(QStringLiteral("OBSOLETE IMAGES TO DELETE (only when you say so at the end of the upload)"),
+                 plan.remove, false);
+    if (!plan.refused.isEmpty())
+        text += list(QStringLiteral("CANNOT BE SENT"), plan.refused, false);
+    text += QStringLiteral("Already up to date on the server: %1").arg(plan.upToDate) + kCrLf;
+    text += QStringLiteral("The layout files and the page are sent every time.") + kCrLf + kCrLf;
+    text += QStringLiteral("TOTAL TO SEND: ") + bytes(plan.bytes) + kCrLf;
+    return text;
 }
 
 void UploadWindowModel::cancelUploading()

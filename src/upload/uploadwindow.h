@@ -45,6 +45,11 @@ public:
     void setBox(int index, const QString& text) { box[index] = text; }
 
     void checkConnection();
+    // "Show Plan": after a connection check, what "Start Uploading" would
+    // send, replace and delete, with the bytes; nothing is written to the
+    // server. Shown through the prompter.
+    void showPlan();
+    bool planAvailable() const { return enabled[UploadButton::StartUploading] && !m_job.running(); }
     void startUploading();
     void editSettings();
     bool uploading() const { return m_job.running(); }
@@ -77,6 +82,9 @@ private:
     // " INCORRECT SETTINGS!" with reason (when given), then the failure box.
     void settingsRefused(const QString& reason);
     void checkDone(bool connected);
+    void planDone(bool made);
+    // What a run (or its plan) works from, as the boxes and settings say now.
+    UploadJobInput uploadInput();
     void uploadDone(int sent, const UploadResult& result);
     void blockTick(int count);
     void blockFreed();
@@ -93,8 +101,15 @@ private:
     // server no longer offers encryption.
     bool m_allowClearPassword = false;
     QString m_typed; // TypedFtpPassword
+    // SFTP: the passphrase of the user's SSH key, asked when the key needs
+    // it; kept in memory for this window only.
+    QString m_keyPassphrase;
     bool m_passwordLocked = false;
 };
+
+// The plan as the window shows it: the images to send (new, changed) and
+// the display copies with their sizes, the obsolete images, the total bytes.
+QString UploadPlan_Text(const UploadPlan& plan, const QString& remoteFolder);
 
 // Text of a box cleaned as "Check Connection" takes it: blanks trimmed, CR, LF
 // and TAB removed, runs of blanks made one.

@@ -18,6 +18,14 @@ std::optional<QString> FakePrompter::input(const QString& prompt, const QString&
     return inputs.dequeue();
 }
 
+std::optional<QString> FakePrompter::secret(const QString& prompt, const QString&)
+{
+    inputPrompts.append(prompt);
+    if (inputs.isEmpty())
+        return std::nullopt;
+    return inputs.dequeue();
+}
+
 QString FakePrompter::openFile(const QString&, const QString&, const QString&)
 {
     if (files.isEmpty())

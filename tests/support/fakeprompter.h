@@ -25,6 +25,8 @@ public:
                    const QString& text) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
+    // Answered from inputs too (nullopt when empty); the prompt goes to inputPrompts.
+    std::optional<QString> secret(const QString& prompt, const QString& title) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QStringList openFiles(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& path, const QString& filter) override;
