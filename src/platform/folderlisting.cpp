@@ -142,6 +142,22 @@ QSet<QString> Folder_FileNames(const QString& folder)
     return names;
 }
 
+QStringList Folder_EntryNames(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* d = ::readdir(dir)) {
+        const char* raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        names.append(QFile::decodeName(raw));
+    }
+    ::closedir(dir);
+    return names;
+}
+
 QStringList Folder_LinkNames(const QString& folder)
 {
     QStringList names;

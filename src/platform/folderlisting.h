@@ -62,6 +62,10 @@ bool Wildcard_Matches(QStringView pattern, QStringView name);
 // and only entries of unknown kind and links are looked at with a stat. An
 // unreadable folder gives an empty set.
 QSet<QString> Folder_FileNames(const QString& folder);
+// The names of every entry of folder (files, folders, links, anything but
+// "." and ".."), read from the folder alone, without a stat per entry. An
+// unreadable folder gives an empty list.
+QStringList Folder_EntryNames(const QString& folder);
 // The names of the symbolic links in folder, whatever they lead to (or
 // whether they lead anywhere); the same cheap reading of the folder.
 QStringList Folder_LinkNames(const QString& folder);
