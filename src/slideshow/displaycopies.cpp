@@ -903,42 +903,49 @@ QString Sharing_Fill(const AppState& app, const QString& page, const QString& fi
 QString PictureList_Fill(const AppState& app, const QString& page, const QStringList& names,
                          const QHash<QString, CopyRecord>& records)
 {
-    static const QRegularExpression list(QStringLiteral("<ul id=\"pictures\">.*</ul>"));
-    const QString lineBreak = QStringLiteral("\r\n");
-    QStringList lines = page.split(lineBreak);
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < lines.size() && at < 0; ++i)
-        if (list.match(lines.at(i)).hasMatch())
-            at = i;
-    if (at < 0)
+    // The list of a slideshow of thousands of pictures runs to megabytes: the
+    // page is written out once, the list straight into it, rather than split
+    // into lines, the list built aside and the lines joined again (each a
+    // whole copy at the save's peak of memory). The pattern never crosses a
+    // line break, so the first match is the first line's, as line by line.
+    static const QRegularExpression list(QStringLiteral("<ul id=\"pictures\">[^\n]*</ul>"));
+    const QRegularExpressionMatch m = list.match(page);
+    if (!m.hasMatch())
         return page;
     const QString base = QString::fromLatin1(kDisplayCopiesFolder) + u'/';
-    QString items;
+    QString out;
+    out.reserve(page.size() - m.capturedLength() + names.size() * 192 + 64);
+    out += QStringView(page).first(m.capturedStart());
+    out += u"<ul id=\"pictures\">";
     for (const QString& name : names) {
         const int index = ImageFileRecords_IndexOf(app, name);
         const QString legend =
             Html_Escape(Legend_AltText(index >= 0 ? app.ImageFileRecords.at(index).Legend : QString(), name));
         const auto it = records.constFind(name);
-        QString link;
-        QString thumb;
+        out += u"<li><a href=\"";
         if (it != records.constEnd() && !it->small.isEmpty() && !it->thumb.isEmpty()) {
-            link = base + Url_Escape(DisplayCopy_Name(name, it->large.isEmpty() ? u'm' : u'l'));
-            thumb = QStringLiteral("src=\"%1\" width=\"%2\" height=\"%3\"")
-                        .arg(Html_Escape(base + Url_Escape(DisplayCopy_Name(name, u't'))),
-                             QString::number(it->thumb.width()), QString::number(it->thumb.height()));
+            out += Html_Escape(base + Url_Escape(DisplayCopy_Name(name, it->large.isEmpty() ? u'm' : u'l')));
+            out += u"\"><img src=\"";
+            out += Html_Escape(base + Url_Escape(DisplayCopy_Name(name, u't')));
+            out += u"\" width=\"";
+            out += QString::number(it->thumb.width());
+            out += u"\" height=\"";
+            out += QString::number(it->thumb.height());
+            out += u'"';
         } else {
-            link = Url_Escape(name);
-            thumb = QStringLiteral("src=\"%1\" width=\"200\"").arg(Html_Escape(link));
+            const QString link = Html_Escape(Url_Escape(name));
+            out += link;
+            out += u"\"><img src=\"";
+            out += link;
+            out += u"\" width=\"200\"";
         }
-        items +=
-            QStringLiteral("<li><a href=\"%1\"><img %2 alt=\"\" loading=\"lazy\"><span>%3</span></a></li>")
-                .arg(Html_Escape(link), thumb, legend);
+        out += u" alt=\"\" loading=\"lazy\"><span>";
+        out += legend;
+        out += u"</span></a></li>";
     }
-    QString& line = lines[at];
-    const QRegularExpressionMatch m = list.match(line);
-    line.replace(m.capturedStart(), m.capturedLength(),
-                 QStringLiteral("<ul id=\"pictures\">%1</ul>").arg(items));
-    return lines.join(lineBreak);
+    out += u"</ul>";
+    out += QStringView(page).sliced(m.capturedEnd());
+    return out;
 }
 
 } // namespace
