@@ -208,7 +208,7 @@ std::vector<Taps> lanczosTaps(int in, int out)
     const double stretch = std::max(1.0, scale);
     const double support = 3.0 * stretch;
     const auto sinc = [](double x) { return x == 0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x); };
-    std::vector<Taps> taps(size_t(out), Taps());
+    std::vector<Taps> taps(static_cast<size_t>(out));
     for (int o = 0; o < out; ++o) {
         const double centre = (o + 0.5) * scale - 0.5;
         const int first = int(std::floor(centre - support)) + 1;

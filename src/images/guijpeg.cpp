@@ -88,9 +88,10 @@ int Exif_Orientation(const uchar* data, size_t size)
     return 1;
 }
 
-int Scaled_Edge(int edge, int denominator)
+// An edge of edge pixels decoded at m/8, as libjpeg rounds it.
+int Scaled_Edge(int edge, int m)
 {
-    return (edge + denominator - 1) / denominator; // as libjpeg rounds
+    return int((qint64(edge) * m + 7) / 8);
 }
 
 } // namespace
@@ -143,18 +144,22 @@ JpegDecodeOutcome Jpeg_DecodeFor(const QByteArray& bytes, const QSize& box, Jpeg
     const bool turned = Orientation_IsTurned(out->orientation);
     const QSize fitted = Size_FitWithin(turned ? out->stored.transposed() : out->stored, box);
     const QSize want = turned ? fitted.transposed() : fitted;
-    int denominator = 1;
+    // The decoder scales by M/8 (M from 1 to 8) inside its inverse DCT:
+    // 1/8, 1/4 and 1/2 are the cheapest, and any M/8 still leaves fewer
+    // pixels to upsample, convert and scale than the whole picture (a
+    // portrait photo whose large copy needs a little more than half).
+    int numerator = 8;
     if (!want.isEmpty()) {
-        for (const int d : {8, 4, 2}) {
-            if (Scaled_Edge(out->stored.width(), d) >= want.width() &&
-                Scaled_Edge(out->stored.height(), d) >= want.height()) {
-                denominator = d;
+        for (int m = 1; m < 8; ++m) {
+            if (Scaled_Edge(out->stored.width(), m) >= want.width() &&
+                Scaled_Edge(out->stored.height(), m) >= want.height()) {
+                numerator = m;
                 break;
             }
         }
     }
-    info.scale_num = 1;
-    info.scale_denom = unsigned(denominator);
+    info.scale_num = unsigned(numerator);
+    info.scale_denom = 8;
     info.out_color_space = kRgb32Space;
     info.dct_method = JDCT_ISLOW;
     info.do_fancy_upsampling = TRUE;

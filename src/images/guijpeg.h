@@ -9,8 +9,8 @@
 // camera photos (display copies, thumbnails). Qt's JPEG reader decodes every
 // pixel before it scales (unless asked for its lowest quality, which shows),
 // hands back 24-bit rows to convert, and opens the file a second time for the
-// orientation; here the decoder's own scaling (1/2, 1/4, 1/8 of the DCT
-// blocks, exact averages) does most of the shrinking at full quality, rows
+// orientation; here the decoder's own scaling (M/8 of the DCT blocks: 1/8,
+// 1/4, 1/2 and between) does most of the shrinking at full quality, rows
 // come out 32-bit as QImage keeps them, and the orientation is read from the
 // bytes already in memory.
 
