@@ -405,38 +405,84 @@ int main(int argc, char** argv)
             ++wrong;
     }
     const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/pelmark-cli");
-    const double ourCli = bestOf3([&] {
+    // 440 of the files copied to a folder of their own, for the run where
+    // start-up weighs most.
+    const QString small = work + QStringLiteral("/small");
+    QDir(small).removeRecursively();
+    for (int i = 0; i < 440 && i < files.size(); ++i) {
+        const QString to = small + QStringLiteral("/d%1/").arg(i % 5) + QFileInfo(files.at(i)).fileName();
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::copy(files.at(i), to);
+    }
+    const QStringList smallFiles = ImageFolder_List(small);
+    const auto timed = [](const std::function<void()>& run) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        return t.nsecsElapsed() / 1e9;
+    };
+    const auto runCli = [&](const QString& folder) {
         QProcess p;
-        p.start(cli, {QStringLiteral("image-info"), tree});
+        p.start(cli, {QStringLiteral("image-info"), folder});
         p.waitForFinished(-1);
-    });
-    std::printf("Sizes of %lld files (%lld found, %d wrong or missing)\n", qlonglong(files.size()),
-                qlonglong(rows.size()), wrong + int(files.size() - rows.size()));
+    };
+    const bool haveIdentify = toolExists(QStringLiteral("identify"));
+    QByteArray identified;
+    const auto runIdentify = [&](const QStringList& list) {
+        identified = runTool(QStringLiteral("identify"),
+                             {QStringLiteral("-ping"), QStringLiteral("-format"), QStringLiteral("%i\t%w\t%h\n")},
+                             list);
+    };
+    // The floor: list the files and read the first 4 KiB of each, in two
+    // small processes.
+    const auto runFloor = [&](const QString& folder) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("find \"$1\" -type f -exec head -q -c 4096 {} +"),
+                 QStringLiteral("sh"), folder});
+        p.waitForFinished(-1);
+    };
+    std::vector<double> cliTree, idTree, cliSmall, idSmall, floorSmall;
+    runCli(tree); // warms the page cache
+    for (int run = 0; run < 5; ++run) {
+        cliTree.push_back(timed([&] { runCli(tree); }));
+        if (haveIdentify)
+            idTree.push_back(timed([&] { runIdentify(files); }));
+        cliSmall.push_back(timed([&] { runCli(small); }));
+        if (haveIdentify)
+            idSmall.push_back(timed([&] { runIdentify(smallFiles); }));
+        floorSmall.push_back(timed([&] { runFloor(small); }));
+    }
+    std::printf("Sizes of %lld files (%lld found, %d wrong or missing), medians of 5 interleaved runs\n",
+                qlonglong(files.size()), qlonglong(rows.size()), wrong + int(files.size() - rows.size()));
     std::printf("  Pelmark (in process)            %8.3f s\n", ours);
-    std::printf("  pelmark-cli image-info          %8.3f s\n", ourCli);
-    if (toolExists(QStringLiteral("identify"))) {
-        QByteArray out;
-        const double t = bestOf3([&] {
-            out = runTool(
-                QStringLiteral("identify"),
-                {QStringLiteral("-ping"), QStringLiteral("-format"), QStringLiteral("%i\t%w\t%h\n")}, files);
-        });
+    std::printf("  pelmark-cli image-info          %8.3f s\n", median(cliTree));
+    if (haveIdentify) {
         int agree = 0;
-        for (const QByteArray& line : out.split('\n')) {
+        runIdentify(files);
+        for (const QByteArray& line : identified.split('\n')) {
             const QList<QByteArray> f = line.split('\t');
             if (f.size() == 3) {
                 const Expected e = expected.value(QString::fromLocal8Bit(f[0]), {-1, -1});
                 agree += e.width == f[1].toInt() && e.height == f[2].toInt();
             }
         }
-        std::printf("  identify -ping                  %8.3f s  (%d sizes right)   ratio %.1fx (cli %.1fx)\n",
-                    t, agree, t / ours, t / ourCli);
+        std::printf("  identify -ping                  %8.3f s  (%d sizes right)   identify/cli %.1fx\n",
+                    median(idTree), agree, median(idTree) / median(cliTree));
     }
+    std::printf("Sizes of %lld files\n", qlonglong(smallFiles.size()));
+    std::printf("  pelmark-cli image-info          %8.3f s\n", median(cliSmall));
+    if (haveIdentify)
+        std::printf("  identify -ping                  %8.3f s   identify/cli %.1fx\n", median(idSmall),
+                    median(idSmall) / median(cliSmall));
+    std::printf("  floor (find, read 4 KiB each)   %8.3f s   cli/floor %.2fx\n", median(floorSmall),
+                median(cliSmall) / median(floorSmall));
     if (toolExists(QStringLiteral("vipsheader"))) {
         QByteArray out;
         const double t = bestOf3([&] { out = runTool(QStringLiteral("vipsheader"), {}, files); });
-        std::printf("  vipsheader                      %8.3f s   ratio %.1fx (cli %.1fx)\n", t, t / ours,
-                    t / ourCli);
+        std::printf("  vipsheader (%lld files)          %8.3f s   vipsheader/cli %.1fx\n", qlonglong(files.size()),
+                    t, t / median(cliTree));
     }
 
     // --- Thumbnails of the 200 camera JPEGs. --------------------------------
@@ -539,8 +585,8 @@ int main(int argc, char** argv)
         QImageReader reader(f);
         reader.setAutoTransform(true);
         const QImage full = reader.read();
-        const QImage ours = ThumbnailCache_Read(f);
-        const double p = psnr(ours, lanczos(full, ours.size()));
+        const QImage mine = ThumbnailCache_Read(f);
+        const double p = psnr(mine, lanczos(full, mine.size()));
         ourWorst = std::min(ourWorst, p);
         ourSum += p;
         if (haveVips) {
