@@ -162,7 +162,15 @@ JpegDecodeOutcome Jpeg_DecodeFor(const QByteArray& bytes, const QSize& box, Jpeg
     info.scale_denom = 8;
     info.out_color_space = kRgb32Space;
     info.dct_method = JDCT_ISLOW;
-    info.do_fancy_upsampling = TRUE;
+    // Smooth ("fancy") upsampling of the colour planes costs as much as the
+    // rest of a scaled decode. Where the picture is shrunk by a half as much
+    // again or more after decoding (a thumbnail from an eighth), that
+    // shrinking averages the colour over the same pixels, and the cheap
+    // upsampling, merged with the colour conversion, does instead.
+    const bool shrunkAfter =
+        !want.isEmpty() && 2 * Scaled_Edge(out->stored.width(), numerator) >= 3 * want.width() &&
+        2 * Scaled_Edge(out->stored.height(), numerator) >= 3 * want.height();
+    info.do_fancy_upsampling = shrunkAfter ? FALSE : TRUE;
     jpeg_start_decompress(&info);
     out->image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     if (out->image.isNull()) {
