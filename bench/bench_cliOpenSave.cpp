@@ -1,7 +1,8 @@
 // Times `pelmark-cli open` and `pelmark-cli save` as whole processes on
 // slideshows of 1,000, 10,000 and 20,000 images, against a plain Python
 // script doing the same work (bench/openSave_peer.py). Runs are interleaved
-// (cli open, peer open, cli save, peer save, again and again) so that the load
+// (cli open, peer open, cli save, peer save, peer parse-only, again and
+// again) so that the load
 // of a shared machine falls on both alike; medians, ratios and the peak memory
 // of each child are printed (each child's own: see Helper_MeasureChild).
 //
@@ -292,13 +293,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_cliOpenSave: the first save of %d images failed\n", count);
             return 1;
         }
-        Series cliOpen, cliSave, peerOpen, peerSave;
+        Series cliOpen, cliSave, peerOpen, peerSave, peerParse;
         for (int r = 0; r < runs; ++r) {
-            const Run runs4[4] = {
+            const Run runs4[5] = {
                 Child_Run({cliPath, "open", minePath}),
                 Child_Run({"/usr/bin/python3", QFile::encodeName(peer), "open", theirsPath, templates}),
                 Child_Run({cliPath, "save", minePath}),
-                Child_Run({"/usr/bin/python3", QFile::encodeName(peer), "save", theirsPath, templates})};
+                Child_Run({"/usr/bin/python3", QFile::encodeName(peer), "save", theirsPath, templates}),
+                Child_Run({"/usr/bin/python3", QFile::encodeName(peer), "parse", theirsPath, templates})};
             for (const Run& one : runs4)
                 if (!one.ok) {
                     std::fprintf(stderr, "bench_cliOpenSave: a run on %d images failed\n", count);
@@ -308,6 +310,7 @@ int main(int argc, char** argv)
             peerOpen.add(runs4[1]);
             cliSave.add(runs4[2]);
             peerSave.add(runs4[3]);
+            peerParse.add(runs4[4]);
         }
         const auto line = [count](const char* step, const Series& c, const Series& p) {
             std::printf("%7d %-5s %10.0f %10.0f %10.1f %10.0f %10.0f %10.1f %8.2f\n", count, step, Median(c.wall),
@@ -316,6 +319,7 @@ int main(int argc, char** argv)
         };
         line("open", cliOpen, peerOpen);
         line("save", cliSave, peerSave);
+        line("parse", cliSave, peerParse); // the save against the parse-only floor
         std::fflush(stdout);
         if (count == 10000) {
             wall10k[0] = Median(cliOpen.wall);
