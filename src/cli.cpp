@@ -17,6 +17,7 @@
 #include "images/imageinfo.h"
 #include "images/imagescan.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +25,11 @@
 #include <QLibraryInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <malloc.h>
 #include <mutex>
 
@@ -211,6 +216,40 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
 class CliImageSizeReader final : public ImageSizeReader
 {
 public:
+    // One open, one read of the head, the length from the same open file:
+    // a run over a few hundred files is bound by reading them. A header not
+    // complete within the head (a JPEG after a large EXIF block), or a file
+    // that cannot be read so, goes the ordinary way.
+    bool readSizeAndLength(const QString& path, QSize* size, qint64* bytes, QString* reason) const override
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st{};
+            QByteArray head;
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                head.resize(qsizetype(std::min<qint64>(st.st_size, kHeadBytes)));
+                qsizetype got = 0;
+                while (got < head.size()) {
+                    const ssize_t n = ::read(fd, head.data() + got, size_t(head.size() - got));
+                    if (n <= 0)
+                        break;
+                    got += n;
+                }
+                head.resize(got);
+            }
+            ::close(fd);
+            QBuffer buffer(&head);
+            buffer.open(QIODevice::ReadOnly);
+            ImageHeaderSize header;
+            if (!head.isEmpty() && ImageHeader_SizeFrom(buffer, &header) && header.known) {
+                *size = QSize(header.width, header.height);
+                *bytes = st.st_size;
+                return true;
+            }
+        }
+        return ImageSizeReader::readSizeAndLength(path, size, bytes, reason);
+    }
+
     bool readSize(const QString& path, QSize* size, QString* reason) const override
     {
         ImageHeaderSize header;
@@ -232,6 +271,9 @@ public:
         }
         return imageSize(&path, size, reason);
     }
+
+private:
+    static constexpr qint64 kHeadBytes = 64 * 1024;
 };
 
 // The sizes of every image file below folderArg, in the image properties
