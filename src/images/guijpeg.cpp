@@ -123,7 +123,8 @@ JpegDecodeOutcome Jpeg_DecodeFor(const QByteArray& bytes, const QSize& box, Jpeg
         return JpegDecodeOutcome::Unreadable;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), (unsigned long)bytes.size());
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 (unsigned long)bytes.size());
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     // Four-channel JPEGs (print work, rare from cameras) keep Qt's own path,
@@ -167,9 +168,9 @@ JpegDecodeOutcome Jpeg_DecodeFor(const QByteArray& bytes, const QSize& box, Jpeg
     // again or more after decoding (a thumbnail from an eighth), that
     // shrinking averages the colour over the same pixels, and the cheap
     // upsampling, merged with the colour conversion, does instead.
-    const bool shrunkAfter =
-        !want.isEmpty() && 2 * Scaled_Edge(out->stored.width(), numerator) >= 3 * want.width() &&
-        2 * Scaled_Edge(out->stored.height(), numerator) >= 3 * want.height();
+    const bool shrunkAfter = !want.isEmpty() &&
+                             2 * Scaled_Edge(out->stored.width(), numerator) >= 3 * want.width() &&
+                             2 * Scaled_Edge(out->stored.height(), numerator) >= 3 * want.height();
     info.do_fancy_upsampling = shrunkAfter ? FALSE : TRUE;
     jpeg_start_decompress(&info);
     out->image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
@@ -206,8 +207,9 @@ QImage Image_Upright(const QImage& image, int orientation)
 QByteArray Jpeg_Encode(const QImage& source, int quality)
 {
     const bool grey = source.format() == QImage::Format_Grayscale8;
-    const QImage image =
-        grey || source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    const QImage image = grey || source.format() == QImage::Format_RGB32
+                             ? source
+                             : source.convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
         return {};
     jpeg_compress_struct info;

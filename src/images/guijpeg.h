@@ -38,7 +38,8 @@ QSize Size_FitWithin(const QSize& size, const QSize& box);
 // Decodes bytes at the smallest decoder scale whose result still covers the
 // upright picture fitted into `box` (a box as the viewer sees the picture),
 // so that the smooth scaling that follows only ever shrinks.
-JpegDecodeOutcome Jpeg_DecodeFor(const QByteArray& bytes, const QSize& box, JpegDecoded* out, QString* reason);
+JpegDecodeOutcome Jpeg_DecodeFor(const QByteArray& bytes, const QSize& box, JpegDecoded* out,
+                                 QString* reason);
 
 // The image turned upright as an EXIF orientation says (after scaling: fewer
 // pixels to move).
