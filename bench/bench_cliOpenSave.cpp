@@ -1,9 +1,10 @@
 // Times `pelmark-cli open` and `pelmark-cli save` as whole processes on
 // slideshows of 1,000, 10,000 and 20,000 images, against a plain Python
 // script doing the same work (bench/openSave_peer.py). Runs are interleaved
-// (cli open, peer open, cli save, peer save, again and again) so that the load
+// (cli open, peer open, cli save, peer save, peer parse-only, again and
+// again) so that the load
 // of a shared machine falls on both alike; medians, ratios and the peak memory
-// of each child are printed.
+// of each child are printed (each child's own: see Helper_MeasureChild).
 //
 //   cmake --build BUILD --target bench_cliOpenSave pelmark-cli
 //   BUILD/bin/bench_cliOpenSave [--runs N] [--cli PATH] [--keep FOLDER] [--sizes 1000,10000]
@@ -24,11 +25,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -120,35 +123,73 @@ struct Run
     long peakKb = 0;
 };
 
-// One child process, waited for with its resource use.
+// The measuring helper: this program started again with "--measure-child
+// RESULT COMMAND...", before it has built anything. Linux counts in a
+// process's peak memory the memory of the process it was spawned from (exec
+// keeps the old high-water mark), so a child spawned straight from this
+// bench, with its thousands of generated legends, would carry the bench's
+// peak as its own. The helper is small: what it forks and waits for reports
+// its own peak. It writes "status wall-ms cpu-ms peak-kB" to RESULT.
+int Helper_MeasureChild(char** argv)
+{
+    const char* result = argv[0];
+    timespec a{}, b{};
+    clock_gettime(CLOCK_MONOTONIC, &a);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return 1;
+    if (pid == 0) {
+        execv(argv[1], argv + 1);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return 1;
+    clock_gettime(CLOCK_MONOTONIC, &b);
+    FILE* out = std::fopen(result, "w");
+    if (!out)
+        return 1;
+    std::fprintf(out, "%d %.3f %.3f %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : 128,
+                 double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6,
+                 double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3,
+                 usage.ru_maxrss);
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
+// One child process, timed and measured by the helper above.
 Run Child_Run(const std::vector<QByteArray>& args)
 {
-    std::vector<char*> argv;
+    static const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+    static const QByteArray result =
+        QFile::encodeName(QDir::tempPath() + QStringLiteral("/bench_cliOpenSave_%1.txt").arg(getpid()));
+    std::vector<char*> argv{const_cast<char*>(self.constData()), const_cast<char*>("--measure-child"),
+                            const_cast<char*>(result.constData())};
     for (const QByteArray& a : args)
         argv.push_back(const_cast<char*>(a.constData()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    timespec a{}, b{};
-    clock_gettime(CLOCK_MONOTONIC, &a);
     pid_t pid = 0;
     Run run;
+    QFile::remove(QFile::decodeName(result));
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return run;
     }
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return run;
-    clock_gettime(CLOCK_MONOTONIC, &b);
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.wallMs = double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
-    run.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    run.peakKb = usage.ru_maxrss;
+    FILE* in = std::fopen(result.constData(), "r");
+    if (!in)
+        return run;
+    int code = -1;
+    if (std::fscanf(in, "%d %lf %lf %ld", &code, &run.wallMs, &run.cpuMs, &run.peakKb) == 4)
+        run.ok = code == 0;
+    std::fclose(in);
     return run;
 }
 
@@ -177,6 +218,8 @@ struct Series
 
 int main(int argc, char** argv)
 {
+    if (argc > 3 && std::strcmp(argv[1], "--measure-child") == 0)
+        return Helper_MeasureChild(argv + 2);
     QTemporaryDir sandbox;
     if (!sandbox.isValid())
         return 1;
@@ -250,13 +293,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_cliOpenSave: the first save of %d images failed\n", count);
             return 1;
         }
-        Series cliOpen, cliSave, peerOpen, peerSave;
+        Series cliOpen, cliSave, peerOpen, peerSave, peerParse;
         for (int r = 0; r < runs; ++r) {
-            const Run runs4[4] = {
+            const Run runs4[5] = {
                 Child_Run({cliPath, "open", minePath}),
                 Child_Run({"/usr/bin/python3", QFile::encodeName(peer), "open", theirsPath, templates}),
                 Child_Run({cliPath, "save", minePath}),
-                Child_Run({"/usr/bin/python3", QFile::encodeName(peer), "save", theirsPath, templates})};
+                Child_Run({"/usr/bin/python3", QFile::encodeName(peer), "save", theirsPath, templates}),
+                Child_Run({"/usr/bin/python3", QFile::encodeName(peer), "parse", theirsPath, templates})};
             for (const Run& one : runs4)
                 if (!one.ok) {
                     std::fprintf(stderr, "bench_cliOpenSave: a run on %d images failed\n", count);
@@ -266,6 +310,7 @@ int main(int argc, char** argv)
             peerOpen.add(runs4[1]);
             cliSave.add(runs4[2]);
             peerSave.add(runs4[3]);
+            peerParse.add(runs4[4]);
         }
         const auto line = [count](const char* step, const Series& c, const Series& p) {
             std::printf("%7d %-5s %10.0f %10.0f %10.1f %10.0f %10.0f %10.1f %8.2f\n", count, step, Median(c.wall),
@@ -274,6 +319,7 @@ int main(int argc, char** argv)
         };
         line("open", cliOpen, peerOpen);
         line("save", cliSave, peerSave);
+        line("parse", cliSave, peerParse); // the save against the parse-only floor
         std::fflush(stdout);
         if (count == 10000) {
             wall10k[0] = Median(cliOpen.wall);

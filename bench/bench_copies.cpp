@@ -1,14 +1,19 @@
 // Display copies against vipsthumbnail, and the cost of a save whose copies
 // are up to date.
 //
-//   ninja -C BUILD bench_copies && BUILD/bin/bench_copies [PHOTOS] [SHOW]
+//   ninja -C BUILD bench_copies && BUILD/bin/bench_copies [PHOTOS] [SHOW] [RUNS]
 //
 // PHOTOS (default 200) camera-size JPEGs (3000 x 2000, every third one
-// portrait) get their thumbnail and both display copies, once by Pelmark (on
-// as many threads as cores) and once by vipsthumbnail making the same three
-// sizes (as many processes at a time as cores). Then a slideshow of SHOW
-// (default 300) pictures is saved twice: the first save makes the copies, the
-// second only checks them, and is timed against a save without copies.
+// portrait) get their thumbnail and both display copies, by Pelmark (on as
+// many threads as cores; JPEG copies alone, as the peer makes them, and JPEG
+// with WebP, as a save makes them) and by vipsthumbnail making the same three
+// JPEG sizes the way a script would batch it: as many processes as cores, each
+// given its share of the photos, making the large copies from the originals
+// and the two smaller from the large ones. Runs are interleaved (Pelmark,
+// peer, again) so a shared machine's load falls on both alike; medians. Then
+// a slideshow of SHOW (default 300) pictures is saved twice: the first save
+// makes the copies, the second only checks them, and is timed against a save
+// without copies.
 
 #include "base/appstate.h"
 #include "app/programfolder.h"
@@ -32,7 +37,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -72,26 +81,40 @@ QImage cameraPhoto(int index, bool portrait)
     return image;
 }
 
-// Runs the commands, as many at a time as cores; false when one fails.
-bool runAll(const QList<QStringList>& commands)
+// Runs each lane's commands one after the other, the lanes side by side;
+// false when one fails.
+bool runLanes(const QList<QList<QStringList>>& lanes)
 {
-    const int lanes = qMax(1, QThread::idealThreadCount());
-    QList<QProcess*> running;
-    bool ok = true;
-    qsizetype next = 0;
-    while (next < commands.size() || !running.isEmpty()) {
-        while (running.size() < lanes && next < commands.size()) {
-            auto* p = new QProcess;
-            const QStringList& c = commands.at(next++);
-            p->start(c.first(), c.mid(1));
-            running.append(p);
-        }
-        QProcess* first = running.takeFirst();
-        first->waitForFinished(-1);
-        ok = ok && first->exitCode() == 0;
-        delete first;
-    }
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> threads;
+    for (const QList<QStringList>& lane : lanes)
+        threads.emplace_back([&ok, lane] {
+            for (const QStringList& c : lane)
+                if (QProcess::execute(c.first(), c.mid(1)) != 0)
+                    ok = false;
+        });
+    for (std::thread& t : threads)
+        t.join();
     return ok;
+}
+
+// Pelmark's maker with the WebP copies left out, for the comparison with a
+// peer that makes JPEG only.
+class JpegOnlyMaker final : public DisplayCopyMaker
+{
+public:
+    DisplayCopyOutcome make(const DisplayCopyJob& job) const override { return m_maker.make(job); }
+    bool makesWebp() const override { return false; }
+
+private:
+    GuiDisplayCopyMaker m_maker;
+};
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const qsizetype n = v.size();
+    return n == 0 ? 0 : n % 2 ? v.at(n / 2) : (v.at(n / 2 - 1) + v.at(n / 2)) / 2;
 }
 
 } // namespace
@@ -111,6 +134,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const int photos = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
     const int showSize = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 300;
+    const int runs = qMax(1, argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 3);
 
     QString error;
     if (!ProgramFolder_Prepare(&error) || !DemoWebsite_CreateIfMissing(&error)) {
@@ -151,45 +175,75 @@ int main(int argc, char** argv)
         return 1;
     app.List1.setItems(names);
 
-    // 1. Copies of PHOTOS photos: Pelmark against vipsthumbnail.
+    // 1. Copies of PHOTOS photos: Pelmark against vipsthumbnail, interleaved.
     const QStringList some = names.mid(0, photos);
-    QElapsedTimer clock;
-    DisplayCopyMaker_Attach(app, new GuiDisplayCopyMaker);
-    clock.start();
-    const DisplayCopiesResult made = DisplayCopies_Update(app, some);
-    const qint64 pelmarkMs = clock.elapsed();
-    if (!made.ok || made.made != photos) {
-        std::fprintf(stderr, "bench_copies: %s\n", qPrintable(made.reason));
-        return 1;
-    }
     const QSize thumb = DisplayCopies_ThumbBox(app);
     const QSize box = DisplayCopies_DisplayBox(app);
-    std::printf("copies of %d photos (thumbnail %dx%d, picture %dx%d and twice that):\n", photos, thumb.width(),
-                thumb.height(), box.width(), box.height());
-    std::printf("  Pelmark        %8lld ms\n", static_cast<long long>(pelmarkMs));
-    const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
-    if (vips.isEmpty()) {
-        std::printf("  vipsthumbnail  not installed (apt-get install libvips-tools)\n");
-    } else {
-        const QString out = root + QStringLiteral("/vips/");
-        QDir().mkpath(out);
-        QList<QStringList> commands;
-        for (const QString& name : some) {
-            const auto size = [](const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); };
-            const QString in = show + name;
-            const QString q = QStringLiteral("[Q=82,optimize_coding,interlace,strip]");
-            commands.append({vips, in, QStringLiteral("--size"), size(box * 2), QStringLiteral("-o"),
-                             out + QStringLiteral("l_%s.jpg") + q});
-            commands.append({vips, in, QStringLiteral("--size"), size(box), QStringLiteral("-o"),
-                             out + QStringLiteral("m_%s.jpg") + q});
-            commands.append({vips, in, QStringLiteral("--size"), size(thumb), QStringLiteral("-o"),
-                             out + QStringLiteral("t_%s.jpg[Q=78,optimize_coding,interlace,strip]")});
+    const QString copiesFolder = show + QString::fromLatin1(kDisplayCopiesFolder);
+    const auto pelmark = [&](DisplayCopyMaker* maker) {
+        QDir(copiesFolder).removeRecursively(); // every copy made afresh
+        DisplayCopyMaker_Attach(app, maker);
+        QElapsedTimer clock;
+        clock.start();
+        const DisplayCopiesResult made = DisplayCopies_Update(app, some);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        if (!made.ok || made.made != photos) {
+            std::fprintf(stderr, "bench_copies: %s\n", qPrintable(made.reason));
+            std::exit(1);
         }
-        clock.restart();
-        const bool ok = runAll(commands);
-        std::printf("  vipsthumbnail  %8lld ms%s\n", static_cast<long long>(clock.elapsed()),
-                    ok ? "" : " (some runs failed)");
+        return seconds;
+    };
+    const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+    const QString out = root + QStringLiteral("/vips/");
+    const auto peer = [&] {
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        const auto size = [](const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); };
+        const QString q = QStringLiteral("[Q=82,optimize_coding,interlace,strip]");
+        const int cores = qMax(1, QThread::idealThreadCount());
+        QList<QList<QStringList>> lanes;
+        for (int c = 0; c < cores; ++c) {
+            QStringList originals;
+            QStringList larges;
+            for (qsizetype i = c; i < some.size(); i += cores) {
+                originals.append(show + some.at(i));
+                larges.append(out + QStringLiteral("l_") + QFileInfo(some.at(i)).completeBaseName() +
+                              QStringLiteral(".jpg"));
+            }
+            lanes.append({QStringList{vips, QStringLiteral("--size"), size(box * 2), QStringLiteral("-o"),
+                                      out + QStringLiteral("l_%s.jpg") + q} +
+                              originals,
+                          QStringList{vips, QStringLiteral("--size"), size(box), QStringLiteral("-o"),
+                                      out + QStringLiteral("m_%s.jpg") + q} +
+                              larges,
+                          QStringList{vips, QStringLiteral("--size"), size(thumb), QStringLiteral("-o"),
+                                      out + QStringLiteral("t_%s.jpg[Q=78,optimize_coding,interlace,strip]")} +
+                              larges});
+        }
+        QElapsedTimer clock;
+        clock.start();
+        if (!runLanes(lanes))
+            std::fprintf(stderr, "bench_copies: some vipsthumbnail runs failed\n");
+        return clock.nsecsElapsed() / 1e9;
+    };
+    QList<double> ours, oursWebp, theirs;
+    for (int run = 0; run < runs; ++run) {
+        ours.append(pelmark(new JpegOnlyMaker));
+        if (!vips.isEmpty())
+            theirs.append(peer());
+        oursWebp.append(pelmark(new GuiDisplayCopyMaker));
     }
+    std::printf("copies of %d photos (thumbnail %dx%d, picture %dx%d and twice that), %d interleaved runs, "
+                "medians:\n",
+                photos, thumb.width(), thumb.height(), box.width(), box.height(), runs);
+    std::printf("  Pelmark, JPEG            %8.2f s\n", median(ours));
+    std::printf("  Pelmark, JPEG and WebP   %8.2f s\n", median(oursWebp));
+    if (vips.isEmpty())
+        std::printf("  vipsthumbnail  not installed (apt-get install libvips-tools)\n");
+    else
+        std::printf("  vipsthumbnail, batched   %8.2f s   ratio Pelmark/peer %.2f (with WebP %.2f)\n",
+                    median(theirs), median(ours) / median(theirs), median(oursWebp) / median(theirs));
+    QElapsedTimer clock;
 
     // 2. Saving SHOW pictures whose copies exist against a save without copies.
     app.List1.setItems(names.mid(0, showSize));

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
@@ -26,8 +27,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -190,6 +194,118 @@ QByteArray runTool(const QString& program, const QStringList& before, const QStr
     return out;
 }
 
+// Lanczos-3 resampling, the kernel widened by the factor when shrinking:
+// the careful reference a thumbnail's quality is measured against.
+struct Taps
+{
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Taps> lanczosTaps(int in, int out)
+{
+    const double scale = double(in) / out;
+    const double stretch = std::max(1.0, scale);
+    const double support = 3.0 * stretch;
+    const auto sinc = [](double x) { return x == 0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x); };
+    std::vector<Taps> taps(static_cast<size_t>(out));
+    for (int o = 0; o < out; ++o) {
+        const double centre = (o + 0.5) * scale - 0.5;
+        const int first = int(std::floor(centre - support)) + 1;
+        const int last = int(std::floor(centre + support));
+        std::vector<double> w(size_t(in), 0.0);
+        double sum = 0;
+        int lo = in;
+        int hi = -1;
+        for (int i = first; i <= last; ++i) {
+            const double x = (i - centre) / stretch;
+            if (std::abs(x) >= 3)
+                continue;
+            const double k = sinc(x) * sinc(x / 3);
+            const int c = std::clamp(i, 0, in - 1);
+            w[size_t(c)] += k;
+            sum += k;
+            lo = std::min(lo, c);
+            hi = std::max(hi, c);
+        }
+        Taps& t = taps[size_t(o)];
+        t.first = lo;
+        for (int i = lo; i <= hi; ++i)
+            t.weights.push_back(float(w[size_t(i)] / sum));
+    }
+    return taps;
+}
+
+QImage lanczos(const QImage& source, const QSize& size)
+{
+    const QImage in = source.convertToFormat(QImage::Format_RGB32);
+    const int w = in.width();
+    const int h = in.height();
+    const std::vector<Taps> across = lanczosTaps(w, size.width());
+    const std::vector<Taps> down = lanczosTaps(h, size.height());
+    std::vector<float> mid(size_t(size.width()) * size_t(h) * 3);
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const Taps& t = across[size_t(x)];
+            float r = 0, g = 0, b = 0;
+            for (size_t k = 0; k < t.weights.size(); ++k) {
+                const QRgb p = line[t.first + int(k)];
+                r += t.weights[k] * float(qRed(p));
+                g += t.weights[k] * float(qGreen(p));
+                b += t.weights[k] * float(qBlue(p));
+            }
+            float* m = &mid[(size_t(y) * size_t(size.width()) + size_t(x)) * 3];
+            m[0] = r;
+            m[1] = g;
+            m[2] = b;
+        }
+    }
+    QImage out(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        const Taps& t = down[size_t(y)];
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            float c[3] = {0, 0, 0};
+            for (size_t k = 0; k < t.weights.size(); ++k) {
+                const float* m = &mid[(size_t(t.first + int(k)) * size_t(size.width()) + size_t(x)) * 3];
+                for (int i = 0; i < 3; ++i)
+                    c[i] += t.weights[k] * m[i];
+            }
+            const auto v = [](float f) { return std::clamp(int(std::lround(f)), 0, 255); };
+            line[x] = qRgb(v(c[0]), v(c[1]), v(c[2]));
+        }
+    }
+    return out;
+}
+
+// Peak signal-to-noise ratio of a against b (same size), in dB over R, G, B.
+double psnr(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int r = 0; r < x.height(); ++r) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(r));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(r));
+        for (int c = 0; c < x.width(); ++c) {
+            const int d[3] = {qRed(p[c]) - qRed(q[c]), qGreen(p[c]) - qGreen(q[c]), qBlue(p[c]) - qBlue(q[c])};
+            sum += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        }
+    }
+    const double mse = sum / (3.0 * x.width() * x.height());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 struct Expected
 {
     int width;
@@ -289,38 +405,84 @@ int main(int argc, char** argv)
             ++wrong;
     }
     const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/pelmark-cli");
-    const double ourCli = bestOf3([&] {
+    // 440 of the files copied to a folder of their own, for the run where
+    // start-up weighs most.
+    const QString small = work + QStringLiteral("/small");
+    QDir(small).removeRecursively();
+    for (int i = 0; i < 440 && i < files.size(); ++i) {
+        const QString to = small + QStringLiteral("/d%1/").arg(i % 5) + QFileInfo(files.at(i)).fileName();
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::copy(files.at(i), to);
+    }
+    const QStringList smallFiles = ImageFolder_List(small);
+    const auto timed = [](const std::function<void()>& run) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        return t.nsecsElapsed() / 1e9;
+    };
+    const auto runCli = [&](const QString& folder) {
         QProcess p;
-        p.start(cli, {QStringLiteral("image-info"), tree});
+        p.start(cli, {QStringLiteral("image-info"), folder});
         p.waitForFinished(-1);
-    });
-    std::printf("Sizes of %lld files (%lld found, %d wrong or missing)\n", qlonglong(files.size()),
-                qlonglong(rows.size()), wrong + int(files.size() - rows.size()));
+    };
+    const bool haveIdentify = toolExists(QStringLiteral("identify"));
+    QByteArray identified;
+    const auto runIdentify = [&](const QStringList& list) {
+        identified = runTool(QStringLiteral("identify"),
+                             {QStringLiteral("-ping"), QStringLiteral("-format"), QStringLiteral("%i\t%w\t%h\n")},
+                             list);
+    };
+    // The floor: list the files and read the first 4 KiB of each, in two
+    // small processes.
+    const auto runFloor = [&](const QString& folder) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("find \"$1\" -type f -exec head -q -c 4096 {} +"),
+                 QStringLiteral("sh"), folder});
+        p.waitForFinished(-1);
+    };
+    std::vector<double> cliTree, idTree, cliSmall, idSmall, floorSmall;
+    runCli(tree); // warms the page cache
+    for (int run = 0; run < 5; ++run) {
+        cliTree.push_back(timed([&] { runCli(tree); }));
+        if (haveIdentify)
+            idTree.push_back(timed([&] { runIdentify(files); }));
+        cliSmall.push_back(timed([&] { runCli(small); }));
+        if (haveIdentify)
+            idSmall.push_back(timed([&] { runIdentify(smallFiles); }));
+        floorSmall.push_back(timed([&] { runFloor(small); }));
+    }
+    std::printf("Sizes of %lld files (%lld found, %d wrong or missing), medians of 5 interleaved runs\n",
+                qlonglong(files.size()), qlonglong(rows.size()), wrong + int(files.size() - rows.size()));
     std::printf("  Pelmark (in process)            %8.3f s\n", ours);
-    std::printf("  pelmark-cli image-info          %8.3f s\n", ourCli);
-    if (toolExists(QStringLiteral("identify"))) {
-        QByteArray out;
-        const double t = bestOf3([&] {
-            out = runTool(
-                QStringLiteral("identify"),
-                {QStringLiteral("-ping"), QStringLiteral("-format"), QStringLiteral("%i\t%w\t%h\n")}, files);
-        });
+    std::printf("  pelmark-cli image-info          %8.3f s\n", median(cliTree));
+    if (haveIdentify) {
         int agree = 0;
-        for (const QByteArray& line : out.split('\n')) {
+        runIdentify(files);
+        for (const QByteArray& line : identified.split('\n')) {
             const QList<QByteArray> f = line.split('\t');
             if (f.size() == 3) {
                 const Expected e = expected.value(QString::fromLocal8Bit(f[0]), {-1, -1});
                 agree += e.width == f[1].toInt() && e.height == f[2].toInt();
             }
         }
-        std::printf("  identify -ping                  %8.3f s  (%d sizes right)   ratio %.1fx (cli %.1fx)\n",
-                    t, agree, t / ours, t / ourCli);
+        std::printf("  identify -ping                  %8.3f s  (%d sizes right)   identify/cli %.1fx\n",
+                    median(idTree), agree, median(idTree) / median(cliTree));
     }
+    std::printf("Sizes of %lld files\n", qlonglong(smallFiles.size()));
+    std::printf("  pelmark-cli image-info          %8.3f s\n", median(cliSmall));
+    if (haveIdentify)
+        std::printf("  identify -ping                  %8.3f s   identify/cli %.1fx\n", median(idSmall),
+                    median(idSmall) / median(cliSmall));
+    std::printf("  floor (find, read 4 KiB each)   %8.3f s   cli/floor %.2fx\n", median(floorSmall),
+                median(cliSmall) / median(floorSmall));
     if (toolExists(QStringLiteral("vipsheader"))) {
         QByteArray out;
         const double t = bestOf3([&] { out = runTool(QStringLiteral("vipsheader"), {}, files); });
-        std::printf("  vipsheader                      %8.3f s   ratio %.1fx (cli %.1fx)\n", t, t / ours,
-                    t / ourCli);
+        std::printf("  vipsheader (%lld files)          %8.3f s   vipsheader/cli %.1fx\n", qlonglong(files.size()),
+                    t, t / median(cliTree));
     }
 
     // --- Thumbnails of the 200 camera JPEGs. --------------------------------
@@ -340,11 +502,48 @@ int main(int argc, char** argv)
         while (done < count)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
-    // Decoding, cache empty each time.
-    const double decode = bestOf3([&] {
+    // Decoding, cache empty each time, interleaved with the peer.
+    const QString vipsOut = work + QStringLiteral("/vips");
+    const bool haveVips = toolExists(QStringLiteral("vipsthumbnail"));
+    const auto vipsRun = [&] {
+        QDir(vipsOut).removeRecursively();
+        QDir().mkpath(vipsOut);
+        QElapsedTimer t;
+        t.start();
+        QList<QProcess*> procs;
+        for (int c = 0; c < cores; ++c) {
+            QStringList mine;
+            for (int i = c; i < cameraFiles.size(); i += cores)
+                mine.append(cameraFiles.at(i));
+            auto* p = new QProcess;
+            p->start(QStringLiteral("vipsthumbnail"),
+                     QStringList{QStringLiteral("-s"), QStringLiteral("256"), QStringLiteral("-o"),
+                                 vipsOut + QStringLiteral("/%s.png")} +
+                         mine);
+            procs.append(p);
+        }
+        for (QProcess* p : procs) {
+            p->waitForFinished(-1);
+            delete p;
+        }
+        return t.nsecsElapsed() / 1e9;
+    };
+    std::vector<double> ourRuns;
+    std::vector<double> vipsRuns;
+    for (int run = 0; run < 4; ++run) {
         QDir(work + QStringLiteral("/cache")).removeRecursively();
+        QElapsedTimer t;
+        t.start();
         loadAll(200);
-    });
+        if (run > 0) // the first run of each warms the page cache
+            ourRuns.push_back(t.nsecsElapsed() / 1e9);
+        if (haveVips) {
+            const double v = vipsRun();
+            if (run > 0)
+                vipsRuns.push_back(v);
+        }
+    }
+    const double decode = median(ourRuns);
     int upright = 0;
     for (const QString& f : cameraFiles) {
         const QImage t = ThumbnailCache_Read(f);
@@ -374,29 +573,37 @@ int main(int argc, char** argv)
     const double cached88 = bestOf3([&] { loadAll(88); });
     std::printf("  Pelmark again, from the cache   %8.3f s  (one screen of 88: %.3f s)\n", cached200,
                 cached88);
-    if (toolExists(QStringLiteral("vipsthumbnail"))) {
-        const QString out = work + QStringLiteral("/vips");
-        const double t = bestOf3([&] {
-            QDir(out).removeRecursively();
-            QDir().mkpath(out);
-            QList<QProcess*> procs;
-            for (int c = 0; c < cores; ++c) {
-                QStringList mine;
-                for (int i = c; i < cameraFiles.size(); i += cores)
-                    mine.append(cameraFiles.at(i));
-                auto* p = new QProcess;
-                p->start(QStringLiteral("vipsthumbnail"),
-                         QStringList{QStringLiteral("-s"), QStringLiteral("256"), QStringLiteral("-o"),
-                                     out + QStringLiteral("/%s.png")} +
-                             mine);
-                procs.append(p);
-            }
-            for (QProcess* p : procs) {
-                p->waitForFinished(-1);
-                delete p;
-            }
-        });
-        std::printf("  vipsthumbnail -s 256 (PNG)      %8.3f s   ratio %.2fx\n", t, t / decode);
+    // Quality: each thumbnail against a Lanczos-3 reduction of the whole
+    // decoded photo, upright, to the same size.
+    double ourWorst = 99;
+    double ourSum = 0;
+    double vipsWorst = 99;
+    double vipsSum = 0;
+    const int sample = 8;
+    for (int i = 0; i < sample; ++i) {
+        const QString& f = cameraFiles.at(i);
+        QImageReader reader(f);
+        reader.setAutoTransform(true);
+        const QImage full = reader.read();
+        const QImage mine = ThumbnailCache_Read(f);
+        const double p = psnr(mine, lanczos(full, mine.size()));
+        ourWorst = std::min(ourWorst, p);
+        ourSum += p;
+        if (haveVips) {
+            const QImage theirs(vipsOut + u'/' + QFileInfo(f).completeBaseName() + QStringLiteral(".png"));
+            const double q = psnr(theirs, lanczos(full, theirs.size()));
+            vipsWorst = std::min(vipsWorst, q);
+            vipsSum += q;
+        }
     }
+    std::printf("  quality against Lanczos-3 of the full photo (%d photos): Pelmark %.1f dB mean, %.1f worst",
+                sample, ourSum / sample, ourWorst);
+    if (haveVips)
+        std::printf("; vipsthumbnail %.1f dB mean, %.1f worst", vipsSum / sample, vipsWorst);
+    std::printf("\n");
+    if (haveVips)
+        std::printf("  vipsthumbnail -s 256 (PNG)      %8.3f s   ratio Pelmark/peer %.2f (medians of %zu "
+                    "interleaved runs)\n",
+                    median(vipsRuns), decode / median(vipsRuns), vipsRuns.size());
     return 0;
 }

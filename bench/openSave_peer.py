@@ -9,7 +9,10 @@ builds the legend block again (FileInfo date text included), encodes the
 entities and writes every file of the slideshow whole, synced and renamed
 into place.
 
-    openSave_peer.py open|save FOLDER TEMPLATES
+    openSave_peer.py open|save|parse FOLDER TEMPLATES
+
+parse is the floor of a save: the legend block read, parsed and built again
+as text, without listing the folder and without writing anything.
 
 TEMPLATES is the program folder's css folder (js_left.txt, js_right.txt,
 index.htm, index.php).
@@ -75,6 +78,15 @@ def main():
         legend = decode_entities(e[1])
         cut = legend.lower().find("<br><font style='font-size:")
         legends[e[0].lower()] = legend[:cut] if cut >= 0 else legend
+    if command == "parse":
+        parts = []
+        for e in entries:
+            legend = legends[e[0].lower()] + ("<br><font style='font-size:10px'><i>FileInfo: </i><b>%s</b><i>, %s"
+                                              "</i></font>" % (e[0].upper(), "01/02/2024 10:00:00"))
+            parts.append("[" + json.dumps(e[0]) + "," + json.dumps(legend, ensure_ascii=False) + ", \"\"]")
+        text = encode_entities(",\r\n".join(parts))
+        print("Images in the slideshow: %d (%d characters)" % (len(parts), len(text)))
+        return
     php = read_text(php_path)
     with os.scandir(folder) as it:
         files = {d.name.lower(): (d.name, d.stat()) for d in it

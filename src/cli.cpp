@@ -14,7 +14,10 @@
 #include "slideshow/open.h"
 #include "slideshow/displaycopies.h"
 #include "slideshow/save.h"
+#include "images/imageinfo.h"
+#include "images/imagescan.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +25,11 @@
 #include <QLibraryInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <malloc.h>
 #include <mutex>
 
@@ -82,14 +89,18 @@ int Command_Failed(const QString& message)
 
 // The tools module (app/clitools.h), loaded once, on first use; it stays
 // loaded to the end. Null, with the reason in *error, when it cannot be.
+QString CliTools_Path()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../") + QString::fromUtf8(CliTools::kRelativePath);
+}
+
 [[nodiscard]] QFunctionPointer CliTools_Resolve(const char* name, QString* error)
 {
     static QLibrary library;
     static std::once_flag once;
     static bool loaded = false;
     std::call_once(once, [] {
-        library.setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/../") +
-                            QString::fromUtf8(CliTools::kRelativePath));
+        library.setFileName(CliTools_Path());
         loaded = library.load();
     });
     QFunctionPointer function = loaded ? library.resolve(name) : nullptr;
@@ -203,14 +214,102 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     return 0;
 }
 
+// Sizes from the header reader, which needs no image library and knows
+// almost every JPEG, PNG, GIF and BMP; the tools module (and with it QtGui) is
+// loaded only for a file whose header does not tell.
+class CliImageSizeReader final : public ImageSizeReader
+{
+public:
+    // One open, one read of the head, the length from the same open file:
+    // a run over a few hundred files is bound by reading them. A header not
+    // complete within the head (a JPEG after a large EXIF block), or a file
+    // that cannot be read so, goes the ordinary way.
+    bool readSizeAndLength(const QString& path, QSize* size, qint64* bytes, QString* reason) const override
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st{};
+            QByteArray head;
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                head.resize(qsizetype(std::min<qint64>(st.st_size, kHeadBytes)));
+                qsizetype got = 0;
+                while (got < head.size()) {
+                    const ssize_t n = ::read(fd, head.data() + got, size_t(head.size() - got));
+                    if (n <= 0)
+                        break;
+                    got += n;
+                }
+                head.resize(got);
+            }
+            ::close(fd);
+            QBuffer buffer(&head);
+            buffer.open(QIODevice::ReadOnly);
+            ImageHeaderSize header;
+            if (!head.isEmpty() && ImageHeader_SizeFrom(buffer, &header) && header.known) {
+                *size = QSize(header.width, header.height);
+                *bytes = st.st_size;
+                return true;
+            }
+        }
+        return ImageSizeReader::readSizeAndLength(path, size, bytes, reason);
+    }
+
+    bool readSize(const QString& path, QSize* size, QString* reason) const override
+    {
+        ImageHeaderSize header;
+        const ImageInfo::Result read = ImageHeader_Size(path, &header);
+        if (!read) {
+            *reason = read.error;
+            return false;
+        }
+        if (header.known) {
+            *size = QSize(header.width, header.height);
+            return true;
+        }
+        QString error;
+        const auto imageSize =
+            reinterpret_cast<CliTools::ImageSizeFunction>(CliTools_Resolve(CliTools::kImageSize, &error));
+        if (!imageSize) {
+            *reason = error;
+            return false;
+        }
+        return imageSize(&path, size, reason);
+    }
+
+private:
+    static constexpr qint64 kHeadBytes = 64 * 1024;
+};
+
 // The sizes of every image file below folderArg, in the image properties
-// window's order (the tools module does the work).
+// window's order.
 int Command_ImageInfo(const QString& folderArg)
 {
-    QString error;
-    const auto imageInfo =
-        reinterpret_cast<CliTools::ImageInfoFunction>(CliTools_Resolve(CliTools::kImageInfo, &error));
-    return imageInfo ? imageInfo(&folderArg) : Command_Failed(error);
+    // The command belongs to the installation with its tools module: a copy
+    // of the program without it says so at once, whatever the folder holds,
+    // rather than only when a file needs the image library.
+    if (!QFileInfo::exists(CliTools_Path()))
+        return Command_Failed(QStringLiteral("the tools module could not be loaded: ") + CliTools_Path() +
+                              QStringLiteral(": no such file"));
+    const QString folder = QDir::cleanPath(QDir(folderArg).absolutePath());
+    if (!QFileInfo(folder).isDir()) {
+        std::fprintf(stderr, "pelmark-cli: no such folder: %s\n", qPrintable(folderArg));
+        return 1;
+    }
+    QList<ImageScanFailure> failures;
+    const QList<ImageRow> rows = ImageFolder_Scan(folder, CliImageSizeReader(), &failures);
+    QByteArray out;
+    out.reserve(rows.size() * 48);
+    for (const ImageRow& row : rows) {
+        out += row.RelativePath.toUtf8();
+        out += '\t' + QByteArray::number(row.Width) + '\t' + QByteArray::number(row.Height) + '\t' +
+               QByteArray::number(row.Size) + '\n';
+    }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fflush(stdout);
+    for (const ImageScanFailure& failure : failures)
+        std::fprintf(stderr, "%s: %s\n", failure.RelativePath.toUtf8().constData(),
+                     failure.Reason.toUtf8().constData());
+    return failures.isEmpty() ? 0 : 1;
 }
 
 int Command_Upload(const QStringList& words)

@@ -4,38 +4,14 @@
 #include "app/clitools.h"
 #include "images/guidisplaycopies.h"
 #include "images/guiimagesize.h"
-#include "images/imagescan.h"
 #include "upload/uploadcli.h"
-
-#include <QByteArray>
-#include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <type_traits>
 
-extern "C" Q_DECL_EXPORT int PelmarkCliTools_ImageInfo(const QString* folderArg)
+extern "C" Q_DECL_EXPORT bool PelmarkCliTools_ImageSize(const QString* path, QSize* size, QString* reason)
 {
-    const QString folder = QDir::cleanPath(QDir(*folderArg).absolutePath());
-    if (!QFileInfo(folder).isDir()) {
-        std::fprintf(stderr, "pelmark-cli: no such folder: %s\n", qPrintable(*folderArg));
-        return 1;
-    }
-    QList<ImageScanFailure> failures;
-    const QList<ImageRow> rows = ImageFolder_Scan(folder, QtImageSizeReader(), &failures);
-    QByteArray out;
-    out.reserve(rows.size() * 48);
-    for (const ImageRow& row : rows) {
-        out += row.RelativePath.toUtf8();
-        out += '\t' + QByteArray::number(row.Width) + '\t' + QByteArray::number(row.Height) + '\t' +
-               QByteArray::number(row.Size) + '\n';
-    }
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    std::fflush(stdout);
-    for (const ImageScanFailure& failure : failures)
-        std::fprintf(stderr, "%s: %s\n", failure.RelativePath.toUtf8().constData(),
-                     failure.Reason.toUtf8().constData());
-    return failures.isEmpty() ? 0 : 1;
+    return QtImageSizeReader().readSize(*path, size, reason);
 }
 
 extern "C" Q_DECL_EXPORT int PelmarkCliTools_Upload(const QStringList* words)
@@ -77,6 +53,6 @@ extern "C" Q_DECL_EXPORT void PelmarkCliTools_MakeCopies(const DisplayCopyJob* j
 
 // Each entry point keeps the type app/clitools.h gives its name: pelmark-cli
 // calls it through that type.
-static_assert(std::is_same_v<decltype(&PelmarkCliTools_ImageInfo), CliTools::ImageInfoFunction>);
+static_assert(std::is_same_v<decltype(&PelmarkCliTools_ImageSize), CliTools::ImageSizeFunction>);
 static_assert(std::is_same_v<decltype(&PelmarkCliTools_Upload), CliTools::UploadFunction>);
 static_assert(std::is_same_v<decltype(&PelmarkCliTools_MakeCopies), CliTools::MakeCopiesFunction>);

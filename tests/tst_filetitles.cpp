@@ -30,6 +30,8 @@ class TestFileTitles : public QObject
     void undoTwoOperations();
     void undoPairsFilesTheRenameReordered();
     void undoAfterRestart();
+    void undoAfterAKillMidRun_data();
+    void undoAfterAKillMidRun();
     void undoWithEmptyHistory();
     void collisionNeverOverwrites();
     void undoLeavesAFileWhoseFormerNameIsTaken();
@@ -357,6 +359,59 @@ void TestFileTitles::undoAfterRestart()
     QVERIFY(!FileTitles_Undo(app).failed);
     QCOMPARE(filesIn(folder), before);
     QVERIFY(!QFileInfo::exists(UndoJournal_Path(folder)));
+}
+
+void TestFileTitles::undoAfterAKillMidRun_data()
+{
+    QTest::addColumn<int>("made");
+    QTest::newRow("killed before the first rename") << 0;
+    QTest::newRow("killed after one of three") << 1;
+    QTest::newRow("killed after two of three") << 2;
+    QTest::newRow("killed before the closing line") << 3;
+}
+
+// A run killed part-way leaves its plan in the journal without the closing
+// line: the next start finds how far it got from the folder's names, and Undo
+// gives back exactly the renames that were made.
+void TestFileTitles::undoAfterAKillMidRun()
+{
+    QFETCH(int, made);
+    TestEnv env;
+    QString folder;
+    const QStringList before{"a.jpg", "b.jpg", "c.jpg"};
+    {
+        FakePrompter prompter;
+        AppState app(prompter);
+        folder = makeFolder(env, app, before);
+        selectAll(app);
+        QVERIFY(!FileTitles_Add(app, TitleSide::Left, QStringLiteral("X")).failed);
+    }
+    // The state a kill after `made` renames leaves: the later files keep
+    // their names, the journal has the plan but not its end.
+    const QStringList renamed{"Xa.jpg", "Xb.jpg", "Xc.jpg"};
+    for (int i = made; i < renamed.size(); ++i)
+        QVERIFY(QFile::rename(folder + u'/' + renamed.at(i), folder + u'/' + before.at(i)));
+    QFile journal(UndoJournal_Path(folder));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QByteArray text = journal.readAll();
+    journal.close();
+    const qsizetype end = text.lastIndexOf("end\t");
+    QVERIFY(end > 0);
+    text.truncate(end);
+    QVERIFY(journal.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(journal.write(text), text.size());
+    journal.close();
+
+    FakePrompter prompter;
+    AppState app(prompter);
+    app.File1.setPath(folder);
+    const TitleEditResult r = FileTitles_Undo(app);
+    QVERIFY(!r.failed);
+    QCOMPARE(r.renamed, made);
+    QCOMPARE(filesIn(folder), before);
+    for (const QString& name : before)
+        QCOMPARE(readBytes(folder + u'/' + name), name.toUtf8());
+    QCOMPARE(app.UndoHistory.size(), 1);
 }
 
 void TestFileTitles::undoWithEmptyHistory()

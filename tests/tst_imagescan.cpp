@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cmath>
+
 namespace {
 
 QByteArray encoded(const QImage& image, const char* format)
@@ -41,6 +43,41 @@ QImage picture(int width, int height)
         for (int x = 0; x < width / 2; ++x)
             image.setPixel(x, y, qRgb(255, 0, 0));
     return image;
+}
+
+// Smooth colour ramps across and down with a dark block near one corner:
+// every one of the eight orientations shows differently.
+QImage rampPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const bool block = x > width / 8 && x < width / 3 && y > height / 8 && y < height / 3;
+            line[x] = block ? qRgb(20, 30, 40) : qRgb(40 + 180 * x / width, 40 + 180 * y / height, 120);
+        }
+    }
+    return image;
+}
+
+// Peak signal-to-noise ratio of a against b, in dB over R, G and B.
+double Image_Psnr(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int r = 0; r < x.height(); ++r) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(r));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(r));
+        for (int c = 0; c < x.width(); ++c) {
+            const int d[3] = {qRed(p[c]) - qRed(q[c]), qGreen(p[c]) - qGreen(q[c]), qBlue(p[c]) - qBlue(q[c])};
+            sum += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        }
+    }
+    const double mse = sum / (3.0 * x.width() * x.height());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 // A JPEG with an EXIF block whose orientation tag says how to turn it.
@@ -91,6 +128,8 @@ class TestImageScan : public QObject
     void sizeIsAsAViewerShowsIt();
     void thumbnailIsSmallAndUpright_data();
     void thumbnailIsSmallAndUpright();
+    void thumbnailMatchesAFullDecode_data();
+    void thumbnailMatchesAFullDecode();
     void thumbnailCacheFollowsTheFile();
     void loaderDropsOldBatches();
     void cliImageInfo();
@@ -273,6 +312,35 @@ void TestImageScan::thumbnailIsSmallAndUpright()
         const QColor left = thumb.pixelColor(thumb.width() / 8, thumb.height() / 2);
         QCOMPARE(left.red() > left.blue(), orientation == 1);
     }
+}
+
+void TestImageScan::thumbnailMatchesAFullDecode_data()
+{
+    QTest::addColumn<int>("orientation");
+    for (int o = 1; o <= 8; ++o)
+        QTest::newRow(qPrintable(QStringLiteral("orientation %1").arg(o))) << o;
+}
+
+// The thumbnail is decoded at a reduced scale and turned after scaling; it
+// must show what Qt's whole decode, turned and scaled smoothly, shows: the
+// same orientation (all eight), the same size, and no visible loss.
+void TestImageScan::thumbnailMatchesAFullDecode()
+{
+    QFETCH(int, orientation);
+    TestEnv env;
+    const QString path =
+        env.writeFile(QStringLiteral("photo.jpg"), jpegWithOrientation(rampPicture(1600, 1200), orientation));
+    const QImage thumb = Thumbnail_Decode(path);
+    QVERIFY(!thumb.isNull());
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage whole = reader.read();
+    QVERIFY(!whole.isNull());
+    const QImage reference =
+        whole.scaled(kThumbnailCacheEdge, kThumbnailCacheEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(thumb.size(), reference.size());
+    const double psnr = Image_Psnr(thumb, reference);
+    QVERIFY2(psnr >= 40, qPrintable(QStringLiteral("%1 dB").arg(psnr)));
 }
 
 void TestImageScan::thumbnailCacheFollowsTheFile()

@@ -26,8 +26,11 @@ void ImageFileList::refresh()
     }
     // One pass over the folder (no name filters and sorts of a directory
     // class, which cost more than the reading itself on thousands of files).
-    if (!m_listingHeld || !m_listing.isValid() || m_listing.folder() != m_path) {
-        m_listing = FolderListing(m_path);
+    // A listing that is not held serves this list alone, which needs names
+    // and kinds: no stat per entry. A held one serves the command's other
+    // steps too (sizes and times of the legends and the copies).
+    if (!m_listingHeld || !m_listing.isValid() || m_listing.folder() != m_path || !m_listing.hasStats()) {
+        m_listing = m_listingHeld ? FolderListing(m_path) : FolderListing::NamesAndKinds(m_path);
         m_visibleKnown = false;
         m_visible.clear();
     }
@@ -46,7 +49,7 @@ void ImageFileList::refresh()
 const FolderListing& ImageFileList::listingOf(const QString& folder, FolderListing& fresh) const
 {
     const QString clean = QDir::cleanPath(folder);
-    if (m_listingHeld && m_listing.isValid() && QDir::cleanPath(m_listing.folder()) == clean)
+    if (m_listingHeld && m_listing.isValid() && m_listing.hasStats() && QDir::cleanPath(m_listing.folder()) == clean)
         return m_listing;
     fresh = FolderListing(clean);
     return fresh;

@@ -3,6 +3,7 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
+#include "platform/folderlisting.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -13,8 +14,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
 
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,7 +66,14 @@ QString Title_Join(const QString& title, const TitleParts& parts)
 // and percent-encoded (a Linux file name may hold a tab or a line break):
 //   folder <path>      first line: the folder the journal belongs to
 //   begin              a new operation
-//   r <old> <new>      one rename of the operation, written as it is made
+//   p <old> <new>      one rename the operation plans, all written (and
+//                      synced) in one go before the first rename is made
+//   end <count>        the operation ended; its first count renames were made
+//   r <old> <new>      one rename that was made (the form an undo rewrites)
+// An operation without its end line was cut short (a crash, a kill): the
+// renames are made in the planned order and the first that fails ends the
+// run, so what was made is the longest part of the plan whose last rename
+// the folder shows made (its new name there, its old name gone).
 
 QString Journal_Encode(const QString& text)
 {
@@ -72,6 +83,18 @@ QString Journal_Encode(const QString& text)
 QString Journal_Decode(const QByteArray& field)
 {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+}
+
+// The renames of a plan cut short that the folder shows made: its names are
+// read once, without a stat each.
+QList<RenamePair> Plan_MadePart(const QString& folder, const QList<RenamePair>& plan)
+{
+    const QStringList entries = Folder_EntryNames(folder);
+    const QSet<QString> names(entries.cbegin(), entries.cend());
+    for (qsizetype i = plan.size() - 1; i >= 0; --i)
+        if (names.contains(plan.at(i).newName) && !names.contains(plan.at(i).oldName))
+            return plan.mid(0, i + 1);
+    return {};
 }
 
 QList<UndoSnapshot> Journal_Read(const QString& folder)
@@ -88,16 +111,33 @@ QList<UndoSnapshot> Journal_Read(const QString& folder)
     // file) is not ours to replay.
     if (head.size() != 2 || head.at(0) != "folder" || Journal_Decode(head.at(1)) != folder)
         return operations;
+    QList<RenamePair> plan;
+    bool planOpen = false;
+    const auto closePlan = [&](qsizetype made) {
+        if (planOpen && !operations.isEmpty())
+            operations.last().renames += made < 0 ? Plan_MadePart(folder, plan) : plan.mid(0, made);
+        plan.clear();
+        planOpen = false;
+    };
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines.at(i).split('\t');
         if (fields.at(0) == "begin") {
+            closePlan(-1);
             UndoSnapshot snapshot;
             snapshot.folder = folder;
             operations.append(snapshot);
         } else if (fields.at(0) == "r" && fields.size() == 3 && !operations.isEmpty()) {
             operations.last().renames.append({Journal_Decode(fields.at(1)), Journal_Decode(fields.at(2))});
+        } else if (fields.at(0) == "p" && fields.size() == 3 && !operations.isEmpty()) {
+            plan.append({Journal_Decode(fields.at(1)), Journal_Decode(fields.at(2))});
+            planOpen = true;
+        } else if (fields.at(0) == "end" && fields.size() == 2) {
+            bool ok = false;
+            const qsizetype made = fields.at(1).toLongLong(&ok);
+            closePlan(ok && made >= 0 ? std::min(made, plan.size()) : -1);
         }
     }
+    closePlan(-1);
     // Operations that renamed nothing have nothing to undo.
     QList<UndoSnapshot> kept;
     for (const UndoSnapshot& s : operations)
@@ -144,9 +184,10 @@ bool Journal_Rewrite(const AppState& app, const QString& folder)
     return file.commit();
 }
 
-// The journal of one running operation: opened when the operation begins,
-// one line appended (and handed to the system) per rename made, so that even
-// a crash half-way leaves a journal of exactly the renames that were made.
+// The journal of one running operation: the whole plan written and synced
+// once before the first rename, and a closing line with the count made once
+// the run has ended (not synced: without it the next start compares the
+// plan with the folder). A rename costs no journal work of its own.
 class JournalWriter
 {
   public:
@@ -155,28 +196,38 @@ class JournalWriter
         const bool fresh = !m_file.exists() || m_file.size() == 0;
         m_ok = QDir().mkpath(QFileInfo(m_file.fileName()).absolutePath()) &&
                m_file.open(QIODevice::WriteOnly | QIODevice::Append);
-        QByteArray start = fresh ? Journal_Head(folder) : QByteArray();
-        start += "begin\n";
-        write(start);
+        if (fresh && m_ok)
+            m_head = Journal_Head(folder);
     }
 
-    void append(const RenamePair& pair)
+    // False when the plan could not be put on disk; the renames are made
+    // anyway, as before (the exit warning then says Undo is lost).
+    bool writePlan(const QList<RenamePair>& plan)
     {
-        write(Journal_RenameLine(pair));
-        if (m_ok)
-            ++m_app.batch.UndoJournalRenames;
+        QByteArray bytes = m_head + "begin\n";
+        for (const RenamePair& pair : plan)
+            bytes += "p\t" + Journal_Encode(pair.oldName).toLatin1() + '\t' +
+                     Journal_Encode(pair.newName).toLatin1() + '\n';
+        m_ok = m_ok && m_file.write(bytes) == bytes.size() && m_file.flush() && ::fdatasync(m_file.handle()) == 0;
+        if (!m_ok)
+            m_app.batch.UndoJournalFailed = true;
+        return m_ok;
+    }
+
+    void finish(int made)
+    {
+        if (!m_ok)
+            return;
+        // Should this line not get there, the plan on disk still tells.
+        const QByteArray bytes = "end\t" + QByteArray::number(made) + '\n';
+        (void)(m_file.write(bytes) == bytes.size() && m_file.flush());
+        m_app.batch.UndoJournalRenames += made;
     }
 
   private:
-    void write(const QByteArray& bytes)
-    {
-        m_ok = m_ok && m_file.write(bytes) == bytes.size() && m_file.flush();
-        if (!m_ok)
-            m_app.batch.UndoJournalFailed = true;
-    }
-
     AppState& m_app;
     QFile m_file;
+    QByteArray m_head;
     bool m_ok = false;
 };
 
@@ -191,11 +242,14 @@ class FolderNames
   public:
     explicit FolderNames(const QString& folder)
     {
-        const QStringList entries =
-            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        // Names only: the folder's own record of them, no stat per entry.
+        const QStringList entries = Folder_EntryNames(folder);
         m_count.reserve(entries.size());
-        for (const QString& e : entries)
+        m_exact.reserve(entries.size());
+        for (const QString& e : entries) {
             ++m_count[Folded(e)];
+            m_exact.insert(e);
+        }
     }
     // True when another entry than self has name (in any letter case).
     bool takenByOther(const QString& name, const QString& self) const
@@ -203,16 +257,21 @@ class FolderNames
         const int n = m_count.value(Folded(name));
         return Folded(name) == Folded(self) ? n > 1 : n > 0;
     }
+    // True when an entry has exactly this name.
+    bool has(const QString& name) const { return m_exact.contains(name); }
     void renamed(const QString& from, const QString& to)
     {
         const QString f = Folded(from);
         if (--m_count[f] <= 0)
             m_count.remove(f);
         ++m_count[Folded(to)];
+        m_exact.remove(from);
+        m_exact.insert(to);
     }
 
   private:
     QHash<QString, int> m_count;
+    QSet<QString> m_exact;
 };
 
 // One running rename operation: the folder, its snapshot in the history,
@@ -229,12 +288,10 @@ class RenameRun
 
     FolderNames& names() { return m_names; }
 
-    // Renames one file; false (with the reason in error) when it cannot,
-    // which ends the operation.
-    bool rename(const QString& from, const QString& to, QString* error)
+    // Whether from may become to: a valid name that no other entry has (in
+    // any letter case). False, with the reason in error, when not.
+    bool allowed(const QString& from, const QString& to, QString* error) const
     {
-        if (from == to)
-            return true;
         if (FileName_IsUnsafe(to)) {
             *error = QStringLiteral("\"") + to + QStringLiteral("\" is not a valid file name.");
             return false;
@@ -244,6 +301,24 @@ class RenameRun
                      QStringLiteral(": a file of that name already exists.");
             return false;
         }
+        return true;
+    }
+
+    // Renames one file; false (with the reason in error) when it cannot,
+    // which ends the operation.
+    bool rename(const QString& from, const QString& to, QString* error)
+    {
+        if (from == to)
+            return true;
+        if (!allowed(from, to, error))
+            return false;
+        return renameChecked(from, to, error);
+    }
+
+    // Renames one file allowed() (or a plan) has checked; the system call
+    // still never replaces another file.
+    bool renameChecked(const QString& from, const QString& to, QString* error)
+    {
         QString reason;
         if (!File_RenameNoReplace(m_dir + from, m_dir + to, &reason)) {
             *error = QStringLiteral("The file ") + from + QStringLiteral(" cannot be renamed to ") + to +
@@ -254,14 +329,13 @@ class RenameRun
         const RenamePair pair{from, to};
         if (m_snapshot > 0 && m_snapshot < m_app.UndoHistory.size())
             m_app.UndoHistory[m_snapshot].renames.append(pair);
-        if (m_journal)
-            m_journal->append(pair);
         ++m_renamed;
         yieldNow();
         return true;
     }
 
     void startJournal() { m_journal.emplace(m_app, m_folder); }
+    JournalWriter* journal() { return m_journal ? &*m_journal : nullptr; }
     int renamed() const { return m_renamed; }
 
     // Lets the window draw now and then; once per rename would cost more
@@ -456,21 +530,56 @@ void SelectedFiles_Rename(AppState& app, TitleEditResult& result, const QString&
     const QString folder = Folder_Of(app);
     const int snapshot = Snapshot_Take(app, folder);
     RenameRun run(app, folder, snapshot);
-    run.startJournal();
     if (!statusText.isEmpty())
         app.InfoLine.setText(statusText);
+    // The whole plan first, on the folder's names as each rename leaves
+    // them: the journal gets it in one write, and a target that is refused
+    // ends the plan there, as it would end the run.
     const QStringList names = app.File1.items();
     const int count = int(names.size());
+    FolderNames planned = run.names();
+    QList<RenamePair> plan;
+    QList<int> rows;
+    QString refusal;
     for (int j = 0; j < count; ++j) {
         if (!app.File1.isSelected(j))
             continue;
         const QString& name = names.at(j);
-        Progress_At(app, j, count);
-        const std::optional<QString> target = targetOf(j, name, run.names());
-        if (target && !run.rename(name, *target, &result.error)) {
+        const std::optional<QString> target = targetOf(j, name, planned);
+        if (!target || *target == name)
+            continue;
+        if (FileName_IsUnsafe(*target)) {
+            refusal = QStringLiteral("\"") + *target + QStringLiteral("\" is not a valid file name.");
+            break;
+        }
+        if (planned.takenByOther(*target, name)) {
+            refusal = QStringLiteral("The file ") + name + QStringLiteral(" cannot be renamed to ") + *target +
+                      QStringLiteral(": a file of that name already exists.");
+            break;
+        }
+        planned.renamed(name, *target);
+        plan.append({name, *target});
+        rows.append(j);
+    }
+    if (!plan.isEmpty()) {
+        run.startJournal();
+        run.journal()->writePlan(plan);
+    }
+    int made = 0;
+    for (; made < plan.size(); ++made) {
+        // The bar moves by whole percents: a window update per file would
+        // cost more than the rename.
+        Progress_At(app, rows.at(made), count);
+        if (!run.renameChecked(plan.at(made).oldName, plan.at(made).newName, &result.error)) {
             result.failed = true;
             break;
         }
+    }
+    if (run.journal())
+        run.journal()->finish(made);
+    if (!result.failed && !refusal.isEmpty()) {
+        result.failed = true;
+        result.error = refusal;
     }
     result.renamed = run.renamed();
 }
@@ -613,7 +722,7 @@ TitleEditResult FileTitles_Undo(AppState& app)
     for (int k = count - 1; k >= 0; --k) {
         const RenamePair& pair = last.renames.at(k);
         Progress_At(app, count - 1 - k, count);
-        if (!QFileInfo::exists(Paths_WithSlash(folder) + pair.newName))
+        if (!run.names().has(pair.newName))
             continue; // renamed or removed since: nothing of ours to give back
         QString error;
         if (!run.rename(pair.newName, pair.oldName, &error)) {

@@ -1,5 +1,6 @@
 #include "images/guidisplaycopies.h"
 
+#include "images/guijpeg.h"
 #include "platform/textfile.h"
 
 #include <QBuffer>
@@ -15,14 +16,6 @@ constexpr int kThumbnailQuality = 78;
 // WebP at these qualities looks like the JPEG copies and weighs about a third less.
 constexpr int kWebpPictureQuality = 76;
 constexpr int kWebpThumbnailQuality = 72;
-
-// The size of a picture of size `size` fitted into `box`, never enlarged.
-QSize Size_Fit(const QSize& size, const QSize& box)
-{
-    if (size.width() <= box.width() && size.height() <= box.height())
-        return size;
-    return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-}
 
 bool Image_Write(const QImage& image, const QString& path, const char* format, int quality, QString* reason)
 {
@@ -51,7 +44,58 @@ bool Image_Write(const QImage& image, const QString& path, const char* format, i
 
 bool Jpeg_Write(const QImage& image, const QString& path, int quality, QString* reason)
 {
-    return Image_Write(image, path, "jpeg", quality, reason);
+    // Encoded in memory and renamed into place when whole, as above.
+    const QByteArray bytes = Jpeg_Encode(image, quality);
+    if (bytes.isEmpty()) {
+        *reason = path + QStringLiteral(": the picture could not be encoded");
+        return false;
+    }
+    QString error;
+    if (!BinaryFile_Write(path, bytes, &error)) {
+        *reason = path + QStringLiteral(": ") + error;
+        return false;
+    }
+    return true;
+}
+
+// A picture of another format (or a JPEG the fast path leaves alone),
+// upright and in 32-bit rows, through Qt's readers.
+QImage Image_ReadWithQt(const QByteArray& bytes, QString* reason)
+{
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        *reason = QStringLiteral("not a readable picture: ") + reader.errorString();
+        return {};
+    }
+    if (image.hasAlphaChannel()) {
+        // JPEG has no transparency: what was see-through shows white.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        flat.setDevicePixelRatio(1);
+        QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < flat.height(); ++y) {
+            auto* d = reinterpret_cast<QRgb*>(flat.scanLine(y));
+            const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            for (int x = 0; x < flat.width(); ++x) {
+                const int a = qAlpha(s[x]);
+                d[x] = qRgb(qRed(s[x]) + (255 - a), qGreen(s[x]) + (255 - a), qBlue(s[x]) + (255 - a));
+            }
+        }
+        return flat;
+    }
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_Grayscale8)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+QImage Image_Scaled(const QImage& image, const QSize& size)
+{
+    return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The WebP copy beside a JPEG one, when the job asks for it.
@@ -71,56 +115,47 @@ bool GuiDisplayCopyMaker::makesWebp() const
 DisplayCopyOutcome GuiDisplayCopyMaker::make(const DisplayCopyJob& job) const
 {
     DisplayCopyOutcome out;
-    QImageReader reader(job.source);
-    reader.setAutoTransform(true);
-    QSize stored = reader.size();
-    if (!stored.isValid()) {
-        out.reason = QStringLiteral("not a readable picture: ") + reader.errorString();
+    // The file is read once: the decoder and the orientation both work on
+    // these bytes.
+    QFile file(job.source);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.reason = QStringLiteral("not a readable picture: ") + file.errorString();
         return out;
     }
-    // Sizes as the visitor sees the picture: a quarter turn swaps them.
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    out.original = turned ? stored.transposed() : stored;
+    const QByteArray bytes = file.readAll();
+    file.close();
     const QSize large = QSize(job.displayBox.width() * 2, job.displayBox.height() * 2);
-    const QSize small = Size_Fit(out.original, job.displayBox);
-    const bool needLarge = out.original.width() > job.displayBox.width() || out.original.height() > job.displayBox.height();
-    const QSize largest = needLarge ? Size_Fit(out.original, large) : small;
-    // The decoder scales by powers of two for free; ask for twice the size of
-    // the largest copy at most, so the smooth scaling that follows keeps the
-    // detail.
-    QSize decode = stored;
-    const QSize wanted = turned ? largest.transposed() : largest;
-    while (decode.width() >= 4 * wanted.width() && decode.height() >= 4 * wanted.height())
-        decode /= 2;
-    if (decode != stored)
-        reader.setScaledSize(decode);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        out.reason = QStringLiteral("not a readable picture: ") + reader.errorString();
+    // A JPEG is decoded at the smallest scale that still covers the largest
+    // copy and turned upright once scaled to it; anything else comes whole
+    // and upright from Qt.
+    QImage image;
+    JpegDecoded decoded;
+    switch (Jpeg_DecodeFor(bytes, large, &decoded, &out.reason)) {
+    case JpegDecodeOutcome::Unreadable:
+        out.reason = QStringLiteral("not a readable picture: ") + out.reason;
         return out;
+    case JpegDecodeOutcome::Done:
+        out.original = Orientation_IsTurned(decoded.orientation) ? decoded.stored.transposed() : decoded.stored;
+        break;
+    case JpegDecodeOutcome::NotJpeg:
+        image = Image_ReadWithQt(bytes, &out.reason);
+        if (image.isNull())
+            return out;
+        out.original = image.size();
+        break;
     }
-    if (image.hasAlphaChannel()) {
-        // JPEG has no transparency: what was see-through shows white.
-        QImage flat(image.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        flat.setDevicePixelRatio(1);
-        QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < flat.height(); ++y) {
-            auto* d = reinterpret_cast<QRgb*>(flat.scanLine(y));
-            const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            for (int x = 0; x < flat.width(); ++x) {
-                const int a = qAlpha(s[x]);
-                d[x] = qRgb(qRed(s[x]) + (255 - a), qGreen(s[x]) + (255 - a), qBlue(s[x]) + (255 - a));
-            }
-        }
-        image = flat;
-    } else if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_Grayscale8) {
-        image = image.convertToFormat(QImage::Format_RGB32);
+    // Sizes as the visitor sees the picture.
+    const QSize small = Size_FitWithin(out.original, job.displayBox);
+    const bool needLarge = out.original.width() > job.displayBox.width() || out.original.height() > job.displayBox.height();
+    const QSize largest = needLarge ? Size_FitWithin(out.original, large) : small;
+    if (!decoded.image.isNull()) {
+        const bool turned = Orientation_IsTurned(decoded.orientation);
+        image = Image_Upright(Image_Scaled(decoded.image, turned ? largest.transposed() : largest),
+                              decoded.orientation);
+        decoded.image = QImage(); // the decode goes before the encoding starts
     }
 
-    const auto scaled = [&image](const QSize& size) {
-        return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    };
+    const auto scaled = [&image](const QSize& size) { return Image_Scaled(image, size); };
     if (needLarge) {
         const QImage l = scaled(largest);
         if (!Jpeg_Write(l, job.largePath, kPictureQuality, &out.reason) ||
@@ -138,7 +173,7 @@ DisplayCopyOutcome GuiDisplayCopyMaker::make(const DisplayCopyJob& job) const
         !Webp_Write(m, job.smallWebpPath, kWebpPictureQuality, &out.reason))
         return out;
     out.small = m.size();
-    const QImage t = m.scaled(Size_Fit(m.size(), job.thumbBox), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage t = Image_Scaled(m, Size_FitWithin(m.size(), job.thumbBox));
     if (!Jpeg_Write(t, job.thumbPath, kThumbnailQuality, &out.reason) ||
         !Webp_Write(t, job.thumbWebpPath, kWebpThumbnailQuality, &out.reason))
         return out;

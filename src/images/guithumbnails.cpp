@@ -3,6 +3,7 @@
 
 #include "base/appstate.h"
 #include "app/guilook.h"
+#include "images/guijpeg.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -60,12 +61,42 @@ QImage ThumbnailCache_Read(const QString& imagePath)
 
 QImage Thumbnail_Decode(const QString& imagePath, QString* reason)
 {
-    QImageReader reader(imagePath);
+    const QSize edge(kThumbnailCacheEdge, kThumbnailCacheEdge);
+    QFile file(imagePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = file.errorString();
+        return {};
+    }
+    // A JPEG (what cameras write, and nearly every picture of a grid) is read
+    // whole, once, and decoded at the smallest scale that still covers the
+    // thumbnail, at full quality; the orientation comes from the same bytes.
+    if (file.peek(2) == QByteArray("\xFF\xD8", 2)) {
+        const QByteArray bytes = file.readAll();
+        JpegDecoded decoded;
+        QString why;
+        switch (Jpeg_DecodeFor(bytes, edge, &decoded, &why)) {
+        case JpegDecodeOutcome::Done: {
+            const bool turned = Orientation_IsTurned(decoded.orientation);
+            const QSize upright = Size_FitWithin(turned ? decoded.stored.transposed() : decoded.stored, edge);
+            const QSize size = turned ? upright.transposed() : upright;
+            const QImage scaled = decoded.image.size() == size
+                                      ? decoded.image
+                                      : decoded.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            return Image_Upright(scaled, decoded.orientation);
+        }
+        case JpegDecodeOutcome::Unreadable:
+            if (reason)
+                *reason = why;
+            return {};
+        case JpegDecodeOutcome::NotJpeg:
+            break;
+        }
+        file.seek(0);
+    }
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
-    // For JPEG below 50: the fast integer transform and plain upsampling,
-    // which cannot be told apart at thumbnail size and decode markedly faster.
-    reader.setQuality(49);
     const QSize full = reader.size();
     if (full.isValid() && (full.width() > kThumbnailCacheEdge || full.height() > kThumbnailCacheEdge))
         reader.setScaledSize(full.scaled(kThumbnailCacheEdge, kThumbnailCacheEdge, Qt::KeepAspectRatio));
@@ -102,6 +133,9 @@ bool ThumbnailCache_Write(const QString& imagePath, const QImage& thumbnail)
         return false;
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     QImageWriter writer(&file, "png");
+    // zlib's fastest level (Qt maps quality 80 to 89 to it): a few percent
+    // larger than the default level, several times faster to write.
+    writer.setQuality(85);
     if (!writer.write(image)) {
         file.cancelWriting();
         return false;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaObject>
@@ -13,16 +14,58 @@
 
 #include <algorithm>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 
 const QString kVti = QStringLiteral("_vti_");
 
-void sortByName(QFileInfoList& entries)
+// One entry of a folder as the listing needs it: the name and its kind,
+// as the folder itself records it (a stat only for links and entries of
+// unknown kind, which count as what they lead to).
+struct ListedEntry
 {
-    std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        const int c = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.fileName() < b.fileName();
+    QString name;
+    bool isDir = false;
+    bool isFile = false;
+};
+
+void sortByName(QList<ListedEntry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) {
+        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.name < b.name;
     });
+}
+
+QList<ListedEntry> Folder_Entries(const QString& folder)
+{
+    QList<ListedEntry> entries;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return entries;
+    const int fd = ::dirfd(dir);
+    while (const dirent* d = ::readdir(dir)) {
+        const char* raw = d->d_name;
+        if (raw[0] == '.')
+            continue; // ".", "..", and hidden entries, which the tree leaves out
+        ListedEntry e;
+        e.name = QFile::decodeName(raw);
+        if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
+            struct stat st{};
+            if (::fstatat(fd, raw, &st, 0) == 0) {
+                e.isDir = S_ISDIR(st.st_mode);
+                e.isFile = S_ISREG(st.st_mode);
+            }
+        } else {
+            e.isDir = d->d_type == DT_DIR;
+            e.isFile = d->d_type == DT_REG;
+        }
+        entries.append(std::move(e));
+    }
+    ::closedir(dir);
+    return entries;
 }
 
 void listFolder(const QString& folder, QStringList& out, QSet<QString>& seen)
@@ -33,18 +76,17 @@ void listFolder(const QString& folder, QStringList& out, QSet<QString>& seen)
         return;
     seen.insert(canonical);
 
-    QDir dir(folder);
-    QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QDir dir(folder);
+    QList<ListedEntry> entries = Folder_Entries(folder);
     sortByName(entries);
     QStringList subfolders;
-    for (const QFileInfo& entry : entries) {
-        const QString path = entry.filePath();
-        if (entry.isDir()) {
+    for (const ListedEntry& entry : entries) {
+        const QString path = dir.filePath(entry.name);
+        if (entry.isDir) {
             subfolders.append(path);
             continue;
         }
-        if (entry.isFile() && File_IsImage(path) && !path.contains(kVti))
+        if (entry.isFile && File_IsImage(path) && !path.contains(kVti))
             out.append(path);
     }
     for (const QString& sub : std::as_const(subfolders))
@@ -72,6 +114,14 @@ QStringList ImageRow_Texts(const ImageRow& row)
 {
     return {u' ' + row.Name, FileSize_Grouped(row.Size) + u' ', QString::number(row.Width) + u' ',
             QString::number(row.Height) + u' '};
+}
+
+bool ImageSizeReader::readSizeAndLength(const QString& path, QSize* size, qint64* bytes, QString* reason) const
+{
+    if (!readSize(path, size, reason))
+        return false;
+    *bytes = QFileInfo(path).size();
+    return true;
 }
 
 bool ImageHeaderSizeReader::readSize(const QString& path, QSize* size, QString* reason) const
@@ -113,9 +163,9 @@ QList<ImageRow> ImageFiles_ReadSizes(const QString& folder, const QStringList& p
         const QString& path = paths.at(i);
         QSize size;
         QString reason;
-        if (reader.readSize(path, &size, &reason)) {
-            const QFileInfo info(path);
-            rows.append({path, base.relativeFilePath(path), info.fileName(), info.size(), size.width(),
+        qint64 bytes = 0;
+        if (reader.readSizeAndLength(path, &size, &bytes, &reason)) {
+            rows.append({path, base.relativeFilePath(path), path.section(u'/', -1), bytes, size.width(),
                          size.height()});
         } else if (failures) {
             failures->append({path, base.relativeFilePath(path), reason});

@@ -54,6 +54,9 @@ class ImageSizeReader
     virtual ~ImageSizeReader() = default;
     // False, with the reason, when the file is not a readable image.
     virtual bool readSize(const QString& path, QSize* size, QString* reason) const = 0;
+    // The same, and the file's length in bytes: a reader that opens the file
+    // anyway has it for free. By default the length is asked of the system.
+    virtual bool readSizeAndLength(const QString& path, QSize* size, qint64* bytes, QString* reason) const;
 };
 
 class ImageHeaderSizeReader final : public ImageSizeReader

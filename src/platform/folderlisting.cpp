@@ -37,6 +37,38 @@ FolderListing::FolderListing(const QString& folder) : m_folder(folder)
     ::closedir(dir);
 }
 
+FolderListing FolderListing::NamesAndKinds(const QString& folder)
+{
+    FolderListing listing;
+    listing.m_folder = folder;
+    listing.m_stats = false;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return listing;
+    listing.m_valid = true;
+    const int fd = ::dirfd(dir);
+    while (const dirent* d = ::readdir(dir)) {
+        const char* raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        Entry entry;
+        entry.name = QFile::decodeName(raw);
+        if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
+            struct stat st{};
+            if (::fstatat(fd, raw, &st, 0) == 0) {
+                entry.isFile = S_ISREG(st.st_mode);
+                entry.isDir = S_ISDIR(st.st_mode);
+            }
+        } else {
+            entry.isFile = d->d_type == DT_REG;
+            entry.isDir = d->d_type == DT_DIR;
+        }
+        listing.m_entries.append(std::move(entry));
+    }
+    ::closedir(dir);
+    return listing;
+}
+
 void FolderListing::buildIndex() const
 {
     if (!m_exact.isEmpty() || m_entries.isEmpty())
@@ -137,6 +169,22 @@ QSet<QString> Folder_FileNames(const QString& folder)
         }
         if (isFile)
             names.insert(QFile::decodeName(d->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+QStringList Folder_EntryNames(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* d = ::readdir(dir)) {
+        const char* raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        names.append(QFile::decodeName(raw));
     }
     ::closedir(dir);
     return names;

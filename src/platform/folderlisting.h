@@ -28,6 +28,13 @@ public:
     FolderListing() = default;
     // Reads folder; an unreadable folder gives an empty listing (isValid() false).
     explicit FolderListing(const QString& folder);
+    // Names and kinds only, without sizes and times (hasStats() false): the
+    // kind as the folder itself records it, a stat only for links and
+    // entries of unknown kind. What an image list needs, at a fraction of a
+    // stat per entry.
+    static FolderListing NamesAndKinds(const QString& folder);
+
+    bool hasStats() const { return m_stats; }
 
     bool isValid() const { return m_valid; }
     const QString& folder() const { return m_folder; }
@@ -49,6 +56,7 @@ private:
     QString m_folder;
     QList<Entry> m_entries;
     bool m_valid = false;
+    bool m_stats = true;
     mutable QHash<QString, int> m_exact;
     mutable QHash<QString, int> m_folded;
 };
@@ -62,6 +70,10 @@ bool Wildcard_Matches(QStringView pattern, QStringView name);
 // and only entries of unknown kind and links are looked at with a stat. An
 // unreadable folder gives an empty set.
 QSet<QString> Folder_FileNames(const QString& folder);
+// The names of every entry of folder (files, folders, links, anything but
+// "." and ".."), read from the folder alone, without a stat per entry. An
+// unreadable folder gives an empty list.
+QStringList Folder_EntryNames(const QString& folder);
 // The names of the symbolic links in folder, whatever they lead to (or
 // whether they lead anywhere); the same cheap reading of the folder.
 QStringList Folder_LinkNames(const QString& folder);

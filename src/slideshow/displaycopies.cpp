@@ -42,40 +42,60 @@ QString Size_Text(const QSize& s)
     return s.isValid() && !s.isEmpty() ? QStringLiteral("%1x%2").arg(s.width()).arg(s.height()) : QStringLiteral("0x0");
 }
 
-QSize Size_Parse(const QString& text)
+QSize Size_Parse(QByteArrayView text)
 {
-    const QStringList parts = text.split(u'x');
-    if (parts.size() != 2)
+    const qsizetype x = text.indexOf('x');
+    if (x < 0)
         return {};
     bool okW = false;
     bool okH = false;
-    const int w = parts.at(0).toInt(&okW);
-    const int h = parts.at(1).toInt(&okH);
+    const int w = text.first(x).toInt(&okW);
+    const int h = text.sliced(x + 1).toInt(&okH);
     return okW && okH && w > 0 && h > 0 ? QSize(w, h) : QSize();
 }
 
-QHash<QString, CopyRecord> Manifest_Read(const QString& path)
+// The manifest's records by picture name. Parsed from the bytes as they
+// are, a line at a time: for a slideshow of thousands of pictures a text copy
+// of the whole file and a list of its lines would weigh more than the records.
+// bytes (when given) gets the file as read, so that a save can tell whether
+// it would write the same again.
+QHash<QString, CopyRecord> Manifest_Read(const QString& path, QByteArray* bytes = nullptr)
 {
     QHash<QString, CopyRecord> records;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return records;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    for (const QString& line : lines) {
-        const QStringList f = line.trimmed().split(u'\t');
-        if (f.size() != 9 && f.size() != 10)
+    const QByteArray all = file.readAll();
+    if (bytes)
+        *bytes = all;
+    QByteArrayView fields[11];
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0)
+            end = all.size();
+        QByteArrayView line = QByteArrayView(all).sliced(start, end - start).trimmed();
+        start = end + 1;
+        int n = 0;
+        for (qsizetype from = 0; n < 11;) {
+            const qsizetype tab = line.indexOf('\t', from);
+            fields[n++] = tab < 0 ? line.sliced(from) : line.sliced(from, tab - from);
+            if (tab < 0)
+                break;
+            from = tab + 1;
+        }
+        if (n != 9 && n != 10)
             continue; // a damaged line only costs a remake of that picture
         CopyRecord r;
-        r.bytes = f.at(1).toLongLong();
-        r.modified = f.at(2).toLongLong();
-        r.thumbBox = Size_Parse(f.at(3));
-        r.displayBox = Size_Parse(f.at(4));
-        r.original = Size_Parse(f.at(5));
-        r.thumb = Size_Parse(f.at(6));
-        r.small = Size_Parse(f.at(7));
-        r.large = Size_Parse(f.at(8));
-        r.webp = f.size() == 10 && f.at(9) == QLatin1String("webp");
-        records.insert(f.at(0), r);
+        r.bytes = fields[1].toLongLong();
+        r.modified = fields[2].toLongLong();
+        r.thumbBox = Size_Parse(fields[3]);
+        r.displayBox = Size_Parse(fields[4]);
+        r.original = Size_Parse(fields[5]);
+        r.thumb = Size_Parse(fields[6]);
+        r.small = Size_Parse(fields[7]);
+        r.large = Size_Parse(fields[8]);
+        r.webp = n == 10 && fields[9] == "webp";
+        records.insert(QString::fromUtf8(fields[0]), r);
     }
     return records;
 }
@@ -90,6 +110,14 @@ bool Text_WriteAtomically(const QString& path, const QByteArray& bytes, QString*
         return false;
     }
     return true;
+}
+
+// Whether the file at path holds exactly bytes (read only when the sizes
+// agree).
+bool File_HoldsExactly(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
 }
 
 // The first number of "width:" in a CSS rule "selector { ... }", 0 when none.
@@ -326,7 +354,11 @@ QString Legend_AltText(const QString& legend, const QString& fileName)
     return s;
 }
 
-DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names)
+namespace {
+
+// The update, handing back the records it wrote (records), so that the rest
+// of a save fills the page from them rather than reading the manifest again.
+DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHash<QString, CopyRecord>* kept)
 {
     DisplayCopiesResult result;
     const DisplayCopyMaker* maker = DisplayCopyMaker_Of(app);
@@ -358,7 +390,8 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
         return result;
     }
     const QString manifestPath = Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest));
-    QHash<QString, CopyRecord> old = Manifest_Read(manifestPath);
+    QByteArray manifestBefore;
+    QHash<QString, CopyRecord> old = Manifest_Read(manifestPath, &manifestBefore);
     const QSize thumbBox = DisplayCopies_ThumbBox(app);
     const QSize displayBox = DisplayCopies_DisplayBox(app);
     const bool webp = maker->makesWebp();
@@ -530,17 +563,68 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
     // make none, on a full disk say) there is nothing to list: no empty lists
     // are left behind. Lists from before are rewritten, empty if need be, so
     // they never name copies that were removed.
-    const bool listsNeeded = !records.isEmpty() || QFileInfo::exists(manifestPath) || QFileInfo::exists(scriptPath);
-    if (listsNeeded && (!Text_WriteAtomically(manifestPath, manifest, &reason) ||
-                        !Text_WriteAtomically(scriptPath, script, &reason))) {
+    const bool manifestThere = QFileInfo::exists(manifestPath);
+    const bool listsNeeded = !records.isEmpty() || manifestThere || QFileInfo::exists(scriptPath);
+    // A save that changed no copy writes neither list again: the same bytes
+    // would cost a sync and a rename each for nothing, and the upload would
+    // see them as new.
+    const bool manifestSame = manifestThere && manifest == manifestBefore;
+    const bool scriptSame = manifestSame && File_HoldsExactly(scriptPath, script);
+    if (listsNeeded && ((!manifestSame && !Text_WriteAtomically(manifestPath, manifest, &reason)) ||
+                        (!scriptSame && !Text_WriteAtomically(scriptPath, script, &reason)))) {
         result.ok = false;
         result.reason += reason + QStringLiteral("\n");
     }
     result.reason = result.reason.trimmed();
+    if (kept)
+        *kept = std::move(records);
     return result;
 }
 
+} // namespace
+
+DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names)
+{
+    return Update_Records(app, names, nullptr);
+}
+
+namespace {
+
+QHash<QString, CopyRecord> Manifest_OfSlideshow(const AppState& app)
+{
+    const QString folder = Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
+    return Manifest_Read(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest)));
+}
+
+QString PagePicture_Fill(const AppState& app, const QString& page, const QString& firstName,
+                         const QHash<QString, CopyRecord>& records);
+QString Sharing_Fill(const AppState& app, const QString& page, const QString& firstName, const QString& siteAddress,
+                     const QHash<QString, CopyRecord>& records);
+QString PictureList_Fill(const AppState& app, const QString& page, const QStringList& names,
+                         const QHash<QString, CopyRecord>& records);
+
+} // namespace
+
 QString DisplayCopies_PagePicture(const AppState& app, const QString& page, const QString& firstName)
+{
+    return PagePicture_Fill(app, page, firstName, Manifest_OfSlideshow(app));
+}
+
+QString Page_FillSharing(const AppState& app, const QString& page, const QString& firstName,
+                         const QString& siteAddress)
+{
+    return Sharing_Fill(app, page, firstName, siteAddress, Manifest_OfSlideshow(app));
+}
+
+QString Page_FillPictureList(const AppState& app, const QString& page, const QStringList& names)
+{
+    return PictureList_Fill(app, page, names, Manifest_OfSlideshow(app));
+}
+
+namespace {
+
+QString PagePicture_Fill(const AppState& app, const QString& page, const QString& firstName,
+                         const QHash<QString, CopyRecord>& records)
 {
     const QString lineBreak = QStringLiteral("\r\n");
     QStringList lines = page.split(lineBreak);
@@ -555,9 +639,6 @@ QString DisplayCopies_PagePicture(const AppState& app, const QString& page, cons
     // copies) would show the original right after the copy: it stays as it is.
     if (at < 0 || firstName.isEmpty() || !page.contains(QString::fromLatin1(kDisplayCopiesScript)))
         return page;
-    const QString folder = Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
-    const QHash<QString, CopyRecord> records =
-        Manifest_Read(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest)));
     const auto it = records.constFind(firstName);
     QString picture;
     const int index = ImageFileRecords_IndexOf(app, firstName);
@@ -601,6 +682,8 @@ QString DisplayCopies_PagePicture(const AppState& app, const QString& page, cons
     lines[at].replace(slide, picture);
     return lines.join(lineBreak);
 }
+
+} // namespace
 
 QStringList DisplayCopies_SlideshowNames(const AppState& app)
 {
@@ -680,11 +763,16 @@ DisplayCopiesSave DisplayCopies_Save(AppState& app, const QString& page)
         return save;
     save.page = Page_FillDescription(page);
     const QStringList names = DisplayCopies_SlideshowNames(app);
-    save.result = DisplayCopies_Update(app, names);
+    // The records the update wrote fill the page: the manifest is read once
+    // a save.
+    QHash<QString, CopyRecord> records;
+    save.result = Update_Records(app, names, &records);
+    if (!save.result.ok || records.isEmpty())
+        records = Manifest_OfSlideshow(app); // what the lists on disk say
     if (!names.isEmpty())
-        save.page = DisplayCopies_PagePicture(app, save.page, names.first());
-    save.page = Page_FillSharing(app, save.page, names.value(0), SiteAddress_Of(app));
-    save.page = Page_FillPictureList(app, save.page, names);
+        save.page = PagePicture_Fill(app, save.page, names.first(), records);
+    save.page = Sharing_Fill(app, save.page, names.value(0), SiteAddress_Of(app), records);
+    save.page = PictureList_Fill(app, save.page, names, records);
     return save;
 }
 
@@ -694,9 +782,10 @@ QString DisplayCopies_Page(const AppState& app, const QString& page)
         return page;
     const QString filled = Page_FillDescription(page);
     const QStringList names = DisplayCopies_SlideshowNames(app);
-    const QString pictured = names.isEmpty() ? filled : DisplayCopies_PagePicture(app, filled, names.first());
-    return Page_FillPictureList(app, Page_FillSharing(app, pictured, names.value(0), SiteAddress_Of(app)),
-                                names);
+    const QHash<QString, CopyRecord> records = Manifest_OfSlideshow(app);
+    const QString pictured = names.isEmpty() ? filled : PagePicture_Fill(app, filled, names.first(), records);
+    return PictureList_Fill(app, Sharing_Fill(app, pictured, names.value(0), SiteAddress_Of(app), records), names,
+                            records);
 }
 
 void DisplayCopies_Report(AppState& app, const DisplayCopiesResult& result)
@@ -742,8 +831,10 @@ QString SiteAddress_Of(const AppState& app)
     return g_siteAddress ? g_siteAddress(app) : QString();
 }
 
-QString Page_FillSharing(const AppState& app, const QString& page, const QString& firstName,
-                         const QString& siteAddress)
+namespace {
+
+QString Sharing_Fill(const AppState& app, const QString& page, const QString& firstName, const QString& siteAddress,
+                     const QHash<QString, CopyRecord>& records)
 {
     const QString lineBreak = QStringLiteral("\r\n");
     QStringList lines = page.split(lineBreak);
@@ -784,10 +875,6 @@ QString Page_FillSharing(const AppState& app, const QString& page, const QString
     if (!firstName.isEmpty()) {
         // The JPEG display copy: every service that shows link previews
         // reads JPEG, not all of them WebP.
-        const QString folder =
-            Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
-        const QHash<QString, CopyRecord> records =
-            Manifest_Read(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest)));
         const auto it = records.constFind(firstName);
         const bool copy = it != records.constEnd() && !it->small.isEmpty();
         const QString image = copy ? QString::fromLatin1(kDisplayCopiesFolder) + u'/' +
@@ -813,46 +900,52 @@ QString Page_FillSharing(const AppState& app, const QString& page, const QString
     return lines.join(lineBreak);
 }
 
-QString Page_FillPictureList(const AppState& app, const QString& page, const QStringList& names)
+QString PictureList_Fill(const AppState& app, const QString& page, const QStringList& names,
+                         const QHash<QString, CopyRecord>& records)
 {
-    static const QRegularExpression list(QStringLiteral("<ul id=\"pictures\">.*</ul>"));
-    const QString lineBreak = QStringLiteral("\r\n");
-    QStringList lines = page.split(lineBreak);
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < lines.size() && at < 0; ++i)
-        if (list.match(lines.at(i)).hasMatch())
-            at = i;
-    if (at < 0)
+    // The list of a slideshow of thousands of pictures runs to megabytes: the
+    // page is written out once, the list straight into it, rather than split
+    // into lines, the list built aside and the lines joined again (each a
+    // whole copy at the save's peak of memory). The pattern never crosses a
+    // line break, so the first match is the first line's, as line by line.
+    static const QRegularExpression list(QStringLiteral("<ul id=\"pictures\">[^\n]*</ul>"));
+    const QRegularExpressionMatch m = list.match(page);
+    if (!m.hasMatch())
         return page;
-    const QString folder =
-        Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
-    const QHash<QString, CopyRecord> records =
-        Manifest_Read(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest)));
     const QString base = QString::fromLatin1(kDisplayCopiesFolder) + u'/';
-    QString items;
+    QString out;
+    out.reserve(page.size() - m.capturedLength() + names.size() * 192 + 64);
+    out += QStringView(page).first(m.capturedStart());
+    out += u"<ul id=\"pictures\">";
     for (const QString& name : names) {
         const int index = ImageFileRecords_IndexOf(app, name);
         const QString legend =
             Html_Escape(Legend_AltText(index >= 0 ? app.ImageFileRecords.at(index).Legend : QString(), name));
         const auto it = records.constFind(name);
-        QString link;
-        QString thumb;
+        out += u"<li><a href=\"";
         if (it != records.constEnd() && !it->small.isEmpty() && !it->thumb.isEmpty()) {
-            link = base + Url_Escape(DisplayCopy_Name(name, it->large.isEmpty() ? u'm' : u'l'));
-            thumb = QStringLiteral("src=\"%1\" width=\"%2\" height=\"%3\"")
-                        .arg(Html_Escape(base + Url_Escape(DisplayCopy_Name(name, u't'))),
-                             QString::number(it->thumb.width()), QString::number(it->thumb.height()));
+            out += Html_Escape(base + Url_Escape(DisplayCopy_Name(name, it->large.isEmpty() ? u'm' : u'l')));
+            out += u"\"><img src=\"";
+            out += Html_Escape(base + Url_Escape(DisplayCopy_Name(name, u't')));
+            out += u"\" width=\"";
+            out += QString::number(it->thumb.width());
+            out += u"\" height=\"";
+            out += QString::number(it->thumb.height());
+            out += u'"';
         } else {
-            link = Url_Escape(name);
-            thumb = QStringLiteral("src=\"%1\" width=\"200\"").arg(Html_Escape(link));
+            const QString link = Html_Escape(Url_Escape(name));
+            out += link;
+            out += u"\"><img src=\"";
+            out += link;
+            out += u"\" width=\"200\"";
         }
-        items +=
-            QStringLiteral("<li><a href=\"%1\"><img %2 alt=\"\" loading=\"lazy\"><span>%3</span></a></li>")
-                .arg(Html_Escape(link), thumb, legend);
+        out += u" alt=\"\" loading=\"lazy\"><span>";
+        out += legend;
+        out += u"</span></a></li>";
     }
-    QString& line = lines[at];
-    const QRegularExpressionMatch m = list.match(line);
-    line.replace(m.capturedStart(), m.capturedLength(),
-                 QStringLiteral("<ul id=\"pictures\">%1</ul>").arg(items));
-    return lines.join(lineBreak);
+    out += u"</ul>";
+    out += QStringView(page).sliced(m.capturedEnd());
+    return out;
 }
+
+} // namespace
