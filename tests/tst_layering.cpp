@@ -80,8 +80,7 @@ void TestLayering::onlyThePrompterOpensDialogs()
 // platform < base < colours < slideshow < images < batch < legends < layout
 // < preview < newshow < upload < app < windows (frm*, gui*) < main.cpp, cli.cpp.
 // A logic file includes headers of its own folder or of a folder below it;
-// windows include anything but main. The foundation files are also named one
-// by one, so they count as base wherever they sit.
+// windows include anything but main.
 
 namespace {
 
@@ -89,14 +88,6 @@ const char* const kFolderOrder[] = {"platform", "base",   "colours", "slideshow"
                                     "legends",  "layout", "preview", "newshow",   "upload", "app"};
 constexpr int kWindowRank = 100;
 constexpr int kProgramRank = 1000;
-
-// The foundation: the session, AppState, the prompter and the settings.
-const char* const kFoundation[] = {
-    "base/appstate.h",          "base/appstate.cpp",    "base/session.h",         "base/session.cpp",
-    "base/projectstate.h",      "base/prompter.h",      "base/prompter.cpp",      "base/consoleprompter.h",
-    "base/consoleprompter.cpp", "base/settingsstore.h", "base/settingsstore.cpp", "base/settings.h",
-    "base/settings.cpp",        "base/helpers.h",       "base/helpers.cpp",
-};
 
 QString srcRoot()
 {
@@ -111,9 +102,6 @@ int Layer_Rank(const QString& relative)
         return kProgramRank;
     if (name.startsWith(QStringLiteral("frm")) || name.startsWith(QStringLiteral("gui")))
         return kWindowRank;
-    for (const char* file : kFoundation)
-        if (relative == QLatin1String(file))
-            return 1;
     const QString folder = relative.section(u'/', 0, 0);
     for (int i = 0; i < int(std::size(kFolderOrder)); ++i)
         if (folder == QLatin1String(kFolderOrder[i]))

@@ -4,6 +4,7 @@
 #include "base/appstate.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"
+#include "slideshow/systemfiles.h"
 #include "slideshow/readsystemfiles.h"
 
 #include <QDir>

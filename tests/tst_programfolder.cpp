@@ -6,6 +6,7 @@
 #include "fakeprompter.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"
+#include "slideshow/systemfiles.h"
 #include "slideshow/repair.h"
 #include "slideshow/save.h"
 #include "testenv.h"

@@ -291,9 +291,12 @@ int main(int argc, char** argv)
         const QString website =
             QDir(Paths_WebsitesFolder()).relativeFilePath(slideshow).section(u'/', 0, 0);
         QDir().mkpath(FtpData_Folder(app));
-        TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\n") + website +
-                                                   QStringLiteral("\r\nwww.example.org\r\nftp.example.org"
-                                                                  "\r\nwebmaster\r\n\u00a7\u00a7"));
+        QString writeError;
+        if (!TextFile_Write(FtpData_PlainPath(app),
+                            QStringLiteral("\\\\\r\n") + website +
+                                QStringLiteral("\r\nwww.example.org\r\nftp.example.org\r\nwebmaster\r\n\u00a7\u00a7"),
+                            &writeError))
+            qWarning("pelmark-manualshots: the FTP settings file could not be written: %s", qPrintable(writeError));
         if (frmUpload* upload = UploadWindow_Show(app, slideshow, main)) {
             shots.save(upload, QStringLiteral("shot_frmUpload.png"));
             upload->close();

@@ -363,7 +363,7 @@ std::optional<QString> Title_Removed(const QString& title, TitleSide side, const
         const qsizetype at = title.toLower().indexOf(pattern);
         if (at < 0)
             return std::nullopt;
-        return (title.left(at).trimmed() + u' ' + title.mid(at + length).trimmed()).trimmed();
+        return QString(title.left(at).trimmed() + u' ' + title.mid(at + length).trimmed()).trimmed();
     }
     }
     return std::nullopt;
@@ -505,9 +505,9 @@ TitleEditResult FileTitles_Add(AppState& app, TitleSide side, const QString& tex
         app, result, status, [&](int row, const QString& name, FolderNames&) -> std::optional<QString> {
             const QString piece = counter ? FileTitle_Counter(text, row) : text;
             if (side == TitleSide::Left)
-                return counter ? piece + u'_' + name : piece + name;
+                return counter ? QString(piece + u'_' + name) : QString(piece + name);
             const TitleParts parts = Title_Split(name);
-            return Title_Join(counter ? parts.title + u'_' + piece : parts.title + piece, parts);
+            return Title_Join(counter ? QString(parts.title + u'_' + piece) : QString(parts.title + piece), parts);
         });
     AddRemove_Finish(app, !result.failed);
     return result;

@@ -10,7 +10,7 @@
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/open.h"
+#include "slideshow/systemfiles.h"
 #include "slideshow/save.h"
 
 #include <QDir>

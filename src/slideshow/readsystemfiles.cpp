@@ -7,7 +7,7 @@
 #include "platform/textfile.h"
 #include "slideshow/cssmarkers.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/open.h"
+#include "slideshow/systemfiles.h"
 #include "slideshow/repair.h"
 #include "slideshow/updatesystemfiles.h"
 

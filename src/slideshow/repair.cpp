@@ -7,7 +7,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/open.h"
+#include "slideshow/systemfiles.h"
 #include "slideshow/pageupgrade.h"
 #include "slideshow/showfile.h"
 

@@ -9,7 +9,7 @@
 #include "slideshow/displaycopies.h"
 #include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/open.h"
+#include "slideshow/systemfiles.h"
 #include "base/statecolours.h"
 #include "slideshow/updatesystemfiles.h"
 

@@ -58,7 +58,7 @@ QString encFile_Read(const QString& path, bool* ok)
 bool Folder_IsBelow(const QString& folder, const QString& base)
 {
     const QString b = QDir::cleanPath(base) + u'/';
-    return (QDir::cleanPath(folder) + u'/').startsWith(b, Qt::CaseInsensitive);
+    return QString(QDir::cleanPath(folder) + u'/').startsWith(b, Qt::CaseInsensitive);
 }
 
 // The path the identifiers are compared with: the websites folder's own name
