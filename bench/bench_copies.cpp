@@ -200,11 +200,11 @@ int main(int argc, char** argv)
     for (int run = 0; run < 3; ++run) {
         DisplayCopyMaker_Attach(app, nullptr);
         clock.restart();
-        const bool plain = SlideShowProject_Save(app);
+        const bool plain = SlideShowProject_Save(app).ok;
         const qint64 plainMs = clock.elapsed();
         DisplayCopyMaker_Attach(app, new GuiDisplayCopyMaker);
         clock.restart();
-        const bool withCopies = SlideShowProject_Save(app);
+        const bool withCopies = SlideShowProject_Save(app).ok;
         const qint64 copiesMs = clock.elapsed();
         std::printf("  without copies %6lld ms, copies up to date %6lld ms%s\n", static_cast<long long>(plainMs),
                     static_cast<long long>(copiesMs), plain && withCopies ? "" : " (a save failed)");

@@ -122,7 +122,7 @@ Timing openAndSave(const QString& folder)
     t.openCpuMs = CpuMs(cpu);
     cpu = std::clock();
     t.loaded = app.List1.count();
-    t.ok = SlideShowProject_Save(app);
+    t.ok = SlideShowProject_Save(app).ok;
     t.saveMs = clock.elapsed();
     t.saveCpuMs = CpuMs(cpu);
     return t;

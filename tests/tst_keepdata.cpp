@@ -410,7 +410,7 @@ void TestKeepData::readOnlyScriptRefusesTheSave()
     const FolderSnapshot before = Folder_Snapshot(folder);
     QVERIFY(::chmod(QFile::encodeName(s.jsPath()).constData(), 0444) == 0);
     s.prompter.clear();
-    const bool saved = SlideShowProject_Save(*s.app);
+    const bool saved = SlideShowProject_Save(*s.app).ok;
     ::chmod(QFile::encodeName(s.jsPath()).constData(), 0644);
     QVERIFY(!saved);
     QVERIFY(s.prompter.titles().contains(QStringLiteral(" SYSTEM FILE NOT USABLE !")));

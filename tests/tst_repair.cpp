@@ -41,7 +41,7 @@ struct Session : ShowSession
     bool open(const QString& path)
     {
         point(path);
-        return SlideShowProject_Open(*app);
+        return SlideShowProject_Open(*app).ok;
     }
 
     QStringList texts() const

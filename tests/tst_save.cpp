@@ -373,8 +373,7 @@ void TestSave::javaScriptWriteUsesTheTemplates()
     TestEnv env;
     Loaded s(env);
     s.app.SlideshowChanged = true;
-    QString error;
-    QVERIFY(JavaScript_Write(s.app, &error));
+    QVERIFY(JavaScript_Write(s.app));
     QCOMPARE(s.app.ss.jsLeftBlock, QStringLiteral("var jas = {\r\n\ttimeForSlideInSlideshow : 2000,\r\n\timages : ["));
     QCOMPARE(s.app.ss.RightBlock, QStringLiteral("\t],\r\n\tstop : function() {\r\n\t\tTHIS.stopSlideshow();\r\n\t}\r\n};"));
     const QString block = fixtureBlock()
@@ -396,9 +395,9 @@ void TestSave::javaScriptWriteFailsOnMissingTemplate()
     Loaded s(env);
     QVERIFY(QFile::remove(env.programFolder() + QStringLiteral("/css/js_right.txt")));
     writeStamped(s.path(QStringLiteral("_jas.js")), "old");
-    QString error;
-    QVERIFY(!JavaScript_Write(s.app, &error));
-    QCOMPARE(error, QStringLiteral("Error: Unable to find js_right.txt"));
+    const Result<> written = JavaScript_Write(s.app);
+    QVERIFY(!written);
+    QCOMPARE(written.reason, QStringLiteral("Error: Unable to find js_right.txt"));
     QCOMPARE(readBytes(s.path(QStringLiteral("_jas.js"))), QByteArray("old"));
     QCOMPARE(s.app.ss.RightBlock, kRight);
 }

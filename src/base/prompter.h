@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-struct Result;
 
 // The one way Pelmark reaches the user. The application answers with Qt dialogs,
 // pelmark-cli with the console, and the tests with a scripted fake, so every
@@ -58,4 +58,4 @@ public:
 // The one way a failed operation is told to the user: a warning box titled
 // title, with what (the thing that was not done) and the failure's reason
 // under it. Nothing is shown for a result that went well. Returns result.ok.
-bool Result_Report(Prompter& prompter, const QString& title, const QString& what, const Result& result);
+bool Result_Report(Prompter& prompter, const QString& title, const QString& what, const Result<>& result);

@@ -631,7 +631,7 @@ void LayoutEditor_Exit(AppState& app)
     if (!BackgroundPicture_Restore(app))
         Result_Report(app.prompter, QStringLiteral(" GRADIENT ERROR !"),
                       QStringLiteral("The background picture of the slideshow could not be put back."),
-                      Result::failure(BackgroundPicture_Path(app)));
+                      Result<>::failure(BackgroundPicture_Path(app)));
     app.BackgroundGradientImageJpg = app.frmPHP.SavedGradientImageJpg;
     app.BackgroundGradientJpg = app.frmPHP.SavedGradientJpg;
     app.SelectedGradientIndex = model.SavedGradientIndex;
@@ -657,23 +657,23 @@ QString BackgroundPicture_Path(const AppState& app)
     return Folder_EntryPath(app.ss.LayoutFolder, QStringLiteral("background_gradient.jpg"));
 }
 
-Result BackgroundGradient_Install(AppState& app, const QString& gradientJpg)
+Result<> BackgroundGradient_Install(AppState& app, const QString& gradientJpg)
 {
     // Only a bare file name is taken, so a name read from a page can never
     // fetch a file from elsewhere into the slideshow.
     const QString name = FileName_Bare(gradientJpg);
     const QString target = BackgroundPicture_Path(app);
     if (name.isEmpty() || target.isEmpty())
-        return Result::success();
+        return Result<>::success();
     // A page may name a picture of its own that Pelmark does not have: the
     // slideshow keeps the picture it has.
     const QString source = Folder_EntryPath(CssFolder(app), name);
     if (!QFileInfo(source).isFile())
-        return Result::success();
+        return Result<>::success();
     QString why;
     if (!File_CopyReplace(source, target, &why))
-        return Result::failure(target + QStringLiteral("\r\n\r\n") + why);
-    return Result::success();
+        return Result<>::failure(target + QStringLiteral("\r\n\r\n") + why);
+    return Result<>::success();
 }
 
 bool BackgroundGradient_InstallOrReport(AppState& app, const QString& gradientJpg)

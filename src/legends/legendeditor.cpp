@@ -207,13 +207,13 @@ bool LegendEditor::updateAndClose()
         NotSaved_Tell(m_app.prompter);
         return false;
     }
-    QString error;
     // An empty list is not written: that would wipe every legend from the file.
-    if (m_app.List1.count() > 0 && !JavaScript_Write(m_app, &error)) {
+    const Result<> written = m_app.List1.count() > 0 ? JavaScript_Write(m_app) : Result<>::success();
+    if (!written) {
         // Closing now would leave the edited legends on screen only.
         m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" JAVASCRIPT NOT UPDATED !"),
                               QStringLiteral("The edited legends could not be written into _jas.js.     ") +
-                                  kCrLf + kCrLf + error);
+                                  kCrLf + kCrLf + written.reason);
         return false;
     }
     m_javaScriptUpdated = true;

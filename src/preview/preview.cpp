@@ -127,11 +127,11 @@ bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& grad
 
     // A preview of data that could not be written would show the old slideshow
     // as if it were the current one: such a failure ends the preview.
-    QString error;
-    if (!JavaScript_Write(app, &error)) {
+    const Result<> written = JavaScript_Write(app);
+    if (!written) {
         Preview_Error(app, QStringLiteral(" PREVIEW ERROR !"),
                       QStringLiteral("Unable to write the JavaScript file of the slideshow.     ") + kCrLf +
-                          kCrLf + error);
+                          kCrLf + written.reason);
         return false;
     }
 
@@ -142,6 +142,7 @@ bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& grad
     if (app.SlideshowProtected)
         page = Page_WithoutProtection(page);
     const QString pagePath = Paths_WithSlash(ss.SlideshowFolder) + kPreviewPage;
+    QString error;
     if (!TextFile_Write(pagePath, page, &error)) {
         Preview_Error(app, QStringLiteral(" PREVIEW ERROR !"),
                       QStringLiteral("Unable to write the preview page     ") + kCrLf + kCrLf + pagePath +

@@ -72,10 +72,10 @@ bool JavaScript_WriteList(AppState& app)
 {
     if (app.List1.count() == 0)
         return true;
-    QString error;
-    if (JavaScript_Write(app, &error))
+    const Result<> written = JavaScript_Write(app);
+    if (written)
         return true;
-    app.InfoLine.setText(QStringLiteral(" Error! - _jas.js was not written: ") + error);
+    app.InfoLine.setText(QStringLiteral(" Error! - _jas.js was not written: ") + written.reason);
     return false;
 }
 

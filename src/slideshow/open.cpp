@@ -5,7 +5,7 @@
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
-#include "platform/result.h"
+#include "base/result.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendblock.h"
@@ -373,7 +373,7 @@ void Backup_Write(AppState& app, const QString& file, const QString& backupName)
     Result_Report(app.prompter, QStringLiteral(" BACKUP NOT MADE !"),
                   QStringLiteral("No backup copy of ") + QFileInfo(file).fileName() +
                       QStringLiteral(" could be written:     ") + kCrLf + kCrLf + backup,
-                  Result::from(ok, why));
+                  Result<>::from(ok, why));
 }
 
 } // namespace
@@ -389,13 +389,19 @@ static bool PhpBackup_IsDefaultPage(const AppState& app, const QString& phpText)
     return Text_Clean(Text_Clean(Lines_Join(lines), true, true, true, false), true, true, false, false) == phpText;
 }
 
-bool SlideShowProject_Open(AppState& app)
+Result<> SlideShowProject_Open(AppState& app)
 {
     SlideshowProject& ss = app.ss;
     app.ProgramEnding = false;
     const QString folder = Paths_WithSlash(app.File1.path());
-    if (SystemFiles_RefuseLinks(app, folder) || SystemFiles_RefuseUnusable(app, folder))
-        return false;
+    if (SystemFiles_RefuseLinks(app, folder))
+        return Result<>::failure(SystemFiles_LinkOutside(folder) +
+                                 QStringLiteral(": a symbolic link out of the slideshow folder"));
+    if (SystemFiles_RefuseUnusable(app, folder)) {
+        QString why;
+        const QString path = SystemFiles_Unusable(folder, &why);
+        return Result<>::failure(path + QStringLiteral(": ") + why);
+    }
     ss.SlideshowFolder = folder;
     ss.jsFile = Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js"));
 
@@ -416,7 +422,7 @@ bool SlideShowProject_Open(AppState& app)
     qsizetype end = -1;
     if (start < 0) {
         OpenFailure_Show(app);
-        return false;
+        return Result<>::failure(QStringLiteral("_jas.js holds no image list (no \"images : [\")"));
     }
     if (!LegendList_Scan(ss.jsText, start + kListStart.size(), scanned, end) &&
         !LegendList_ScanForgiving(ss.jsText, start + kListStart.size(), scanned, end, unread)) {
@@ -426,7 +432,9 @@ bool SlideShowProject_Open(AppState& app)
                                 QString::number(ss.jsText.left(start).count(kCrLf) + 1) +
                                 QStringLiteral(" never ends: no line beginning with \"]\" closes it. Nothing "
                                                "was changed.     "));
-        return false;
+        return Result<>::failure(QStringLiteral("the image list of _jas.js that begins on line ") +
+                                 QString::number(ss.jsText.left(start).count(kCrLf) + 1) +
+                                 QStringLiteral(" never ends"));
     }
     QString unreadFile;
     if (!unread.isEmpty()) {
@@ -439,7 +447,10 @@ bool SlideShowProject_Open(AppState& app)
                                                    "kept in ") +
                                     unreadFile + QStringLiteral(": ") + why +
                                     QStringLiteral(" Nothing was changed.     "));
-            return false;
+            return Result<>::failure(QString::number(unread.size()) +
+                                     QStringLiteral(" line(s) of _jas.js could not be read, and they could not "
+                                                    "be kept in ") +
+                                     unreadFile + QStringLiteral(": ") + why);
         }
     }
     const bool blank = scanned.isEmpty();
@@ -498,7 +509,9 @@ bool SlideShowProject_Open(AppState& app)
         ss.jsText = QString();
     // Last, so that the status line shows the note on a damaged interval.
     DisplayInterval_Ensure(app);
-    return !app.ProgramEnding;
+    if (app.ProgramEnding)
+        return Result<>::failure(QStringLiteral("a system file could not be read or made (see the messages above)"));
+    return Result<>::success();
 }
 
 bool JavaFileList_Load(AppState& app)

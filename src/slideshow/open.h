@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/legendentry.h"
+#include "base/result.h"
 #include "slideshow/javalist.h"
 
 #include <QList>
@@ -13,9 +14,10 @@ class Prompter;
 // Opens the slideshow of the main window's current folder (app.File1.path()):
 // reads _jas.js and _jas.php, backs both up as *_old, cuts the legend block out
 // of the JavaScript (dummy legends when it is blank), reads the column style
-// sheet and the system files. False, after its message, when the JavaScript
-// holds no legend block, or when a fatal error ends the program.
-bool SlideShowProject_Open(AppState& app);
+// sheet and the system files. Fails, after its message and with the reason,
+// when the JavaScript holds no legend block, or when a fatal error ends the
+// program.
+Result<> SlideShowProject_Open(AppState& app);
 
 // Fills the Java file list and ImageFileRecords from the legend block. False
 // when the folder holds no image files.

@@ -3,7 +3,7 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
-#include "platform/result.h"
+#include "base/result.h"
 #include "platform/textfile.h"
 #include "slideshow/cssmarkers.h"
 #include "slideshow/legendcodec.h"
@@ -131,7 +131,7 @@ bool SystemFiles_ReadSteps(AppState& app)
     if (!File_HoldsText(ss.phpFile, pageText))
         Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
                       QStringLiteral("The repaired page could not be written:     ") + kCrLf + kCrLf + ss.phpFile,
-                      Result::from(TextFile_Write(ss.phpFile, pageText, &why), why));
+                      Result<>::from(TextFile_Write(ss.phpFile, pageText, &why), why));
 
     QString title;
     if (!Text_Between(TaggedLine_Get(tagged, 6, true), QStringLiteral("<title>"), QStringLiteral("</title>"), title))
@@ -174,7 +174,7 @@ bool SystemFiles_ReadSteps(AppState& app)
     if (!File_HoldsText(sheet, ss.CSStext))
         Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
                       QStringLiteral("The cleaned style sheet could not be written."),
-                      Result::from(ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext, &why), why));
+                      Result<>::from(ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext, &why), why));
 
     if (app.LayoutChoicesRefreshPending) {
         emit app.session.layoutChoicesRefreshRequested();

@@ -61,7 +61,7 @@ void Import_Run(AppState& app)
     app.InfoLine.setText(reading);
     quint64 ours = app.InfoLine.revision();
     app.prompter.yield();
-    const bool opened = SlideShowProject_Open(app);
+    const bool opened = SlideShowProject_Open(app).ok;
     if (opened && app.InfoLine.revision() == ours) {
         app.InfoLine.setText(filling);
         ours = app.InfoLine.revision();

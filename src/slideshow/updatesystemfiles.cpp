@@ -154,7 +154,7 @@ QString TaggedLine_Replace(const QString& tagged, int n, const QString& line, bo
     return tagged.left(start) + (encode ? Text_ConvertEntities(line, true) : line) + rest + kCrLf + kCrLf;
 }
 
-Result SystemFiles_Update(AppState& app)
+Result<> SystemFiles_Update(AppState& app)
 {
     app.InfoLine.setText(QStringLiteral(" Updating system files..."));
     app.ss.PHPtext = Text_Clean(app.ss.PHPtext, true, true, false, false);
@@ -173,7 +173,7 @@ Result SystemFiles_Update(AppState& app)
         return true;
     };
     const auto pageFailure = [&missingLine] {
-        return Result::failure(QStringLiteral("The page _jas.php has no line %1, so it was left as it was.")
+        return Result<>::failure(QStringLiteral("The page _jas.php has no line %1, so it was left as it was.")
                                    .arg(missingLine));
     };
     const QChar q = QLatin1Char('"');
@@ -207,7 +207,7 @@ Result SystemFiles_Update(AppState& app)
     const QString cssPath = Folder_EntryPath(app.ss.LayoutFolder, ColumnCss_Name(app.NumberOfColumns));
     QString error;
     if (app.ss.LayoutFolder.isEmpty() || !TextFile_ReadLines(cssPath, cssLines, false, &error))
-        return Result::failure(QStringLiteral("The style sheet ") + ColumnCss_Name(app.NumberOfColumns) +
+        return Result<>::failure(QStringLiteral("The style sheet ") + ColumnCss_Name(app.NumberOfColumns) +
                                QStringLiteral(" could not be read. ") + error);
     QString css;
     for (const QString& line : cssLines)
@@ -220,7 +220,7 @@ Result SystemFiles_Update(AppState& app)
     for (const QString& line : lines) {
         const auto out = CssLine_Rewrite(app, line);
         if (!out)
-            return Result::failure(QStringLiteral("This line of the style sheet ") +
+            return Result<>::failure(QStringLiteral("This line of the style sheet ") +
                                    ColumnCss_Name(app.NumberOfColumns) +
                                    QStringLiteral(" cannot take its value, so the sheet was left as it was:") + kCrLf +
                                    kCrLf + line.trimmed());
@@ -228,12 +228,12 @@ Result SystemFiles_Update(AppState& app)
     }
     app.ss.CSStext = Text_Clean(rewritten, true, true, false, false);
     if (!ColumnCss_Write(app, app.NumberOfColumns, app.ss.CSStext, &error))
-        return Result::failure(error);
+        return Result<>::failure(error);
 
     LayoutSettings_Save(app);
     app.InfoLine.setText(QStringLiteral(" System files successfully updated..."));
     app.SlideshowChanged = true;
-    return Result::success();
+    return Result<>::success();
 }
 
 bool SystemFiles_UpdateOrReport(AppState& app)
