@@ -37,7 +37,6 @@ public:
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void yield() override { QCoreApplication::processEvents(); }
     void wait(double) override {}
 };
 

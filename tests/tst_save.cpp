@@ -1,3 +1,4 @@
+#include "app/commands.h"
 #include "base/appstate.h"
 #include "base/statecolours.h"
 #include "fakeprompter.h"
@@ -124,6 +125,7 @@ private slots:
     void saveRefusesAnIncompleteProject();
     void saveRefusesAnEmptyBlock();
     void saveFailureIsReportedAndChangesNothing();
+    void secondSaveDuringASaveDoesNotStart();
     void javaScriptWriteUsesTheTemplates();
     void javaScriptWriteFailsOnMissingTemplate();
     void openSaveOpenKeepsTheSlideshow();
@@ -366,6 +368,36 @@ void TestSave::saveFailureIsReportedAndChangesNothing()
     QVERIFY(s.prompter.messages.first().text.contains(s.path(QStringLiteral("_jas.php"))));
     QVERIFY(s.app.SlideshowChanged);
     QCOMPARE(s.app.InfoLine.text(), QStringLiteral(" Error! The slideshow project was not saved..."));
+}
+
+// A message box in the middle of a save is where the user could ask for a
+// save again: that one does not start, and once the first has ended the
+// next does.
+void TestSave::secondSaveDuringASaveDoesNotStart()
+{
+    TestEnv env;
+    Loaded s(env);
+    s.app.List1.setItems({QStringLiteral("missing.jpg")});
+    bool secondSaved = true;
+    QString status;
+    s.prompter.onMessage = [&s, &secondSaved, &status] {
+        s.prompter.onMessage = nullptr;
+        secondSaved = SaveCommand_Run(s.app);
+        status = s.app.InfoLine.text();
+    };
+    QVERIFY(!SaveCommand_Run(s.app));
+    QVERIFY(!secondSaved);
+    QCOMPARE(status, QStringLiteral(" A save is running: the save waits until it has ended..."));
+    QCOMPARE(s.prompter.titles(), QStringList{QStringLiteral(" EMPTY JAVA TEXT BLOCK !")});
+    QVERIFY(!s.app.fileCommands.busy());
+
+    // The refused save left the block it built (empty) behind; the list
+    // change that follows rebuilds it, as the main window's list does.
+    s.app.List1.setItems({QStringLiteral("beta.jpg"), QStringLiteral("Alpha.JPG")});
+    s.app.ss.jsLegendBlock = LegendBlock_Build(s.app);
+    QVERIFY(SaveCommand_Run(s.app));
+    QVERIFY(QFile::exists(s.path(QStringLiteral("_jas.js"))));
+    QVERIFY(!s.app.fileCommands.busy());
 }
 
 void TestSave::javaScriptWriteUsesTheTemplates()

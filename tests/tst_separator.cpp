@@ -45,7 +45,6 @@ class ToolPrompter final : public Prompter
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void yield() override {}
     void wait(double seconds) override
     {
         waited += seconds;

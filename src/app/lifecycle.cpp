@@ -89,7 +89,6 @@ void MainWindow_Load(AppState& app, const MainWindowLoadView& view)
     } else {
         app.File1.setPath(app.ProgramFolder);
     }
-    app.prompter.yield();
 
     app.ImageFileRecords = QList<ImageFileRecord>(app.File1.count() + 1);
 

@@ -90,7 +90,6 @@ void LegendBlock_Refresh(AppState& app)
     // An empty list would only replace the block with nothing.
     if (app.List1.count() > 0)
         app.ss.jsLegendBlock = LegendBlock_Build(app);
-    app.prompter.yield();
 }
 
 } // namespace
@@ -179,7 +178,6 @@ ModeLook ImageMode_Switch(AppState& app, ProgramMode mode, const ModeSwitchView&
         else
             FolderList_Move(app, remembered);
     });
-    app.prompter.yield();
 
     QString status;
     if (look.imageMode) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/batchstate.h"
+#include "base/filecommands.h"
 #include "base/layoutpreview.h"
 #include "base/listmodel.h"
 #include "base/project.h"
@@ -182,6 +183,9 @@ public:
     MainWindowState frmMain; // the main window's captions, tooltips and enabled entries
     LayoutPreview layoutPreview; // the layout editor's lists and the preview both windows draw
     AppSession session; // the signals the windows follow
+    // The one command or job at a time that changes the slideshow's files
+    // (a save, an upload, a folder change); the others wait for it.
+    FileCommands fileCommands;
     // The preview's own PHP server, when Pelmark had to start one; it stops
     // when the program ends.
     LocalWebServer webServer;

@@ -29,8 +29,6 @@ public:
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QStringList openFiles(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QString saveFile(const QString& title, const QString& path, const QString& filter) = 0;
-    // Let pending events run.
-    virtual void yield() = 0;
     // Return after the given seconds, keeping the program responsive meanwhile.
     virtual void wait(double seconds) = 0;
 

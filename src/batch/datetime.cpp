@@ -271,7 +271,6 @@ int DateTime_Action(AppState& app, const QString& date, const QString& time, Sta
         else
             failures.append(name +
                             (result.reason.isEmpty() ? QString() : QString(QStringLiteral(": ") + result.reason)));
-        app.prompter.yield();
     }
 
     if (failures.isEmpty()) {

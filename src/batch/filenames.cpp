@@ -185,7 +185,6 @@ void FileName_Change(AppState& app)
         return;
     }
     app.File1.refresh();
-    prompter.yield();
 }
 
 void ValidateTitles_Click(AppState& app, int index)

@@ -8,7 +8,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -216,7 +215,7 @@ class FolderNames
 };
 
 // One running rename operation: the folder, its snapshot in the history,
-// the journal, the progress bar and the yielding to the message loop.
+// the journal and the progress bar.
 class RenameRun
 {
   public:
@@ -224,7 +223,6 @@ class RenameRun
         : m_app(app), m_folder(folder), m_dir(Paths_WithSlash(folder)), m_names(folder),
           m_snapshot(snapshotIndex)
     {
-        m_sinceYield.start();
     }
 
     FolderNames& names() { return m_names; }
@@ -257,22 +255,11 @@ class RenameRun
         if (m_journal)
             m_journal->append(pair);
         ++m_renamed;
-        yieldNow();
         return true;
     }
 
     void startJournal() { m_journal.emplace(m_app, m_folder); }
     int renamed() const { return m_renamed; }
-
-    // Lets the window draw now and then; once per rename would cost more
-    // than the rename on a large folder.
-    void yieldNow()
-    {
-        if (m_sinceYield.elapsed() >= 30) {
-            m_app.prompter.yield();
-            m_sinceYield.restart();
-        }
-    }
 
   private:
     AppState& m_app;
@@ -281,7 +268,6 @@ class RenameRun
     FolderNames m_names;
     int m_snapshot;
     std::optional<JournalWriter> m_journal;
-    QElapsedTimer m_sinceYield;
     int m_renamed = 0;
 };
 
@@ -601,7 +587,6 @@ TitleEditResult FileTitles_Undo(AppState& app)
         return result;
     }
     FileList_RefreshAndSelectFirst(app);
-    app.prompter.yield();
 
     UndoSnapshot& last = app.UndoHistory.last();
     const QString folder = last.folder.isEmpty() ? current : last.folder;

@@ -204,7 +204,6 @@ int ImageFiles_AddFrom(AppState& app, const QStringList& chosen)
         if (!ok)
             failed.append(name + QStringLiteral(": ") + error);
         app.File1.refresh();
-        prompter.yield();
     }
     ImageFileRecords_Rebuild(app, false);
     // The count of the list as it is now, added files included.
@@ -249,7 +248,6 @@ int ImageFiles_Delete(AppState& app)
             failed.append(name + QStringLiteral(": ") + error);
             continue;
         }
-        prompter.yield();
         if (i < app.ImageFileRecords.size())
             app.ImageFileRecords[i] = ImageFileRecord();
         ++deleted;

@@ -125,7 +125,6 @@ bool LegendEditor::insertBreakAllowed(const QString& editText) const
 void LegendEditor::saveLine(const QString& editText)
 {
     rebuildLegendBlock();
-    m_app.prompter.yield();
     Line* line = find(m_selectedId);
     if (!line)
         return;
@@ -202,7 +201,6 @@ void LegendEditor::sortBy(int column)
 bool LegendEditor::updateAndClose()
 {
     rebuildLegendBlock();
-    m_app.prompter.yield();
     if (!m_legendSaved) {
         NotSaved_Tell(m_app.prompter);
         return false;

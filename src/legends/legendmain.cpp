@@ -267,6 +267,5 @@ bool LegendActions_Ready(AppState& app)
         return false;
     }
     app.ss.jsLegendBlock = LegendBlock_Build(app);
-    app.prompter.yield();
     return true;
 }

@@ -88,7 +88,6 @@ void SingleImage_Remove(AppState& app, const QString& fileName)
     JavaScript_RemoveFile(app, fileName);
     if (app.List1.count() > 0)
         app.ss.jsLegendBlock = LegendBlock_Build(app);
-    app.prompter.yield();
 }
 
 QString Html_EscapeStrayLessThan(const QString& html)

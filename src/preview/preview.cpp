@@ -63,7 +63,6 @@ bool Server_Ready(AppState& app)
 
 } // namespace
 
-
 QString DocumentRoot_RelativePath(const QString& documentRoot, const QString& path)
 {
     const QString root = QDir::cleanPath(documentRoot.trimmed());
@@ -170,7 +169,6 @@ bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& grad
     else
         app.InfoLine.setText(QStringLiteral(" Open in your browser: ") + address);
     Wait_Seconds(app.prompter, 3);
-    app.prompter.yield();
     return true;
 }
 
@@ -182,7 +180,6 @@ bool SlideshowPreview_Click(AppState& app)
         return false;
     }
     app.ss.jsLegendBlock = LegendBlock_Build(app);
-    app.prompter.yield();
     SystemFiles_UpdateOrReport(app);
     BackgroundGradient_Choose(app);
     // The save tells its own failure; previewing then would show the files

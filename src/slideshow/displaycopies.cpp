@@ -422,7 +422,8 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
     old = {};
 
     // The pictures are decoded on as many threads as there are cores; this
-    // thread keeps the window alive and counts on the status line meanwhile.
+    // thread counts on the status line meanwhile, without running the event
+    // loop: nothing the user does can start another command in the middle.
     if (!jobs.isEmpty()) {
         QThreadPool pool;
         QMutex lock;
@@ -446,7 +447,6 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
                                          .arg(shown)
                                          .arg(jobs.size()));
             }
-            app.prompter.yield();
         }
         for (qsizetype i = 0; i < jobs.size(); ++i) {
             const QString& name = jobs.at(i).first;

@@ -96,7 +96,6 @@ bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missi
     app.ss.jsLegendBlock = LegendBlock_Build(app);
     app.SlideshowChanged = true;
     FileLists_ShowCounts(app);
-    app.prompter.yield();
     return true;
 }
 

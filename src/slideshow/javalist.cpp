@@ -278,7 +278,6 @@ void JavaScript_Reset(AppState& app)
     app.RebuildJavaFileList = false;
     app.File1.selectAll(false);
     app.File1.setTopIndex(0);
-    app.prompter.yield();
 
     if (!JavaScript_WriteList(app))
         return;
@@ -291,7 +290,6 @@ void FileLists_Compare(AppState& app)
     const QStringList before = app.File1.items();
     app.File1.refresh();
     ImageFileRecords_Follow(app, before);
-    app.prompter.yield();
 
     app.List1.selectAll(false);
     QSet<QString> inJava;

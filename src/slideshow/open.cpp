@@ -165,11 +165,9 @@ bool JavaScript_ReadTemplates(AppState& app)
     if (QFileInfo(css + QStringLiteral("js_left.txt")).isFile() &&
         TextFile_Read(css + QStringLiteral("js_left.txt"), text)) {
         app.ss.jsLeftBlock = text;
-        app.prompter.yield();
         if (QFileInfo(css + QStringLiteral("js_right.txt")).isFile() &&
             TextFile_Read(css + QStringLiteral("js_right.txt"), text)) {
             app.ss.RightBlock = text;
-            app.prompter.yield();
             return true;
         }
         message = QStringLiteral("Error: Unable to find js_right.txt");
@@ -406,7 +404,6 @@ Result<> SlideShowProject_Open(AppState& app)
     ss.jsFile = Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js"));
 
     ss.jsText = TextFile_ReadTrimmed(ss.jsFile);
-    app.prompter.yield();
     app.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
 
     // The list is read as the JavaScript it is, up to the "]" that closes it:
@@ -489,7 +486,6 @@ Result<> SlideShowProject_Open(AppState& app)
     ss.phpFile = Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.php"));
     ss.LayoutFolder = Paths_WithSlash(Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_layout")));
     ss.PHPtext = TextFile_ReadTrimmed(ss.phpFile);
-    app.prompter.yield();
     ss.PHPtext = Text_Clean(ss.PHPtext, true, true, true, false);
 
     const int link = ss.PHPtext.indexOf(QLatin1String("_layout/jas_"));
@@ -587,7 +583,6 @@ bool JavaFileList_Load(AppState& app)
     }
     ss.missingEntries = missing;
     app.List1.setItems(javaList);
-    app.prompter.yield();
 
     if (files.isEmpty())
         return false;

@@ -116,7 +116,6 @@ bool SystemFiles_ReadSteps(AppState& app)
         if (app.ProgramEnding)
             return false;
     }
-    app.prompter.yield();
 
     const QString tagged = TaggedText_Build(ss.PHPtext);
 

@@ -318,7 +318,6 @@ void PageLength_Check(AppState& app, QString& page, bool sheetsOk)
     // Shown, not only cleaned up after: the user is told the page was replaced
     // and should see what replaced it.
     ShowFile_NotePadPlus(app, QString(), page, QStringLiteral("html"), false, QString());
-    app.prompter.yield();
 }
 
 void Program_EndFatally(AppState& app, const QString& errors)

@@ -32,9 +32,6 @@ using Text::kCrLf;
 const QString kIntervalKey = QStringLiteral("timeForSlideInSlideshow : ");
 const QString kNotSaved = QStringLiteral(" Error! The slideshow project was not saved...");
 const QString kNothingLoaded = QStringLiteral(" No slideshow is loaded: there is nothing to save...");
-// Entries between two looks at the event loop while the block is built: often
-// enough to keep the window alive, rarely enough to cost nothing.
-constexpr int kYieldEvery = 256;
 
 // A template of the program folder's css folder, lines followed by CR LF and
 // cleaned of line breaks at both ends.
@@ -284,8 +281,6 @@ QString LegendBlock_Build(AppState& app)
     block.reserve(std::max<qsizetype>(app.ss.jsLegendBlock.size() + entries.size() * 8, entries.size() * 256));
     QString legend;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (i % kYieldEvery == kYieldEvery - 1)
-            app.prompter.yield();
         const FolderListing::Entry* file = folder.findFile(entries.at(i));
         if (!file)
             continue;
@@ -344,11 +339,9 @@ Result<> JavaScript_Write(AppState& app)
     const Result<QString> left = Template_ReadBlock(app, QStringLiteral("js_left.txt"));
     if (!left)
         return Result<>::failure(left.reason);
-    app.prompter.yield();
     const Result<QString> right = Template_ReadBlock(app, QStringLiteral("js_right.txt"));
     if (!right)
         return Result<>::failure(right.reason);
-    app.prompter.yield();
     const QString link = SystemFiles_LinkOutside(app.ss.SlideshowFolder);
     if (!link.isEmpty())
         return Result<>::failure(
@@ -359,7 +352,6 @@ Result<> JavaScript_Write(AppState& app)
     QString writeError;
     if (!TextFile_Write(app.ss.jsFile, JavaScript_Compose(app), &writeError))
         return Result<>::failure(app.ss.jsFile + QStringLiteral(": ") + writeError);
-    app.prompter.yield();
     return Result<>::success();
 }
 
@@ -445,7 +437,6 @@ Result<> SlideShowProject_Save(AppState& app)
     for (const auto& file : std::as_const(files)) {
         if (!batch.add(file.first, file.second, &reason))
             return Save_WriteFailed(app, file.first, reason, &copies.result);
-        app.prompter.yield();
     }
     QString failed;
     if (!batch.commit(&failed, &reason))

@@ -71,7 +71,6 @@ QString ColumnCss_Read(AppState& app, int columns)
     QStringList lines;
     if (QFileInfo(path).isFile() && TextFile_ReadLines(path, lines, false)) {
         app.ss.CSStext = Lines_Join(lines);
-        app.prompter.yield();
         return app.ss.CSStext;
     }
     app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FATAL ERROR !"),

@@ -139,7 +139,6 @@ bool ColumnCss_Write(AppState& app, int columns, const QString& text, QString* e
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     if (!TextFile_Write(path, text, error))
         return false;
-    app.prompter.yield();
     return true;
 }
 
@@ -212,7 +211,6 @@ Result<> SystemFiles_Update(AppState& app)
     QString css;
     for (const QString& line : cssLines)
         css += line + kCrLf;
-    app.prompter.yield();
     app.ss.CSStext = Text_Clean(css, true, true, false, false);
 
     QString rewritten;

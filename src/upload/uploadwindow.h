@@ -89,6 +89,8 @@ private:
 
     AppState& m_app;
     UploadJob m_job;
+    // Held from the start of an upload to its end.
+    FileCommandHold m_fileCommands;
     // The user chose, in this window, to send the password although the
     // server no longer offers encryption.
     bool m_allowClearPassword = false;
