@@ -10,7 +10,7 @@
 // (default 300) pictures is saved twice: the first save makes the copies, the
 // second only checks them, and is timed against a save without copies.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/programfolder.h"
 #include "base/prompter.h"
 #include "slideshow/displaycopies.h"

@@ -4,7 +4,7 @@
 //
 //   ninja -C BUILD bench && BUILD/bin/bench_exports
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/programfolder.h"
 #include "base/prompter.h"
 #include "legends/fileexport.h"

@@ -5,7 +5,7 @@
 //
 //   ninja -C BUILD bench && BUILD/bin/bench_filetitles
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "batch/filetitles.h"
 

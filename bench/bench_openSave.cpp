@@ -3,7 +3,7 @@
 //
 //   ninja -C BUILD bench && BUILD/bin/bench_openSave
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/programfolder.h"
 #include "base/prompter.h"
 #include "platform/paths.h"

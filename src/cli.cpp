@@ -1,6 +1,6 @@
 // pelmark-cli: Pelmark's headless front end.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "platform/imagetypes.h"
 #include "base/consoleprompter.h"
 #include "base/helpers.h"

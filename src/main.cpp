@@ -1,6 +1,6 @@
 // pelmark: the desktop application.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmLoad.h"
 #include "app/frmMain.h"
 #include "app/guiinstance.h"

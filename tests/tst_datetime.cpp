@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "batch/datetime.h"
 #include "fakeprompter.h"
 #include "testenv.h"

@@ -2,7 +2,7 @@
 // the rows of a real slideshow tree, the Show/Exit button, and a row click
 // that opens the clicked file.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "images/frmImageInfo.h"
 #include "layout/frmPHP.h"

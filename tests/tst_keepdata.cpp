@@ -5,7 +5,7 @@
 #include "processrun.h"
 #include "showsession.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "legends/legendmain.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"

@@ -1,7 +1,7 @@
 // Keeps the code base's promises that a compiler does not check: logic never
 // shows a window, only the Qt dialogs prompter opens a dialog, every include
-// follows the folder order, and no logic decides anything from a colour, a
-// caption or a message text.
+// follows the folder order, only app/ takes the whole AppState, and no logic
+// decides anything from a colour, a caption or a message text.
 
 #include <QDirIterator>
 #include <QFile>
@@ -20,6 +20,7 @@ private slots:
     void logicUsesNoWidgets();
     void onlyThePrompterOpensDialogs();
     void includesFollowTheFolderOrder();
+    void onlyAppTakesTheWholeAppState();
     void noStateReadBackFromTheScreen();
 
   private:
@@ -89,6 +90,59 @@ const char* const kFolderOrder[] = {"platform", "base",   "colours", "slideshow"
 constexpr int kWindowRank = 100;
 constexpr int kProgramRank = 1000;
 
+// AppState (app/appstate.h) is the object of app/ that makes the owners and
+// wires them: logic below app/ takes the owner it works on (the slideshow
+// document, the settings, the batch state...), not the whole state. These
+// files still take AppState and are still to move to their owners; the list
+// only shrinks (onlyAppTakesTheWholeAppState fails for a file that no longer
+// needs to be on it).
+const char* const kStillTakeAppState[] = {
+    "base/settings.cpp",
+    "base/statecolours.cpp",
+    "base/uploadblock.cpp",
+    "batch/datetime.cpp",
+    "batch/filenames.cpp",
+    "batch/filetitles.cpp",
+    "batch/imagefiles.cpp",
+    "batch/printlist.cpp",
+    "batch/separator.cpp",
+    "colours/colours.cpp",
+    "images/thumbnailgrid.cpp",
+    "layout/layouteditor.cpp",
+    "legends/fileexport.cpp",
+    "legends/legendeditor.cpp",
+    "legends/legendmain.cpp",
+    "legends/singleimage.cpp",
+    "newshow/newshow.h",
+    "preview/debugmenu.cpp",
+    "preview/preview.cpp",
+    "slideshow/displaycopies.cpp",
+    "slideshow/insertfiles.cpp",
+    "slideshow/javalist.cpp",
+    "slideshow/legendcodec.cpp",
+    "slideshow/open.cpp",
+    "slideshow/pageupgrade.cpp",
+    "slideshow/readsystemfiles.cpp",
+    "slideshow/repair.cpp",
+    "slideshow/save.cpp",
+    "slideshow/showfile.cpp",
+    "slideshow/slideshowmenu.cpp",
+    "slideshow/systemfiles.cpp",
+    "slideshow/updatesystemfiles.cpp",
+    "upload/ftpdata.cpp",
+    "upload/uploadaccess.cpp",
+    "upload/uploadcli.cpp",
+    "upload/uploadwindow.h",
+};
+
+bool StillTakesAppState(const QString& relative)
+{
+    for (const char* file : kStillTakeAppState)
+        if (relative == QLatin1String(file))
+            return true;
+    return false;
+}
+
 QString srcRoot()
 {
     return QStringLiteral(PELMARK_SOURCE_DIR "/src/");
@@ -150,13 +204,33 @@ void TestLayering::includesFollowTheFolderOrder()
         const bool sameFolder = file.section(u'/', 0, 0) == include.section(u'/', 0, 0);
         const bool allowed =
             to < kWindowRank ? (to <= from && (sameFolder || to < from)) : from >= kWindowRank;
-        if (!allowed && to != kProgramRank)
+        if (!allowed && to != kProgramRank &&
+            !(include == QLatin1String("app/appstate.h") && StillTakesAppState(file)))
             offenders.append(file + QStringLiteral(" includes ") + include);
         if (to == kProgramRank)
             offenders.append(file + QStringLiteral(" includes the program file ") + include);
     }
     QVERIFY2(offenders.isEmpty(),
              qPrintable(QStringLiteral("against the folder order:\n") + offenders.join(u'\n')));
+}
+
+void TestLayering::onlyAppTakesTheWholeAppState()
+{
+    QStringList offenders;
+    QStringList takers;
+    for (const auto& [file, include] : ProjectIncludes(sources())) {
+        if (include != QLatin1String("app/appstate.h") || isWindowFile(srcRoot() + file) ||
+            file.startsWith(QStringLiteral("app/")) || !file.contains(u'/'))
+            continue;
+        takers.append(file);
+        if (!StillTakesAppState(file))
+            offenders.append(file + QStringLiteral(" includes app/appstate.h: take the owner it works on"));
+    }
+    for (const char* file : kStillTakeAppState)
+        if (!takers.contains(QLatin1String(file)))
+            offenders.append(QLatin1String(file) +
+                             QStringLiteral(" no longer includes app/appstate.h: take it off the list"));
+    QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));
 }
 
 // State is kept, never read back from how it is shown: the Java list's back

@@ -8,7 +8,7 @@
 #include "slideshowfixture.h"
 #include "testenv.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"

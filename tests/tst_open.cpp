@@ -1,7 +1,7 @@
 #include "processrun.h"
 #include "showsession.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"
 #include "slideshow/systemfiles.h"

@@ -1,6 +1,6 @@
 #include "showsession.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"

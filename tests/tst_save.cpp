@@ -1,5 +1,5 @@
 #include "app/commands.h"
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/statecolours.h"
 #include "fakeprompter.h"
 #include "platform/textfile.h"

@@ -3,7 +3,7 @@
 // (writing the handshake keys while Pelmark waits) and, end to end, by the
 // real pelmark-glyphor.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "batch/separator.h"
 #include "colours/colours.h"

@@ -1,6 +1,6 @@
 #include "app/commands.h"
 #include "app/navigation.h"
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "ftpserver.h"
 #include "platform/paths.h"

@@ -4,7 +4,7 @@
 // state the manual describes and saves it as a PNG into the folder given.
 // Run it under a real X server (xvfb-run) so the fonts are those users see:
 //   xvfb-run -a -s '-screen 0 1600x1000x24' pelmark-manualshots data/manual
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmAbout.h"
 #include "app/frmLoad.h"
 #include "app/frmMain.h"

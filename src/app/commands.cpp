@@ -1,6 +1,6 @@
 #include "app/commands.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "slideshow/save.h"
 
 bool FileCommands_Refuse(AppState& app, const QString& command)

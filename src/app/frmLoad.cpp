@@ -1,6 +1,6 @@
 #include "app/frmLoad.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmMain.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"

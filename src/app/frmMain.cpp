@@ -1,6 +1,6 @@
 #include "app/frmMain.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmAbout.h"
 #include "app/frmPref.h"
 #include "app/guilook.h"
@@ -360,10 +360,10 @@ void frmMain::buildImagePanel()
         Button_Make(m_panelImg, Control_IndexedName("cmdList1Actions", 1), QStringLiteral("Remove Images"),
                    QStringLiteral(" Remove selected image(s)  from JavaScript "), QStringLiteral("#CFE2F9"),
                    twipsRect(4560, 1560, width, height));
-    connect(savePath, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 5); });
-    connect(preview, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 4); });
-    connect(notUsed, &QPushButton::clicked, this, [this] { File1Actions_Click(m_app, 2); });
-    connect(remove, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 1); });
+    connect(savePath, &QPushButton::clicked, this, [this] { List1Actions_SavePaths(m_app); });
+    connect(preview, &QPushButton::clicked, this, [this] { List1Actions_Preview(m_app); });
+    connect(notUsed, &QPushButton::clicked, this, [this] { File1Actions_SelectUnused(m_app); });
+    connect(remove, &QPushButton::clicked, this, [this] { List1Actions_RemoveSelected(m_app); });
     buildFileButtons();
 }
 
@@ -458,7 +458,7 @@ void frmMain::buildMenus()
     connect(editor, &QAction::triggered, this, &frmMain::LayoutEditor_Click);
     addSeparator(m_slideshow, "SlideshowItem", 5);
     connect(addItem(m_slideshow, "SlideshowItem", 6, QStringLiteral("Preiew Slideshow...")),
-            &QAction::triggered, this, [this] { List1Actions_Click(m_app, 4); });
+            &QAction::triggered, this, [this] { List1Actions_Preview(m_app); });
 
     // A menu title without entries: a click on it opens the window at once.
     m_preferences = menuBar()->addAction(QStringLiteral("Preferences"));

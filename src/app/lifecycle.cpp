@@ -1,7 +1,7 @@
 #include "app/lifecycle.h"
 #include "platform/imagetypes.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
 #include "base/settings.h"

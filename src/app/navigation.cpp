@@ -1,6 +1,6 @@
 #include "app/navigation.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/commands.h"
 #include "app/lifecycle.h"
 #include "base/prompter.h"

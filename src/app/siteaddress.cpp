@@ -1,6 +1,6 @@
 #include "app/siteaddress.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "upload/ftpdata.h"
 

@@ -1,6 +1,6 @@
 #include "batch/datetime.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"

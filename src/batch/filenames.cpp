@@ -1,6 +1,6 @@
 #include "batch/filenames.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"

@@ -1,7 +1,7 @@
 #include "batch/imagefiles.h"
 #include "platform/imagetypes.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "batch/filenames.h"

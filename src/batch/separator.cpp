@@ -1,6 +1,6 @@
 #include "batch/separator.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/settings.h"
 #include "base/prompter.h"
 #include "batch/filenames.h"

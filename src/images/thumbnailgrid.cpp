@@ -1,6 +1,6 @@
 #include "images/thumbnailgrid.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/session.h"
 #include "platform/fileops.h"

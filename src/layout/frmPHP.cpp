@@ -1,6 +1,6 @@
 #include "layout/frmPHP.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmPref.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"

@@ -1,6 +1,6 @@
 #include "legends/legendeditor.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "legends/legendtext.h"
 #include "slideshow/javalist.h"

@@ -1,7 +1,7 @@
 #include "legends/legendmain.h"
 #include "platform/imagetypes.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "legends/legendtext.h"
 #include "slideshow/javalist.h"

@@ -1,6 +1,6 @@
 #include "preview/preview.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
 #include "base/settings.h"

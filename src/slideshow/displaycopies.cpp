@@ -1,6 +1,6 @@
 #include "slideshow/displaycopies.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/folderlisting.h"

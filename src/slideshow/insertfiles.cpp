@@ -1,6 +1,6 @@
 #include "slideshow/insertfiles.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"

@@ -1,6 +1,6 @@
 #include "slideshow/javalist.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"

@@ -1,7 +1,7 @@
 #include "slideshow/open.h"
 #include "base/statecolours.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"

@@ -1,6 +1,6 @@
 #include "slideshow/readsystemfiles.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "base/result.h"
@@ -74,7 +74,7 @@ bool ColumnCssValues_Read(AppState& app, const QString& cssText)
         } else if (!CssValue_AfterColon(line, value)) {
             return false;
         }
-        app.*(marker->value) = value;
+        app.document.layout.*(marker->value) = value;
     }
     return true;
 }

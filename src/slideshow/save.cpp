@@ -1,6 +1,6 @@
 #include "slideshow/save.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/result.h"
 #include "base/settings.h"

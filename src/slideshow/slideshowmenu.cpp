@@ -1,6 +1,6 @@
 #include "slideshow/slideshowmenu.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "slideshow/open.h"
 #include "base/statecolours.h"

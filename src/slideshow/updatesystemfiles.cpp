@@ -1,6 +1,6 @@
 #include "slideshow/updatesystemfiles.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "platform/fileops.h"
@@ -85,12 +85,12 @@ std::optional<QString> CssLine_Rewrite(AppState& app, const QString& line)
         const qsizetype t = line.indexOf(QStringLiteral(";}/*Navigation"));
         if (c < 0 || t < 0)
             return std::nullopt;
-        return line.left(c + 7) + app.*(navigation.value) + line.mid(t);
+        return line.left(c + 7) + app.document.layout.*(navigation.value) + line.mid(t);
     }
     for (const CssColumnRule& rule : kCssColumnRules) {
         const CssMarkerRow& marker = CssMarker_Row(rule.marker);
         if (has(marker.word) && (!rule.section || has(rule.section)))
-            return CssLine_Indent(line, QLatin1String(rule.property), rule.tabs, app.*(marker.value),
+            return CssLine_Indent(line, QLatin1String(rule.property), rule.tabs, app.document.layout.*(marker.value),
                                   QLatin1String(rule.tail));
     }
     const CssMarkerRow& autoStop = CssMarker_Row(CssMarker::AutoStopLeft);
@@ -99,7 +99,7 @@ std::optional<QString> CssLine_Rewrite(AppState& app, const QString& line)
         const std::optional<QString> left = AutoStopLeft_Sum(app.LegendLeftValue, app.LegendWidthValue);
         if (!left)
             return std::nullopt;
-        app.*(autoStop.value) = *left;
+        app.document.layout.*(autoStop.value) = *left;
         return CssLine_Indent(line, QStringLiteral("left:"), 4, *left, QStringLiteral(";/*AutoStopLeft"));
     }
     return line;

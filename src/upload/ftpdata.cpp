@@ -1,7 +1,7 @@
 #include "upload/ftpdata.h"
 #include "base/settings.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
 #include "platform/launcher.h"
