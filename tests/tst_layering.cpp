@@ -1,7 +1,8 @@
 // Keeps the code base's promises that a compiler does not check: logic never
-// shows a window, only the Qt dialogs prompter opens a dialog, every include
-// follows the folder order, only app/ takes the whole AppState, and no logic
-// decides anything from a colour, a caption or a message text.
+// shows a window nor includes one, only the Qt dialogs prompter opens a
+// dialog, every include follows the folder order, only app/ takes the whole
+// AppState, no logic runs the event loop in the middle of its work, and no
+// logic decides anything from a colour, a caption or a message text.
 
 #include <QDirIterator>
 #include <QFile>
@@ -20,7 +21,9 @@ private slots:
     void logicUsesNoWidgets();
     void onlyThePrompterOpensDialogs();
     void includesFollowTheFolderOrder();
+    void logicIncludesNoWindow();
     void onlyAppTakesTheWholeAppState();
+    void logicNeverYields();
     void noStateReadBackFromTheScreen();
 
   private:
@@ -184,6 +187,17 @@ QList<QPair<QString, QString>> ProjectIncludes(const QStringList& files)
     return found;
 }
 
+// Every line of a source file that is not a comment and matches re, as
+// "folder/file.cpp:line: text", added to offenders.
+void CodeLines_Matching(const QString& path, const QStringList& lines, const QRegularExpression& re,
+                        QStringList& offenders)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (!lines.at(i).trimmed().startsWith(QStringLiteral("//")) && re.match(lines.at(i)).hasMatch())
+            offenders.append(
+                QStringLiteral("%1:%2: %3").arg(path.mid(srcRoot().size())).arg(i + 1).arg(lines.at(i).trimmed()));
+}
+
 } // namespace
 
 void TestLayering::includesFollowTheFolderOrder()
@@ -214,6 +228,20 @@ void TestLayering::includesFollowTheFolderOrder()
              qPrintable(QStringLiteral("against the folder order:\n") + offenders.join(u'\n')));
 }
 
+// A logic file includes no window (frm*) or Qt-widgets piece (gui*): what a
+// window shows reaches it through the session's signals and window models.
+void TestLayering::logicIncludesNoWindow()
+{
+    QStringList offenders;
+    for (const auto& [file, include] : ProjectIncludes(sources())) {
+        if (isWindowFile(srcRoot() + file) || !file.contains(u'/'))
+            continue;
+        if (isWindowFile(srcRoot() + include))
+            offenders.append(file + QStringLiteral(" includes ") + include);
+    }
+    QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));
+}
+
 void TestLayering::onlyAppTakesTheWholeAppState()
 {
     QStringList offenders;
@@ -230,6 +258,22 @@ void TestLayering::onlyAppTakesTheWholeAppState()
         if (!takers.contains(QLatin1String(file)))
             offenders.append(QLatin1String(file) +
                              QStringLiteral(" no longer includes app/appstate.h: take it off the list"));
+    QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));
+}
+
+// A logic operation runs to its end or as a job; it never lets the event
+// loop run user input in its middle (a second save inside a save).
+void TestLayering::logicNeverYields()
+{
+    const QRegularExpression yield(QStringLiteral(R"re(\byield\s*\()re"));
+    QStringList offenders;
+    for (const QString& f : sources()) {
+        if (isWindowFile(f))
+            continue;
+        QFile file(f);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        CodeLines_Matching(f, QString::fromUtf8(file.readAll()).split(u'\n'), yield, offenders);
+    }
     QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));
 }
 
@@ -262,14 +306,7 @@ void TestLayering::noStateReadBackFromTheScreen()
         for (const Rule& rule : rules) {
             if (rule.logicOnly && isWindowFile(f))
                 continue;
-            const QRegularExpression re(QString::fromLatin1(rule.pattern));
-            for (int i = 0; i < lines.size(); ++i)
-                if (!lines.at(i).trimmed().startsWith(QStringLiteral("//")) &&
-                    re.match(lines.at(i)).hasMatch())
-                    offenders.append(QStringLiteral("%1:%2: %3")
-                                         .arg(f.mid(srcRoot().size()))
-                                         .arg(i + 1)
-                                         .arg(lines.at(i).trimmed()));
+            CodeLines_Matching(f, lines, QRegularExpression(QString::fromLatin1(rule.pattern)), offenders);
         }
     }
     QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));
