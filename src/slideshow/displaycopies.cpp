@@ -326,14 +326,12 @@ QString Legend_AltText(const QString& legend, const QString& fileName)
     return s;
 }
 
-DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names)
+namespace {
+
+// Makes the copies folder ready to be written: a real folder, no link of
+// Pelmark's names in it. False, with the reason in result, when it cannot be.
+bool CopiesFolder_Prepare(const QString& folder, DisplayCopiesResult& result)
 {
-    DisplayCopiesResult result;
-    const DisplayCopyMaker* maker = DisplayCopyMaker_Of(app);
-    if (!maker || app.ss.SlideshowFolder.isEmpty())
-        return result;
-    const QString slideshow = app.ss.SlideshowFolder;
-    const QString folder = Folder_EntryPath(slideshow, QString::fromLatin1(kDisplayCopiesFolder));
     // Pelmark writes into this folder only its own files, remade from the
     // originals at every save. A symbolic link there (the folder itself, or
     // a file named as one of Pelmark's) would have them written wherever it
@@ -345,18 +343,122 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
         result.ok = false;
         result.reason = folder + QStringLiteral(": a symbolic link stands where the folder of the display copies "
                                                 "belongs, and it cannot be removed.");
-        return result;
+        return false;
     }
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         result.ok = false;
         result.reason = folder + QStringLiteral(": the folder of the display copies cannot be made.");
-        return result;
+        return false;
     }
     if (!OwnLinks_Remove(folder, &why)) {
         result.ok = false;
         result.reason = why;
-        return result;
+        return false;
     }
+    return true;
+}
+
+// Makes the copies of every job on as many threads as there are cores; this
+// thread counts on the status line meanwhile, without running the event
+// loop: nothing the user does can start another command in the middle.
+// The outcomes come back in the jobs' order.
+QList<DisplayCopyOutcome> CopyJobs_Run(AppState& app, const DisplayCopyMaker& maker,
+                                       const QList<QPair<QString, DisplayCopyJob>>& jobs)
+{
+    QThreadPool pool;
+    QMutex lock;
+    std::atomic<int> done{0};
+    QList<DisplayCopyOutcome> outcomes(jobs.size());
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        pool.start([&, i] {
+            DisplayCopyOutcome outcome = maker.make(jobs.at(i).second);
+            {
+                const QMutexLocker guard(&lock);
+                outcomes[i] = std::move(outcome);
+            }
+            ++done;
+        });
+    }
+    int shown = -1;
+    while (!pool.waitForDone(50)) {
+        if (done != shown) {
+            shown = done;
+            app.InfoLine.setText(QStringLiteral(" Making display copies: %1 of %2 pictures...")
+                                     .arg(shown)
+                                     .arg(jobs.size()));
+        }
+    }
+    return outcomes;
+}
+
+// Writes the manifest and the script of sizes for the pictures listed (in
+// the slideshow's order) that have copies; a failure is added to result.
+void CopyLists_Write(const QString& folder, const QString& manifestPath, const QStringList& listed,
+                     const QHash<QString, CopyRecord>& records, DisplayCopiesResult& result)
+{
+    // The script names no files: the page derives them from the picture's
+    // name, so the data stays small for slideshows of hundreds of pictures.
+    // It is written here as it goes, in the slideshow's order: a JSON object
+    // built first would hold every picture's sizes a second time.
+    QByteArray manifest;
+    QByteArray script = QByteArrayLiteral("var jasCopies = {");
+    bool first = true;
+    for (const QString& name : std::as_const(listed)) {
+        const auto it = records.constFind(name);
+        if (it == records.constEnd())
+            continue;
+        const CopyRecord& r = it.value();
+        manifest +=
+            (QStringList{name, QString::number(r.bytes), QString::number(r.modified), Size_Text(r.thumbBox),
+                         Size_Text(r.displayBox), Size_Text(r.original), Size_Text(r.thumb),
+                         Size_Text(r.small), Size_Text(r.large), r.webp ? QStringLiteral("webp") : QString()}
+                 .join(u'\t') +
+             u'\n')
+                .toUtf8();
+        if (!first)
+            script += ',';
+        first = false;
+        JsonString_Append(script, name);
+        script += ':';
+        const int sizes[] = {r.original.width(), r.original.height(), r.thumb.width(), r.thumb.height(),
+                             r.small.width(),    r.small.height(),    r.large.width(), r.large.height()};
+        char sep = '[';
+        for (const int v : sizes) {
+            script += sep;
+            script += QByteArray::number(v);
+            sep = ',';
+        }
+        if (r.webp)
+            script += ",1";
+        script += ']';
+    }
+    script += "};\n";
+    QString reason;
+    const QString scriptPath = Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesScript));
+    // With no copy at all and no lists from before (a first save that could
+    // make none, on a full disk say) there is nothing to list: no empty lists
+    // are left behind. Lists from before are rewritten, empty if need be, so
+    // they never name copies that were removed.
+    const bool listsNeeded = !records.isEmpty() || QFileInfo::exists(manifestPath) || QFileInfo::exists(scriptPath);
+    if (listsNeeded && (!Text_WriteAtomically(manifestPath, manifest, &reason) ||
+                        !Text_WriteAtomically(scriptPath, script, &reason))) {
+        result.ok = false;
+        result.reason += reason + QStringLiteral("\n");
+    }
+}
+
+} // namespace
+
+DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names)
+{
+    DisplayCopiesResult result;
+    const DisplayCopyMaker* maker = DisplayCopyMaker_Of(app);
+    if (!maker || app.ss.SlideshowFolder.isEmpty())
+        return result;
+    const QString slideshow = app.ss.SlideshowFolder;
+    const QString folder = Folder_EntryPath(slideshow, QString::fromLatin1(kDisplayCopiesFolder));
+    if (!CopiesFolder_Prepare(folder, result))
+        return result;
     const QString manifestPath = Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest));
     QHash<QString, CopyRecord> old = Manifest_Read(manifestPath);
     const QSize thumbBox = DisplayCopies_ThumbBox(app);
@@ -421,33 +523,8 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
     // pictures are decoded and the new lists are written.
     old = {};
 
-    // The pictures are decoded on as many threads as there are cores; this
-    // thread counts on the status line meanwhile, without running the event
-    // loop: nothing the user does can start another command in the middle.
     if (!jobs.isEmpty()) {
-        QThreadPool pool;
-        QMutex lock;
-        std::atomic<int> done{0};
-        QList<DisplayCopyOutcome> outcomes(jobs.size());
-        for (qsizetype i = 0; i < jobs.size(); ++i) {
-            pool.start([&, i] {
-                DisplayCopyOutcome outcome = maker->make(jobs.at(i).second);
-                {
-                    const QMutexLocker guard(&lock);
-                    outcomes[i] = std::move(outcome);
-                }
-                ++done;
-            });
-        }
-        int shown = -1;
-        while (!pool.waitForDone(50)) {
-            if (done != shown) {
-                shown = done;
-                app.InfoLine.setText(QStringLiteral(" Making display copies: %1 of %2 pictures...")
-                                         .arg(shown)
-                                         .arg(jobs.size()));
-            }
-        }
+        const QList<DisplayCopyOutcome> outcomes = CopyJobs_Run(app, *maker, jobs);
         for (qsizetype i = 0; i < jobs.size(); ++i) {
             const QString& name = jobs.at(i).first;
             const DisplayCopyOutcome& o = outcomes.at(i);
@@ -487,55 +564,7 @@ DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names
             ++result.removed;
     }
 
-    // The script names no files: the page derives them from the picture's
-    // name, so the data stays small for slideshows of hundreds of pictures.
-    // It is written here as it goes, in the slideshow's order: a JSON object
-    // built first would hold every picture's sizes a second time.
-    QByteArray manifest;
-    QByteArray script = QByteArrayLiteral("var jasCopies = {");
-    bool first = true;
-    for (const QString& name : std::as_const(listed)) {
-        const auto it = records.constFind(name);
-        if (it == records.constEnd())
-            continue;
-        const CopyRecord& r = it.value();
-        manifest +=
-            (QStringList{name, QString::number(r.bytes), QString::number(r.modified), Size_Text(r.thumbBox),
-                         Size_Text(r.displayBox), Size_Text(r.original), Size_Text(r.thumb),
-                         Size_Text(r.small), Size_Text(r.large), r.webp ? QStringLiteral("webp") : QString()}
-                 .join(u'\t') +
-             u'\n')
-                .toUtf8();
-        if (!first)
-            script += ',';
-        first = false;
-        JsonString_Append(script, name);
-        script += ':';
-        const int sizes[] = {r.original.width(), r.original.height(), r.thumb.width(), r.thumb.height(),
-                             r.small.width(),    r.small.height(),    r.large.width(), r.large.height()};
-        char sep = '[';
-        for (const int v : sizes) {
-            script += sep;
-            script += QByteArray::number(v);
-            sep = ',';
-        }
-        if (r.webp)
-            script += ",1";
-        script += ']';
-    }
-    script += "};\n";
-    QString reason;
-    const QString scriptPath = Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesScript));
-    // With no copy at all and no lists from before (a first save that could
-    // make none, on a full disk say) there is nothing to list: no empty lists
-    // are left behind. Lists from before are rewritten, empty if need be, so
-    // they never name copies that were removed.
-    const bool listsNeeded = !records.isEmpty() || QFileInfo::exists(manifestPath) || QFileInfo::exists(scriptPath);
-    if (listsNeeded && (!Text_WriteAtomically(manifestPath, manifest, &reason) ||
-                        !Text_WriteAtomically(scriptPath, script, &reason))) {
-        result.ok = false;
-        result.reason += reason + QStringLiteral("\n");
-    }
+    CopyLists_Write(folder, manifestPath, listed, records, result);
     result.reason = result.reason.trimmed();
     return result;
 }
