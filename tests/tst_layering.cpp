@@ -124,7 +124,6 @@ const char* const kStillTakeAppState[] = {
     "slideshow/javalist.cpp",
     "slideshow/legendcodec.cpp",
     "slideshow/open.cpp",
-    "slideshow/pageupgrade.cpp",
     "slideshow/readsystemfiles.cpp",
     "slideshow/repair.cpp",
     "slideshow/save.cpp",

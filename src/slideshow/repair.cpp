@@ -386,7 +386,7 @@ QString SystemFiles_Repair(AppState& app, const QString& phpText)
     Favicon_Repair(app, page);
     Gradients_Repair(app, page);
     Charset_Repair(app, page);
-    PageTemplate_Upgrade(app, page);
+    PageTemplate_Upgrade(app.prompter, app.ProgramFolder, page);
 
     const QString errors = JavaScript_Errors(app.ss);
     if (!errors.isEmpty()) {
