@@ -129,7 +129,6 @@ const char* const kStillTakeAppState[] = {
     "slideshow/save.cpp",
     "slideshow/showfile.cpp",
     "slideshow/slideshowmenu.cpp",
-    "slideshow/systemfiles.cpp",
     "slideshow/updatesystemfiles.cpp",
     "upload/ftpdata.cpp",
     "upload/uploadaccess.cpp",

@@ -392,10 +392,10 @@ Result<> SlideShowProject_Open(AppState& app)
     SlideshowProject& ss = app.ss;
     app.ProgramEnding = false;
     const QString folder = Paths_WithSlash(app.File1.path());
-    if (SystemFiles_RefuseLinks(app, folder))
+    if (SystemFiles_RefuseLinks(app.prompter, folder))
         return Result<>::failure(SystemFiles_LinkOutside(folder) +
                                  QStringLiteral(": a symbolic link out of the slideshow folder"));
-    if (SystemFiles_RefuseUnusable(app, folder)) {
+    if (SystemFiles_RefuseUnusable(app.prompter, folder)) {
         QString why;
         const QString path = SystemFiles_Unusable(folder, &why);
         return Result<>::failure(path + QStringLiteral(": ") + why);
@@ -497,14 +497,15 @@ Result<> SlideShowProject_Open(AppState& app)
     if (QFileInfo(ss.phpFile).isFile() && !PhpBackup_IsDefaultPage(app, ss.PHPtext))
         Backup_Write(app, ss.phpFile, QStringLiteral("_jas.php_old"));
 
-    ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
+    ss.CSStext = ColumnCss_Read(app.prompter, app.ss, app.NumberOfColumns);
     SystemFiles_Read(app);
     // Once that check is done the script as read would only hold megabytes
     // of a large slideshow through the session.
     if (!app.SystemFilesCheckPending)
         ss.jsText = QString();
     // Last, so that the status line shows the note on a damaged interval.
-    DisplayInterval_Ensure(app);
+    if (const std::optional<QString> was = DisplayInterval_Ensure(app.document.layout))
+        app.InfoLine.setText(DisplayInterval_ReplacedText(*was));
     if (app.ProgramEnding)
         return Result<>::failure(QStringLiteral("a system file could not be read or made (see the messages above)"));
     return Result<>::success();

@@ -149,7 +149,7 @@ bool SystemFiles_ReadSteps(AppState& app)
         // another style sheet than the one read on opening; writing the old
         // sheet's text under the new number would give it the wrong layout.
         app.NumberOfColumns = columns;
-        ss.CSStext = ColumnCss_Read(app, columns);
+        ss.CSStext = ColumnCss_Read(app.prompter, app.ss, columns);
     }
 
     QString gradient;

@@ -149,7 +149,7 @@ bool StyleSheets_Repair(AppState& app)
     }
     Repaired_Mark(app);
     if (copied > 0)
-        app.ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
+        app.ss.CSStext = ColumnCss_Read(app.prompter, app.ss, app.NumberOfColumns);
     const QString kept = backups.isEmpty()
                              ? QString()
                              : kCrLf + kCrLf + QStringLiteral("The replaced sheets are kept as backups in the "

@@ -77,7 +77,8 @@ void DisplayInterval_Set(const AppState& app, QString& js)
 // become entities; the save turns it into the file's bytes in one pass.
 QString JavaScript_ComposeText(AppState& app)
 {
-    DisplayInterval_Ensure(app);
+    if (const std::optional<QString> was = DisplayInterval_Ensure(app.document.layout))
+        app.InfoLine.setText(DisplayInterval_ReplacedText(*was));
     QString text;
     text.reserve(app.ss.jsLeftBlock.size() + app.ss.jsLegendBlock.size() + app.ss.RightBlock.size() + 256);
     text += app.ss.jsLeftBlock;
@@ -364,7 +365,7 @@ Result<> SlideShowProject_Save(AppState& app)
         app.InfoLine.setText(kNothingLoaded);
         return Result<>::failure(QStringLiteral("no slideshow is loaded: there is nothing to save"));
     }
-    ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
+    ss.CSStext = ColumnCss_Read(app.prompter, app.ss, app.NumberOfColumns);
     if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() || ss.PHPtext.isEmpty() ||
         ss.CSStext.isEmpty() || app.NumberOfColumns == 0 || app.List1.count() == 0) {
         // Nothing is written over a project that lacks one of its parts; the
@@ -376,10 +377,10 @@ Result<> SlideShowProject_Save(AppState& app)
     }
 
     app.SlideshowChanged = true;
-    if (SystemFiles_RefuseLinks(app, ss.SlideshowFolder))
+    if (SystemFiles_RefuseLinks(app.prompter, ss.SlideshowFolder))
         return Save_Fail(app, SystemFiles_LinkOutside(ss.SlideshowFolder) +
                                   QStringLiteral(": a symbolic link out of the slideshow folder; nothing was written"));
-    if (SystemFiles_RefuseUnusable(app, ss.SlideshowFolder)) {
+    if (SystemFiles_RefuseUnusable(app.prompter, ss.SlideshowFolder)) {
         QString why;
         const QString path = SystemFiles_Unusable(ss.SlideshowFolder, &why);
         return Save_Fail(app, path + QStringLiteral(": ") + why + QStringLiteral(" Nothing was changed."));

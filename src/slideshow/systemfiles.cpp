@@ -1,12 +1,12 @@
 #include "slideshow/systemfiles.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
+#include "slideshow/slideshowdocument.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,29 +52,33 @@ bool DisplayInterval_IsValid(const QString& interval)
            interval.endsWith(QLatin1String("000"));
 }
 
-bool DisplayInterval_Ensure(AppState& app)
+std::optional<QString> DisplayInterval_Ensure(SlideshowLayout& layout)
 {
-    if (DisplayInterval_IsValid(app.DisplayInterval))
-        return true;
-    const QString was = app.DisplayInterval;
-    app.DisplayInterval = QStringLiteral("2000");
-    app.DisplayTimePerSlideIndex = 1;
-    app.InfoLine.setText(QStringLiteral(" The display interval '") + was +
-                         QStringLiteral("' is not 1000 to 9000 ms: using 2000 ms..."));
-    return false;
+    if (DisplayInterval_IsValid(layout.DisplayInterval))
+        return std::nullopt;
+    const QString was = layout.DisplayInterval;
+    layout.DisplayInterval = QStringLiteral("2000");
+    layout.DisplayTimePerSlideIndex = 1;
+    return was;
 }
 
-QString ColumnCss_Read(AppState& app, int columns)
+QString DisplayInterval_ReplacedText(const QString& was)
+{
+    return QStringLiteral(" The display interval '") + was +
+           QStringLiteral("' is not 1000 to 9000 ms: using 2000 ms...");
+}
+
+QString ColumnCss_Read(Prompter& prompter, SlideshowProject& ss, int columns)
 {
     const QString name = QStringLiteral("jas_%1-col.css").arg(columns);
-    const QString path = Folder_EntryPath(app.ss.LayoutFolder, name);
+    const QString path = Folder_EntryPath(ss.LayoutFolder, name);
     QStringList lines;
     if (QFileInfo(path).isFile() && TextFile_ReadLines(path, lines, false)) {
-        app.ss.CSStext = Lines_Join(lines);
-        return app.ss.CSStext;
+        ss.CSStext = Lines_Join(lines);
+        return ss.CSStext;
     }
-    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FATAL ERROR !"),
-                        QStringLiteral("Unable to locate the: ") + kCrLf + kCrLf + app.ss.LayoutFolder + name);
+    prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FATAL ERROR !"),
+                    QStringLiteral("Unable to locate the: ") + kCrLf + kCrLf + ss.LayoutFolder + name);
     return {};
 }
 
@@ -105,12 +109,12 @@ QString SystemFiles_LinkOutside(const QString& slideshowFolder)
     return {};
 }
 
-bool SystemFiles_RefuseLinks(AppState& app, const QString& slideshowFolder)
+bool SystemFiles_RefuseLinks(Prompter& prompter, const QString& slideshowFolder)
 {
     const QString link = SystemFiles_LinkOutside(slideshowFolder);
     if (link.isEmpty())
         return false;
-    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" LINK LEADS OUT OF THE SLIDESHOW !"),
+    prompter.inform(Prompter::Icon::Critical, QStringLiteral(" LINK LEADS OUT OF THE SLIDESHOW !"),
                         QStringLiteral("The system file") + kCrLf + kCrLf + link + kCrLf + kCrLf +
                             QStringLiteral("is a symbolic link to ") + Link_Destination(link) +
                             QStringLiteral(", outside the slideshow folder.     ") + kCrLf + kCrLf +
@@ -165,13 +169,13 @@ QString SystemFiles_Unusable(const QString& slideshowFolder, QString* reason)
     return {};
 }
 
-bool SystemFiles_RefuseUnusable(AppState& app, const QString& slideshowFolder)
+bool SystemFiles_RefuseUnusable(Prompter& prompter, const QString& slideshowFolder)
 {
     QString reason;
     const QString path = SystemFiles_Unusable(slideshowFolder, &reason);
     if (path.isEmpty())
         return false;
-    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SYSTEM FILE NOT USABLE !"),
+    prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SYSTEM FILE NOT USABLE !"),
                         QStringLiteral("The system file") + kCrLf + kCrLf + path + kCrLf + kCrLf + reason +
                             QStringLiteral("     ") + kCrLf + kCrLf +
                             QStringLiteral("Pelmark never replaces such a file: nothing was changed. Give the file "
