@@ -15,7 +15,7 @@
 // makes the copies, the second only checks them, and is timed against a save
 // without copies.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/programfolder.h"
 #include "base/prompter.h"
 #include "slideshow/displaycopies.h"
@@ -59,7 +59,6 @@ public:
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void yield() override { QCoreApplication::processEvents(); }
     void wait(double) override {}
 };
 
@@ -254,11 +253,11 @@ int main(int argc, char** argv)
     for (int run = 0; run < 3; ++run) {
         DisplayCopyMaker_Attach(app, nullptr);
         clock.restart();
-        const bool plain = SlideShowProject_Save(app);
+        const bool plain = SlideShowProject_Save(app).ok;
         const qint64 plainMs = clock.elapsed();
         DisplayCopyMaker_Attach(app, new GuiDisplayCopyMaker);
         clock.restart();
-        const bool withCopies = SlideShowProject_Save(app);
+        const bool withCopies = SlideShowProject_Save(app).ok;
         const qint64 copiesMs = clock.elapsed();
         std::printf("  without copies %6lld ms, copies up to date %6lld ms%s\n", static_cast<long long>(plainMs),
                     static_cast<long long>(copiesMs), plain && withCopies ? "" : " (a save failed)");

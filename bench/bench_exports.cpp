@@ -4,7 +4,7 @@
 //
 //   ninja -C BUILD bench && BUILD/bin/bench_exports
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/programfolder.h"
 #include "base/prompter.h"
 #include "legends/fileexport.h"
@@ -38,7 +38,6 @@ class ExportPrompter final : public Prompter
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return target; }
-    void yield() override { QCoreApplication::processEvents(); }
     void wait(double) override {}
 };
 

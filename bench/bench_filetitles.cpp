@@ -5,7 +5,7 @@
 //
 //   ninja -C BUILD bench && BUILD/bin/bench_filetitles
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "batch/filetitles.h"
 
@@ -38,7 +38,6 @@ class QuietPrompter final : public Prompter
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void yield() override { QCoreApplication::processEvents(); }
     void wait(double) override {}
 };
 

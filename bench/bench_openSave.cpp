@@ -3,7 +3,7 @@
 //
 //   ninja -C BUILD bench && BUILD/bin/bench_openSave
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/programfolder.h"
 #include "base/prompter.h"
 #include "platform/paths.h"
@@ -37,7 +37,6 @@ public:
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void yield() override { QCoreApplication::processEvents(); }
     void wait(double) override {}
 };
 
@@ -122,7 +121,7 @@ Timing openAndSave(const QString& folder)
     t.openCpuMs = CpuMs(cpu);
     cpu = std::clock();
     t.loaded = app.List1.count();
-    t.ok = SlideShowProject_Save(app);
+    t.ok = SlideShowProject_Save(app).ok;
     t.saveMs = clock.elapsed();
     t.saveCpuMs = CpuMs(cpu);
     return t;

@@ -3,7 +3,7 @@
 // a slideshow must stand any text, and a record must be found only when it
 // holds all four lines.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "upload/ftpdata.h"
 
 #include "fuzzsupport.h"

@@ -2,7 +2,7 @@
 // block holds, the slideshow list may only name files of the folder, and
 // every image file keeps one record.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "slideshow/open.h"
 
 #include "fuzzsupport.h"

@@ -3,7 +3,7 @@
 // NUL, then the style sheet; the first byte also decides whether the analysis
 // and repair of the system files runs first, as it does on opening.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "slideshow/readsystemfiles.h"
 
 #include "fuzzsupport.h"

@@ -31,7 +31,6 @@ public:
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void yield() override {}
     void wait(double) override {}
     bool presentTextFile(const QString&) override { return true; }
 

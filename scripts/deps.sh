@@ -13,6 +13,7 @@ if [ "${1:-}" = "--test" ]; then
              desktop-file-utils appstream
              poppler-utils)
   packages+=(clang libclang-rt-14-dev) # fuzz targets (scripts/fuzz.sh)
+  packages+=(clang-format) # scripts/format-check.sh
   # Lighthouse and axe-core (tests/tst_lighthouse.cpp, tests/tst_axe.cpp) come from
   # the npm registry at test time, into the build folder;
   # a Node.js installed otherwise brings its own npm.

@@ -1,6 +1,6 @@
 // pelmark-cli: Pelmark's headless front end.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "platform/imagetypes.h"
 #include "base/consoleprompter.h"
 #include "base/helpers.h"
@@ -196,20 +196,20 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
 
-    const bool opened = SlideShowProject_Open(app) && !app.ProgramEnding;
+    const Result<> opened = SlideShowProject_Open(app);
     const bool loaded = opened && JavaFileList_Load(app);
-    const bool saved = loaded && save && SlideShowProject_Save(app);
+    const Result<> saved = loaded && save ? SlideShowProject_Save(app) : Result<>::success();
 
     std::printf("\nSlideshow: %s\n", qPrintable(folder));
     std::printf("Images in the folder: %d\n", int(app.File1.count()));
     std::printf("Images in the slideshow: %d\n", int(app.List1.count()));
     std::printf("Repairs made: %s\n", repaired ? "yes (please check the layout)" : "none");
     if (!opened)
-        return Command_Failed(QStringLiteral("the slideshow could not be opened (see the messages above)"));
+        return Command_Failed(QStringLiteral("the slideshow could not be opened: ") + opened.reason);
     if (!loaded)
         return Command_Failed(QStringLiteral("the folder holds no image files (*.jpg, *.jpeg, *.gif, *.bmp, *.png)"));
-    if (save && !saved)
-        return Command_Failed(QStringLiteral("the slideshow was not saved:") + app.InfoLine.text());
+    if (!saved)
+        return Command_Failed(QStringLiteral("the slideshow was not saved: ") + saved.reason);
     std::printf("Result: %s\n", save ? "opened and saved" : "opened");
     return 0;
 }

@@ -1,6 +1,6 @@
 // pelmark: the desktop application.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmLoad.h"
 #include "app/frmMain.h"
 #include "app/guiinstance.h"
@@ -72,8 +72,9 @@ QIcon Program_Icon()
     // Not installed in the icon theme: the icons beside the program, in the
     // installed tree or in the build tree.
     const QString bin = QApplication::applicationDirPath();
-    for (const QString& path : {bin + QStringLiteral("/../share/icons/hicolor/scalable/apps/") + id + QStringLiteral(".svg"),
-                                bin + QStringLiteral("/../icons/256x256/") + id + QStringLiteral(".png")}) {
+    for (const QString& path :
+         {QString(bin + QStringLiteral("/../share/icons/hicolor/scalable/apps/") + id + QStringLiteral(".svg")),
+          QString(bin + QStringLiteral("/../icons/256x256/") + id + QStringLiteral(".png"))}) {
         if (QFileInfo::exists(path))
             return QIcon(path);
     }

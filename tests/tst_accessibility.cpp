@@ -4,7 +4,7 @@
 
 #include "app/frmMain.h"
 #include "app/mainwindowstate.h"
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/statecolours.h"
 #include "fakeprompter.h"

@@ -5,7 +5,7 @@
 // the page's gradient lies under it, the contrast is measured against every
 // row of the gradient the text covers.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "browser.h"
 #include "fakeprompter.h"
 #include "images/guidisplaycopies.h"

@@ -2,7 +2,7 @@
 // Pelmark's own PHP server, driven in headless Chromium over its DevTools
 // pipe. Skipped only when chromium or php is not installed.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/programfolder.h"
 #include "browser.h"
 #include "fakeprompter.h"

@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "colours/colours.h"
 #include "fakeprompter.h"
 #include "platform/launcher.h"

@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "batch/datetime.h"
 #include "fakeprompter.h"
 #include "testenv.h"
@@ -158,8 +158,8 @@ void TestDateTime::stampSetsOnlyTheModificationTime()
     {
     };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
-    const StampResult r = File_SetDateTime(path, QStringLiteral("2003-04-05 06:07:08"));
-    QVERIFY2(r.ok, qPrintable(r.error));
+    const Result<> r = File_SetDateTime(path, QStringLiteral("2003-04-05 06:07:08"));
+    QVERIFY2(r.ok, qPrintable(r.reason));
     QCOMPARE(modified(path), QDateTime(QDate(2003, 4, 5), QTime(6, 7, 8)));
     struct stat after
     {
@@ -197,9 +197,9 @@ void TestDateTime::stampFailures()
         QFile::setPermissions(path, QFile::ReadOwner);
     if (kind == "invalid")
         text = QStringLiteral("33-33-2002 10:00");
-    const StampResult r = File_SetDateTime(path, text);
+    const Result<> r = File_SetDateTime(path, text);
     QVERIFY(!r.ok);
-    QVERIFY(!r.error.isEmpty());
+    QVERIFY(!r.reason.isEmpty());
     if (kind != "missing")
         QCOMPARE(modified(path), before);
 }

@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmMain.h"
 #include "base/helpers.h"
 #include "colours/frmColor.h"

@@ -4,7 +4,7 @@
 
 #include "app/frmMain.h"
 #include "app/guiinstance.h"
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/mainwindowstate.h"
 #include "fakeprompter.h"
 #include "processrun.h"

@@ -4,7 +4,7 @@
 // names the first picture.
 
 #include "app/siteaddress.h"
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "ftpserver.h"
 #include "slideshow/displaycopies.h"

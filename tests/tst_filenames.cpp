@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "batch/filenames.h"
 #include "fakeprompter.h"
 #include "filefolder.h"

@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "batch/filetitles.h"
 #include "fakeprompter.h"
 #include "filefolder.h"

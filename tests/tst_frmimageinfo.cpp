@@ -2,7 +2,7 @@
 // the rows of a real slideshow tree, the Show/Exit button, and a row click
 // that opens the clicked file.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "images/frmImageInfo.h"
 #include "layout/frmPHP.h"
@@ -63,7 +63,7 @@ struct World
         app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
         app->File1.setPath(folder);
         app->ImageFileRecords = {ImageFileRecord()};
-        SlideShowProject_Open(*app);
+        (void)SlideShowProject_Open(*app);
         JavaFileList_Load(*app);
         prompter.clear();
     }

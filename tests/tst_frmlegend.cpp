@@ -6,7 +6,7 @@
 #include "showsession.h"
 #include "windowtest.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmMain.h"
 #include "app/navigation.h"
 #include "legends/frmImg.h"

@@ -2,7 +2,7 @@
 // date-time panels, their buttons, the image list's file buttons and pop-up
 // entries, the audio button.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmMain.h"
 #include "fakeprompter.h"
 #include "slideshowfixture.h"

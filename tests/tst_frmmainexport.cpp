@@ -2,7 +2,7 @@
 #include "slideshowfixture.h"
 #include "testenv.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmMain.h"
 
 #include <QAction>

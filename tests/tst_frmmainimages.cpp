@@ -2,7 +2,7 @@
 // with their captions, tips and colours, follow the slideshow state, and show
 // and close a thumbnail grid through the window side of the grid.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmMain.h"
 #include "fakeprompter.h"
 #include "legends/guipicture.h"

@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "layout/frmPHP.h"
 #include "layout/layouteditor.h"
@@ -40,7 +40,7 @@ struct World
         app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
         app->File1.setPath(folder);
         app->ImageFileRecords = {ImageFileRecord()};
-        SlideShowProject_Open(*app);
+        (void)SlideShowProject_Open(*app);
         JavaFileList_Load(*app);
         prompter.clear();
         app->SlideshowChanged = false;

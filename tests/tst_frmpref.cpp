@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/settings.h"
 #include "app/frmPref.h"
 #include "base/settingsstore.h"

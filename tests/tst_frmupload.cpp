@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmPref.h"
 #include "fakeprompter.h"
 #include "ftpserver.h"

@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"

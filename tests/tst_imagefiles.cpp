@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/mainwindowstate.h"
 #include "app/navigation.h"
 #include "batch/imagefiles.h"

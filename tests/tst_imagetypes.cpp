@@ -1,7 +1,7 @@
 // Which files count as images: one rule for the lists, the dialogs, the
 // counts and the image tools.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "images/imagescan.h"
 #include "platform/imagetypes.h"

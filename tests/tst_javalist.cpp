@@ -1,6 +1,6 @@
 #include "showsession.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "images/thumbnailgrid.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"

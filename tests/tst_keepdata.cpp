@@ -5,7 +5,7 @@
 #include "processrun.h"
 #include "showsession.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "legends/legendmain.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
@@ -410,7 +410,7 @@ void TestKeepData::readOnlyScriptRefusesTheSave()
     const FolderSnapshot before = Folder_Snapshot(folder);
     QVERIFY(::chmod(QFile::encodeName(s.jsPath()).constData(), 0444) == 0);
     s.prompter.clear();
-    const bool saved = SlideShowProject_Save(*s.app);
+    const bool saved = SlideShowProject_Save(*s.app).ok;
     ::chmod(QFile::encodeName(s.jsPath()).constData(), 0644);
     QVERIFY(!saved);
     QVERIFY(s.prompter.titles().contains(QStringLiteral(" SYSTEM FILE NOT USABLE !")));

@@ -1,7 +1,8 @@
 // Keeps the code base's promises that a compiler does not check: logic never
-// shows a window, only the Qt dialogs prompter opens a dialog, every include
-// follows the folder order, and no logic decides anything from a colour, a
-// caption or a message text.
+// shows a window nor includes one, only the Qt dialogs prompter opens a
+// dialog, every include follows the folder order, only app/ takes the whole
+// AppState, no logic runs the event loop in the middle of its work, and no
+// logic decides anything from a colour, a caption or a message text.
 
 #include <QDirIterator>
 #include <QFile>
@@ -20,6 +21,9 @@ private slots:
     void logicUsesNoWidgets();
     void onlyThePrompterOpensDialogs();
     void includesFollowTheFolderOrder();
+    void logicIncludesNoWindow();
+    void onlyAppTakesTheWholeAppState();
+    void logicNeverYields();
     void noStateReadBackFromTheScreen();
 
   private:
@@ -80,8 +84,7 @@ void TestLayering::onlyThePrompterOpensDialogs()
 // platform < base < colours < slideshow < images < batch < legends < layout
 // < preview < newshow < upload < app < windows (frm*, gui*) < main.cpp, cli.cpp.
 // A logic file includes headers of its own folder or of a folder below it;
-// windows include anything but main. The foundation files are also named one
-// by one, so they count as base wherever they sit.
+// windows include anything but main.
 
 namespace {
 
@@ -90,13 +93,56 @@ const char* const kFolderOrder[] = {"platform", "base",   "colours", "slideshow"
 constexpr int kWindowRank = 100;
 constexpr int kProgramRank = 1000;
 
-// The foundation: the session, AppState, the prompter and the settings.
-const char* const kFoundation[] = {
-    "base/appstate.h",          "base/appstate.cpp",    "base/session.h",         "base/session.cpp",
-    "base/projectstate.h",      "base/prompter.h",      "base/prompter.cpp",      "base/consoleprompter.h",
-    "base/consoleprompter.cpp", "base/settingsstore.h", "base/settingsstore.cpp", "base/settings.h",
-    "base/settings.cpp",        "base/helpers.h",       "base/helpers.cpp",
+// AppState (app/appstate.h) is the object of app/ that makes the owners and
+// wires them: logic below app/ takes the owner it works on (the slideshow
+// document, the settings, the batch state...), not the whole state. These
+// files still take AppState and are still to move to their owners; the list
+// only shrinks (onlyAppTakesTheWholeAppState fails for a file that no longer
+// needs to be on it).
+const char* const kStillTakeAppState[] = {
+    "base/settings.cpp",
+    "base/statecolours.cpp",
+    "base/uploadblock.cpp",
+    "batch/datetime.cpp",
+    "batch/filenames.cpp",
+    "batch/filetitles.cpp",
+    "batch/imagefiles.cpp",
+    "batch/printlist.cpp",
+    "batch/separator.cpp",
+    "colours/colours.cpp",
+    "images/thumbnailgrid.cpp",
+    "layout/layouteditor.cpp",
+    "legends/fileexport.cpp",
+    "legends/legendeditor.cpp",
+    "legends/legendmain.cpp",
+    "legends/singleimage.cpp",
+    "newshow/newshow.h",
+    "preview/debugmenu.cpp",
+    "preview/preview.cpp",
+    "slideshow/displaycopies.cpp",
+    "slideshow/insertfiles.cpp",
+    "slideshow/javalist.cpp",
+    "slideshow/legendcodec.cpp",
+    "slideshow/open.cpp",
+    "slideshow/readsystemfiles.cpp",
+    "slideshow/repair.cpp",
+    "slideshow/save.cpp",
+    "slideshow/showfile.cpp",
+    "slideshow/slideshowmenu.cpp",
+    "slideshow/updatesystemfiles.cpp",
+    "upload/ftpdata.cpp",
+    "upload/uploadaccess.cpp",
+    "upload/uploadcli.cpp",
+    "upload/uploadwindow.h",
 };
+
+bool StillTakesAppState(const QString& relative)
+{
+    for (const char* file : kStillTakeAppState)
+        if (relative == QLatin1String(file))
+            return true;
+    return false;
+}
 
 QString srcRoot()
 {
@@ -111,9 +157,6 @@ int Layer_Rank(const QString& relative)
         return kProgramRank;
     if (name.startsWith(QStringLiteral("frm")) || name.startsWith(QStringLiteral("gui")))
         return kWindowRank;
-    for (const char* file : kFoundation)
-        if (relative == QLatin1String(file))
-            return 1;
     const QString folder = relative.section(u'/', 0, 0);
     for (int i = 0; i < int(std::size(kFolderOrder)); ++i)
         if (folder == QLatin1String(kFolderOrder[i]))
@@ -142,6 +185,17 @@ QList<QPair<QString, QString>> ProjectIncludes(const QStringList& files)
     return found;
 }
 
+// Every line of a source file that is not a comment and matches re, as
+// "folder/file.cpp:line: text", added to offenders.
+void CodeLines_Matching(const QString& path, const QStringList& lines, const QRegularExpression& re,
+                        QStringList& offenders)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (!lines.at(i).trimmed().startsWith(QStringLiteral("//")) && re.match(lines.at(i)).hasMatch())
+            offenders.append(
+                QStringLiteral("%1:%2: %3").arg(path.mid(srcRoot().size())).arg(i + 1).arg(lines.at(i).trimmed()));
+}
+
 } // namespace
 
 void TestLayering::includesFollowTheFolderOrder()
@@ -162,13 +216,63 @@ void TestLayering::includesFollowTheFolderOrder()
         const bool sameFolder = file.section(u'/', 0, 0) == include.section(u'/', 0, 0);
         const bool allowed =
             to < kWindowRank ? (to <= from && (sameFolder || to < from)) : from >= kWindowRank;
-        if (!allowed && to != kProgramRank)
+        if (!allowed && to != kProgramRank &&
+            !(include == QLatin1String("app/appstate.h") && StillTakesAppState(file)))
             offenders.append(file + QStringLiteral(" includes ") + include);
         if (to == kProgramRank)
             offenders.append(file + QStringLiteral(" includes the program file ") + include);
     }
     QVERIFY2(offenders.isEmpty(),
              qPrintable(QStringLiteral("against the folder order:\n") + offenders.join(u'\n')));
+}
+
+// A logic file includes no window (frm*) or Qt-widgets piece (gui*): what a
+// window shows reaches it through the session's signals and window models.
+void TestLayering::logicIncludesNoWindow()
+{
+    QStringList offenders;
+    for (const auto& [file, include] : ProjectIncludes(sources())) {
+        if (isWindowFile(srcRoot() + file) || !file.contains(u'/'))
+            continue;
+        if (isWindowFile(srcRoot() + include))
+            offenders.append(file + QStringLiteral(" includes ") + include);
+    }
+    QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));
+}
+
+void TestLayering::onlyAppTakesTheWholeAppState()
+{
+    QStringList offenders;
+    QStringList takers;
+    for (const auto& [file, include] : ProjectIncludes(sources())) {
+        if (include != QLatin1String("app/appstate.h") || isWindowFile(srcRoot() + file) ||
+            file.startsWith(QStringLiteral("app/")) || !file.contains(u'/'))
+            continue;
+        takers.append(file);
+        if (!StillTakesAppState(file))
+            offenders.append(file + QStringLiteral(" includes app/appstate.h: take the owner it works on"));
+    }
+    for (const char* file : kStillTakeAppState)
+        if (!takers.contains(QLatin1String(file)))
+            offenders.append(QLatin1String(file) +
+                             QStringLiteral(" no longer includes app/appstate.h: take it off the list"));
+    QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));
+}
+
+// A logic operation runs to its end or as a job; it never lets the event
+// loop run user input in its middle (a second save inside a save).
+void TestLayering::logicNeverYields()
+{
+    const QRegularExpression yield(QStringLiteral(R"re(\byield\s*\()re"));
+    QStringList offenders;
+    for (const QString& f : sources()) {
+        if (isWindowFile(f))
+            continue;
+        QFile file(f);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        CodeLines_Matching(f, QString::fromUtf8(file.readAll()).split(u'\n'), yield, offenders);
+    }
+    QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));
 }
 
 // State is kept, never read back from how it is shown: the Java list's back
@@ -200,14 +304,7 @@ void TestLayering::noStateReadBackFromTheScreen()
         for (const Rule& rule : rules) {
             if (rule.logicOnly && isWindowFile(f))
                 continue;
-            const QRegularExpression re(QString::fromLatin1(rule.pattern));
-            for (int i = 0; i < lines.size(); ++i)
-                if (!lines.at(i).trimmed().startsWith(QStringLiteral("//")) &&
-                    re.match(lines.at(i)).hasMatch())
-                    offenders.append(QStringLiteral("%1:%2: %3")
-                                         .arg(f.mid(srcRoot().size()))
-                                         .arg(i + 1)
-                                         .arg(lines.at(i).trimmed()));
+            CodeLines_Matching(f, lines, QRegularExpression(QString::fromLatin1(rule.pattern)), offenders);
         }
     }
     QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));

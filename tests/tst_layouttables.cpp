@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "layout/layouteditor.h"
 #include "base/layoutpreview.h"

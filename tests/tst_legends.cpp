@@ -4,7 +4,7 @@
 
 #include "showsession.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "legends/legendeditor.h"
 #include "legends/legendmain.h"
 #include "legends/legendtext.h"

@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/statecolours.h"
 #include "base/helpers.h"
 #include "app/lifecycle.h"

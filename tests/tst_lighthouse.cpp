@@ -3,7 +3,7 @@
 // Debian's Chromium through PHP's own web server: scores, bytes on first
 // load and layout shift, on the desktop and the mobile presets.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "slideshow/displaycopies.h"
 #include "images/guidisplaycopies.h"

@@ -8,7 +8,7 @@
 #include "slideshowfixture.h"
 #include "testenv.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
@@ -587,7 +587,7 @@ void TestLossless::fileModesAreKept()
     QVERIFY(::chmod(QFile::encodeName(folder + QStringLiteral("_jas.js")).constData(), 0604) == 0);
     QVERIFY(QFile::remove(folder + QStringLiteral("index.php")));
     const mode_t old = ::umask(027);
-    const bool saved = SlideShowProject_Save(*s.app);
+    const bool saved = SlideShowProject_Save(*s.app).ok;
     ::umask(old);
     QVERIFY(saved);
     const auto mode = [&folder](const char* name) {

@@ -2,7 +2,7 @@
 #include "slideshowfixture.h"
 #include "testenv.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/statecolours.h"
 #include "app/navigation.h"
 #include "platform/textfile.h"

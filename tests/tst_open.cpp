@@ -1,9 +1,10 @@
 #include "processrun.h"
 #include "showsession.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"
+#include "slideshow/systemfiles.h"
 #include "slideshow/readsystemfiles.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The preview: the temporary page, the gradient copy, the address, the local
 // web server, and the built-in browser window.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/programfolder.h"
 #include "fakeprompter.h"
 #include "loopback.h"

@@ -1,7 +1,7 @@
 #include "fakeprompter.h"
 #include "testenv.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "batch/guiprintlist.h"
 #include "batch/printlist.h"
 

@@ -1,11 +1,12 @@
 // First start: the program folder filled from the installed data without ever
 // touching the user's files, and the demo website of a new user.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/programfolder.h"
 #include "fakeprompter.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"
+#include "slideshow/systemfiles.h"
 #include "slideshow/repair.h"
 #include "slideshow/save.h"
 #include "testenv.h"

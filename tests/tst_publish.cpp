@@ -9,7 +9,7 @@
 #include "ftpdaemon.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "processrun.h"

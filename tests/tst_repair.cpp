@@ -1,6 +1,6 @@
 #include "showsession.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"
@@ -41,7 +41,7 @@ struct Session : ShowSession
     bool open(const QString& path)
     {
         point(path);
-        return SlideShowProject_Open(*app);
+        return SlideShowProject_Open(*app).ok;
     }
 
     QStringList texts() const

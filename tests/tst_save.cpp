@@ -1,4 +1,5 @@
-#include "base/appstate.h"
+#include "app/commands.h"
+#include "app/appstate.h"
 #include "base/statecolours.h"
 #include "fakeprompter.h"
 #include "platform/textfile.h"
@@ -124,6 +125,7 @@ private slots:
     void saveRefusesAnIncompleteProject();
     void saveRefusesAnEmptyBlock();
     void saveFailureIsReportedAndChangesNothing();
+    void secondSaveDuringASaveDoesNotStart();
     void javaScriptWriteUsesTheTemplates();
     void javaScriptWriteFailsOnMissingTemplate();
     void openSaveOpenKeepsTheSlideshow();
@@ -368,13 +370,42 @@ void TestSave::saveFailureIsReportedAndChangesNothing()
     QCOMPARE(s.app.InfoLine.text(), QStringLiteral(" Error! The slideshow project was not saved..."));
 }
 
+// A message box in the middle of a save is where the user could ask for a
+// save again: that one does not start, and once the first has ended the
+// next does.
+void TestSave::secondSaveDuringASaveDoesNotStart()
+{
+    TestEnv env;
+    Loaded s(env);
+    s.app.List1.setItems({QStringLiteral("missing.jpg")});
+    bool secondSaved = true;
+    QString status;
+    s.prompter.onMessage = [&s, &secondSaved, &status] {
+        s.prompter.onMessage = nullptr;
+        secondSaved = SaveCommand_Run(s.app);
+        status = s.app.InfoLine.text();
+    };
+    QVERIFY(!SaveCommand_Run(s.app));
+    QVERIFY(!secondSaved);
+    QCOMPARE(status, QStringLiteral(" A save is running: the save waits until it has ended..."));
+    QCOMPARE(s.prompter.titles(), QStringList{QStringLiteral(" EMPTY JAVA TEXT BLOCK !")});
+    QVERIFY(!s.app.fileCommands.busy());
+
+    // The refused save left the block it built (empty) behind; the list
+    // change that follows rebuilds it, as the main window's list does.
+    s.app.List1.setItems({QStringLiteral("beta.jpg"), QStringLiteral("Alpha.JPG")});
+    s.app.ss.jsLegendBlock = LegendBlock_Build(s.app);
+    QVERIFY(SaveCommand_Run(s.app));
+    QVERIFY(QFile::exists(s.path(QStringLiteral("_jas.js"))));
+    QVERIFY(!s.app.fileCommands.busy());
+}
+
 void TestSave::javaScriptWriteUsesTheTemplates()
 {
     TestEnv env;
     Loaded s(env);
     s.app.SlideshowChanged = true;
-    QString error;
-    QVERIFY(JavaScript_Write(s.app, &error));
+    QVERIFY(JavaScript_Write(s.app));
     QCOMPARE(s.app.ss.jsLeftBlock, QStringLiteral("var jas = {\r\n\ttimeForSlideInSlideshow : 2000,\r\n\timages : ["));
     QCOMPARE(s.app.ss.RightBlock, QStringLiteral("\t],\r\n\tstop : function() {\r\n\t\tTHIS.stopSlideshow();\r\n\t}\r\n};"));
     const QString block = fixtureBlock()
@@ -396,9 +427,9 @@ void TestSave::javaScriptWriteFailsOnMissingTemplate()
     Loaded s(env);
     QVERIFY(QFile::remove(env.programFolder() + QStringLiteral("/css/js_right.txt")));
     writeStamped(s.path(QStringLiteral("_jas.js")), "old");
-    QString error;
-    QVERIFY(!JavaScript_Write(s.app, &error));
-    QCOMPARE(error, QStringLiteral("Error: Unable to find js_right.txt"));
+    const Result<> written = JavaScript_Write(s.app);
+    QVERIFY(!written);
+    QCOMPARE(written.reason, QStringLiteral("Error: Unable to find js_right.txt"));
     QCOMPARE(readBytes(s.path(QStringLiteral("_jas.js"))), QByteArray("old"));
     QCOMPARE(s.app.ss.RightBlock, kRight);
 }

@@ -11,7 +11,7 @@
 // output is meant to change):
 //   PELMARK_SAVEBYTES_WRITE=/path/to/pelmark-cli build/bin/tst_savebytes
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "platform/folderlisting.h"
 #include "platform/textfile.h"

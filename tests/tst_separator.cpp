@@ -3,7 +3,7 @@
 // (writing the handshake keys while Pelmark waits) and, end to end, by the
 // real pelmark-glyphor.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "batch/separator.h"
 #include "colours/colours.h"
@@ -45,7 +45,6 @@ class ToolPrompter final : public Prompter
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void yield() override {}
     void wait(double seconds) override
     {
         waited += seconds;

@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/settings.h"
 #include "base/settingsstore.h"
 #include "fakeprompter.h"

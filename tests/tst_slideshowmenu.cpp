@@ -1,7 +1,7 @@
 #include "processrun.h"
 #include "showsession.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/lifecycle.h"
 #include "app/navigation.h"
 #include "slideshow/legendcodec.h"

@@ -1,7 +1,7 @@
 // The thumbnail grid's logic: capacity and positions for a screen, the cells
 // of a grid window that scrolls, and which entries a display asks windows for.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "images/thumbnailgrid.h"
 #include "testenv.h"

@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "fakeprompter.h"

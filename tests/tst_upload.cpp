@@ -1,4 +1,6 @@
-#include "base/appstate.h"
+#include "app/commands.h"
+#include "app/navigation.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "ftpserver.h"
 #include "platform/paths.h"
@@ -250,6 +252,7 @@ private slots:
     void settingsWithoutRecordAreRefused();
     void twelfthUploadIsBlockedUntilThirdTick();
     void windowRunsUploadWithControlsDisabled();
+    void folderChangeWaitsForTheUpload();
     void secondWebsiteNeverGetsTheFirstsSettings_data();
     void secondWebsiteNeverGetsTheFirstsSettings();
     void remoteFolderIsCheckedBeforeConnecting_data();
@@ -874,18 +877,32 @@ void TestUpload::twelfthUploadIsBlockedUntilThirdTick()
     QCOMPARE(m.progress, 0);
 }
 
+namespace {
+
+// The program state an upload window starts from: no pause between status
+// texts, the FTP settings file of site7 in plain text, the main window in the
+// setup's slideshow with its Java list.
+bool UploadApp_Prepare(AppState& app, const UploadSetup& s)
+{
+    app.settings.write(QStringLiteral("UploadStatusPause"), QStringLiteral("0"));
+    QDir().mkpath(FtpData_Folder(app));
+    if (!TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") +
+                                                     s.server.address() + kCrLf + TestFtpServer::user() + kCrLf +
+                                                     QStringLiteral("\u00a7\u00a7")))
+        return false;
+    app.File1.setPath(s.local);
+    app.List1.setItems(s.input.javaList);
+    return true;
+}
+
+} // namespace
+
 void TestUpload::windowRunsUploadWithControlsDisabled()
 {
     UploadSetup s;
     FakePrompter p;
     AppState app(p);
-    app.settings.write(QStringLiteral("UploadStatusPause"), QStringLiteral("0"));
-    QDir().mkpath(FtpData_Folder(app));
-    QVERIFY(TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") +
-                                                        s.server.address() + kCrLf + TestFtpServer::user() + kCrLf +
-                                                        QStringLiteral("\u00a7\u00a7")));
-    app.File1.setPath(s.local);
-    app.List1.setItems(s.input.javaList);
+    QVERIFY(UploadApp_Prepare(app, s));
     UploadWindowModel m(app);
     m.load(QDir::cleanPath(s.local));
     QCOMPARE(m.box[UploadBox::WebServerFolder], QStringLiteral("slideshow/summer/ "));
@@ -915,6 +932,41 @@ void TestUpload::windowRunsUploadWithControlsDisabled()
     QCOMPARE(filesIn(s.remote(QStringLiteral("_layout"))).size(), 11);
     // The password never reached a file, a setting or the server's log in the clear beyond its login.
     QVERIFY(!readBytes(app.settings.fileName()).contains(TestFtpServer::password().toUtf8()));
+}
+
+// The files an upload sends must stay what they were until it ends: a folder
+// change asked for meanwhile does not happen, the save does not start, and
+// both work again once the upload is over.
+void TestUpload::folderChangeWaitsForTheUpload()
+{
+    UploadSetup s;
+    FakePrompter p;
+    AppState app(p);
+    QVERIFY(UploadApp_Prepare(app, s));
+    const QString elsewhere = QDir(s.local).filePath(QStringLiteral(".."));
+    UploadWindowModel m(app);
+    m.load(QDir::cleanPath(s.local));
+    for (const QChar c : TestFtpServer::password())
+        m.passwordKey(QString(c));
+    m.checkConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(!m.uploading(), 30000);
+    QVERIFY(!app.fileCommands.busy());
+    m.startUploading();
+    QVERIFY(m.uploading());
+    QVERIFY(app.fileCommands.busy());
+
+    FolderList_Move(app, elsewhere);
+    QCOMPARE(QDir::cleanPath(app.File1.path()), QDir::cleanPath(s.local));
+    QCOMPARE(app.InfoLine.text(), QStringLiteral(" An upload is running: the folder change waits until it has ended..."));
+    Folder_Change(app, elsewhere);
+    QCOMPARE(QDir::cleanPath(app.File1.path()), QDir::cleanPath(s.local));
+    QVERIFY(!SaveCommand_Run(app));
+    QCOMPARE(app.InfoLine.text(), QStringLiteral(" An upload is running: the save waits until it has ended..."));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!m.uploading(), 60000);
+    QVERIFY(!app.fileCommands.busy());
+    FolderList_Move(app, elsewhere);
+    QCOMPARE(QDir::cleanPath(app.File1.path()), QDir::cleanPath(elsewhere));
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // each common desktop font at 100 % and 200 %, a Tab key that walks in
 // reading order, and menu entries reachable by their letters.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmAbout.h"
 #include "app/frmLoad.h"
 #include "app/frmMain.h"

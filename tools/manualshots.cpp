@@ -4,7 +4,7 @@
 // state the manual describes and saves it as a PNG into the folder given.
 // Run it under a real X server (xvfb-run) so the fonts are those users see:
 //   xvfb-run -a -s '-screen 0 1600x1000x24' pelmark-manualshots data/manual
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmAbout.h"
 #include "app/frmLoad.h"
 #include "app/frmMain.h"
@@ -62,7 +62,6 @@ class ShotPrompter final : public Prompter
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void yield() override { QCoreApplication::processEvents(); }
     void wait(double) override { QCoreApplication::processEvents(); }
 };
 
@@ -291,9 +290,12 @@ int main(int argc, char** argv)
         const QString website =
             QDir(Paths_WebsitesFolder()).relativeFilePath(slideshow).section(u'/', 0, 0);
         QDir().mkpath(FtpData_Folder(app));
-        TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\n") + website +
-                                                   QStringLiteral("\r\nwww.example.org\r\nftp.example.org"
-                                                                  "\r\nwebmaster\r\n\u00a7\u00a7"));
+        QString writeError;
+        if (!TextFile_Write(FtpData_PlainPath(app),
+                            QStringLiteral("\\\\\r\n") + website +
+                                QStringLiteral("\r\nwww.example.org\r\nftp.example.org\r\nwebmaster\r\n\u00a7\u00a7"),
+                            &writeError))
+            qWarning("pelmark-manualshots: the FTP settings file could not be written: %s", qPrintable(writeError));
         if (frmUpload* upload = UploadWindow_Show(app, slideshow, main)) {
             shots.save(upload, QStringLiteral("shot_frmUpload.png"));
             upload->close();

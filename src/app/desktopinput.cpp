@@ -1,6 +1,6 @@
 #include "app/desktopinput.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/mainwindowstate.h"
 #include "app/programfolder.h"
 #include "base/prompter.h"
@@ -101,7 +101,7 @@ bool JavaFileList_DeleteKey(AppState& app)
         QStringLiteral("Remove the %1 selected image(s) from the JavaScript?     ").arg(selected));
     if (answer != Prompter::Answer::Yes)
         return false;
-    return List1Actions_Click(app, 1);
+    return List1Actions_RemoveSelected(app);
 }
 
 bool JavaFileList_MoveKey(AppState& app, bool up)

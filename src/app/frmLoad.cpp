@@ -1,6 +1,6 @@
 #include "app/frmLoad.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmMain.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
@@ -146,7 +146,7 @@ void frmLoad::startUp()
 
     m_lblversion->setText(Version_Text());
     show();
-    m_app.prompter.yield();
+    QApplication::processEvents();
     if (!m_finished)
         m_wait->start();
 }
@@ -177,15 +177,15 @@ void frmLoad::finishStartUp(bool hideFirst)
     m_wait->stop();
     if (hideFirst) {
         hide();
-        m_app.prompter.yield();
+        QApplication::processEvents();
     }
     if (!m_main)
         m_main = new frmMain(m_app);
-    m_app.prompter.yield();
+    QApplication::processEvents();
     if (m_main)
         m_main->show();
-    m_app.prompter.yield();
+    QApplication::processEvents();
     m_Timer1->stop();
     close();
-    m_app.prompter.yield();
+    QApplication::processEvents();
 }

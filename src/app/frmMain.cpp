@@ -1,12 +1,13 @@
 #include "app/frmMain.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmAbout.h"
 #include "app/frmPref.h"
 #include "app/guilook.h"
 #include "app/guistretch.h"
 #include "base/settings.h"
 #include "base/helpers.h"
+#include "app/commands.h"
 #include "app/lifecycle.h"
 #include "app/mainwindowstate.h"
 #include "app/navigation.h"
@@ -167,6 +168,17 @@ frmMain::frmMain(AppState& app, QWidget* parent) : QMainWindow(parent), m_app(ap
     installHooks();
     load();
     buildDesktop();
+    raiseColumnHeads();
+}
+
+void frmMain::raiseColumnHeads()
+{
+    // The column heads stand just above their buttons: drawn over them, once
+    // every button is made, so a descender ("g", "j") is never hidden under a
+    // button's top edge.
+    for (const char* name : {"Label(3)", "Label(5)", "Label(4)"})
+        if (QLabel* head = m_panelImg->findChild<QLabel*>(QLatin1String(name)))
+            head->raise();
 }
 
 frmMain::~frmMain()
@@ -330,14 +342,6 @@ void frmMain::buildImagePanel()
     makeHead(m_panelImg, QStringLiteral("Label(4)"), QStringLiteral("Java List :"), 4560, 630);
 
     buildLayoutPreview();
-    // The column heads stand just above their buttons: drawn over them, so a
-    // descender ("g", "j") is never hidden under a button's top edge.
-    const auto raiseHeads = [this] {
-        for (const char* name : {"Label(3)", "Label(5)", "Label(4)"})
-            if (QLabel* head = m_panelImg->findChild<QLabel*>(QLatin1String(name)))
-                head->raise();
-    };
-    QTimer::singleShot(0, this, raiseHeads);
 
     constexpr int width = 1380;
     constexpr int height = 315;
@@ -356,10 +360,10 @@ void frmMain::buildImagePanel()
         Button_Make(m_panelImg, Control_IndexedName("cmdList1Actions", 1), QStringLiteral("Remove Images"),
                    QStringLiteral(" Remove selected image(s)  from JavaScript "), QStringLiteral("#CFE2F9"),
                    twipsRect(4560, 1560, width, height));
-    connect(savePath, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 5); });
-    connect(preview, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 4); });
-    connect(notUsed, &QPushButton::clicked, this, [this] { File1Actions_Click(m_app, 2); });
-    connect(remove, &QPushButton::clicked, this, [this] { List1Actions_Click(m_app, 1); });
+    connect(savePath, &QPushButton::clicked, this, [this] { List1Actions_SavePaths(m_app); });
+    connect(preview, &QPushButton::clicked, this, [this] { List1Actions_Preview(m_app); });
+    connect(notUsed, &QPushButton::clicked, this, [this] { File1Actions_SelectUnused(m_app); });
+    connect(remove, &QPushButton::clicked, this, [this] { List1Actions_RemoveSelected(m_app); });
     buildFileButtons();
 }
 
@@ -425,8 +429,9 @@ void frmMain::buildMenus()
 {
     m_file = menuBar()->addMenu(QStringLiteral("File"));
     m_file->setObjectName(QStringLiteral("m_file"));
-    connect(addItem(m_file, "FileItem", 1, QStringLiteral("Save Slideshow Project...")), &QAction::triggered,
-            this, [this] { (void)SlideShowProject_Save(m_app); }); // tells its own failure
+    m_fileSaveItem = addItem(m_file, "FileItem", 1, QStringLiteral("Save Slideshow Project..."));
+    connect(m_fileSaveItem, &QAction::triggered, this,
+            [this] { (void)SaveCommand_Run(m_app); }); // tells its own failure
     addSeparator(m_file, "FileItem", 7);
     connect(addItem(m_file, "FileItem", 8, QStringLiteral("Open 'Text to JPG' Encoder...")),
             &QAction::triggered, this, [this] { TextToJpgEncoder_Start(m_app); });
@@ -437,7 +442,7 @@ void frmMain::buildMenus()
     m_save = menuBar()->addMenu(QStringLiteral("Save"));
     m_save->setObjectName(QStringLiteral("m_save"));
     connect(addItem(m_save, "SaveSlideshowItem", 1, QStringLiteral("Save Slideshow Project...")),
-            &QAction::triggered, this, [this] { (void)SlideShowProject_Save(m_app); }); // tells its own failure
+            &QAction::triggered, this, [this] { (void)SaveCommand_Run(m_app); }); // tells its own failure
 
     m_slideshow = menuBar()->addMenu(QStringLiteral("Slideshow"));
     m_slideshow->setObjectName(QStringLiteral("m_slideshow"));
@@ -453,7 +458,7 @@ void frmMain::buildMenus()
     connect(editor, &QAction::triggered, this, &frmMain::LayoutEditor_Click);
     addSeparator(m_slideshow, "SlideshowItem", 5);
     connect(addItem(m_slideshow, "SlideshowItem", 6, QStringLiteral("Preiew Slideshow...")),
-            &QAction::triggered, this, [this] { List1Actions_Click(m_app, 4); });
+            &QAction::triggered, this, [this] { List1Actions_Preview(m_app); });
 
     // A menu title without entries: a click on it opens the window at once.
     m_preferences = menuBar()->addAction(QStringLiteral("Preferences"));
@@ -506,6 +511,18 @@ void frmMain::installHooks()
     connect(session, &AppSession::menusAndControlsChanged, this,
             [this] { applyMenusAndControls(Slideshow_IsLoaded(m_app)); });
     connect(session, &AppSession::folderRequested, this, [this](const QString& folder) { moveFolder(folder); });
+    // A job that changes the slideshow's files (an upload) runs while the
+    // window stays alive: the save and the folder and drive lists wait for
+    // it. A command that runs to its end before the window draws again needs
+    // no greying, so they are disabled only once the event loop runs with
+    // the lock still held.
+    connect(&m_app.fileCommands, &FileCommands::busyChanged, this, [this](bool busy) {
+        if (busy) {
+            QTimer::singleShot(0, this, [this] { showFileCommandsBusy(m_app.fileCommands.busy()); });
+        } else if (m_fileCommandsGreyed) {
+            showFileCommandsBusy(false);
+        }
+    });
     connect(session, &AppSession::validateTitlesEnabled, this, [this](bool enabled) {
         for (QPushButton* button : m_cmdValidateTitles)
             button->setEnabled(enabled);
@@ -649,6 +666,20 @@ void frmMain::refresh()
     describeStates();
 }
 
+void frmMain::showFileCommandsBusy(bool busy)
+{
+    if (busy == m_fileCommandsGreyed)
+        return;
+    m_fileCommandsGreyed = busy;
+    m_fileSaveItem->setEnabled(!busy);
+    m_Dir1->setEnabled(!busy);
+    m_Drive1->setEnabled(!busy);
+    if (busy)
+        m_save->setEnabled(false);
+    else
+        applyMenusAndControls(Slideshow_IsLoaded(m_app));
+}
+
 void frmMain::applyMenusAndControls(bool loaded)
 {
     for (const ControlEnabled& row : MenusAndControls_Update(m_app, loaded)) {
@@ -783,6 +814,8 @@ void frmMain::showFolderList(const QString& path)
 
 void frmMain::moveFolder(const QString& path)
 {
+    if (FileCommands_Refuse(m_app, QStringLiteral("the folder change")))
+        return;
     if (!QFileInfo(path).isDir() || !Slideshow_ConfirmUnload(m_app))
         return;
     showFolderList(path);
@@ -895,7 +928,7 @@ void frmMain::About_Click()
         about = new frmAbout(this);
     about->show();
     about->raise();
-    m_app.prompter.yield();
+    QApplication::processEvents();
 }
 
 void frmMain::Exit_Click()

@@ -75,6 +75,10 @@ class frmMain final : public QMainWindow
     // What the window shows again after an operation changed the state.
     void refresh();
     void applyMenusAndControls(bool loaded);
+    // Greys (or gives back) the commands that change the slideshow's files
+    // while a job holds AppState::fileCommands.
+    void showFileCommandsBusy(bool busy);
+    void raiseColumnHeads();
     void applyModeLook(const ModeLook& look);
 
     // Navigation: the folder list alone, or the folder list and the folder
@@ -141,6 +145,8 @@ class frmMain final : public QMainWindow
 
     QMenu* m_file = nullptr;
     QMenu* m_save = nullptr;
+    QAction* m_fileSaveItem = nullptr; // FileItem(1)
+    bool m_fileCommandsGreyed = false;
     QMenu* m_slideshow = nullptr;
     QAction* m_preferences = nullptr;
     QMenu* m_help = nullptr;

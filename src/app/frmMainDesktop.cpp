@@ -2,7 +2,7 @@
 // manager, the Java file list's keys, menu mnemonics, the Tab order and the
 // welcome line of the first start.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/desktopinput.h"
 #include "app/frmMain.h"
 #include "app/guidesktop.h"

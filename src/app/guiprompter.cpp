@@ -224,6 +224,5 @@ QString GuiPrompter::saveFile(const QString& title, const QString& path, const Q
     return QFileDialog::getSaveFileName(parentWindow(), title, path, filter);
 }
 
-void GuiPrompter::yield() { QApplication::processEvents(); }
 
 void GuiPrompter::wait(double seconds) { Wait_RealSeconds(seconds); }

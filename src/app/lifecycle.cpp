@@ -1,7 +1,7 @@
 #include "app/lifecycle.h"
 #include "platform/imagetypes.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
 #include "base/settings.h"
@@ -89,7 +89,6 @@ void MainWindow_Load(AppState& app, const MainWindowLoadView& view)
     } else {
         app.File1.setPath(app.ProgramFolder);
     }
-    app.prompter.yield();
 
     app.ImageFileRecords = QList<ImageFileRecord>(app.File1.count() + 1);
 

@@ -3,7 +3,7 @@
 #include "images/thumbnailgrid.h"
 #include "base/statecolours.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/helpers.h"
 #include "app/navigation.h"
 #include "base/prompter.h"
@@ -90,7 +90,6 @@ void LegendBlock_Refresh(AppState& app)
     // An empty list would only replace the block with nothing.
     if (app.List1.count() > 0)
         app.ss.jsLegendBlock = LegendBlock_Build(app);
-    app.prompter.yield();
 }
 
 } // namespace
@@ -179,7 +178,6 @@ ModeLook ImageMode_Switch(AppState& app, ProgramMode mode, const ModeSwitchView&
         else
             FolderList_Move(app, remembered);
     });
-    app.prompter.yield();
 
     QString status;
     if (look.imageMode) {
@@ -224,44 +222,81 @@ bool LayoutPreview_Click(AppState& app)
     return false;
 }
 
-bool List1Actions_Click(AppState& app, int index)
+namespace {
+
+// The image panel's buttons that work on the slideshow: without a Java file
+// list they say so (and the click is handled); otherwise the legend block is
+// rebuilt first, then the action runs.
+bool JavaListAction_Run(AppState& app, void (*action)(AppState&))
 {
-    if (index != 1 && index != 4 && index != 5)
-        return false;
-    if (index != 5 && !JavaList_Required(app))
+    if (!JavaList_Required(app))
         return true;
     LegendBlock_Refresh(app);
+    action(app);
+    return true;
+}
+
+} // namespace
+
+bool List1Actions_RemoveSelected(AppState& app)
+{
+    return JavaListAction_Run(app, [](AppState& a) { JavaScript_RemoveFile(a, QString()); });
+}
+
+bool List1Actions_Preview(AppState& app)
+{
+    return JavaListAction_Run(app, [](AppState& a) { (void)SlideshowPreview_Click(a); });
+}
+
+void List1Actions_SavePaths(AppState& app)
+{
+    LegendBlock_Refresh(app);
+    PathSettings_Save(app);
+    app.settings.sync();
+}
+
+bool List1Actions_Click(AppState& app, int index)
+{
     switch (index) {
     case 1:
-        JavaScript_RemoveFile(app, QString());
-        break;
+        return List1Actions_RemoveSelected(app);
     case 4:
-        SlideshowPreview_Click(app);
-        break;
+        return List1Actions_Preview(app);
     case 5:
-        PathSettings_Save(app);
-        app.settings.sync();
-        break;
+        List1Actions_SavePaths(app);
+        return true;
     default:
-        break;
+        return false;
     }
-    return true;
 }
 
 bool File1Actions_Click(AppState& app, int index)
 {
-    if (index < 0 || index > 2)
+    switch (index) {
+    case 0:
+        return File1Actions_Add(app);
+    case 1:
+        return File1Actions_Delete(app);
+    case 2:
+        return File1Actions_SelectUnused(app);
+    default:
         return false;
-    if (!JavaList_Required(app))
-        return true;
-    LegendBlock_Refresh(app);
-    if (index == 0)
-        ImageFiles_Add(app);
-    else if (index == 1)
-        ImageFiles_Delete(app);
-    else
-        FileLists_Compare(app);
-    return true;
+    }
+}
+
+bool File1Actions_Add(AppState& app)
+{
+    return JavaListAction_Run(app, [](AppState& a) { (void)ImageFiles_Add(a); });
+}
+
+bool File1Actions_Delete(AppState& app)
+{
+    return JavaListAction_Run(app, [](AppState& a) { (void)ImageFiles_Delete(a); });
+}
+
+bool File1Actions_SelectUnused(AppState& app)
+{
+    return JavaListAction_Run(app, FileLists_Compare);
 }
 
 bool File1Actions_AddFiles(AppState& app, const QStringList& files)

@@ -114,15 +114,25 @@ bool LayoutPreview_Click(AppState& app);
 
 // --- Buttons of the image panel -------------------------------------------------
 
-// cmdList1Actions(index): 1 removes the selected files from the JavaScript,
-// 4 previews the slideshow, 5 stores the current paths. Every index but 5
-// first needs a non-empty Java file list and rebuilds the legend block. False
-// for an index whose operation this program does not have.
+// The buttons cmdList1Actions: remove the selected files from the JavaScript
+// (1), preview the slideshow (4), store the current paths (5). Each rebuilds
+// the legend block first; removing and previewing first need a non-empty
+// Java file list (without one they say so, and return true all the same: the
+// click was handled).
+bool List1Actions_RemoveSelected(AppState& app);
+bool List1Actions_Preview(AppState& app);
+void List1Actions_SavePaths(AppState& app);
+// The buttons cmdFile1Actions: add new image files to the folder
+// (ImageFiles_Add, 0), delete the selected unused ones (ImageFiles_Delete, 1),
+// select the image files the slideshow does not use (2). Each needs a
+// non-empty Java file list (as above) and rebuilds the legend block first.
+bool File1Actions_Add(AppState& app);
+bool File1Actions_Delete(AppState& app);
+bool File1Actions_SelectUnused(AppState& app);
+// The same by the buttons' indexes, for scripts and tests that name a button
+// by its control name (cmdList1Actions(4)); false for an index that has no
+// operation. The windows call the named functions.
 bool List1Actions_Click(AppState& app, int index);
-// cmdFile1Actions(index): 0 adds new image files to the folder (ImageFiles_Add),
-// 1 deletes the selected unused ones (ImageFiles_Delete), 2 selects the image
-// files the slideshow does not use. Needs a non-empty Java file list. False
-// for another index.
 bool File1Actions_Click(AppState& app, int index);
 // cmdFile1Actions(0) for files that come from elsewhere (a drop from a file
 // manager): the same checks and questions, the files instead of the dialog.

@@ -1,6 +1,7 @@
 #include "app/navigation.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
+#include "app/commands.h"
 #include "app/lifecycle.h"
 #include "base/prompter.h"
 #include "base/settings.h"
@@ -153,6 +154,8 @@ bool Drive_Change(AppState& app, const QString& driveRoot)
 {
     if (app.MainWindowLoading)
         return true;
+    if (FileCommands_Refuse(app, QStringLiteral("the drive change")))
+        return false;
     if (!Drive_IsReady(driveRoot)) {
         app.InfoLine.setText(QStringLiteral(" The drive is not ready"));
         return false;
@@ -171,7 +174,6 @@ bool Drive_Change(AppState& app, const QString& driveRoot)
         app.File1.setPath(folder);
     Folder_Remember(app, app.File1.path());
     app.InfoLine.setText(FolderStatus_Text(app, app.File1.path()));
-    app.prompter.yield();
     if (app.File1.count() > 1)
         app.UndoHistory = {QStringList()};
     MainWindow_Changed(app);
@@ -184,6 +186,8 @@ bool Drive_Change(AppState& app, const QString& driveRoot)
 
 void FolderList_Move(AppState& app, const QString& folder)
 {
+    if (FileCommands_Refuse(app, QStringLiteral("the folder change")))
+        return;
     if (!Slideshow_ConfirmUnload(app))
         return;
     if (app.session.hasFolderView())
@@ -194,6 +198,8 @@ void FolderList_Move(AppState& app, const QString& folder)
 
 void Folder_Change(AppState& app, const QString& folder)
 {
+    if (FileCommands_Refuse(app, QStringLiteral("the folder change")))
+        return;
     const QString path = Folder_Clean(folder);
     // Any step that fails ends the walk; the preview pages are removed anyway.
     [&] {
@@ -202,11 +208,9 @@ void Folder_Change(AppState& app, const QString& folder)
         ImgGrid_Clear(app);
         app.ThumbnailsShown = false;
         app.File1.setPath(path);
-        app.prompter.yield();
         emit app.session.folderWindowsCloseRequested();
         app.frmMain.validateTitlesTooltip =
             QStringLiteral(" Renaming files is NOT possible AFTER the JavaScript is loaded ");
-        app.prompter.yield();
         app.File1.setBackColor(StateColour::NotLoaded);
         if (app.ImageMode && !app.ModeSwitching)
             Slideshow_Forget(app);
@@ -220,7 +224,6 @@ void Folder_Change(AppState& app, const QString& folder)
         app.File1.refresh();
         app.frmMain.Label1 = QStringLiteral("Java File List :");
         MainWindow_Changed(app);
-        app.prompter.yield();
         // Batch mode browses folders of any kind: an empty one is no error there.
         if (app.File1.count() == 0 && app.ImageMode) {
             app.InfoLine.setText(QStringLiteral(" Error! - The slideshow folder does not contain any image files..."));
@@ -260,7 +263,6 @@ int Extension_Correct(AppState& app)
         const QString lower = name.left(name.size() - 3) + tail.toLower();
         if (File_RenameNoReplace(dir.filePath(name), dir.filePath(lower))) {
             ++renamed;
-            app.prompter.yield();
             continue;
         }
         // Where the lower-case name is another file (possible here, unlike

@@ -1,6 +1,6 @@
 #include "app/siteaddress.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "upload/ftpdata.h"
 
@@ -24,7 +24,6 @@ class QuietPrompter final : public Prompter
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void yield() override {}
     void wait(double) override {}
 };
 

@@ -50,7 +50,6 @@ QString ConsolePrompter::openFile(const QString&, const QString&, const QString&
 QStringList ConsolePrompter::openFiles(const QString&, const QString&, const QString&) { return {}; }
 QString ConsolePrompter::saveFile(const QString&, const QString&, const QString&) { return {}; }
 
-void ConsolePrompter::yield() { QCoreApplication::processEvents(); }
 
 // The pauses exist so that a person can read the status line; at the console
 // there is none to read, so the wait only lets events run.

@@ -20,7 +20,6 @@ public:
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QStringList openFiles(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& path, const QString& filter) override;
-    void yield() override;
     void wait(double seconds) override;
     // Prints the path: a console program never starts a desktop program.
     bool presentTextFile(const QString& path) override;

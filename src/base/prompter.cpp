@@ -1,6 +1,6 @@
 #include "base/prompter.h"
 
-#include "platform/result.h"
+#include "base/result.h"
 
 QList<Prompter::Answer> Prompter::answersOf(Buttons buttons)
 {
@@ -50,7 +50,7 @@ QString Prompter::answerName(Answer answer)
     return {};
 }
 
-bool Result_Report(Prompter& prompter, const QString& title, const QString& what, const Result& result)
+bool Result_Report(Prompter& prompter, const QString& title, const QString& what, const Result<>& result)
 {
     if (result.ok)
         return true;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-struct Result;
 
 // The one way Pelmark reaches the user. The application answers with Qt dialogs,
 // pelmark-cli with the console, and the tests with a scripted fake, so every
@@ -37,8 +37,6 @@ public:
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QStringList openFiles(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QString saveFile(const QString& title, const QString& path, const QString& filter) = 0;
-    // Let pending events run.
-    virtual void yield() = 0;
     // Return after the given seconds, keeping the program responsive meanwhile.
     virtual void wait(double seconds) = 0;
 
@@ -66,4 +64,4 @@ public:
 // The one way a failed operation is told to the user: a warning box titled
 // title, with what (the thing that was not done) and the failure's reason
 // under it. Nothing is shown for a result that went well. Returns result.ok.
-bool Result_Report(Prompter& prompter, const QString& title, const QString& what, const Result& result);
+bool Result_Report(Prompter& prompter, const QString& title, const QString& what, const Result<>& result);

@@ -1,6 +1,6 @@
 #include "base/settings.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/settingsstore.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
@@ -31,53 +31,56 @@ struct Setting
     const char* key;
     const char* def; // as earlier versions of Pelmark wrote it; Path defaults go through Paths_MapDefault
     Kind kind;
-    QString AppState::*text = nullptr;
-    int AppState::*number = nullptr;
+    QString& (*text)(AppState&) = nullptr;
+    int& (*number)(AppState&) = nullptr;
     bool savedWithPaths = false; // one of the seven paths PathSettings_Save writes
 };
 
 // A row's key: its enumerator and the name it is stored under, which are the same.
 #define KEY(name) SettingKey::name, #name
+// A row's AppState member, text or number.
+#define TEXT(name) [](AppState& app) -> QString& { return app.name; }
+#define NUMBER(name) [](AppState& app) -> int& { return app.name; }
 
 // Read together at start-up, in this order. Only the seven paths are written
 // by PathSettings_Save; the server keys and the orientation belong to the
 // Preferences window.
 const Setting kPathSettings[] = {
-    {KEY(OpenPathImg), "c:\\", Kind::Path, &AppState::OpenPathImg, nullptr, true},
-    {KEY(SavePathImg), "c:\\", Kind::Path, &AppState::SavePathImg, nullptr, true},
-    {KEY(Iconpath), "c:\\", Kind::Path, &AppState::Iconpath, nullptr, true},
-    {KEY(OpenPathBatch), "c:\\", Kind::Path, &AppState::OpenPathBatch, nullptr, true},
-    {KEY(SavePathBatch), "c:\\", Kind::Path, &AppState::SavePathBatch, nullptr, true},
-    {KEY(OpenScriptPath), "c:\\", Kind::Path, &AppState::OpenScriptPath, nullptr, true},
-    {KEY(SaveScriptPath), "c:\\", Kind::Path, &AppState::SaveScriptPath, nullptr, true},
-    {KEY(ApacheDocumentRoot), "C:\\_WEB_DESIGN", Kind::Path, &AppState::ApacheDocumentRoot},
-    {KEY(ApacheLocalServer), "localhost:8080", Kind::Text, &AppState::ApacheLocalServer},
-    {KEY(ThumbnailOrientation), "1", Kind::Number, nullptr, &AppState::ThumbnailOrientation},
+    {KEY(OpenPathImg), "c:\\", Kind::Path, TEXT(OpenPathImg), nullptr, true},
+    {KEY(SavePathImg), "c:\\", Kind::Path, TEXT(SavePathImg), nullptr, true},
+    {KEY(Iconpath), "c:\\", Kind::Path, TEXT(Iconpath), nullptr, true},
+    {KEY(OpenPathBatch), "c:\\", Kind::Path, TEXT(OpenPathBatch), nullptr, true},
+    {KEY(SavePathBatch), "c:\\", Kind::Path, TEXT(SavePathBatch), nullptr, true},
+    {KEY(OpenScriptPath), "c:\\", Kind::Path, TEXT(OpenScriptPath), nullptr, true},
+    {KEY(SaveScriptPath), "c:\\", Kind::Path, TEXT(SaveScriptPath), nullptr, true},
+    {KEY(ApacheDocumentRoot), "C:\\_WEB_DESIGN", Kind::Path, TEXT(ApacheDocumentRoot)},
+    {KEY(ApacheLocalServer), "localhost:8080", Kind::Text, TEXT(ApacheLocalServer)},
+    {KEY(ThumbnailOrientation), "1", Kind::Number, nullptr, NUMBER(ThumbnailOrientation)},
 };
 
 // Read and written in this order. AutoStopLeft must stay last: its default is
 // computed from the legend values read before it.
 const Setting kLayoutSettings[] = {
-    {KEY(SelectedGradientIndex), "0", Kind::Number, nullptr, &AppState::SelectedGradientIndex},
-    {KEY(ReverseGradientSetting), "0", Kind::Number, nullptr, &AppState::ReverseGradientSetting},
-    {KEY(BackgroundGradientJpg), "background_gradient.jpg", Kind::BareName, &AppState::BackgroundGradientJpg},
-    {KEY(BackgroundGradientImageJpg), "gradient.jpg", Kind::BareName, &AppState::BackgroundGradientImageJpg},
-    {KEY(NumberOfColumns), "1", Kind::Columns, nullptr, &AppState::NumberOfColumns},
-    {KEY(MaximumImageHeight), "780px", Kind::Text, &AppState::MaximumImageHeight},
-    {KEY(MaximumImageWidth), "720px", Kind::Text, &AppState::MaximumImageWidth},
-    {KEY(TitleColorHexValue), "#0000D2", Kind::Text, &AppState::TitleColorHexValue},
-    {KEY(DisplayTimePerSlideIndex), "1", Kind::Number, nullptr, &AppState::DisplayTimePerSlideIndex},
-    {KEY(LegendColorHexValue), "#505050", Kind::Text, &AppState::LegendColorHexValue},
-    {KEY(LegendFontSizeValue), "10px", Kind::Text, &AppState::LegendFontSizeValue},
-    {KEY(NavigationColorHexValue), "#FFFF00", Kind::Text, &AppState::NavigationColorHexValue},
-    {KEY(LegendWidthValue), "710px", Kind::Text, &AppState::LegendWidthValue},
-    {KEY(LegendLeftValue), "172px", Kind::Text, &AppState::LegendLeftValue},
-    {KEY(AutoStopLeft), "", Kind::AutoStop, &AppState::AutoStopLeft},
+    {KEY(SelectedGradientIndex), "0", Kind::Number, nullptr, NUMBER(SelectedGradientIndex)},
+    {KEY(ReverseGradientSetting), "0", Kind::Number, nullptr, NUMBER(ReverseGradientSetting)},
+    {KEY(BackgroundGradientJpg), "background_gradient.jpg", Kind::BareName, TEXT(BackgroundGradientJpg)},
+    {KEY(BackgroundGradientImageJpg), "gradient.jpg", Kind::BareName, TEXT(BackgroundGradientImageJpg)},
+    {KEY(NumberOfColumns), "1", Kind::Columns, nullptr, NUMBER(NumberOfColumns)},
+    {KEY(MaximumImageHeight), "780px", Kind::Text, TEXT(MaximumImageHeight)},
+    {KEY(MaximumImageWidth), "720px", Kind::Text, TEXT(MaximumImageWidth)},
+    {KEY(TitleColorHexValue), "#0000D2", Kind::Text, TEXT(TitleColorHexValue)},
+    {KEY(DisplayTimePerSlideIndex), "1", Kind::Number, nullptr, NUMBER(DisplayTimePerSlideIndex)},
+    {KEY(LegendColorHexValue), "#505050", Kind::Text, TEXT(LegendColorHexValue)},
+    {KEY(LegendFontSizeValue), "10px", Kind::Text, TEXT(LegendFontSizeValue)},
+    {KEY(NavigationColorHexValue), "#FFFF00", Kind::Text, TEXT(NavigationColorHexValue)},
+    {KEY(LegendWidthValue), "710px", Kind::Text, TEXT(LegendWidthValue)},
+    {KEY(LegendLeftValue), "172px", Kind::Text, TEXT(LegendLeftValue)},
+    {KEY(AutoStopLeft), "", Kind::AutoStop, TEXT(AutoStopLeft)},
 };
 
 // Keys read and written by single operations elsewhere, listed for their defaults.
 const Setting kOtherSettings[] = {
-    {KEY(FileInfoFontSize), "10", Kind::Number, nullptr, &AppState::FileInfoFontSize},
+    {KEY(FileInfoFontSize), "10", Kind::Number, nullptr, NUMBER(FileInfoFontSize)},
     {KEY(ImportNewImageFilesFolder), "", Kind::Other},
     {KEY(AddToJavaScriptInsertType), "0", Kind::Other},
     {KEY(AddToJavaScriptSortOrder), "0", Kind::Other},
@@ -115,6 +118,8 @@ const Setting kOtherSettings[] = {
 };
 
 #undef KEY
+#undef TEXT
+#undef NUMBER
 
 const std::span<const Setting> kAllTables[] = {kPathSettings, kLayoutSettings, kOtherSettings};
 
@@ -162,17 +167,17 @@ void readSetting(AppState& app, const Setting& s)
     case Kind::Path:
     case Kind::Text:
     case Kind::AutoStop:
-        app.*s.text = app.settings.read(key, defaultOf(s, app.LegendLeftValue, app.LegendWidthValue));
+        s.text(app) = app.settings.read(key, defaultOf(s, app.LegendLeftValue, app.LegendWidthValue));
         break;
     case Kind::BareName:
-        app.*s.text = FileName_Bare(app.settings.read(key, defaultOf(s, {}, {})));
+        s.text(app) = FileName_Bare(app.settings.read(key, defaultOf(s, {}, {})));
         break;
     case Kind::Number:
-        app.*s.number = Settings_ReadInt(app, key, defaultNumber(s));
+        s.number(app) = Settings_ReadInt(app, key, defaultNumber(s));
         break;
     case Kind::Columns: {
         const int n = Settings_ReadInt(app, key, defaultNumber(s));
-        app.*s.number = n == 0 ? 1 : n;
+        s.number(app) = n == 0 ? 1 : n;
         break;
     }
     case Kind::Other:
@@ -186,19 +191,19 @@ void writeSetting(AppState& app, const Setting& s)
     switch (s.kind) {
     case Kind::Path:
     case Kind::Text:
-        app.settings.write(key, app.*s.text);
+        app.settings.write(key, s.text(app));
         break;
     case Kind::BareName:
-        app.*s.text = FileName_Bare(app.*s.text);
-        app.settings.write(key, app.*s.text);
+        s.text(app) = FileName_Bare(s.text(app));
+        app.settings.write(key, s.text(app));
         break;
     case Kind::Number:
-        Settings_WriteInt(app, key, app.*s.number);
+        Settings_WriteInt(app, key, s.number(app));
         break;
     case Kind::Columns:
-        if (app.*s.number == 0)
-            app.*s.number = 1;
-        Settings_WriteInt(app, key, app.*s.number);
+        if (s.number(app) == 0)
+            s.number(app) = 1;
+        Settings_WriteInt(app, key, s.number(app));
         break;
     case Kind::AutoStop:
         // Stored as computed from the legend; the working value is left alone,

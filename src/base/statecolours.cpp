@@ -1,4 +1,4 @@
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/statecolours.h"
 
 void Slideshow_SetState(AppState& app, SlideshowState state)

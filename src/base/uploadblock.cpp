@@ -1,6 +1,6 @@
 #include "base/uploadblock.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 
 UploadBlock::UploadBlock(AppState& app) : m_app(app)
 {

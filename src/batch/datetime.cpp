@@ -1,6 +1,6 @@
 #include "batch/datetime.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -190,29 +190,29 @@ std::optional<QDateTime> DateTime_Parse(const QString& text)
     return std::nullopt;
 }
 
-StampResult File_SetModified(const QString& path, const QDateTime& when)
+Result<> File_SetModified(const QString& path, const QDateTime& when)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        return {false, QStringLiteral("the file does not exist")};
+        return Result<>::failure(QStringLiteral("the file does not exist"));
     // A read-only file is one the user has said not to change.
     if (!(info.permissions() & QFileDevice::WriteOwner))
-        return {false, QStringLiteral("the file is read-only")};
+        return Result<>::failure(QStringLiteral("the file is read-only"));
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = time_t(when.toSecsSinceEpoch());
     times[1].tv_nsec = 0;
     if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
-        return {false, QString::fromLocal8Bit(std::strerror(errno))};
-    return {true, {}};
+        return Result<>::failure(QString::fromLocal8Bit(std::strerror(errno)));
+    return Result<>::success();
 }
 
-StampResult File_SetDateTime(const QString& path, const QString& text)
+Result<> File_SetDateTime(const QString& path, const QString& text)
 {
     const std::optional<QDateTime> when = DateTime_Parse(text);
     if (!when)
-        return {false, QStringLiteral("the date and time \"") + text + QStringLiteral("\" cannot be read")};
+        return Result<>::failure(QStringLiteral("the date and time \"") + text + QStringLiteral("\" cannot be read"));
     return File_SetModified(path, *when);
 }
 
@@ -256,13 +256,13 @@ int DateTime_Action(AppState& app, const QString& date, const QString& time, Sta
     int stamped = 0;
     for (const int row : rows) {
         const QString name = app.File1.item(row);
-        StampResult result;
+        Result<> result = Result<>::success();
         if (source == StampSource::PhotoDate) {
             const std::optional<QDateTime> taken = Photo_DateTaken(folder + name);
             result = taken ? File_SetModified(folder + name, *taken)
-                           : StampResult{false, QStringLiteral("no date taken in the photo")};
+                           : Result<>::failure(QStringLiteral("no date taken in the photo"));
         } else if (!typed) {
-            result = {false, {}};
+            result = Result<>::failure({});
         } else {
             result = File_SetModified(folder + name, *typed);
         }
@@ -270,8 +270,7 @@ int DateTime_Action(AppState& app, const QString& date, const QString& time, Sta
             ++stamped;
         else
             failures.append(name +
-                            (result.error.isEmpty() ? QString() : QStringLiteral(": ") + result.error));
-        app.prompter.yield();
+                            (result.reason.isEmpty() ? QString() : QString(QStringLiteral(": ") + result.reason)));
     }
 
     if (failures.isEmpty()) {

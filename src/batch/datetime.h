@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -17,17 +19,11 @@ class AppState;
 std::optional<QDateTime> DateTime_Parse(const QString& text);
 
 // The outcome of stamping one file.
-struct StampResult
-{
-    bool ok = false;
-    QString error; // why not, for the user
-};
-
 // Sets path's modification time to the local date and time in text. Fails
 // for a missing or read-only file and for a text DateTime_Parse cannot read.
-[[nodiscard]] StampResult File_SetDateTime(const QString& path, const QString& text);
+Result<> File_SetDateTime(const QString& path, const QString& text);
 // The same with a moment already read.
-[[nodiscard]] StampResult File_SetModified(const QString& path, const QDateTime& when);
+Result<> File_SetModified(const QString& path, const QDateTime& when);
 
 // The moment a photo was taken, from the EXIF DateTimeOriginal of a JPEG file
 // (DateTimeDigitized when the camera wrote only that), as local time.

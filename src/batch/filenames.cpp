@@ -1,6 +1,6 @@
 #include "batch/filenames.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
@@ -185,7 +185,6 @@ void FileName_Change(AppState& app)
         return;
     }
     app.File1.refresh();
-    prompter.yield();
 }
 
 void ValidateTitles_Click(AppState& app, int index)

@@ -1,6 +1,6 @@
 #include "batch/filetitles.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/folderlisting.h"
@@ -9,7 +9,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -275,7 +274,7 @@ class FolderNames
 };
 
 // One running rename operation: the folder, its snapshot in the history,
-// the journal, the progress bar and the yielding to the message loop.
+// the journal and the progress bar.
 class RenameRun
 {
   public:
@@ -283,7 +282,6 @@ class RenameRun
         : m_app(app), m_folder(folder), m_dir(Paths_WithSlash(folder)), m_names(folder),
           m_snapshot(snapshotIndex)
     {
-        m_sinceYield.start();
     }
 
     FolderNames& names() { return m_names; }
@@ -330,23 +328,12 @@ class RenameRun
         if (m_snapshot > 0 && m_snapshot < m_app.UndoHistory.size())
             m_app.UndoHistory[m_snapshot].renames.append(pair);
         ++m_renamed;
-        yieldNow();
         return true;
     }
 
     void startJournal() { m_journal.emplace(m_app, m_folder); }
     JournalWriter* journal() { return m_journal ? &*m_journal : nullptr; }
     int renamed() const { return m_renamed; }
-
-    // Lets the window draw now and then; once per rename would cost more
-    // than the rename on a large folder.
-    void yieldNow()
-    {
-        if (m_sinceYield.elapsed() >= 30) {
-            m_app.prompter.yield();
-            m_sinceYield.restart();
-        }
-    }
 
   private:
     AppState& m_app;
@@ -355,7 +342,6 @@ class RenameRun
     FolderNames m_names;
     int m_snapshot;
     std::optional<JournalWriter> m_journal;
-    QElapsedTimer m_sinceYield;
     int m_renamed = 0;
 };
 
@@ -437,7 +423,7 @@ std::optional<QString> Title_Removed(const QString& title, TitleSide side, const
         const qsizetype at = title.toLower().indexOf(pattern);
         if (at < 0)
             return std::nullopt;
-        return (title.left(at).trimmed() + u' ' + title.mid(at + length).trimmed()).trimmed();
+        return QString(title.left(at).trimmed() + u' ' + title.mid(at + length).trimmed()).trimmed();
     }
     }
     return std::nullopt;
@@ -614,9 +600,9 @@ TitleEditResult FileTitles_Add(AppState& app, TitleSide side, const QString& tex
         app, result, status, [&](int row, const QString& name, FolderNames&) -> std::optional<QString> {
             const QString piece = counter ? FileTitle_Counter(text, row) : text;
             if (side == TitleSide::Left)
-                return counter ? piece + u'_' + name : piece + name;
+                return counter ? QString(piece + u'_' + name) : QString(piece + name);
             const TitleParts parts = Title_Split(name);
-            return Title_Join(counter ? parts.title + u'_' + piece : parts.title + piece, parts);
+            return Title_Join(counter ? QString(parts.title + u'_' + piece) : QString(parts.title + piece), parts);
         });
     AddRemove_Finish(app, !result.failed);
     return result;
@@ -710,7 +696,6 @@ TitleEditResult FileTitles_Undo(AppState& app)
         return result;
     }
     FileList_RefreshAndSelectFirst(app);
-    app.prompter.yield();
 
     UndoSnapshot& last = app.UndoHistory.last();
     const QString folder = last.folder.isEmpty() ? current : last.folder;

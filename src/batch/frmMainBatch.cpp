@@ -5,7 +5,7 @@
 
 #include "app/frmMain.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/helpers.h"
 #include "app/guilook.h"
 #include "app/mainwindowstate.h"
@@ -207,8 +207,8 @@ void frmMain::buildFileButtons()
         Button_Make(m_panelImg, Control_IndexedName("cmdFile1Actions", 1), QStringLiteral("Detete Files"),
                     QStringLiteral(" Delete highlighted image file(s) from project "), yellow,
                     twipsRect(3060, 1560, width, height));
-    connect(add, &QPushButton::clicked, this, [this] { File1Actions_Click(m_app, 0); });
-    connect(remove, &QPushButton::clicked, this, [this] { File1Actions_Click(m_app, 1); });
+    connect(add, &QPushButton::clicked, this, [this] { File1Actions_Add(m_app); });
+    connect(remove, &QPushButton::clicked, this, [this] { File1Actions_Delete(m_app); });
 
     // On the window, below the panels, in image mode.
     m_cmdCreateSeparator = Button_Make(

@@ -1,6 +1,6 @@
 #include "batch/guiprintlist.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "batch/printlist.h"
 

@@ -1,7 +1,7 @@
 #include "batch/imagefiles.h"
 #include "platform/imagetypes.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "batch/filenames.h"
@@ -204,7 +204,6 @@ int ImageFiles_AddFrom(AppState& app, const QStringList& chosen)
         if (!ok)
             failed.append(name + QStringLiteral(": ") + error);
         app.File1.refresh();
-        prompter.yield();
     }
     ImageFileRecords_Rebuild(app, false);
     // The count of the list as it is now, added files included.
@@ -249,7 +248,6 @@ int ImageFiles_Delete(AppState& app)
             failed.append(name + QStringLiteral(": ") + error);
             continue;
         }
-        prompter.yield();
         if (i < app.ImageFileRecords.size())
             app.ImageFileRecords[i] = ImageFileRecord();
         ++deleted;

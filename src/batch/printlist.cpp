@@ -1,6 +1,6 @@
 #include "batch/printlist.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "slideshow/save.h"
 

@@ -1,6 +1,6 @@
 #include "batch/separator.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/settings.h"
 #include "base/prompter.h"
 #include "batch/filenames.h"
@@ -92,7 +92,6 @@ bool SeparatorImage_Import(AppState& app, const QString& path)
         }
         if (!copied)
             return false;
-        app.prompter.yield();
     }
     return ImageFileRecords_Rebuild(app, true);
 }
@@ -131,7 +130,6 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
         return SeparatorOutcome::ToolNotStarted;
     }
     batch.SeparatorToolRunning = true;
-    prompter.yield();
 
     // The tool may take a while to come up: wait until it says it runs, or
     // has already ended, for a limited time.

@@ -1,6 +1,6 @@
 #include "colours/colours.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/launcher.h"
 #include "platform/textfile.h"

@@ -1,6 +1,6 @@
 #include "images/frmImageInfo.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "images/guiimagesize.h"

@@ -2,7 +2,7 @@
 
 #include "app/guilook.h"
 #include "app/guistretch.h"
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/thumbnailstate.h"
 #include "images/thumbnailgrid.h"
 

@@ -1,7 +1,7 @@
 #include "images/guithumbnails.h"
 #include "images/frmThumbnails.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/guilook.h"
 #include "images/guijpeg.h"
 

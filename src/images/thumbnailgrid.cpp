@@ -1,6 +1,6 @@
 #include "images/thumbnailgrid.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/session.h"
 #include "platform/fileops.h"
@@ -129,7 +129,6 @@ void Thumbnails_Show(AppState& app, ThumbnailSource source, bool horizontal, boo
 
     for (int n = 1; n <= due.size(); ++n) {
         Thumbnail_Show(app, n, due.at(n - 1));
-        app.prompter.yield();
     }
     emit app.Thumbnails.raiseMainWindowRequested();
     app.ThumbnailsOfJavaList = source == ThumbnailSource::JavaFileList;
@@ -190,7 +189,6 @@ void List1Function_Click(AppState& app, int index)
     case 1:
         JavaScript_MoveBlock(app, index == 0 ? QStringLiteral("UP") : QStringLiteral("DOWN"));
         app.ss.jsLegendBlock = LegendBlock_Build(app);
-        app.prompter.yield();
         break;
     case 2:
         JavaScript_SortList(app);

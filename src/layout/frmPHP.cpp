@@ -1,8 +1,7 @@
 #include "layout/frmPHP.h"
 
+#include "app/appstate.h"
 #include "app/guistretch.h"
-
-#include "base/appstate.h"
 #include "app/frmPref.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
@@ -224,8 +223,14 @@ void frmPHP::buildControls()
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setAutoFillBackground(true);
     Palette_FixLight(m_client, QColor(0xF0, 0xF0, 0xF0));
+    buildTextBoxes();
+    buildListPanel();
+    buildButtons();
+}
 
-    // --- The path and the eight text boxes ---
+// The path and the eight text boxes.
+void frmPHP::buildTextBoxes()
+{
     m_Label2 = new QLabel(QStringLiteral("FULL PATH :"), m_client);
     m_Label2->setObjectName(QStringLiteral("Label(2)"));
     m_Label2->setGeometry(twipsRect(120, 120, 1140, 255));
@@ -279,8 +284,11 @@ void frmPHP::buildControls()
     m_lblNumberColumns->setGeometry(twipsRect(5400, 480 + 5 * 360 + 30, 1900, 255));
     for (QLabel* l : {m_lblSystemFolderType, m_lblNumberColumns})
         Label_SetStyleColour(l, QStringLiteral("#808080"));
+}
 
-    // --- The lists and the preview ---
+// The lists and the preview.
+void frmPHP::buildListPanel()
+{
     m_panelPHP = new QFrame(m_client);
     m_panelPHP->setObjectName(QStringLiteral("panelPHP"));
     m_panelPHP->setFrameShape(QFrame::StyledPanel);
@@ -369,8 +377,11 @@ void frmPHP::buildControls()
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
     }
+}
 
-    // --- Status line and buttons ---
+// The status line and the buttons.
+void frmPHP::buildButtons()
+{
     m_InfoLine = new QLabel(m_client);
     m_InfoLine->setObjectName(QStringLiteral("InfoLine"));
     m_InfoLine->setFrameShape(QFrame::Panel);

@@ -40,6 +40,9 @@ class frmPHP final : public QMainWindow
 
   private:
     void buildControls();
+    void buildTextBoxes();
+    void buildListPanel();
+    void buildButtons();
     void buildMenus();
     void refresh();
     void list_Activated(LayoutList list, int row);

@@ -1,6 +1,6 @@
 #include "layout/layouteditor.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "base/layoutpreview.h"
@@ -107,16 +107,16 @@ struct TextChoice
 {
     LayoutList list;
     SettingKey key;
-    QString AppState::*value;
+    QString SlideshowLayout::*value;
 };
 
 const TextChoice kTextChoices[] = {
-    {LayoutList::MaximumImgHeight, SettingKey::MaximumImageHeight, &AppState::MaximumImageHeight},
-    {LayoutList::LegendWidth, SettingKey::LegendWidthValue, &AppState::LegendWidthValue},
-    {LayoutList::LegendFontSize, SettingKey::LegendFontSizeValue, &AppState::LegendFontSizeValue},
-    {LayoutList::LegendColor, SettingKey::LegendColorHexValue, &AppState::LegendColorHexValue},
-    {LayoutList::TitleColor, SettingKey::TitleColorHexValue, &AppState::TitleColorHexValue},
-    {LayoutList::NavigationColor, SettingKey::NavigationColorHexValue, &AppState::NavigationColorHexValue},
+    {LayoutList::MaximumImgHeight, SettingKey::MaximumImageHeight, &SlideshowLayout::MaximumImageHeight},
+    {LayoutList::LegendWidth, SettingKey::LegendWidthValue, &SlideshowLayout::LegendWidthValue},
+    {LayoutList::LegendFontSize, SettingKey::LegendFontSizeValue, &SlideshowLayout::LegendFontSizeValue},
+    {LayoutList::LegendColor, SettingKey::LegendColorHexValue, &SlideshowLayout::LegendColorHexValue},
+    {LayoutList::TitleColor, SettingKey::TitleColorHexValue, &SlideshowLayout::TitleColorHexValue},
+    {LayoutList::NavigationColor, SettingKey::NavigationColorHexValue, &SlideshowLayout::NavigationColorHexValue},
 };
 
 // How ComboBoxes_Update finds a list's row from a text of the layout state, in
@@ -127,19 +127,19 @@ const TextChoice kTextChoices[] = {
 struct ShowRule
 {
     LayoutList list;
-    QString AppState::*value;
+    QString SlideshowLayout::*value;
     const char* emptyValue;
     int fallbackRow;
 };
 
 const ShowRule kShowRules[] = {
-    {LayoutList::TitleColor, &AppState::TitleColorHexValue, "#0000D2", 1},
-    {LayoutList::LegendColor, &AppState::LegendColorHexValue, "#505050", 1},
-    {LayoutList::LegendFontSize, &AppState::LegendFontSizeValue, "12px", 3},
-    {LayoutList::LegendWidth, &AppState::LegendWidthValue, "720px", 1},
-    {LayoutList::MaximumImgWidth, &AppState::MaximumImageWidth, "720px", 1},
-    {LayoutList::NavigationColor, &AppState::NavigationColorHexValue, "#FFFF00", 0},
-    {LayoutList::MaximumImgHeight, &AppState::MaximumImageHeight, nullptr, -1},
+    {LayoutList::TitleColor, &SlideshowLayout::TitleColorHexValue, "#0000D2", 1},
+    {LayoutList::LegendColor, &SlideshowLayout::LegendColorHexValue, "#505050", 1},
+    {LayoutList::LegendFontSize, &SlideshowLayout::LegendFontSizeValue, "12px", 3},
+    {LayoutList::LegendWidth, &SlideshowLayout::LegendWidthValue, "720px", 1},
+    {LayoutList::MaximumImgWidth, &SlideshowLayout::MaximumImageWidth, "720px", 1},
+    {LayoutList::NavigationColor, &SlideshowLayout::NavigationColorHexValue, "#FFFF00", 0},
+    {LayoutList::MaximumImgHeight, &SlideshowLayout::MaximumImageHeight, nullptr, -1},
 };
 
 int Row_Find(LayoutList list, const QString& value)
@@ -260,7 +260,7 @@ void Choice_Apply(AppState& app, LayoutList list, int rowIndex)
     default:
         for (const TextChoice& c : kTextChoices) {
             if (c.list == list) {
-                app.*c.value = value;
+                app.document.layout.*c.value = value;
                 Settings_SetText(app.settings, c.key, value);
             }
         }
@@ -322,7 +322,7 @@ void ComboBoxes_Update(AppState& app)
     }
 
     for (const ShowRule& rule : kShowRules) {
-        QString& value = app.*rule.value;
+        QString& value = app.document.layout.*rule.value;
         if (value.isEmpty() && rule.emptyValue)
             value = QString::fromLatin1(rule.emptyValue);
         int rowIndex = Row_Find(rule.list, value);
@@ -631,7 +631,7 @@ void LayoutEditor_Exit(AppState& app)
     if (!BackgroundPicture_Restore(app))
         Result_Report(app.prompter, QStringLiteral(" GRADIENT ERROR !"),
                       QStringLiteral("The background picture of the slideshow could not be put back."),
-                      Result::failure(BackgroundPicture_Path(app)));
+                      Result<>::failure(BackgroundPicture_Path(app)));
     app.BackgroundGradientImageJpg = app.frmPHP.SavedGradientImageJpg;
     app.BackgroundGradientJpg = app.frmPHP.SavedGradientJpg;
     app.SelectedGradientIndex = model.SavedGradientIndex;
@@ -657,23 +657,23 @@ QString BackgroundPicture_Path(const AppState& app)
     return Folder_EntryPath(app.ss.LayoutFolder, QStringLiteral("background_gradient.jpg"));
 }
 
-Result BackgroundGradient_Install(AppState& app, const QString& gradientJpg)
+Result<> BackgroundGradient_Install(AppState& app, const QString& gradientJpg)
 {
     // Only a bare file name is taken, so a name read from a page can never
     // fetch a file from elsewhere into the slideshow.
     const QString name = FileName_Bare(gradientJpg);
     const QString target = BackgroundPicture_Path(app);
     if (name.isEmpty() || target.isEmpty())
-        return Result::success();
+        return Result<>::success();
     // A page may name a picture of its own that Pelmark does not have: the
     // slideshow keeps the picture it has.
     const QString source = Folder_EntryPath(CssFolder(app), name);
     if (!QFileInfo(source).isFile())
-        return Result::success();
+        return Result<>::success();
     QString why;
     if (!File_CopyReplace(source, target, &why))
-        return Result::failure(target + QStringLiteral("\r\n\r\n") + why);
-    return Result::success();
+        return Result<>::failure(target + QStringLiteral("\r\n\r\n") + why);
+    return Result<>::success();
 }
 
 bool BackgroundGradient_InstallOrReport(AppState& app, const QString& gradientJpg)

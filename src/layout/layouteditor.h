@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/layouttables.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 #include <QString>
 
@@ -92,7 +92,7 @@ QString BackgroundPicture_Path(const AppState& app);
 // folder's css/) over the slideshow's background_gradient.jpg, the picture the
 // page shows. Without a slideshow, or for a name the program folder has no
 // picture of, nothing is copied; a failure only when the copy failed.
-Result BackgroundGradient_Install(AppState& app, const QString& gradientJpg);
+Result<> BackgroundGradient_Install(AppState& app, const QString& gradientJpg);
 // BackgroundGradient_Install, a failed copy told to the user.
 bool BackgroundGradient_InstallOrReport(AppState& app, const QString& gradientJpg);
 // Remembers the slideshow's background picture as it is when the editor

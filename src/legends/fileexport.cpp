@@ -1,6 +1,6 @@
 #include "legends/fileexport.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
 #include "platform/paths.h"
@@ -24,8 +24,6 @@ const QString kDialogTitle = QStringLiteral("Save File List");
 const QString kLegendNotSaved = QStringLiteral(" Error! The legend block was not saved...");
 const QString kListNotSaved = QStringLiteral(" Error! The file list was not saved...");
 const QString kApplicationTitle = QStringLiteral("Pelmark");
-// Lines between two looks at the event loop while a long block is built.
-constexpr int kYieldEvery = 256;
 
 ExportOutcome Outcome(ExportOutcome::Status status, const QString& path = {}, const QString& reason = {})
 {
@@ -238,7 +236,6 @@ ExportOutcome LegendBlock_Export(AppState& app, LegendOrder order, bool entities
 
     TmpFolder_DeleteTextFiles();
     app.InfoLine.setText(QStringLiteral(" Processing data, please wait..."));
-    app.prompter.yield();
 
     // The dates come from the folder, read once; names are found without
     // regard to case, as the slideshow finds them.
@@ -293,8 +290,6 @@ ExportOutcome LegendBlock_Export(AppState& app, LegendOrder order, bool entities
         const QString legend = Text_ConvertEntities(Legend_Get(app, image.name), entities);
         lines.append(LegendBlockExport_Line(image.name, legend, app.FileInfoFontSize,
                                             ExportDate_Text(image.modified, order), i == images.size() - 1));
-        if (i % kYieldEvery == kYieldEvery - 1)
-            app.prompter.yield();
     }
 
     // The file first: when it cannot be written the slideshow keeps its order.

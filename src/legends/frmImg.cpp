@@ -1,6 +1,6 @@
 #include "legends/frmImg.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/navigation.h"
@@ -418,7 +418,7 @@ void frmImg::imageClick()
     }
     if (width() > tw(kThumbWidth)) {
         placeFor(SingleImageUse::Thumbnail);
-        m_app.prompter.yield();
+        QApplication::processEvents();
         return;
     }
     if (m_app.ThumbnailsOfJavaList) {
@@ -498,7 +498,7 @@ void frmImg::viewAsHtml()
 {
     if (m_web && m_web->isVisible()) {
         m_web->close();
-        m_app.prompter.yield();
+        QApplication::processEvents();
         return;
     }
     QString error;

@@ -2,7 +2,7 @@
 // frmMain.cpp, so the menus of this subsystem live with its operations.
 #include "app/frmMain.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "batch/guiprintlist.h"
 #include "legends/fileexport.h"
 #include "base/helpers.h"

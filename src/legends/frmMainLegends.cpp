@@ -5,7 +5,7 @@
 
 #include "app/frmMain.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/guilook.h"
 #include "app/navigation.h"
 #include "legends/frmImg.h"

@@ -1,6 +1,6 @@
 #include "legends/legendeditor.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "legends/legendtext.h"
 #include "slideshow/javalist.h"
@@ -125,7 +125,6 @@ bool LegendEditor::insertBreakAllowed(const QString& editText) const
 void LegendEditor::saveLine(const QString& editText)
 {
     rebuildLegendBlock();
-    m_app.prompter.yield();
     Line* line = find(m_selectedId);
     if (!line)
         return;
@@ -202,18 +201,17 @@ void LegendEditor::sortBy(int column)
 bool LegendEditor::updateAndClose()
 {
     rebuildLegendBlock();
-    m_app.prompter.yield();
     if (!m_legendSaved) {
         NotSaved_Tell(m_app.prompter);
         return false;
     }
-    QString error;
     // An empty list is not written: that would wipe every legend from the file.
-    if (m_app.List1.count() > 0 && !JavaScript_Write(m_app, &error)) {
+    const Result<> written = m_app.List1.count() > 0 ? JavaScript_Write(m_app) : Result<>::success();
+    if (!written) {
         // Closing now would leave the edited legends on screen only.
         m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" JAVASCRIPT NOT UPDATED !"),
                               QStringLiteral("The edited legends could not be written into _jas.js.     ") +
-                                  kCrLf + kCrLf + error);
+                                  kCrLf + kCrLf + written.reason);
         return false;
     }
     m_javaScriptUpdated = true;

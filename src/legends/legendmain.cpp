@@ -1,7 +1,7 @@
 #include "legends/legendmain.h"
 #include "platform/imagetypes.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "legends/legendtext.h"
 #include "slideshow/javalist.h"
@@ -267,6 +267,5 @@ bool LegendActions_Ready(AppState& app)
         return false;
     }
     app.ss.jsLegendBlock = LegendBlock_Build(app);
-    app.prompter.yield();
     return true;
 }

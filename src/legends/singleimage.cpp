@@ -1,6 +1,6 @@
 #include "legends/singleimage.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "legends/legendtext.h"
 #include "platform/paths.h"
@@ -88,7 +88,6 @@ void SingleImage_Remove(AppState& app, const QString& fileName)
     JavaScript_RemoveFile(app, fileName);
     if (app.List1.count() > 0)
         app.ss.jsLegendBlock = LegendBlock_Build(app);
-    app.prompter.yield();
 }
 
 QString Html_EscapeStrayLessThan(const QString& html)

@@ -1,6 +1,6 @@
 #include "newshow/frmNew.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "newshow/newshow.h"

@@ -10,7 +10,7 @@
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/open.h"
+#include "slideshow/systemfiles.h"
 #include "slideshow/save.h"
 
 #include <QDir>
@@ -371,12 +371,9 @@ bool NewSlideshow_ImportImages(AppState& app, NewSlideshowState& state)
         const QString name = QFileInfo(file).fileName();
         if (!File_CopyReplace(file, Folder_EntryPath(state.TargetFolder, name)))
             return false;
-        if (files.size() > 1)
-            app.prompter.yield();
     }
 
     MainFolder_Show(app, state.TargetFolder);
-    app.prompter.yield();
     FileName_CorrectAll(app, app.File1, app.File1.path(), false);
 
     state.InfoLine.setText(QStringLiteral(" Image files for slideshow successfully imported..."));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 
 #include <QChar>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "preview/debugmenu.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "layout/layouteditor.h"
 #include "platform/fileops.h"

@@ -2,7 +2,7 @@
 // frmMain members kept apart from the window's other files.
 #include "app/frmMain.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/guilook.h"
 #include "base/prompter.h"
 #include "colours/colours.h"

@@ -1,12 +1,13 @@
 #include "preview/frmWeb.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/guistretch.h"
 #include "base/prompter.h"
 #include "preview/preview.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -61,8 +62,8 @@ void frmWeb::resizeEvent(QResizeEvent* event)
     if (!isVisible())
         return;
     m_WebBrowser->resize(BrowserControl_Size(event->size()));
-    m_app.prompter.yield();
-    m_app.prompter.yield();
+    QApplication::processEvents();
+    QApplication::processEvents();
 }
 
 void frmWeb::keyPressEvent(QKeyEvent* event)

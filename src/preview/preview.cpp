@@ -1,6 +1,6 @@
 #include "preview/preview.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
 #include "base/settings.h"
@@ -62,7 +62,6 @@ bool Server_Ready(AppState& app)
 }
 
 } // namespace
-
 
 QString DocumentRoot_RelativePath(const QString& documentRoot, const QString& path)
 {
@@ -127,11 +126,11 @@ bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& grad
 
     // A preview of data that could not be written would show the old slideshow
     // as if it were the current one: such a failure ends the preview.
-    QString error;
-    if (!JavaScript_Write(app, &error)) {
+    const Result<> written = JavaScript_Write(app);
+    if (!written) {
         Preview_Error(app, QStringLiteral(" PREVIEW ERROR !"),
                       QStringLiteral("Unable to write the JavaScript file of the slideshow.     ") + kCrLf +
-                          kCrLf + error);
+                          kCrLf + written.reason);
         return false;
     }
 
@@ -142,6 +141,7 @@ bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& grad
     if (app.SlideshowProtected)
         page = Page_WithoutProtection(page);
     const QString pagePath = Paths_WithSlash(ss.SlideshowFolder) + kPreviewPage;
+    QString error;
     if (!TextFile_Write(pagePath, page, &error)) {
         Preview_Error(app, QStringLiteral(" PREVIEW ERROR !"),
                       QStringLiteral("Unable to write the preview page     ") + kCrLf + kCrLf + pagePath +
@@ -169,7 +169,6 @@ bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& grad
     else
         app.InfoLine.setText(QStringLiteral(" Open in your browser: ") + address);
     Wait_Seconds(app.prompter, 3);
-    app.prompter.yield();
     return true;
 }
 
@@ -181,7 +180,6 @@ bool SlideshowPreview_Click(AppState& app)
         return false;
     }
     app.ss.jsLegendBlock = LegendBlock_Build(app);
-    app.prompter.yield();
     SystemFiles_UpdateOrReport(app);
     BackgroundGradient_Choose(app);
     // The save tells its own failure; previewing then would show the files

@@ -1,20 +1,20 @@
 #include "slideshow/cssmarkers.h"
 
-#include "base/appstate.h"
+#include "slideshow/slideshowdocument.h"
 
 namespace {
 
 // clang-format off
 const CssMarkerRow kCssMarkers[] = {
-    {CssMarker::NavigationColor,    "NavigationColorHexValue_G", &AppState::NavigationColorHexValue, true},
-    {CssMarker::MaximumImageHeight, "MaximumImageHeight_G",      &AppState::MaximumImageHeight,      true},
-    {CssMarker::TitleColor,         "TitleColorHexValue_G",      &AppState::TitleColorHexValue,      true},
-    {CssMarker::LegendLeft,         "LegendLeftValue_G",         &AppState::LegendLeftValue,         true},
-    {CssMarker::LegendWidth,        "LegendWidthValue_G",        &AppState::LegendWidthValue,        true},
-    {CssMarker::LegendFontSize,     "LegendFontSizeValue_G",     &AppState::LegendFontSizeValue,     true},
-    {CssMarker::LegendColor,        "LegendColorHexValue_G",     &AppState::LegendColorHexValue,     true},
+    {CssMarker::NavigationColor,    "NavigationColorHexValue_G", &SlideshowLayout::NavigationColorHexValue, true},
+    {CssMarker::MaximumImageHeight, "MaximumImageHeight_G",      &SlideshowLayout::MaximumImageHeight,      true},
+    {CssMarker::TitleColor,         "TitleColorHexValue_G",      &SlideshowLayout::TitleColorHexValue,      true},
+    {CssMarker::LegendLeft,         "LegendLeftValue_G",         &SlideshowLayout::LegendLeftValue,         true},
+    {CssMarker::LegendWidth,        "LegendWidthValue_G",        &SlideshowLayout::LegendWidthValue,        true},
+    {CssMarker::LegendFontSize,     "LegendFontSizeValue_G",     &SlideshowLayout::LegendFontSizeValue,     true},
+    {CssMarker::LegendColor,        "LegendColorHexValue_G",     &SlideshowLayout::LegendColorHexValue,     true},
     // Auto/Stop sits right of the legend: its place follows the legend's left and width.
-    {CssMarker::AutoStopLeft,       "AutoStopLeft_G",            &AppState::AutoStopLeft,            false},
+    {CssMarker::AutoStopLeft,       "AutoStopLeft_G",            &SlideshowLayout::AutoStopLeft,            false},
 };
 // clang-format on
 

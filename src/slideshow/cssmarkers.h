@@ -4,7 +4,7 @@
 
 #include <span>
 
-class AppState;
+struct SlideshowLayout;
 
 // The column style sheets (_layout/jas_N-col.css) carry the layout values on
 // lines marked by a word in a comment ("color: #FFFF00;}/*NavigationColorHexValue_G*/").
@@ -28,7 +28,7 @@ struct CssMarkerRow
 {
     CssMarker marker;
     const char* word;         // the marker word on the line
-    QString AppState::*value; // the layout state the line's value is
+    QString SlideshowLayout::*value; // the layout value the line carries
     bool read;                // false: the value is worked out from others, never read back
 };
 

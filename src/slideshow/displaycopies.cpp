@@ -1,6 +1,6 @@
 #include "slideshow/displaycopies.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/folderlisting.h"
@@ -356,16 +356,10 @@ QString Legend_AltText(const QString& legend, const QString& fileName)
 
 namespace {
 
-// The update, handing back the records it wrote (records), so that the rest
-// of a save fills the page from them rather than reading the manifest again.
-DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHash<QString, CopyRecord>* kept)
+// Makes the copies folder ready to be written: a real folder, no link of
+// Pelmark's names in it. False, with the reason in result, when it cannot be.
+bool CopiesFolder_Prepare(const QString& folder, DisplayCopiesResult& result)
 {
-    DisplayCopiesResult result;
-    const DisplayCopyMaker* maker = DisplayCopyMaker_Of(app);
-    if (!maker || app.ss.SlideshowFolder.isEmpty())
-        return result;
-    const QString slideshow = app.ss.SlideshowFolder;
-    const QString folder = Folder_EntryPath(slideshow, QString::fromLatin1(kDisplayCopiesFolder));
     // Pelmark writes into this folder only its own files, remade from the
     // originals at every save. A symbolic link there (the folder itself, or
     // a file named as one of Pelmark's) would have them written wherever it
@@ -377,18 +371,66 @@ DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHas
         result.ok = false;
         result.reason = folder + QStringLiteral(": a symbolic link stands where the folder of the display copies "
                                                 "belongs, and it cannot be removed.");
-        return result;
+        return false;
     }
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         result.ok = false;
         result.reason = folder + QStringLiteral(": the folder of the display copies cannot be made.");
-        return result;
+        return false;
     }
     if (!OwnLinks_Remove(folder, &why)) {
         result.ok = false;
         result.reason = why;
-        return result;
+        return false;
     }
+    return true;
+}
+
+// Makes the copies of every job on as many threads as there are cores; this
+// thread counts on the status line meanwhile, without running the event
+// loop: nothing the user does can start another command in the middle.
+// The outcomes come back in the jobs' order.
+QList<DisplayCopyOutcome> CopyJobs_Run(AppState& app, const DisplayCopyMaker& maker,
+                                       const QList<QPair<QString, DisplayCopyJob>>& jobs)
+{
+    QThreadPool pool;
+    QMutex lock;
+    std::atomic<int> done{0};
+    QList<DisplayCopyOutcome> outcomes(jobs.size());
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        pool.start([&, i] {
+            DisplayCopyOutcome outcome = maker.make(jobs.at(i).second);
+            {
+                const QMutexLocker guard(&lock);
+                outcomes[i] = std::move(outcome);
+            }
+            ++done;
+        });
+    }
+    int shown = -1;
+    while (!pool.waitForDone(50)) {
+        if (done != shown) {
+            shown = done;
+            app.InfoLine.setText(QStringLiteral(" Making display copies: %1 of %2 pictures...")
+                                     .arg(shown)
+                                     .arg(jobs.size()));
+        }
+    }
+    return outcomes;
+}
+
+// The update, handing back the records it wrote (records), so that the rest
+// of a save fills the page from them rather than reading the manifest again.
+DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHash<QString, CopyRecord>* kept)
+{
+    DisplayCopiesResult result;
+    const DisplayCopyMaker* maker = DisplayCopyMaker_Of(app);
+    if (!maker || app.ss.SlideshowFolder.isEmpty())
+        return result;
+    const QString slideshow = app.ss.SlideshowFolder;
+    const QString folder = Folder_EntryPath(slideshow, QString::fromLatin1(kDisplayCopiesFolder));
+    if (!CopiesFolder_Prepare(folder, result))
+        return result;
     const QString manifestPath = Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest));
     QByteArray manifestBefore;
     QHash<QString, CopyRecord> old = Manifest_Read(manifestPath, &manifestBefore);
@@ -454,33 +496,8 @@ DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHas
     // pictures are decoded and the new lists are written.
     old = {};
 
-    // The pictures are decoded on as many threads as there are cores; this
-    // thread keeps the window alive and counts on the status line meanwhile.
     if (!jobs.isEmpty()) {
-        QThreadPool pool;
-        QMutex lock;
-        std::atomic<int> done{0};
-        QList<DisplayCopyOutcome> outcomes(jobs.size());
-        for (qsizetype i = 0; i < jobs.size(); ++i) {
-            pool.start([&, i] {
-                DisplayCopyOutcome outcome = maker->make(jobs.at(i).second);
-                {
-                    const QMutexLocker guard(&lock);
-                    outcomes[i] = std::move(outcome);
-                }
-                ++done;
-            });
-        }
-        int shown = -1;
-        while (!pool.waitForDone(50)) {
-            if (done != shown) {
-                shown = done;
-                app.InfoLine.setText(QStringLiteral(" Making display copies: %1 of %2 pictures...")
-                                         .arg(shown)
-                                         .arg(jobs.size()));
-            }
-            app.prompter.yield();
-        }
+        const QList<DisplayCopyOutcome> outcomes = CopyJobs_Run(app, *maker, jobs);
         for (qsizetype i = 0; i < jobs.size(); ++i) {
             const QString& name = jobs.at(i).first;
             const DisplayCopyOutcome& o = outcomes.at(i);

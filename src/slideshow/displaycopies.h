@@ -118,11 +118,6 @@ QString Legend_AltText(const QString& legend, const QString& fileName);
 // slideshow's folder, in list order.
 QStringList DisplayCopies_SlideshowNames(const AppState& app);
 
-// The copies step of a save, before the system files are written: brings the
-// copies up to date and gives back the page text to write (description,
-// heading and picture line filled in). Without a maker attached (tests of
-// other parts) the page stays exactly as it is. A failure leaves the page as it was and is told to the user
-// after the system files are saved; it never stops the save.
 // The page text with its meta description (the line holding <meta
 // name="description") made of the page title and the subtitle as plain text,
 // and the page heading (<div id="pagetitle">) holding the title. A page
@@ -156,6 +151,12 @@ struct DisplayCopiesSave
     DisplayCopiesResult result;
     QString page;
 };
+// The copies step of a save, before the system files are written: brings the
+// copies up to date and gives back the page text to write (description,
+// heading and picture line filled in). Without a maker attached (tests of
+// other parts) the page stays exactly as it is. A failure leaves the page as
+// it was and is told to the user after the system files are saved; it never
+// stops the save.
 [[nodiscard]] DisplayCopiesSave DisplayCopies_Save(AppState& app, const QString& page);
 // The page as a save writes it (description and first picture filled in
 // from the copies there are), without making copies: for the preview.

@@ -1,6 +1,6 @@
 #include "slideshow/insertfiles.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
@@ -96,7 +96,6 @@ bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missi
     app.ss.jsLegendBlock = LegendBlock_Build(app);
     app.SlideshowChanged = true;
     FileLists_ShowCounts(app);
-    app.prompter.yield();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "slideshow/javalist.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
@@ -72,10 +72,10 @@ bool JavaScript_WriteList(AppState& app)
 {
     if (app.List1.count() == 0)
         return true;
-    QString error;
-    if (JavaScript_Write(app, &error))
+    const Result<> written = JavaScript_Write(app);
+    if (written)
         return true;
-    app.InfoLine.setText(QStringLiteral(" Error! - _jas.js was not written: ") + error);
+    app.InfoLine.setText(QStringLiteral(" Error! - _jas.js was not written: ") + written.reason);
     return false;
 }
 
@@ -278,7 +278,6 @@ void JavaScript_Reset(AppState& app)
     app.RebuildJavaFileList = false;
     app.File1.selectAll(false);
     app.File1.setTopIndex(0);
-    app.prompter.yield();
 
     if (!JavaScript_WriteList(app))
         return;
@@ -291,7 +290,6 @@ void FileLists_Compare(AppState& app)
     const QStringList before = app.File1.items();
     app.File1.refresh();
     ImageFileRecords_Follow(app, before);
-    app.prompter.yield();
 
     app.List1.selectAll(false);
     QSet<QString> inJava;

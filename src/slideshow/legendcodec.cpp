@@ -1,6 +1,6 @@
 #include "slideshow/legendcodec.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/textfile.h"
 

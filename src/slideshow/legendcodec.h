@@ -29,8 +29,7 @@ QString Text_Clean(const QString& text, bool stripLeadingBreaks, bool stripTrail
 // ("&#252;"), so the text is plain ASCII and reads alike in any code page;
 // otherwise the entities, and numeric references (decimal or hexadecimal) to
 // characters outside ASCII, back to characters. "£" and "™" are only ever
-// encoded, "&#64;" only ever decoded. A pure function: it does not yield,
-// callers working through many legends yield between them.
+// encoded, "&#64;" only ever decoded. A pure function.
 QString Text_ConvertEntities(const QString& text, bool encode);
 // The bytes of a system file a save writes: Text_ConvertEntities(text, true)
 // (plain ASCII, so each character one byte) and a closing CR LF, made in one

@@ -1,16 +1,17 @@
 #include "slideshow/open.h"
 #include "base/statecolours.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
-#include "platform/result.h"
+#include "base/result.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/readsystemfiles.h"
+#include "slideshow/systemfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,22 +28,7 @@ namespace {
 using Text::kCrLf;
 const QString kApplicationTitle = QStringLiteral("Pelmark");
 const QString kListStart = QStringLiteral("images : [");
-const QString kIntervalKey = QStringLiteral("timeForSlideInSlideshow : ");
 const QString kFileInfoStart = QStringLiteral("<br><font style='font-size:");
-
-QString Lines_Join(const QStringList& lines)
-{
-    QString text;
-    qsizetype size = 0;
-    for (const QString& line : lines)
-        size += line.size() + 2;
-    text.reserve(size);
-    for (const QString& line : lines) {
-        text += line;
-        text += kCrLf;
-    }
-    return text;
-}
 
 // A text file read line by line, lines trimmed of blanks (TABs stay), each
 // followed by CR LF; empty when the file cannot be read. One pass into one
@@ -170,38 +156,6 @@ QString Legend_FromEntryText(const QString& text)
 
 } // namespace
 
-QString JavaScript_GetDisplayInterval(const QString& jsText)
-{
-    // The whole number after the key: four characters would read "12000" as
-    // "1200". A missing key gives an empty text, which the caller replaces.
-    const int p = jsText.indexOf(kIntervalKey);
-    if (p < 0)
-        return {};
-    const int from = p + int(kIntervalKey.size());
-    int to = from;
-    while (to < jsText.size() && to - from < 9 && jsText.at(to).isDigit())
-        ++to;
-    return jsText.mid(from, to - from);
-}
-
-bool DisplayInterval_IsValid(const QString& interval)
-{
-    return interval.size() == 4 && interval.at(0) >= u'1' && interval.at(0) <= u'9' &&
-           interval.endsWith(QLatin1String("000"));
-}
-
-bool DisplayInterval_Ensure(AppState& app)
-{
-    if (DisplayInterval_IsValid(app.DisplayInterval))
-        return true;
-    const QString was = app.DisplayInterval;
-    app.DisplayInterval = QStringLiteral("2000");
-    app.DisplayTimePerSlideIndex = 1;
-    app.InfoLine.setText(QStringLiteral(" The display interval '") + was +
-                         QStringLiteral("' is not 1000 to 9000 ms: using 2000 ms..."));
-    return false;
-}
-
 bool JavaScript_ReadTemplates(AppState& app)
 {
     app.ss.SlideshowFolder = Paths_WithSlash(app.File1.path());
@@ -211,11 +165,9 @@ bool JavaScript_ReadTemplates(AppState& app)
     if (QFileInfo(css + QStringLiteral("js_left.txt")).isFile() &&
         TextFile_Read(css + QStringLiteral("js_left.txt"), text)) {
         app.ss.jsLeftBlock = text;
-        app.prompter.yield();
         if (QFileInfo(css + QStringLiteral("js_right.txt")).isFile() &&
             TextFile_Read(css + QStringLiteral("js_right.txt"), text)) {
             app.ss.RightBlock = text;
-            app.prompter.yield();
             return true;
         }
         message = QStringLiteral("Error: Unable to find js_right.txt");
@@ -225,21 +177,6 @@ bool JavaScript_ReadTemplates(AppState& app)
     app.prompter.message(Prompter::Icon::None, Prompter::Buttons::Ok, 1, kApplicationTitle,
                          message + QStringLiteral("     "));
     return false;
-}
-
-QString ColumnCss_Read(AppState& app, int columns)
-{
-    const QString name = QStringLiteral("jas_%1-col.css").arg(columns);
-    const QString path = Folder_EntryPath(app.ss.LayoutFolder, name);
-    QStringList lines;
-    if (QFileInfo(path).isFile() && TextFile_ReadLines(path, lines, false)) {
-        app.ss.CSStext = Lines_Join(lines);
-        app.prompter.yield();
-        return app.ss.CSStext;
-    }
-    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FATAL ERROR !"),
-                        QStringLiteral("Unable to locate the: ") + kCrLf + kCrLf + app.ss.LayoutFolder + name);
-    return {};
 }
 
 QString DummyLegendBlock_Build(const AppState& app)
@@ -299,134 +236,6 @@ static QString LegendBlock_Held(QList<LegendBlockEntry>& entries)
         block += QLatin1String(", \"\"]");
     }
     return block;
-}
-
-QString SystemFiles_LinkOutside(const QString& slideshowFolder)
-{
-    const QString folder = Paths_WithSlash(slideshowFolder);
-    static const char* const kNames[] = {"_jas.js",        "_jas.js_old",     "_jas.js_old2",   "_jas.js_old3",
-                                         "_jas.js_old4",   "_jas.js_unread",  "_jas.js_missing", "_jas.php",
-                                         "_jas.php_old",   "_jas.php_old2",   "_jas.php_old3",  "_jas.php_old4",
-                                         "index.htm",      "index.php",       "_tmp_url.php",   "_tmp_url.htm",
-                                         "_layout"};
-    for (const char* name : kNames) {
-        const QString path = Folder_EntryPath(folder, QLatin1String(name));
-        if (QFileInfo(path).isSymLink() && !Path_IsInside(path, folder))
-            return path;
-    }
-    const QString layout = Paths_WithSlash(Folder_EntryPath(folder, QStringLiteral("_layout")));
-    if (!QFileInfo(layout).isDir())
-        return {};
-    QStringList names{QStringLiteral("ie.css"), QStringLiteral("fonts.css"), QStringLiteral("background_gradient.jpg")};
-    for (int n = 1; n <= 7; ++n)
-        names.append(QStringLiteral("jas_%1-col.css").arg(n));
-    for (const QString& name : names) {
-        const QString path = Folder_EntryPath(layout, name);
-        if (QFileInfo(path).isSymLink() && !Path_IsInside(path, folder))
-            return path;
-    }
-    return {};
-}
-
-bool SystemFiles_RefuseLinks(AppState& app, const QString& slideshowFolder)
-{
-    const QString link = SystemFiles_LinkOutside(slideshowFolder);
-    if (link.isEmpty())
-        return false;
-    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" LINK LEADS OUT OF THE SLIDESHOW !"),
-                        QStringLiteral("The system file") + kCrLf + kCrLf + link + kCrLf + kCrLf +
-                            QStringLiteral("is a symbolic link to ") + Link_Destination(link) +
-                            QStringLiteral(", outside the slideshow folder.     ") + kCrLf + kCrLf +
-                            QStringLiteral("Pelmark never writes outside the slideshow folder: nothing was "
-                                           "written. Replace the link by the file itself and try again.     "));
-    return true;
-}
-
-QString UnreadLinesFile_Name()
-{
-    return QStringLiteral("_jas.js_unread");
-}
-
-QString MissingLegendsFile_Name()
-{
-    return QStringLiteral("_jas.js_missing");
-}
-
-QString SystemFiles_Unusable(const QString& slideshowFolder, QString* reason)
-{
-    const QString folder = Paths_WithSlash(slideshowFolder);
-    const QString layout = Paths_WithSlash(Folder_EntryPath(folder, QStringLiteral("_layout")));
-    QStringList paths{Folder_EntryPath(folder, QStringLiteral("_jas.js")),
-                      Folder_EntryPath(folder, QStringLiteral("_jas.php"))};
-    for (int n = 1; n <= 7; ++n)
-        paths.append(Folder_EntryPath(layout, QStringLiteral("jas_%1-col.css").arg(n)));
-    constexpr QFileDevice::Permissions kAnyRead =
-        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QFileInfo info(paths.at(i));
-        if (!info.isFile())
-            continue;
-        // By its mode, not only by trying: a file nobody may read is no
-        // file to serve or to replace, whoever runs Pelmark.
-        QFile file(info.filePath());
-        if (!(info.permissions() & kAnyRead) || !file.open(QIODevice::ReadOnly)) {
-            if (reason)
-                *reason = QStringLiteral("The file cannot be read (") +
-                          (file.errorString().isEmpty() || !(info.permissions() & kAnyRead)
-                               ? QStringLiteral("no read permission")
-                               : file.errorString()) +
-                          QStringLiteral(").");
-            return info.filePath();
-        }
-        file.close();
-        if (i < 2 && (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable())) {
-            if (reason)
-                *reason = QStringLiteral("The file is read-only.");
-            return info.filePath();
-        }
-    }
-    return {};
-}
-
-bool SystemFiles_RefuseUnusable(AppState& app, const QString& slideshowFolder)
-{
-    QString reason;
-    const QString path = SystemFiles_Unusable(slideshowFolder, &reason);
-    if (path.isEmpty())
-        return false;
-    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SYSTEM FILE NOT USABLE !"),
-                        QStringLiteral("The system file") + kCrLf + kCrLf + path + kCrLf + kCrLf + reason +
-                            QStringLiteral("     ") + kCrLf + kCrLf +
-                            QStringLiteral("Pelmark never replaces such a file: nothing was changed. Give the file "
-                                           "back its read and write permissions and try again.     "));
-    return true;
-}
-
-QString MissingLegends_Text(const QList<LegendBlockEntry>& entries)
-{
-    QString text;
-    for (const LegendBlockEntry& e : entries) {
-        text += u'[';
-        JsString_AppendQuoted(text, e.fileName, true);
-        text += u',';
-        JsString_AppendQuoted(text, e.legend, false);
-        text += QLatin1String(", \"\"],");
-        text += kCrLf;
-    }
-    text.chop(kCrLf.size());
-    return Text_ConvertEntities(text, true);
-}
-
-QList<LegendBlockEntry> MissingLegends_Read(const QString& slideshowFolder)
-{
-    QList<LegendBlockEntry> entries;
-    const QString path = Folder_EntryPath(Paths_WithSlash(slideshowFolder), MissingLegendsFile_Name());
-    QString text;
-    if (!QFileInfo(path).isFile() || !TextFile_Read(path, text) || !LegendBlock_Scan(text, entries))
-        return {};
-    for (LegendBlockEntry& e : entries)
-        e.legend = Text_ConvertEntities(e.legend, false);
-    return entries;
 }
 
 namespace {
@@ -562,7 +371,7 @@ void Backup_Write(AppState& app, const QString& file, const QString& backupName)
     Result_Report(app.prompter, QStringLiteral(" BACKUP NOT MADE !"),
                   QStringLiteral("No backup copy of ") + QFileInfo(file).fileName() +
                       QStringLiteral(" could be written:     ") + kCrLf + kCrLf + backup,
-                  Result::from(ok, why));
+                  Result<>::from(ok, why));
 }
 
 } // namespace
@@ -578,18 +387,23 @@ static bool PhpBackup_IsDefaultPage(const AppState& app, const QString& phpText)
     return Text_Clean(Text_Clean(Lines_Join(lines), true, true, true, false), true, true, false, false) == phpText;
 }
 
-bool SlideShowProject_Open(AppState& app)
+Result<> SlideShowProject_Open(AppState& app)
 {
     SlideshowProject& ss = app.ss;
     app.ProgramEnding = false;
     const QString folder = Paths_WithSlash(app.File1.path());
-    if (SystemFiles_RefuseLinks(app, folder) || SystemFiles_RefuseUnusable(app, folder))
-        return false;
+    if (SystemFiles_RefuseLinks(app.prompter, folder))
+        return Result<>::failure(SystemFiles_LinkOutside(folder) +
+                                 QStringLiteral(": a symbolic link out of the slideshow folder"));
+    if (SystemFiles_RefuseUnusable(app.prompter, folder)) {
+        QString why;
+        const QString path = SystemFiles_Unusable(folder, &why);
+        return Result<>::failure(path + QStringLiteral(": ") + why);
+    }
     ss.SlideshowFolder = folder;
     ss.jsFile = Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js"));
 
     ss.jsText = TextFile_ReadTrimmed(ss.jsFile);
-    app.prompter.yield();
     app.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
 
     // The list is read as the JavaScript it is, up to the "]" that closes it:
@@ -605,7 +419,7 @@ bool SlideShowProject_Open(AppState& app)
     qsizetype end = -1;
     if (start < 0) {
         OpenFailure_Show(app);
-        return false;
+        return Result<>::failure(QStringLiteral("_jas.js holds no image list (no \"images : [\")"));
     }
     if (!LegendList_Scan(ss.jsText, start + kListStart.size(), scanned, end) &&
         !LegendList_ScanForgiving(ss.jsText, start + kListStart.size(), scanned, end, unread)) {
@@ -615,7 +429,9 @@ bool SlideShowProject_Open(AppState& app)
                                 QString::number(ss.jsText.left(start).count(kCrLf) + 1) +
                                 QStringLiteral(" never ends: no line beginning with \"]\" closes it. Nothing "
                                                "was changed.     "));
-        return false;
+        return Result<>::failure(QStringLiteral("the image list of _jas.js that begins on line ") +
+                                 QString::number(ss.jsText.left(start).count(kCrLf) + 1) +
+                                 QStringLiteral(" never ends"));
     }
     QString unreadFile;
     if (!unread.isEmpty()) {
@@ -628,7 +444,10 @@ bool SlideShowProject_Open(AppState& app)
                                                    "kept in ") +
                                     unreadFile + QStringLiteral(": ") + why +
                                     QStringLiteral(" Nothing was changed.     "));
-            return false;
+            return Result<>::failure(QString::number(unread.size()) +
+                                     QStringLiteral(" line(s) of _jas.js could not be read, and they could not "
+                                                    "be kept in ") +
+                                     unreadFile + QStringLiteral(": ") + why);
         }
     }
     const bool blank = scanned.isEmpty();
@@ -667,7 +486,6 @@ bool SlideShowProject_Open(AppState& app)
     ss.phpFile = Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.php"));
     ss.LayoutFolder = Paths_WithSlash(Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_layout")));
     ss.PHPtext = TextFile_ReadTrimmed(ss.phpFile);
-    app.prompter.yield();
     ss.PHPtext = Text_Clean(ss.PHPtext, true, true, true, false);
 
     const int link = ss.PHPtext.indexOf(QLatin1String("_layout/jas_"));
@@ -679,15 +497,18 @@ bool SlideShowProject_Open(AppState& app)
     if (QFileInfo(ss.phpFile).isFile() && !PhpBackup_IsDefaultPage(app, ss.PHPtext))
         Backup_Write(app, ss.phpFile, QStringLiteral("_jas.php_old"));
 
-    ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
+    ss.CSStext = ColumnCss_Read(app.prompter, app.ss, app.NumberOfColumns);
     SystemFiles_Read(app);
     // Once that check is done the script as read would only hold megabytes
     // of a large slideshow through the session.
     if (!app.SystemFilesCheckPending)
         ss.jsText = QString();
     // Last, so that the status line shows the note on a damaged interval.
-    DisplayInterval_Ensure(app);
-    return !app.ProgramEnding;
+    if (const std::optional<QString> was = DisplayInterval_Ensure(app.document.layout))
+        app.InfoLine.setText(DisplayInterval_ReplacedText(*was));
+    if (app.ProgramEnding)
+        return Result<>::failure(QStringLiteral("a system file could not be read or made (see the messages above)"));
+    return Result<>::success();
 }
 
 bool JavaFileList_Load(AppState& app)
@@ -763,7 +584,6 @@ bool JavaFileList_Load(AppState& app)
     }
     ss.missingEntries = missing;
     app.List1.setItems(javaList);
-    app.prompter.yield();
 
     if (files.isEmpty())
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/legendentry.h"
+#include "base/result.h"
 #include "slideshow/javalist.h"
 
 #include <QList>
@@ -13,9 +14,10 @@ class Prompter;
 // Opens the slideshow of the main window's current folder (app.File1.path()):
 // reads _jas.js and _jas.php, backs both up as *_old, cuts the legend block out
 // of the JavaScript (dummy legends when it is blank), reads the column style
-// sheet and the system files. False, after its message, when the JavaScript
-// holds no legend block, or when a fatal error ends the program.
-bool SlideShowProject_Open(AppState& app);
+// sheet and the system files. Fails, after its message and with the reason,
+// when the JavaScript holds no legend block, or when a fatal error ends the
+// program.
+Result<> SlideShowProject_Open(AppState& app);
 
 // Fills the Java file list and ImageFileRecords from the legend block. False
 // when the folder holds no image files.
@@ -24,48 +26,6 @@ bool JavaFileList_Load(AppState& app);
 // The two JavaScript templates into jsLeftBlock and RightBlock. False, after
 // its message, when one is missing.
 bool JavaScript_ReadTemplates(AppState& app);
-
-// The number after "timeForSlideInSlideshow : " (the milliseconds per slide),
-// all its digits; empty when the key is missing or no digit follows it.
-QString JavaScript_GetDisplayInterval(const QString& jsText);
-// True for the intervals the slideshow knows: "1000" to "9000", whole seconds.
-bool DisplayInterval_IsValid(const QString& interval);
-// Leaves a valid DisplayInterval alone; any other becomes "2000" (with
-// DisplayTimePerSlideIndex 1) and the status line says so. False when it had
-// to be replaced.
-bool DisplayInterval_Ensure(AppState& app);
-
-// The first system file of the slideshow folder (or its _layout folder, or a
-// file in it) that is a symbolic link leading out of the folder; empty when
-// there is none. Pelmark never writes through such a link.
-QString SystemFiles_LinkOutside(const QString& slideshowFolder);
-// True, after telling the user which link it is, when SystemFiles_LinkOutside
-// finds one: the caller then writes nothing.
-bool SystemFiles_RefuseLinks(AppState& app, const QString& slideshowFolder);
-
-// The side files Pelmark keeps beside _jas.js: the lines of the image list
-// that opening could not read (word for word, added to, never replaced), and
-// the legends of images that are missing from the folder.
-QString UnreadLinesFile_Name();
-QString MissingLegendsFile_Name();
-
-// The first system file of the slideshow folder that must not be touched,
-// with the reason: one that exists but cannot be read (taking it for missing
-// would replace the user's file by a default), or a _jas.js or _jas.php that
-// is read-only (the user protected it). Empty when there is none.
-QString SystemFiles_Unusable(const QString& slideshowFolder, QString* reason = nullptr);
-// True, after telling the user which file it is and why, when
-// SystemFiles_Unusable finds one: the caller then changes nothing.
-bool SystemFiles_RefuseUnusable(AppState& app, const QString& slideshowFolder);
-
-// The legends of images missing from the folder as the side file keeps them
-// (entries as the legend block writes them); the file's entries read back.
-QString MissingLegends_Text(const QList<LegendBlockEntry>& entries);
-QList<LegendBlockEntry> MissingLegends_Read(const QString& slideshowFolder);
-
-// The text of the layout folder's jas_N-col.css, lines followed by CR LF;
-// empty, after a message, when it cannot be read.
-QString ColumnCss_Read(AppState& app, int columns);
 
 // The legend block that stands in for a blank one: one dummy entry per image
 // file of the folder, in list order.

@@ -1,6 +1,5 @@
 #include "slideshow/pageupgrade.h"
 
-#include "base/appstate.h"
 #include "base/prompter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -104,10 +103,10 @@ QString Page_BringToTemplate(const QString& page, const QString& templ)
     return lines.join(kCrLf);
 }
 
-bool PageTemplate_Upgrade(AppState& app, QString& page)
+bool PageTemplate_Upgrade(Prompter& prompter, const QString& programFolder, QString& page)
 {
     QStringList lines;
-    const QString path = Paths_WithSlash(app.ProgramFolder) + u"css/jasphp_template.txt"_s;
+    const QString path = Paths_WithSlash(programFolder) + u"css/jasphp_template.txt"_s;
     if (!TextFile_ReadLines(path, lines, false))
         return false;
     const QString templ = Text_Clean(lines.join(kCrLf) + kCrLf, true, true, false, false);
@@ -115,7 +114,7 @@ bool PageTemplate_Upgrade(AppState& app, QString& page)
     if (upgraded == page)
         return false;
     page = upgraded;
-    app.prompter.inform(
+    prompter.inform(
         Prompter::Icon::Information, u" PAGE UPDATED !"_s,
         u"The slideshow page _jas.php was made by an earlier version of Pelmark and is brought up "
         "to date: its title, layout, subtitle, copyright and your own lines stay as they were."_s +

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class AppState;
+class Prompter;
 
 inline constexpr int kPageTemplateLines = 43;
 
@@ -16,6 +16,6 @@ QString Page_BringToTemplate(const QString& page, const QString& templ);
 
 // The repair's step for pages made by earlier versions: brings page to the
 // program folder's page template and tells the user, who finds the page as
-// it was in _jas.php_old (made when the slideshow was opened). True when the
-// page changed.
-bool PageTemplate_Upgrade(AppState& app, QString& page);
+// it was in _jas.php_old (made when the slideshow was opened). The template
+// is programFolder's css/jasphp_template.txt. True when the page changed.
+bool PageTemplate_Upgrade(Prompter& prompter, const QString& programFolder, QString& page);

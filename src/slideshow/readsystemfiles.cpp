@@ -1,13 +1,13 @@
 #include "slideshow/readsystemfiles.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
-#include "platform/result.h"
+#include "base/result.h"
 #include "platform/textfile.h"
 #include "slideshow/cssmarkers.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/open.h"
+#include "slideshow/systemfiles.h"
 #include "slideshow/repair.h"
 #include "slideshow/updatesystemfiles.h"
 
@@ -74,7 +74,7 @@ bool ColumnCssValues_Read(AppState& app, const QString& cssText)
         } else if (!CssValue_AfterColon(line, value)) {
             return false;
         }
-        app.*(marker->value) = value;
+        app.document.layout.*(marker->value) = value;
     }
     return true;
 }
@@ -116,7 +116,6 @@ bool SystemFiles_ReadSteps(AppState& app)
         if (app.ProgramEnding)
             return false;
     }
-    app.prompter.yield();
 
     const QString tagged = TaggedText_Build(ss.PHPtext);
 
@@ -131,7 +130,7 @@ bool SystemFiles_ReadSteps(AppState& app)
     if (!File_HoldsText(ss.phpFile, pageText))
         Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
                       QStringLiteral("The repaired page could not be written:     ") + kCrLf + kCrLf + ss.phpFile,
-                      Result::from(TextFile_Write(ss.phpFile, pageText, &why), why));
+                      Result<>::from(TextFile_Write(ss.phpFile, pageText, &why), why));
 
     QString title;
     if (!Text_Between(TaggedLine_Get(tagged, 6, true), QStringLiteral("<title>"), QStringLiteral("</title>"), title))
@@ -150,7 +149,7 @@ bool SystemFiles_ReadSteps(AppState& app)
         // another style sheet than the one read on opening; writing the old
         // sheet's text under the new number would give it the wrong layout.
         app.NumberOfColumns = columns;
-        ss.CSStext = ColumnCss_Read(app, columns);
+        ss.CSStext = ColumnCss_Read(app.prompter, app.ss, columns);
     }
 
     QString gradient;
@@ -174,7 +173,7 @@ bool SystemFiles_ReadSteps(AppState& app)
     if (!File_HoldsText(sheet, ss.CSStext))
         Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
                       QStringLiteral("The cleaned style sheet could not be written."),
-                      Result::from(ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext, &why), why));
+                      Result<>::from(ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext, &why), why));
 
     if (app.LayoutChoicesRefreshPending) {
         emit app.session.layoutChoicesRefreshRequested();

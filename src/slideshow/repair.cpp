@@ -1,13 +1,13 @@
 #include "slideshow/repair.h"
 #include "base/statecolours.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/open.h"
+#include "slideshow/systemfiles.h"
 #include "slideshow/pageupgrade.h"
 #include "slideshow/showfile.h"
 
@@ -149,7 +149,7 @@ bool StyleSheets_Repair(AppState& app)
     }
     Repaired_Mark(app);
     if (copied > 0)
-        app.ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
+        app.ss.CSStext = ColumnCss_Read(app.prompter, app.ss, app.NumberOfColumns);
     const QString kept = backups.isEmpty()
                              ? QString()
                              : kCrLf + kCrLf + QStringLiteral("The replaced sheets are kept as backups in the "
@@ -318,7 +318,6 @@ void PageLength_Check(AppState& app, QString& page, bool sheetsOk)
     // Shown, not only cleaned up after: the user is told the page was replaced
     // and should see what replaced it.
     ShowFile_NotePadPlus(app, QString(), page, QStringLiteral("html"), false, QString());
-    app.prompter.yield();
 }
 
 void Program_EndFatally(AppState& app, const QString& errors)
@@ -387,7 +386,7 @@ QString SystemFiles_Repair(AppState& app, const QString& phpText)
     Favicon_Repair(app, page);
     Gradients_Repair(app, page);
     Charset_Repair(app, page);
-    PageTemplate_Upgrade(app, page);
+    PageTemplate_Upgrade(app.prompter, app.ProgramFolder, page);
 
     const QString errors = JavaScript_Errors(app.ss);
     if (!errors.isEmpty()) {

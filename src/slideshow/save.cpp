@@ -1,7 +1,8 @@
 #include "slideshow/save.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
+#include "base/result.h"
 #include "base/settings.h"
 #include "platform/fileops.h"
 #include "platform/folderlisting.h"
@@ -9,7 +10,7 @@
 #include "slideshow/displaycopies.h"
 #include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/open.h"
+#include "slideshow/systemfiles.h"
 #include "base/statecolours.h"
 #include "slideshow/updatesystemfiles.h"
 
@@ -31,26 +32,19 @@ using Text::kCrLf;
 const QString kIntervalKey = QStringLiteral("timeForSlideInSlideshow : ");
 const QString kNotSaved = QStringLiteral(" Error! The slideshow project was not saved...");
 const QString kNothingLoaded = QStringLiteral(" No slideshow is loaded: there is nothing to save...");
-// Entries between two looks at the event loop while the block is built: often
-// enough to keep the window alive, rarely enough to cost nothing.
-constexpr int kYieldEvery = 256;
 
 // A template of the program folder's css folder, lines followed by CR LF and
 // cleaned of line breaks at both ends.
-bool Template_ReadBlock(const AppState& app, const QString& name, QString& block, QString* error)
+Result<QString> Template_ReadBlock(const AppState& app, const QString& name)
 {
     QStringList lines;
     const QString path = Folder_EntryPath(app.ProgramFolder + QStringLiteral("/css"), name);
-    if (!TextFile_ReadLines(path, lines, false)) {
-        if (error)
-            *error = QStringLiteral("Error: Unable to find ") + name;
-        return false;
-    }
+    if (!TextFile_ReadLines(path, lines, false))
+        return Result<QString>::failure(QStringLiteral("Error: Unable to find ") + name);
     QString text;
     for (const QString& line : lines)
         text += line + kCrLf;
-    block = Text_Clean(text, true, true, false, false);
-    return true;
+    return Result<QString>::success(Text_Clean(text, true, true, false, false));
 }
 
 // js with its first "this.stopSlideshow();" commented out, in place.
@@ -83,7 +77,8 @@ void DisplayInterval_Set(const AppState& app, QString& js)
 // become entities; the save turns it into the file's bytes in one pass.
 QString JavaScript_ComposeText(AppState& app)
 {
-    DisplayInterval_Ensure(app);
+    if (const std::optional<QString> was = DisplayInterval_Ensure(app.document.layout))
+        app.InfoLine.setText(DisplayInterval_ReplacedText(*was));
     QString text;
     text.reserve(app.ss.jsLeftBlock.size() + app.ss.jsLegendBlock.size() + app.ss.RightBlock.size() + 256);
     text += app.ss.jsLeftBlock;
@@ -172,19 +167,19 @@ QList<LegendBlockEntry> MissingLegends_Kept(AppState& app)
     return kept;
 }
 
-bool Save_Fail(AppState& app)
+Result<> Save_Fail(AppState& app, const QString& reason)
 {
     app.InfoLine.setText(kNotSaved);
     app.SlideshowChanged = true;
-    return false;
+    return Result<>::failure(reason);
 }
 
 // A file that could not be written: the user learns which and why, and the
 // save stops there, so nothing is reported as saved.
 // The display copies are made before the system files: when they changed
 // or failed, the message says so rather than claiming nothing changed.
-bool Save_WriteFailed(AppState& app, const QString& path, const QString& reason,
-                      const DisplayCopiesResult* copies = nullptr)
+Result<> Save_WriteFailed(AppState& app, const QString& path, const QString& reason,
+                          const DisplayCopiesResult* copies = nullptr)
 {
     QString text = QStringLiteral("Unable to write the file     ") + kCrLf + kCrLf + path + kCrLf + kCrLf + reason +
                    kCrLf + kCrLf;
@@ -203,7 +198,7 @@ bool Save_WriteFailed(AppState& app, const QString& path, const QString& reason,
                     QStringLiteral("No empty or partial copy was left; the next save makes the missing ones.     ");
     }
     app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SAVE ERROR !"), text);
-    return Save_Fail(app);
+    return Save_Fail(app, path + QStringLiteral(": ") + reason);
 }
 
 } // namespace
@@ -287,8 +282,6 @@ QString LegendBlock_Build(AppState& app)
     block.reserve(std::max<qsizetype>(app.ss.jsLegendBlock.size() + entries.size() * 8, entries.size() * 256));
     QString legend;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (i % kYieldEvery == kYieldEvery - 1)
-            app.prompter.yield();
         const FolderListing::Entry* file = folder.findFile(entries.at(i));
         if (!file)
             continue;
@@ -340,69 +333,65 @@ QString JavaScript_SetDisplayInterval(const AppState& app, const QString& js)
     return out;
 }
 
-bool JavaScript_Write(AppState& app, QString* error)
+Result<> JavaScript_Write(AppState& app)
 {
-    if (app.ss.jsFile.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("No slideshow is loaded.");
-        return false;
-    }
-    QString left;
-    QString right;
-    if (!Template_ReadBlock(app, QStringLiteral("js_left.txt"), left, error))
-        return false;
-    app.prompter.yield();
-    if (!Template_ReadBlock(app, QStringLiteral("js_right.txt"), right, error))
-        return false;
-    app.prompter.yield();
-    if (!SystemFiles_LinkOutside(app.ss.SlideshowFolder).isEmpty()) {
-        if (error)
-            *error = SystemFiles_LinkOutside(app.ss.SlideshowFolder) +
-                     QStringLiteral(": a symbolic link out of the slideshow folder; nothing was written.");
-        return false;
-    }
-    app.ss.jsLeftBlock = left;
-    app.ss.RightBlock = right;
+    if (app.ss.jsFile.isEmpty())
+        return Result<>::failure(QStringLiteral("No slideshow is loaded."));
+    const Result<QString> left = Template_ReadBlock(app, QStringLiteral("js_left.txt"));
+    if (!left)
+        return Result<>::failure(left.reason);
+    const Result<QString> right = Template_ReadBlock(app, QStringLiteral("js_right.txt"));
+    if (!right)
+        return Result<>::failure(right.reason);
+    const QString link = SystemFiles_LinkOutside(app.ss.SlideshowFolder);
+    if (!link.isEmpty())
+        return Result<>::failure(
+            link + QStringLiteral(": a symbolic link out of the slideshow folder; nothing was written."));
+    app.ss.jsLeftBlock = left.value();
+    app.ss.RightBlock = right.value();
     app.ss.jsLegendBlock = LegendBlock_Build(app);
     QString writeError;
-    if (!TextFile_Write(app.ss.jsFile, JavaScript_Compose(app), &writeError)) {
-        if (error)
-            *error = app.ss.jsFile + QStringLiteral(": ") + writeError;
-        return false;
-    }
-    app.prompter.yield();
-    return true;
+    if (!TextFile_Write(app.ss.jsFile, JavaScript_Compose(app), &writeError))
+        return Result<>::failure(app.ss.jsFile + QStringLiteral(": ") + writeError);
+    return Result<>::success();
 }
 
-bool SlideShowProject_Save(AppState& app)
+Result<> SlideShowProject_Save(AppState& app)
 {
     SlideshowProject& ss = app.ss;
     // Nothing loaded is nothing to save, and no damage: no alarm, and the
     // program must not start believing there are unsaved changes.
     if (!SlideShowProject_IsLoaded(app)) {
         app.InfoLine.setText(kNothingLoaded);
-        return false;
+        return Result<>::failure(QStringLiteral("no slideshow is loaded: there is nothing to save"));
     }
-    ss.CSStext = ColumnCss_Read(app, app.NumberOfColumns);
+    ss.CSStext = ColumnCss_Read(app.prompter, app.ss, app.NumberOfColumns);
     if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() || ss.PHPtext.isEmpty() ||
         ss.CSStext.isEmpty() || app.NumberOfColumns == 0 || app.List1.count() == 0) {
         // Nothing is written over a project that lacks one of its parts; the
         // unsaved work stays in memory and marked unsaved, so nothing is lost.
         app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
                              QStringLiteral(" FATAL ERROR !"), SaveCheck_Text(app));
-        return Save_Fail(app);
+        return Save_Fail(app, QStringLiteral("one or more of the slideshow's data files are missing or empty, or "
+                                             "the Java file list is empty"));
     }
 
     app.SlideshowChanged = true;
-    if (SystemFiles_RefuseLinks(app, ss.SlideshowFolder) || SystemFiles_RefuseUnusable(app, ss.SlideshowFolder))
-        return Save_Fail(app);
+    if (SystemFiles_RefuseLinks(app.prompter, ss.SlideshowFolder))
+        return Save_Fail(app, SystemFiles_LinkOutside(ss.SlideshowFolder) +
+                                  QStringLiteral(": a symbolic link out of the slideshow folder; nothing was written"));
+    if (SystemFiles_RefuseUnusable(app.prompter, ss.SlideshowFolder)) {
+        QString why;
+        const QString path = SystemFiles_Unusable(ss.SlideshowFolder, &why);
+        return Save_Fail(app, path + QStringLiteral(": ") + why + QStringLiteral(" Nothing was changed."));
+    }
     ss.jsLegendBlock = LegendBlock_Build(app);
     if (ss.jsLegendBlock.isEmpty()) {
         app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
                              QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
                              QStringLiteral("WARNING: The Java legend text block is empty!     ") + kCrLf + kCrLf +
                                  QStringLiteral("Unable to save a slideshow without content.     "));
-        return Save_Fail(app);
+        return Save_Fail(app, QStringLiteral("the Java legend text block is empty"));
     }
 
     // As read, the sheet ends with a line break, and the write adds one: without
@@ -449,7 +438,6 @@ bool SlideShowProject_Save(AppState& app)
     for (const auto& file : std::as_const(files)) {
         if (!batch.add(file.first, file.second, &reason))
             return Save_WriteFailed(app, file.first, reason, &copies.result);
-        app.prompter.yield();
     }
     QString failed;
     if (!batch.commit(&failed, &reason))
@@ -468,7 +456,7 @@ bool SlideShowProject_Save(AppState& app)
                                                QStringLiteral(" of missing images kept in ") +
                                                MissingLegendsFile_Name()));
     DisplayCopies_Report(app, copies.result);
-    return true;
+    return Result<>::success();
 }
 
 bool UnsavedChanges_Ask(AppState& app)
@@ -481,7 +469,7 @@ bool UnsavedChanges_Ask(AppState& app)
         app.SlideshowChanged = false;
         return true;
     }
-    const bool saved = SlideShowProject_Save(app);
+    const bool saved = SlideShowProject_Save(app).ok;
     PathSettings_Save(app);
     return saved;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -20,16 +22,18 @@ QString LegendBlock_Build(AppState& app);
 // files and the Java file list is not in its "nothing loaded" state.
 bool SlideShowProject_IsLoaded(const AppState& app);
 
-// Writes _jas.js from the templates and a rebuilt legend block. False (with the
-// reason in *error when given) when a template cannot be read or the file
-// cannot be written; SlideshowChanged is left alone either way.
-[[nodiscard]] bool JavaScript_Write(AppState& app, QString* error = nullptr);
+// Writes _jas.js from the templates and a rebuilt legend block. Fails, with
+// the reason, when a template cannot be read or the file cannot be written;
+// SlideshowChanged is left alone either way. The caller tells the user.
+Result<> JavaScript_Write(AppState& app);
 
 // Checks the whole project, then writes _jas.js, _jas.php, the column style
-// sheet and the index pages. True when everything was written; the outcome is
-// also shown in the main window's status line. With no slideshow loaded it
-// says so there and changes nothing, SlideshowChanged included.
-[[nodiscard]] bool SlideShowProject_Save(AppState& app);
+// sheet and the index pages. Succeeds when everything was written; a failure
+// carries its reason (the file and why). The outcome is also shown in the
+// main window's status line, and a failure in a message box. With no
+// slideshow loaded it says so there and changes nothing, SlideshowChanged
+// included.
+Result<> SlideShowProject_Save(AppState& app);
 
 // The question about unsaved changes that leaving a slideshow asks. Yes saves
 // the project and the paths; No gives the changes up. False only when the

@@ -1,7 +1,7 @@
 #include "slideshow/showfile.h"
 #include "base/settings.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"

@@ -1,6 +1,6 @@
 #include "slideshow/slideshowmenu.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "slideshow/open.h"
 #include "base/statecolours.h"
@@ -60,12 +60,10 @@ void Import_Run(AppState& app)
     const QString filling = QStringLiteral(" Importing the slideshow: filling the lists...");
     app.InfoLine.setText(reading);
     quint64 ours = app.InfoLine.revision();
-    app.prompter.yield();
-    const bool opened = SlideShowProject_Open(app);
+    const bool opened = SlideShowProject_Open(app).ok;
     if (opened && app.InfoLine.revision() == ours) {
         app.InfoLine.setText(filling);
         ours = app.InfoLine.revision();
-        app.prompter.yield();
     }
     const bool loaded = opened && JavaFileList_Load(app);
     // A step that said nothing of its own leaves the line as it was.

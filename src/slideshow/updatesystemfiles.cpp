@@ -1,6 +1,6 @@
 #include "slideshow/updatesystemfiles.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "platform/fileops.h"
@@ -85,12 +85,12 @@ std::optional<QString> CssLine_Rewrite(AppState& app, const QString& line)
         const qsizetype t = line.indexOf(QStringLiteral(";}/*Navigation"));
         if (c < 0 || t < 0)
             return std::nullopt;
-        return line.left(c + 7) + app.*(navigation.value) + line.mid(t);
+        return line.left(c + 7) + app.document.layout.*(navigation.value) + line.mid(t);
     }
     for (const CssColumnRule& rule : kCssColumnRules) {
         const CssMarkerRow& marker = CssMarker_Row(rule.marker);
         if (has(marker.word) && (!rule.section || has(rule.section)))
-            return CssLine_Indent(line, QLatin1String(rule.property), rule.tabs, app.*(marker.value),
+            return CssLine_Indent(line, QLatin1String(rule.property), rule.tabs, app.document.layout.*(marker.value),
                                   QLatin1String(rule.tail));
     }
     const CssMarkerRow& autoStop = CssMarker_Row(CssMarker::AutoStopLeft);
@@ -99,7 +99,7 @@ std::optional<QString> CssLine_Rewrite(AppState& app, const QString& line)
         const std::optional<QString> left = AutoStopLeft_Sum(app.LegendLeftValue, app.LegendWidthValue);
         if (!left)
             return std::nullopt;
-        app.*(autoStop.value) = *left;
+        app.document.layout.*(autoStop.value) = *left;
         return CssLine_Indent(line, QStringLiteral("left:"), 4, *left, QStringLiteral(";/*AutoStopLeft"));
     }
     return line;
@@ -139,7 +139,6 @@ bool ColumnCss_Write(AppState& app, int columns, const QString& text, QString* e
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     if (!TextFile_Write(path, text, error))
         return false;
-    app.prompter.yield();
     return true;
 }
 
@@ -154,7 +153,7 @@ QString TaggedLine_Replace(const QString& tagged, int n, const QString& line, bo
     return tagged.left(start) + (encode ? Text_ConvertEntities(line, true) : line) + rest + kCrLf + kCrLf;
 }
 
-Result SystemFiles_Update(AppState& app)
+Result<> SystemFiles_Update(AppState& app)
 {
     app.InfoLine.setText(QStringLiteral(" Updating system files..."));
     app.ss.PHPtext = Text_Clean(app.ss.PHPtext, true, true, false, false);
@@ -173,7 +172,7 @@ Result SystemFiles_Update(AppState& app)
         return true;
     };
     const auto pageFailure = [&missingLine] {
-        return Result::failure(QStringLiteral("The page _jas.php has no line %1, so it was left as it was.")
+        return Result<>::failure(QStringLiteral("The page _jas.php has no line %1, so it was left as it was.")
                                    .arg(missingLine));
     };
     const QChar q = QLatin1Char('"');
@@ -207,12 +206,11 @@ Result SystemFiles_Update(AppState& app)
     const QString cssPath = Folder_EntryPath(app.ss.LayoutFolder, ColumnCss_Name(app.NumberOfColumns));
     QString error;
     if (app.ss.LayoutFolder.isEmpty() || !TextFile_ReadLines(cssPath, cssLines, false, &error))
-        return Result::failure(QStringLiteral("The style sheet ") + ColumnCss_Name(app.NumberOfColumns) +
+        return Result<>::failure(QStringLiteral("The style sheet ") + ColumnCss_Name(app.NumberOfColumns) +
                                QStringLiteral(" could not be read. ") + error);
     QString css;
     for (const QString& line : cssLines)
         css += line + kCrLf;
-    app.prompter.yield();
     app.ss.CSStext = Text_Clean(css, true, true, false, false);
 
     QString rewritten;
@@ -220,7 +218,7 @@ Result SystemFiles_Update(AppState& app)
     for (const QString& line : lines) {
         const auto out = CssLine_Rewrite(app, line);
         if (!out)
-            return Result::failure(QStringLiteral("This line of the style sheet ") +
+            return Result<>::failure(QStringLiteral("This line of the style sheet ") +
                                    ColumnCss_Name(app.NumberOfColumns) +
                                    QStringLiteral(" cannot take its value, so the sheet was left as it was:") + kCrLf +
                                    kCrLf + line.trimmed());
@@ -228,12 +226,12 @@ Result SystemFiles_Update(AppState& app)
     }
     app.ss.CSStext = Text_Clean(rewritten, true, true, false, false);
     if (!ColumnCss_Write(app, app.NumberOfColumns, app.ss.CSStext, &error))
-        return Result::failure(error);
+        return Result<>::failure(error);
 
     LayoutSettings_Save(app);
     app.InfoLine.setText(QStringLiteral(" System files successfully updated..."));
     app.SlideshowChanged = true;
-    return Result::success();
+    return Result<>::success();
 }
 
 bool SystemFiles_UpdateOrReport(AppState& app)

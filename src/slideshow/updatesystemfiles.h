@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/result.h"
+#include "base/result.h"
 
 #include <QString>
 
@@ -24,6 +24,6 @@ QString TaggedLine_Replace(const QString& tagged, int n, const QString& line, bo
 // login include) and the column style sheet file from the layout state, then
 // stores the layout settings. Any failure stops the update where it happened
 // and leaves the page text as it was; the result says where.
-Result SystemFiles_Update(AppState& app);
+Result<> SystemFiles_Update(AppState& app);
 // SystemFiles_Update, its failure told to the user. False when it failed.
 bool SystemFiles_UpdateOrReport(AppState& app);

@@ -2,7 +2,7 @@
 // cmdList1Actions(3) and the Slideshow menu's entry 8, which lead through the
 // access password to the upload window.
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "app/frmMain.h"
 #include "app/guilook.h"
 #include "upload/frmPassword.h"

@@ -621,7 +621,7 @@ QString FtpClient::absolute(const QString& path) const
     base.remove(0, base.startsWith(u'/') ? 1 : 0);
     if (base.isEmpty())
         return path.isNull() ? QStringLiteral("") : path;
-    return path.isEmpty() ? base + u'/' : base + u'/' + path;
+    return path.isEmpty() ? QString(base + u'/') : QString(base + u'/' + path);
 }
 
 void FtpClient::setCancelFlag(const std::atomic<bool>* flag)

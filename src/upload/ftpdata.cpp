@@ -1,7 +1,7 @@
 #include "upload/ftpdata.h"
 #include "base/settings.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
 #include "platform/launcher.h"
@@ -58,7 +58,7 @@ QString encFile_Read(const QString& path, bool* ok)
 bool Folder_IsBelow(const QString& folder, const QString& base)
 {
     const QString b = QDir::cleanPath(base) + u'/';
-    return (QDir::cleanPath(folder) + u'/').startsWith(b, Qt::CaseInsensitive);
+    return QString(QDir::cleanPath(folder) + u'/').startsWith(b, Qt::CaseInsensitive);
 }
 
 // The path the identifiers are compared with: the websites folder's own name

@@ -1,5 +1,7 @@
 #include "upload/jpegmeta.h"
 
+#include <QStringBuilder>
+
 #include <cctype>
 #include <cstring>
 

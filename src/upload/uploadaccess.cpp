@@ -1,6 +1,6 @@
 #include "upload/uploadaccess.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "legends/legendmain.h"

@@ -1,6 +1,6 @@
 #include "upload/uploadcli.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "base/consoleprompter.h"
 #include "base/settings.h"
 #include "platform/fileops.h"

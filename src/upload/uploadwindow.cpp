@@ -320,6 +320,17 @@ void UploadWindowModel::startUploading()
         settingsRefused(problem);
         return;
     }
+    // While the files travel, nothing may change them: the save and the
+    // folder change wait until the upload has ended.
+    m_fileCommands = m_app.fileCommands.tryHold(QStringLiteral("An upload"));
+    if (!m_fileCommands) {
+        InfoLine.setText(QStringLiteral(" ") + m_app.fileCommands.holder() +
+                         QStringLiteral(" is running: the upload waits until it has ended..."));
+        enabled[UploadButton::EditSettings] = true;
+        enabled[UploadButton::CheckConnection] = true;
+        emit changed();
+        return;
+    }
     InfoLine.setText(QStringLiteral(" Starting upload process..."));
     const UploadJobInput input = uploadInput();
     for (int i = 0; i < UploadButton::Count; ++i)
@@ -328,7 +339,8 @@ void UploadWindowModel::startUploading()
     enabled[UploadButton::Exit] = true;
     exitCaption = QStringLiteral("Cancel");
     emit changed();
-    (void)m_job.startUpload(input);
+    if (!m_job.startUpload(input))
+        m_fileCommands.release();
 }
 
 UploadJobInput UploadWindowModel::uploadInput()
@@ -425,6 +437,7 @@ void UploadWindowModel::cancelUploading()
 
 void UploadWindowModel::uploadDone(int sent, const UploadResult& result)
 {
+    m_fileCommands.release();
     enabled[UploadButton::Exit] = true;
     exitCaption = QStringLiteral("Exit");
     if (result.Cancelled) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "upload/uploadjob.h"
 
 #include <QObject>
@@ -97,6 +97,8 @@ private:
 
     AppState& m_app;
     UploadJob m_job;
+    // Held from the start of an upload to its end.
+    FileCommandHold m_fileCommands;
     // The user chose, in this window, to send the password although the
     // server no longer offers encryption.
     bool m_allowClearPassword = false;

@@ -5,6 +5,10 @@
 Prompter::Answer FakePrompter::message(Icon icon, Buttons buttons, int defaultButton, const QString& title,
                                        const QString& text)
 {
+    if (onMessage) {
+        const std::function<void()> hook = onMessage; // the hook may replace itself
+        hook();
+    }
     Answer answer = answers.isEmpty() ? defaultAnswer(buttons, defaultButton) : answers.dequeue();
     messages.append({icon, buttons, defaultButton, title, text, answer});
     return answer;
@@ -45,7 +49,6 @@ QString FakePrompter::saveFile(const QString& title, const QString& folder, cons
     return openFile(title, folder, filter);
 }
 
-void FakePrompter::yield() { QCoreApplication::processEvents(); }
 
 void FakePrompter::wait(double seconds)
 {

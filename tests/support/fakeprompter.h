@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 // The tests' prompter: records every message and answers from a queue. With
 // the queue empty a question gets its default button. Waits pass no real time:
 // they add to a clock the test can read.
@@ -30,7 +32,6 @@ public:
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QStringList openFiles(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& path, const QString& filter) override;
-    void yield() override;
     void wait(double seconds) override;
 
     // Answers for the next questions, in order.
@@ -45,6 +46,9 @@ public:
     // The path each save dialog was opened with (folder and proposed name).
     QStringList saveDialogPaths;
     double waitedSeconds = 0;
+    // Runs when a message box comes up, before it is answered: what the
+    // user might do while the box is shown.
+    std::function<void()> onMessage;
 
     QStringList titles() const;
     void clear();

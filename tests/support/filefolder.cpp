@@ -1,6 +1,6 @@
 #include "filefolder.h"
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "testenv.h"
 
 QString FileFolder_Make(const TestEnv& env, AppState& app, const QString& relative, const QStringList& names)

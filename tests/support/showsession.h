@@ -4,7 +4,7 @@
 // (a counter on a session signal, other layout values) derive from it.
 #pragma once
 
-#include "base/appstate.h"
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "slideshowfixture.h"
 #include "testenv.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/batchstate.h"
+#include "base/filecommands.h"
 #include "base/layoutpreview.h"
 #include "base/listmodel.h"
 #include "base/project.h"
@@ -12,6 +13,7 @@
 #include "base/uploadsettings.h"
 #include "platform/launcher.h"
 #include "platform/localserver.h"
+#include "slideshow/slideshowdocument.h"
 
 #include <QList>
 #include <QObject>
@@ -119,7 +121,6 @@ public:
     bool ImageMode = true;
     bool ModeSwitching = false;
     bool MainWindowLoading = false;
-    bool SlideshowChanged = false;
     bool BatchRenamed = false;
     QList<UndoSnapshot> UndoHistory{UndoSnapshot()};
     int FailedPasswordCount = 0;
@@ -154,25 +155,6 @@ public:
     QString ApacheLocalServer;
     int ThumbnailOrientation = 1;
 
-    // --- Layout state -----------------------------------------------------------
-    int SelectedGradientIndex = 0;
-    int ReverseGradientSetting = 0;
-    QString BackgroundGradientJpg;
-    QString BackgroundGradientImageJpg;
-    int NumberOfColumns = 1;
-    QString MaximumImageHeight;
-    QString MaximumImageWidth;
-    QString TitleColorHexValue;
-    int DisplayTimePerSlideIndex = 1;
-    QString LegendColorHexValue;
-    QString LegendFontSizeValue;
-    QString NavigationColorHexValue;
-    QString LegendWidthValue;
-    QString LegendLeftValue;
-    QString AutoStopLeft;
-    QString DisplayInterval;
-    bool SlideshowProtected = false;
-
     // --- Windows' state that operations read and write -------------------------
     StatusLine InfoLine; // the main window's status line
     // Numbers the single image windows as they are made, so that they close
@@ -182,6 +164,9 @@ public:
     MainWindowState frmMain; // the main window's captions, tooltips and enabled entries
     LayoutPreview layoutPreview; // the layout editor's lists and the preview both windows draw
     AppSession session; // the signals the windows follow
+    // The one command or job at a time that changes the slideshow's files
+    // (a save, an upload, a folder change); the others wait for it.
+    FileCommands fileCommands;
     // The preview's own PHP server, when Pelmark had to start one; it stops
     // when the program ends.
     LocalWebServer webServer;
@@ -191,14 +176,36 @@ public:
     // --- The loaded slideshow ---------------------------------------------------
     // Whether a slideshow is loaded, and how; List1's back colour shows it.
     SlideshowState ProjectState = SlideshowState::NotLoaded;
-    SlideshowProject ss;
-    QList<ImageFileRecord> ImageFileRecords{ImageFileRecord()};
-    // The look-up index of ImageFileRecords_IndexOf, rebuilt whenever the records change.
-    mutable ImageFileRecordsIndex ImageFileRecordsLookup;
+    // The slideshow itself. The names below are its parts under the names
+    // the operations have always used; an operation that needs nothing else
+    // takes the document.
+    SlideshowDocument document;
+    SlideshowProject& ss = document.ss;
+    QList<ImageFileRecord>& ImageFileRecords = document.ImageFileRecords;
+    ImageFileRecordsIndex& ImageFileRecordsLookup = document.ImageFileRecordsLookup;
+    ListModel& List1 = document.List1; // the Java file list
+    bool& SlideshowChanged = document.changed;
+    // Its layout values.
+    int& SelectedGradientIndex = document.layout.SelectedGradientIndex;
+    int& ReverseGradientSetting = document.layout.ReverseGradientSetting;
+    QString& BackgroundGradientJpg = document.layout.BackgroundGradientJpg;
+    QString& BackgroundGradientImageJpg = document.layout.BackgroundGradientImageJpg;
+    int& NumberOfColumns = document.layout.NumberOfColumns;
+    QString& MaximumImageHeight = document.layout.MaximumImageHeight;
+    QString& MaximumImageWidth = document.layout.MaximumImageWidth;
+    QString& TitleColorHexValue = document.layout.TitleColorHexValue;
+    int& DisplayTimePerSlideIndex = document.layout.DisplayTimePerSlideIndex;
+    QString& LegendColorHexValue = document.layout.LegendColorHexValue;
+    QString& LegendFontSizeValue = document.layout.LegendFontSizeValue;
+    QString& NavigationColorHexValue = document.layout.NavigationColorHexValue;
+    QString& LegendWidthValue = document.layout.LegendWidthValue;
+    QString& LegendLeftValue = document.layout.LegendLeftValue;
+    QString& AutoStopLeft = document.layout.AutoStopLeft;
+    QString& DisplayInterval = document.layout.DisplayInterval;
+    bool& SlideshowProtected = document.layout.SlideshowProtected;
 
     // --- The main window's lists (shown by the window, owned here) --------------
     ImageFileList File1;
-    ListModel List1;
     ListModel lstDummy;
     ListModel lstDummySort{true};
     ListModel lstDummyUndoSort;
