@@ -436,7 +436,7 @@ void TestWindowLook::menuEntriesHaveUniqueMnemonics()
         // share one set of keys.
         QHash<QKeySequence, QString> keys;
         for (QMenuBar* bar : window->findChildren<QMenuBar*>())
-            for (QAction* action : bar->actions())
+            for (QAction* action : bar->window() == window ? bar->actions() : QList<QAction*>())
                 if (const QChar letter = Mnemonic_Of(action->text()); !letter.isNull())
                     keys.insert(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter.toUpper().unicode()))),
                                 action->text());

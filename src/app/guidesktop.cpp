@@ -169,12 +169,15 @@ void Buttons_AddMnemonics(QWidget* window)
     if (!window)
         return;
     QString taken;
-    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        if (bar->window() != window) // a child window's own menus
+            continue;
         for (const QAction* action : bar->actions()) {
             const QChar letter = Mnemonic_Of(action->text());
             if (!letter.isNull())
                 taken.append(letter.toLower());
         }
+    }
     // The buttons the window shows first, in reading order, so that they get
     // the first letters of their captions; then those of hidden panels.
     QList<QAbstractButton*> buttons;

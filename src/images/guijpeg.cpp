@@ -124,7 +124,7 @@ JpegDecodeOutcome Jpeg_DecodeFor(const QByteArray& bytes, const QSize& box, Jpeg
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 (unsigned long)bytes.size());
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     // Four-channel JPEGs (print work, rare from cameras) keep Qt's own path,

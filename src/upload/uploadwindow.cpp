@@ -398,8 +398,8 @@ void UploadWindowModel::planDone(bool made)
 QString UploadPlan_Text(const UploadPlan& plan, const QString& remoteFolder)
 {
     const QLocale locale;
-    const auto bytes = [&locale](qint64 n) { return locale.toString(n) + QStringLiteral(" bytes"); };
-    const auto list = [&](const QString& heading, const QStringList& names, bool sized) {
+    const auto bytes = [&locale](qint64 n) -> QString { return locale.toString(n) + QStringLiteral(" bytes"); };
+    const auto list = [&](const QString& heading, const QStringList& names, bool sized) -> QString {
         QString text = heading + QStringLiteral(" (%1):").arg(names.size()) + kCrLf;
         if (names.isEmpty())
             text += QStringLiteral("\tNone") + kCrLf;
