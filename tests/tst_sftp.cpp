@@ -7,6 +7,7 @@
 #include "testenv.h"
 #include "upload/ftpclient.h"
 #include "upload/sshhosts.h"
+#include "platform/imagetypes.h"
 #include "upload/upload.h"
 
 #include <QBuffer>
@@ -537,6 +538,7 @@ void TestSftp::planEqualsTheRun()
     QVERIFY(
         QFile::copy(show.local + QStringLiteral("a.jpg"), show.local + QStringLiteral("_jas_img/t_a.jpg")));
     show.input.javaList << QStringLiteral("d.jpg");
+    QVERIFY(Bytes_Append(show.local + QStringLiteral("_jas.js"), "// d.jpg\r\n"));
 
     UploadPlan plan;
     QVERIFY(Upload_Plan(show.input, plan));
@@ -566,6 +568,16 @@ void TestSftp::planEqualsTheRun()
         if (name.startsWith(QStringLiteral("_jas_img/")))
             sentCopies << name;
     QCOMPARE(sentCopies, plan.copies);
+    // The script changed with the new picture; the layout did not.
+    QCOMPARE(plan.pageFiles, QStringList{QStringLiteral("_jas.js")});
+    QStringList sentPage;
+    for (const QString& name : result.Sent)
+        if (!name.startsWith(QStringLiteral("_jas_img/")) && !ImageFile_Is(name))
+            sentPage << name;
+    sentPage.sort();
+    QStringList plannedPage = plan.pageFiles;
+    plannedPage.sort();
+    QCOMPARE(sentPage, plannedPage);
     QCOMPARE(namesOf(result.DeletedImages), plan.remove);
     QVERIFY(result.Failed.isEmpty());
 }

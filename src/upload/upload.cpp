@@ -1376,12 +1376,13 @@ FtpResult Upload_Plan(const UploadJobInput& input, UploadPlan& plan)
         plan.bytes += QFileInfo(it.local).size();
         plan.sizes.insert(it.key(), QFileInfo(it.local).size());
     }
-    for (const Item& it : p.layout)
-        if (!it.kept)
-            plan.bytes += QFileInfo(it.local).size();
-    for (const Item& it : p.system)
-        if (!it.kept)
-            plan.bytes += QFileInfo(it.local).size();
+    for (const QList<Item>* files : {&p.layout, &p.system})
+        for (const Item& it : *files)
+            if (!it.kept) {
+                plan.pageFiles << it.key();
+                plan.bytes += QFileInfo(it.local).size();
+                plan.sizes.insert(it.key(), QFileInfo(it.local).size());
+            }
     plan.remove = p.obsolete;
     plan.refused = p.refused + p.missing;
     plan.upToDate = int(p.upToDate.size());

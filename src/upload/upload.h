@@ -148,6 +148,7 @@ struct UploadPlan
     QStringList send;    // images the server lacks
     QStringList replace; // images the server holds changed
     QStringList copies;  // display copies (and their script) to send
+    QStringList pageFiles; // layout and page files to send (those changed or missing there)
     QStringList remove;  // obsolete images the upload would offer to delete
     QStringList refused; // files that cannot be sent, each with the reason
     int upToDate = 0;    // images and copies the server holds as they are here

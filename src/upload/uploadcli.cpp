@@ -273,7 +273,8 @@ int Upload_CommandLine(const UploadCommand& command)
                    plan.remove);
         if (!plan.refused.isEmpty())
             List_Print("Cannot be sent", plan.refused);
-        std::printf("Layout files and the page are sent every time; %lld bytes in all.\n", qlonglong(plan.bytes));
+        List_Print("Layout and page files to send", plan.pageFiles);
+        std::printf("%lld bytes in all.\n", qlonglong(plan.bytes));
         std::printf("Dry run: nothing was sent.\n");
         return plan.refused.isEmpty() ? 0 : 1;
     }

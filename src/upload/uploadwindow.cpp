@@ -420,7 +420,7 @@ QString UploadPlan_Text(const UploadPlan& plan, const QString& remoteFolder)
     if (!plan.refused.isEmpty())
         text += list(QStringLiteral("CANNOT BE SENT"), plan.refused, false);
     text += QStringLiteral("Already up to date on the server: %1").arg(plan.upToDate) + kCrLf;
-    text += QStringLiteral("The layout files and the page are sent every time.") + kCrLf + kCrLf;
+    text += list(QStringLiteral("LAYOUT AND PAGE FILES TO SEND (the page last)"), plan.pageFiles, true);
     text += QStringLiteral("TOTAL TO SEND: ") + bytes(plan.bytes) + kCrLf;
     return text;
 }
