@@ -419,8 +419,8 @@ QString UploadPlan_Text(const UploadPlan& plan, const QString& remoteFolder)
                  plan.remove, false);
     if (!plan.refused.isEmpty())
         text += list(QStringLiteral("CANNOT BE SENT"), plan.refused, false);
-    text += QStringLiteral("Already up to date on the server: %1").arg(plan.upToDate) + kCrLf;
     text += list(QStringLiteral("LAYOUT AND PAGE FILES TO SEND (the page last)"), plan.pageFiles, true);
+    text += QStringLiteral("Already up to date on the server: %1").arg(plan.upToDate) + kCrLf + kCrLf;
     text += QStringLiteral("TOTAL TO SEND: ") + bytes(plan.bytes) + kCrLf;
     return text;
 }
