@@ -1122,6 +1122,20 @@ FtpResult FtpClient::list(QList<FtpEntry>& entries)
     return r;
 }
 
+FtpResult FtpClient::listFolder(const QString& folder, QList<FtpEntry>& entries)
+{
+    entries.clear();
+    if (!Folder_IsSafe(folder))
+        return FtpResult::failure(QStringLiteral("unsafe folder name"));
+    // Every request names its whole path (no CWD on the wire), so the
+    // listing needs only the folder it names.
+    const QString current = m_folder;
+    m_folder = Folder_Normal(folder);
+    const FtpResult r = list(entries);
+    m_folder = current;
+    return r;
+}
+
 qint64 FtpClient::sizeOf(const QString& name)
 {
     if (FtpName_IsUnsafe(name) || !m_loggedIn)

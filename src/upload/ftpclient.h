@@ -170,6 +170,10 @@ public:
     // The entries of the current folder; unsafe names are left out. MLSD
     // where the server has it, else LIST (names and sizes), else NLST.
     FtpResult list(QList<FtpEntry>& entries);
+    // The entries of folder (relative to the login folder) as list gives
+    // them, without moving there: one round trip less than a change of
+    // folder and a listing. The current folder stays.
+    FtpResult listFolder(const QString& folder, QList<FtpEntry>& entries);
     // The size of name in the current folder, -1 when unknown.
     qint64 sizeOf(const QString& name);
     // Deletes name in the current folder.

@@ -611,9 +611,11 @@ FtpResult UploadRun::list(Link& link, const QString& folder, RemoteFolder& into)
 {
     QList<FtpEntry> entries;
     for (int tries = 0;; ++tries) {
-        FtpResult r = enter(link, folder);
+        // The slideshow's folder is entered (made when missing); a folder
+        // below it is listed only when its listing showed it, by its path.
+        FtpResult r = folder.isEmpty() ? enter(link, folder) : FtpResult::success();
         if (r)
-            r = link.ftp.list(entries);
+            r = folder.isEmpty() ? link.ftp.list(entries) : link.ftp.listFolder(m_in.remoteFolder + folder, entries);
         if (r) {
             RemoteFolder_Fill(into, entries);
             return r;
@@ -1355,9 +1357,9 @@ FtpResult Upload_Plan(const UploadJobInput& input, UploadPlan& plan)
         };
         const bool hasCopies = has(kDisplayCopiesFolder);
         const bool hasLayout = has("_layout");
-        if (hasCopies && ftp.changeFolder(input.remoteFolder + kCopiesFolder) && ftp.list(entries))
+        if (hasCopies && ftp.listFolder(input.remoteFolder + kCopiesFolder, entries))
             RemoteFolder_Fill(copies, entries);
-        if (hasLayout && ftp.changeFolder(input.remoteFolder + kLayoutFolder) && ftp.list(entries))
+        if (hasLayout && ftp.listFolder(input.remoteFolder + kLayoutFolder, entries))
             RemoteFolder_Fill(layout, entries);
     } else {
         plan.folderMissing = true;
