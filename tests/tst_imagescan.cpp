@@ -367,6 +367,24 @@ void TestImageScan::thumbnailCacheFollowsTheFile()
     QCOMPARE(cached.text(QStringLiteral("Thumb::MTime")),
              QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
     QCOMPARE(ThumbnailCache_Read(path).size(), first.size());
+    // Nothing is left beside the cached picture.
+    QCOMPARE(QDir(QFileInfo(expected).path()).entryList(QDir::Files), QStringList{QFileInfo(expected).fileName()});
+
+    // A cache file cut short (a crash before it reached the disk) is no
+    // thumbnail: it is made again, whole.
+    QFile whole(expected);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    for (const qsizetype kept : {qsizetype(0), bytes.size() / 2, bytes.size() - 1}) {
+        QFile torn(expected);
+        QVERIFY(torn.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        torn.write(bytes.left(kept));
+        torn.close();
+        QVERIFY2(ThumbnailCache_Read(path).isNull(), qPrintable(QString::number(kept)));
+        QCOMPARE(Thumbnail_Load(path).size(), first.size());
+        QCOMPARE(ThumbnailCache_Read(path).size(), first.size());
+    }
 
     // The file changes: the cached picture no longer counts.
     QFile file(path);

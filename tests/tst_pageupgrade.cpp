@@ -64,6 +64,7 @@ class PageUpgradeTest final : public QObject
     void earlierPagesComeToTheTemplate();
     void currentPageStaysAsItIs();
     void olderSlideshowIsUpdatedOnOpening();
+    void savedPageStaysAsItIsOnOpening();
     void programFolderTemplates_data();
     void programFolderTemplates();
 };
@@ -160,6 +161,36 @@ void PageUpgradeTest::olderSlideshowIsUpdatedOnOpening()
     s.point(folder);
     QVERIFY(SlideShowProject_Open(*s.app));
     QVERIFY(!s.prompter.titles().contains(kPageUpdated));
+}
+
+void PageUpgradeTest::savedPageStaysAsItIsOnOpening()
+{
+    ShowSession s;
+    SlideshowFixture fixture;
+    const QString folder = s.create(fixture);
+    s.point(folder);
+    QVERIFY(SlideShowProject_Open(*s.app));
+    // The list for visitors without JavaScript as a save fills it.
+    QString page = s.file(QStringLiteral("_jas.php"));
+    QVERIFY(page.endsWith(kCrLf));
+    page.chop(kCrLf.size());
+    const QString empty = QStringLiteral("<ul id=\"pictures\"></ul>");
+    QVERIFY(page.contains(empty));
+    page.replace(empty, QStringLiteral("<ul id=\"pictures\"><li><a href=\"a.jpg\"><img src=\"a.jpg\" width=\"200\" "
+                                       "alt=\"\" loading=\"lazy\"><span>A</span></a></li></ul>"));
+    QVERIFY(TextFile_Write(folder + QStringLiteral("_jas.php"), page));
+    const QByteArray saved = readBytes(folder + QStringLiteral("_jas.php"));
+
+    // Opened again and again, the page is of this version: no update is
+    // announced, the page keeps its list, its backup is the page as saved.
+    for (int i = 0; i < 2; ++i) {
+        s.prompter.clear();
+        s.point(folder);
+        QVERIFY(SlideShowProject_Open(*s.app));
+        QVERIFY2(!s.prompter.titles().contains(kPageUpdated), qPrintable(s.prompter.titles().join(u'|')));
+        QCOMPARE(readBytes(folder + QStringLiteral("_jas.php")), saved);
+        QCOMPARE(readBytes(folder + QStringLiteral("_jas.php_old")), saved);
+    }
 }
 
 void PageUpgradeTest::programFolderTemplates_data()

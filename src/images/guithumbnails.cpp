@@ -5,6 +5,7 @@
 #include "app/guilook.h"
 #include "images/guijpeg.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -13,11 +14,13 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QUrl>
+
+#include <cstdio>
 
 namespace {
 
@@ -48,8 +51,15 @@ QString ThumbnailCache_Path(const QString& imagePath)
 
 QImage ThumbnailCache_Read(const QString& imagePath)
 {
-    const QString cached = ThumbnailCache_Path(imagePath);
-    QImageReader reader(cached, "png");
+    // A cache file is written without waiting for the disk (a cache can be
+    // made again): one cut short by a crash lacks the PNG's closing chunk,
+    // and is then no thumbnail but one to make again.
+    static const QByteArray kEnd("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    QFile cached(ThumbnailCache_Path(imagePath));
+    if (!cached.open(QIODevice::ReadOnly) || cached.size() < kEnd.size() || !cached.seek(cached.size() - kEnd.size()) ||
+        cached.read(kEnd.size()) != kEnd || !cached.seek(0))
+        return {};
+    QImageReader reader(&cached, "png");
     // The keys are read with the picture: the reader's own text look-up
     // splits keys at ":", and these keys hold "::".
     const QImage image = reader.read();
@@ -128,19 +138,34 @@ bool ThumbnailCache_Write(const QString& imagePath, const QImage& thumbnail)
     image.setText(QStringLiteral("Thumb::MTime"), mtimeText(source));
     image.setText(QStringLiteral("Thumb::Size"), QString::number(source.size()));
     image.setText(QStringLiteral("Software"), QStringLiteral("Pelmark"));
-    QSaveFile file(ThumbnailCache_Path(imagePath));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    QImageWriter writer(&file, "png");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     // zlib's fastest level (Qt maps quality 80 to 89 to it): a few percent
     // larger than the default level, several times faster to write.
     writer.setQuality(85);
-    if (!writer.write(image)) {
-        file.cancelWriting();
+    if (!writer.write(image))
+        return false;
+    // Written beside its place and renamed into it, so no reader meets half a
+    // file, but not synced to the disk: a cache needs no such wait for every
+    // thumbnail, and one a crash cut short is made again when read.
+    QTemporaryFile file(folder + QStringLiteral("/XXXXXX.part"));
+    if (!file.open())
+        return false;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (file.write(png) != png.size() || !file.flush()) {
+        file.remove();
         return false;
     }
-    return file.commit();
+    file.setAutoRemove(false);
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(ThumbnailCache_Path(imagePath)).constData()) != 0) {
+        QFile::remove(file.fileName());
+        return false;
+    }
+    return true;
 }
 
 QImage Thumbnail_Load(const QString& imagePath)

@@ -47,6 +47,49 @@ QString Folder_FindEntry(const QString& folder, const QString& name)
     return found;
 }
 
+QStringList Folder_EntryPaths(const QString& folder, const QStringList& names)
+{
+    const QDir dir(folder);
+    QStringList found(names.size());
+    QList<qsizetype> missing;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).isEmpty())
+            continue;
+        if (QFileInfo::exists(dir.filePath(names.at(i))))
+            found[i] = names.at(i);
+        else
+            missing.append(i);
+    }
+    // One pass over the entries for all the names not there as written, as
+    // Folder_FindEntry makes for one.
+    DIR* d = missing.isEmpty() ? nullptr : ::opendir(QFile::encodeName(folder).constData());
+    if (d) {
+        while (const dirent* e = ::readdir(d)) {
+            const char* raw = e->d_name;
+            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+                continue;
+            const size_t bytes = std::strlen(raw);
+            const bool ascii =
+                std::all_of(raw, raw + bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            QString entry;
+            for (const qsizetype i : std::as_const(missing)) {
+                if (ascii && size_t(names.at(i).size()) != bytes)
+                    continue;
+                if (entry.isEmpty())
+                    entry = QFile::decodeName(raw);
+                if (entry.compare(names.at(i), Qt::CaseInsensitive) == 0 && (found.at(i).isEmpty() || entry < found.at(i)))
+                    found[i] = entry;
+            }
+        }
+        ::closedir(d);
+    }
+    QStringList paths;
+    paths.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        paths.append(dir.filePath(found.at(i).isEmpty() ? names.at(i) : found.at(i)));
+    return paths;
+}
+
 QString Folder_EntryPath(const QString& folder, const QString& name)
 {
     const QString found = Folder_FindEntry(folder, name);

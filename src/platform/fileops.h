@@ -11,6 +11,9 @@
 QString Folder_FindEntry(const QString& folder, const QString& name);
 // folder + the real name found by Folder_FindEntry, or folder + name when none.
 QString Folder_EntryPath(const QString& folder, const QString& name);
+// Folder_EntryPath of each of names, the folder read at most once for all
+// the names not there as written (a slideshow folder holds thousands).
+QStringList Folder_EntryPaths(const QString& folder, const QStringList& names);
 // Copies source over target, replacing target safely (old or new, never half).
 [[nodiscard]] bool File_CopyReplace(const QString& source, const QString& target, QString* error = nullptr);
 // Copies source to target only when target does not exist yet.

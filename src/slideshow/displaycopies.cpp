@@ -931,7 +931,10 @@ QString PictureList_Fill(const AppState& app, const QString& page, const QString
         return page;
     const QString base = QString::fromLatin1(kDisplayCopiesFolder) + u'/';
     QString out;
-    out.reserve(page.size() - m.capturedLength() + names.size() * 192 + 64);
+    // About 240 characters a picture with a legend of a line or two: a
+    // reserve short of it would double the buffer near its end, the largest
+    // allocation of the whole save.
+    out.reserve(page.size() - m.capturedLength() + names.size() * 256 + 64);
     out += QStringView(page).first(m.capturedStart());
     out += u"<ul id=\"pictures\">";
     for (const QString& name : names) {

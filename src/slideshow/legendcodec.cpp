@@ -134,7 +134,7 @@ void put(QByteArray& out, char c)
 }
 
 template <typename Out>
-void encodeEntitiesInto(const QString& text, Out& out)
+void encodeEntitiesInto(QStringView text, Out& out)
 {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -320,6 +320,11 @@ QByteArray Text_EncodeEntitiesLine(const QString& text)
     encodeEntitiesInto(text, bytes);
     bytes.append("\r\n", 2);
     return bytes;
+}
+
+void Text_EncodeEntitiesAppend(QStringView text, QByteArray& out)
+{
+    encodeEntitiesInto(text, out);
 }
 
 QString Legend_ConvertBreaks(const QString& text, bool toStored)

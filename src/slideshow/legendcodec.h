@@ -35,6 +35,9 @@ QString Text_ConvertEntities(const QString& text, bool encode);
 // (plain ASCII, so each character one byte) and a closing CR LF, made in one
 // pass without the encoded text as a second copy of a text of megabytes.
 QByteArray Text_EncodeEntitiesLine(const QString& text);
+// The same encoding of text appended to out, without the line break: a text
+// encoded in pieces gives the bytes of the whole (no entity spans a CR LF).
+void Text_EncodeEntitiesAppend(QStringView text, QByteArray& out);
 
 // toStored: CR LF becomes "<BR>"; otherwise "<BR>" in any case becomes CR LF.
 // Either way double quotes become single quotes, which the legend block's

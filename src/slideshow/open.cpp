@@ -10,6 +10,7 @@
 #include "slideshow/javalist.h"
 #include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
+#include "slideshow/pageupgrade.h"
 #include "slideshow/readsystemfiles.h"
 #include "slideshow/systemfiles.h"
 
@@ -22,6 +23,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -253,6 +255,29 @@ QByteArray File_ReadBytes(const QString& path, bool* ok = nullptr)
     return opened ? file.readAll() : QByteArray();
 }
 
+// True when both files could be read and hold the same bytes. Compared piece
+// by piece: the script and page of a large slideshow run to megabytes each,
+// and holding both whole would raise the opening's peak of memory by twice
+// that for a comparison.
+bool Files_HoldSameBytes(const QString& a, const QString& b)
+{
+    QFile one(a);
+    QFile two(b);
+    if (!one.open(QIODevice::ReadOnly) || !two.open(QIODevice::ReadOnly) || one.size() != two.size())
+        return false;
+    constexpr qint64 kPiece = 64 * 1024;
+    QByteArray x(kPiece, Qt::Uninitialized);
+    QByteArray y(kPiece, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = one.read(x.data(), kPiece);
+        const qint64 m = two.read(y.data(), kPiece);
+        if (n < 0 || n != m || std::memcmp(x.constData(), y.constData(), size_t(n)) != 0)
+            return false;
+        if (n == 0)
+            return true;
+    }
+}
+
 // The lines of a file's bytes, split as its text was read (CR LF, LF CR, a
 // lone CR or LF ends a line), each as its bytes.
 QList<QByteArray> Bytes_SplitLines(const QByteArray& bytes)
@@ -343,10 +368,7 @@ void UnreadLines_Tell(AppState& app, const QList<LegendListLine>& unread, const 
 void Backup_Write(AppState& app, const QString& file, const QString& backupName)
 {
     const QString backup = Folder_EntryPath(app.ss.SlideshowFolder, backupName);
-    bool sameOk = false;
-    const QByteArray current = File_ReadBytes(file);
-    const QByteArray previous = QFileInfo(backup).isFile() ? File_ReadBytes(backup, &sameOk) : QByteArray();
-    if (sameOk && previous == current)
+    if (QFileInfo(backup).isFile() && Files_HoldSameBytes(file, backup))
         return;
     QString why;
     bool ok = true;
@@ -433,6 +455,11 @@ Result<> SlideShowProject_Open(AppState& app)
                                  QString::number(ss.jsText.left(start).count(kCrLf) + 1) +
                                  QStringLiteral(" never ends"));
     }
+    // Past the list, the script as read only has to show that there was one
+    // (the check of the system files asks no more of it): its head up to the
+    // list stands for it, rather than megabytes held through the opening's
+    // peak of memory.
+    ss.jsText = ss.jsText.left(start + kListStart.size());
     QString unreadFile;
     if (!unread.isEmpty()) {
         QString why;
@@ -478,14 +505,18 @@ Result<> SlideShowProject_Open(AppState& app)
     }
 
     JavaScript_ReadTemplates(app);
-    // ss.jsText keeps the script as read until the system files are checked,
-    // its one reader (it must not be empty). Composing the script anew from
+    // ss.jsText keeps the head of the script as read until the system files
+    // are checked, its one reader (it must not be empty). Composing the script anew from
     // the three blocks here would copy megabytes of a large slideshow only to
     // drop them: a save composes the file from the blocks itself.
 
     ss.phpFile = Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.php"));
     ss.LayoutFolder = Paths_WithSlash(Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_layout")));
     ss.PHPtext = TextFile_ReadTrimmed(ss.phpFile);
+    // The list a save wrote for visitors without JavaScript goes before the
+    // page is cleaned (a copy of megabytes otherwise); the save makes it again.
+    // A page with a list is not the default page, which has none.
+    const bool hadPictureList = Page_EmptyPictureList(ss.PHPtext);
     ss.PHPtext = Text_Clean(ss.PHPtext, true, true, true, false);
 
     const int link = ss.PHPtext.indexOf(QLatin1String("_layout/jas_"));
@@ -494,7 +525,7 @@ Result<> SlideShowProject_Open(AppState& app)
 
     app.SystemFilesCheckPending = true;
     app.LayoutChoicesRefreshPending = true;
-    if (QFileInfo(ss.phpFile).isFile() && !PhpBackup_IsDefaultPage(app, ss.PHPtext))
+    if (QFileInfo(ss.phpFile).isFile() && (hadPictureList || !PhpBackup_IsDefaultPage(app, ss.PHPtext)))
         Backup_Write(app, ss.phpFile, QStringLiteral("_jas.php_old"));
 
     ss.CSStext = ColumnCss_Read(app.prompter, app.ss, app.NumberOfColumns);

@@ -72,7 +72,87 @@ bool Line_IsTheSlideshows(int number)
     }
 }
 
+// Line by line (CR LF between lines), without copies of the pages: they run
+// to megabytes. Lines that differ are looked at as text (bytes as Latin-1:
+// the patterns of filled lines are ASCII).
+char16_t Unit_Of(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t Unit_Of(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+// The list for visitors without JavaScript, told by its ends alone: it is
+// the one filled line that runs to megabytes.
+template <typename View>
+bool Line_IsPictureList(View v)
+{
+    static constexpr char head[] = "<ul id=\"pictures\">";
+    static constexpr char tail[] = "</ul>";
+    constexpr qsizetype h = sizeof(head) - 1;
+    constexpr qsizetype t = sizeof(tail) - 1;
+    if (v.size() < h + t)
+        return false;
+    for (qsizetype k = 0; k < h; ++k)
+        if (Unit_Of(v[k]) != char16_t(head[k]))
+            return false;
+    for (qsizetype k = 0; k < t; ++k)
+        if (Unit_Of(v[v.size() - t + k]) != char16_t(tail[k]))
+            return false;
+    return true;
+}
+
+template <typename View>
+bool PagesOf_DifferOnlyInFilledLines(View a, View b, QString (*text)(View))
+{
+    const auto crlf = [](View v, qsizetype from) -> qsizetype {
+        for (qsizetype i = from; i + 1 < v.size(); ++i)
+            if (Unit_Of(v[i]) == u'\r' && Unit_Of(v[i + 1]) == u'\n')
+                return i;
+        return -1;
+    };
+    const auto filled = [text](View v) -> bool { return Line_IsPictureList(v) || Line_IsFilledBySave(text(v)); };
+    qsizetype i = 0;
+    qsizetype j = 0;
+    for (;;) {
+        const qsizetype ei = crlf(a, i);
+        const qsizetype ej = crlf(b, j);
+        const View x = ei < 0 ? a.sliced(i) : a.sliced(i, ei - i);
+        const View y = ej < 0 ? b.sliced(j) : b.sliced(j, ej - j);
+        if (x != y && !(filled(x) && filled(y)))
+            return false;
+        if (ei < 0 || ej < 0)
+            return ei < 0 && ej < 0;
+        i = ei + 2;
+        j = ej + 2;
+    }
+}
+
 } // namespace
+
+bool Pages_DifferOnlyInFilledLines(QStringView a, QStringView b)
+{
+    return PagesOf_DifferOnlyInFilledLines<QStringView>(a, b, [](QStringView v) { return v.toString(); });
+}
+
+bool Pages_DifferOnlyInFilledLines(QByteArrayView a, QByteArrayView b)
+{
+    return PagesOf_DifferOnlyInFilledLines<QByteArrayView>(
+        a, b, [](QByteArrayView v) { return QString::fromLatin1(v.data(), v.size()); });
+}
+
+bool Page_EmptyPictureList(QString& page)
+{
+    static const QRegularExpression list(u"<ul id=\"pictures\">[^\r\n]*</ul>"_s);
+    const QRegularExpressionMatch m = list.match(page);
+    if (!m.hasMatch() || m.capturedLength() <= 23)
+        return false;
+    page = page.first(m.capturedStart()) + u"<ul id=\"pictures\"></ul>" + QStringView(page).sliced(m.capturedEnd());
+    return true;
+}
 
 QString Page_BringToTemplate(const QString& page, const QString& templ)
 {
@@ -111,7 +191,9 @@ bool PageTemplate_Upgrade(Prompter& prompter, const QString& programFolder, QStr
         return false;
     const QString templ = Text_Clean(lines.join(kCrLf) + kCrLf, true, true, false, false);
     const QString upgraded = Page_BringToTemplate(page, templ);
-    if (upgraded == page)
+    // A page a save filled in differs from the template in those lines
+    // alone: it is of this version, and the next save fills them again.
+    if (upgraded == page || Pages_DifferOnlyInFilledLines(upgraded, page))
         return false;
     page = upgraded;
     prompter.inform(

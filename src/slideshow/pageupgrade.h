@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 class Prompter;
 
@@ -19,3 +21,15 @@ QString Page_BringToTemplate(const QString& page, const QString& templ);
 // it was in _jas.php_old (made when the slideshow was opened). The template
 // is programFolder's css/jasphp_template.txt. True when the page changed.
 bool PageTemplate_Upgrade(Prompter& prompter, const QString& programFolder, QString& page);
+
+// True when the two pages have the same lines but for lines a save fills in
+// (description, heading, first picture, the list for visitors without
+// JavaScript), whatever those hold: such pages differ in nothing a save would
+// not write again. As text, or as the bytes of the files (lines ending in CR LF).
+bool Pages_DifferOnlyInFilledLines(QStringView a, QStringView b);
+bool Pages_DifferOnlyInFilledLines(QByteArrayView a, QByteArrayView b);
+
+// The page's list for visitors without JavaScript emptied, in place: a save
+// makes it again from the pictures, and of a large slideshow it runs to
+// megabytes that nothing before the save reads.
+bool Page_EmptyPictureList(QString& page); // true when it held a list

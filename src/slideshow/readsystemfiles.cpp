@@ -7,6 +7,7 @@
 #include "platform/textfile.h"
 #include "slideshow/cssmarkers.h"
 #include "slideshow/legendcodec.h"
+#include "slideshow/pageupgrade.h"
 #include "slideshow/systemfiles.h"
 #include "slideshow/repair.h"
 #include "slideshow/updatesystemfiles.h"
@@ -81,10 +82,17 @@ bool ColumnCssValues_Read(AppState& app, const QString& cssText)
 
 // True when the file at path holds exactly what writing text would put
 // there: opening then leaves it alone (its time, its inode, its backups).
+// True when the file holds text, or text but for lines a save fills in: those
+// are the save's to write, and a page on disk keeps what its last save put
+// there (an opening has nothing new for them).
 bool File_HoldsText(const QString& path, const QString& text)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.readAll() == TextFile_EncodeLine(text);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray held = file.size() > 0 ? file.read(file.size()) : file.readAll();
+    const QByteArray wanted = TextFile_EncodeLine(text);
+    return held == wanted || Pages_DifferOnlyInFilledLines(QByteArrayView(held), QByteArrayView(wanted));
 }
 
 // Shows the protection state as the layout editor's protection commands do,

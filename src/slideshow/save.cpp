@@ -96,9 +96,40 @@ QString JavaScript_Compose(AppState& app)
     return Text_ConvertEntities(JavaScript_ComposeText(app), true);
 }
 
+// The file's bytes, encoded block by block: the legend block runs to
+// megabytes, and the script's text composed whole would stand beside it and
+// the bytes at the save's peak of memory. The replay switch and the interval
+// are set on the outer blocks with a mark where the legend block goes; the
+// marks searched for hold no line break, so they are found where they would
+// be in the whole text. A legend block that holds one of them (a script
+// edited by hand) takes the whole text's way.
 QByteArray JavaScript_ComposeBytes(AppState& app)
 {
-    return Text_EncodeEntitiesLine(JavaScript_ComposeText(app));
+    static const QString replay = QStringLiteral("this.stopSlideshow();");
+    constexpr QChar kBlockMark(0xFFFF); // a noncharacter: in no text of a script
+    const SlideshowProject& ss = app.ss;
+    if (ss.jsLegendBlock.contains(replay, Qt::CaseInsensitive) || ss.jsLegendBlock.contains(kIntervalKey) ||
+        ss.jsLeftBlock.contains(kBlockMark) || ss.RightBlock.contains(kBlockMark))
+        return Text_EncodeEntitiesLine(JavaScript_ComposeText(app));
+    if (const std::optional<QString> was = DisplayInterval_Ensure(app.document.layout))
+        app.InfoLine.setText(DisplayInterval_ReplacedText(*was));
+    QString outer;
+    outer.reserve(ss.jsLeftBlock.size() + ss.RightBlock.size() + 256);
+    outer += ss.jsLeftBlock;
+    outer += kCrLf;
+    outer += kBlockMark;
+    outer += kCrLf;
+    outer += ss.RightBlock;
+    Replay_Activate(outer);
+    DisplayInterval_Set(app, outer);
+    const qsizetype mark = outer.indexOf(kBlockMark);
+    QByteArray bytes;
+    bytes.reserve(outer.size() + ss.jsLegendBlock.size() + ss.jsLegendBlock.size() / 8 + 2);
+    Text_EncodeEntitiesAppend(QStringView(outer).first(mark), bytes);
+    Text_EncodeEntitiesAppend(ss.jsLegendBlock, bytes);
+    Text_EncodeEntitiesAppend(QStringView(outer).sliced(mark + 1), bytes);
+    bytes.append("\r\n", 2);
+    return bytes;
 }
 
 QString SaveCheck_Text(const AppState& app)
@@ -313,9 +344,10 @@ QString LegendBlock_Build(AppState& app)
             block += kCrLf;
         }
     }
-    // The block is kept for the whole session: give back what the estimate
-    // reserved beyond its size.
-    block.squeeze();
+    // The block is kept for the whole session: what the estimate reserved
+    // beyond its size goes back when it is much (a squeeze is a whole copy).
+    if (block.capacity() - block.size() > block.size() / 4)
+        block.squeeze();
     return block;
 }
 
@@ -385,6 +417,9 @@ Result<> SlideShowProject_Save(AppState& app)
         const QString path = SystemFiles_Unusable(ss.SlideshowFolder, &why);
         return Save_Fail(app, path + QStringLiteral(": ") + why + QStringLiteral(" Nothing was changed."));
     }
+    // The block is made anew from the records: the old one goes first rather
+    // than being held beside the new (megabytes each of a large slideshow).
+    ss.jsLegendBlock = QString();
     ss.jsLegendBlock = LegendBlock_Build(app);
     if (ss.jsLegendBlock.isEmpty()) {
         app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
@@ -400,10 +435,14 @@ Result<> SlideShowProject_Save(AppState& app)
     ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
     // The display copies come first, so the page names copies that exist; a
     // failure there never keeps the system files from being saved.
-    const DisplayCopiesSave copies = DisplayCopies_Save(app, ss.PHPtext);
+    DisplayCopiesSave copies = DisplayCopies_Save(app, ss.PHPtext);
+    // The page's text goes as soon as it is bytes, before the script's text
+    // is composed: of a large slideshow each runs to megabytes.
+    QByteArray pageBytes = Text_EncodeEntitiesLine(copies.page);
+    copies.page = QString();
     QList<QPair<QString, QByteArray>> files{
         {ss.jsFile, JavaScript_ComposeBytes(app)},
-        {ss.phpFile, Text_EncodeEntitiesLine(copies.page)},
+        {ss.phpFile, std::move(pageBytes)},
         {Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(app.NumberOfColumns)),
          TextFile_EncodeLine(ss.CSStext)}};
     const QString css = app.ProgramFolder + QStringLiteral("/css");

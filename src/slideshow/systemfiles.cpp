@@ -85,24 +85,27 @@ QString ColumnCss_Read(Prompter& prompter, SlideshowProject& ss, int columns)
 QString SystemFiles_LinkOutside(const QString& slideshowFolder)
 {
     const QString folder = Paths_WithSlash(slideshowFolder);
-    static const char* const kNames[] = {"_jas.js",        "_jas.js_old",     "_jas.js_old2",   "_jas.js_old3",
-                                         "_jas.js_old4",   "_jas.js_unread",  "_jas.js_missing", "_jas.php",
-                                         "_jas.php_old",   "_jas.php_old2",   "_jas.php_old3",  "_jas.php_old4",
-                                         "index.htm",      "index.php",       "_tmp_url.php",   "_tmp_url.htm",
-                                         "_layout"};
-    for (const char* name : kNames) {
-        const QString path = Folder_EntryPath(folder, QLatin1String(name));
+    static const QStringList kNames{
+        QStringLiteral("_jas.js"),       QStringLiteral("_jas.js_old"),    QStringLiteral("_jas.js_old2"),
+        QStringLiteral("_jas.js_old3"),  QStringLiteral("_jas.js_old4"),   QStringLiteral("_jas.js_unread"),
+        QStringLiteral("_jas.js_missing"), QStringLiteral("_jas.php"),     QStringLiteral("_jas.php_old"),
+        QStringLiteral("_jas.php_old2"), QStringLiteral("_jas.php_old3"),  QStringLiteral("_jas.php_old4"),
+        QStringLiteral("index.htm"),     QStringLiteral("index.php"),      QStringLiteral("_tmp_url.php"),
+        QStringLiteral("_tmp_url.htm"),  QStringLiteral("_layout")};
+    // The names missing as written (most backups, the side files) are looked
+    // for in one reading of the folder, not one each.
+    const QStringList paths = Folder_EntryPaths(folder, kNames);
+    for (const QString& path : paths) {
         if (QFileInfo(path).isSymLink() && !Path_IsInside(path, folder))
             return path;
     }
-    const QString layout = Paths_WithSlash(Folder_EntryPath(folder, QStringLiteral("_layout")));
+    const QString layout = Paths_WithSlash(paths.last());
     if (!QFileInfo(layout).isDir())
         return {};
     QStringList names{QStringLiteral("ie.css"), QStringLiteral("fonts.css"), QStringLiteral("background_gradient.jpg")};
     for (int n = 1; n <= 7; ++n)
         names.append(QStringLiteral("jas_%1-col.css").arg(n));
-    for (const QString& name : names) {
-        const QString path = Folder_EntryPath(layout, name);
+    for (const QString& path : Folder_EntryPaths(layout, names)) {
         if (QFileInfo(path).isSymLink() && !Path_IsInside(path, folder))
             return path;
     }
