@@ -260,10 +260,10 @@ QString decodeEntities(const QString& text)
     return out;
 }
 
-int recordIndexOf(const AppState& app, const QString& key)
+int recordIndexOf(const SlideshowDocument& document, const QString& key)
 {
-    const QList<ImageFileRecord>& records = app.ImageFileRecords;
-    ImageFileRecordsIndex& cache = app.ImageFileRecordsLookup;
+    const QList<ImageFileRecord>& records = document.ImageFileRecords;
+    ImageFileRecordsIndex& cache = document.ImageFileRecordsLookup;
     const bool current = cache.names.isBuilt() && cache.builtFrom.size() == records.size()
                          && cache.builtFrom.constData() == records.constData();
     if (!current) {
@@ -372,7 +372,12 @@ int JavaFileList_IndexOf(const AppState& app, const QString& name)
 
 int ImageFileRecords_IndexOf(const AppState& app, const QString& name)
 {
-    return lookUp(name, [&app](const QString& key) { return recordIndexOf(app, key); });
+    return ImageFileRecords_IndexOf(app.document, name);
+}
+
+int ImageFileRecords_IndexOf(const SlideshowDocument& document, const QString& name)
+{
+    return lookUp(name, [&document](const QString& key) { return recordIndexOf(document, key); });
 }
 
 QString ListEntry_FileName(const QString& text)

@@ -9,6 +9,7 @@
 
 class AppState;
 class Prompter;
+class SlideshowDocument;
 
 // Legends and page texts travel in three forms: the edit form of the legend
 // text boxes (CR LF line breaks), the stored form kept in memory and in the
@@ -59,6 +60,7 @@ QString Legend_Get(const AppState& app, const QString& fileName);
 int ImageFileList_IndexOf(const AppState& app, const QString& name);    // app.File1
 int JavaFileList_IndexOf(const AppState& app, const QString& name);     // app.List1
 int ImageFileRecords_IndexOf(const AppState& app, const QString& name); // by FileName
+int ImageFileRecords_IndexOf(const SlideshowDocument& document, const QString& name);
 
 // The file-name part of a list entry such as "name > date": the text before
 // the first ">", trimmed of blanks (the whole text trimmed when there is none).

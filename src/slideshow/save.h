@@ -1,12 +1,44 @@
 #pragma once
 
 #include "base/result.h"
+#include "slideshow/displaycopies.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+
 class AppState;
+class FolderListing;
+class ImageFileList;
+class Prompter;
+class SlideshowDocument;
+struct SlideshowLayout;
+
+// What a save needs besides the document it writes: who it asks and tells,
+// where the templates are, and the steps the program attaches (the display
+// copies). The program makes one from its state (SaveServices_Of); a test or
+// a tool can make its own.
+struct SaveServices
+{
+    explicit SaveServices(Prompter& asker) : prompter(asker) {}
+
+    Prompter& prompter;
+    QString programFolder;    // holds css/ with the templates
+    int fileInfoFontSize = 10; // the FileInfo suffix's font size, in pixels
+    bool loaded = false;      // a slideshow was opened (the project's state)
+    // The image file list, whose held reading of the slideshow's folder a
+    // save takes instead of reading the folder again; null: read it.
+    const ImageFileList* folderList = nullptr;
+    // The status line's new text.
+    std::function<void(const QString&)> status = [](const QString&) {};
+    // The display copies step: the page to write, the copies made for it.
+    // Empty: no copies, the page as it is.
+    std::function<DisplayCopiesSave(const QString& page)> displayCopies;
+    // Tells the user about copies that failed, after the save.
+    std::function<void(const DisplayCopiesResult&)> reportCopies;
+};
 
 // Writing the loaded slideshow back to its folder, at three depths: the legend
 // block alone, the JavaScript file alone, and the whole project.
@@ -17,6 +49,9 @@ class AppState;
 // missing from the folder are left out. What the main window's image file list
 // shows (another folder, batch mode's every file) makes no difference.
 QString LegendBlock_Build(AppState& app);
+// The same from the document, the reading of its folder and the FileInfo
+// suffix's font size.
+QString LegendBlock_Build(const SlideshowDocument& document, const FolderListing& folder, int fileInfoFontSize);
 
 // True when a slideshow is loaded that a save could write: the project has its
 // files and the Java file list is not in its "nothing loaded" state.
@@ -33,7 +68,12 @@ Result<> JavaScript_Write(AppState& app);
 // main window's status line, and a failure in a message box. With no
 // slideshow loaded it says so there and changes nothing, SlideshowChanged
 // included.
+Result<> SlideShowProject_Save(SlideshowDocument& document, const SaveServices& with);
+// The save of the loaded slideshow, with the program's services.
 Result<> SlideShowProject_Save(AppState& app);
+// The services a save of app's slideshow takes: its prompter, status line,
+// program folder, image file list and display copies.
+SaveServices SaveServices_Of(AppState& app);
 
 // The question about unsaved changes that leaving a slideshow asks. Yes saves
 // the project and the paths; No gives the changes up. False only when the
@@ -51,6 +91,7 @@ Result<> SlideShowProject_Save(AppState& app);
 // DisplayInterval ("2000" when that is not "1000" to "9000"); the old number
 // after the key is replaced whole, whatever its length.
 QString JavaScript_SetDisplayInterval(const AppState& app, const QString& js);
+QString JavaScript_SetDisplayInterval(const SlideshowLayout& layout, const QString& js);
 
 // js with its first "this.stopSlideshow();" commented out, so the slideshow
 // starts over after the last image; unchanged when that is done already.
