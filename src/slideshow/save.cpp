@@ -1,6 +1,6 @@
 #include "slideshow/save.h"
 
-#include "app/appstate.h"
+#include "base/project.h"
 #include "base/prompter.h"
 #include "base/result.h"
 #include "base/settings.h"
@@ -10,6 +10,7 @@
 #include "slideshow/displaycopies.h"
 #include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
+#include "slideshow/slideshowdocument.h"
 #include "slideshow/systemfiles.h"
 #include "base/statecolours.h"
 #include "slideshow/updatesystemfiles.h"
@@ -264,24 +265,6 @@ QString FileDateText::text(qint64 secs, int msecs)
     return out;
 }
 
-bool SlideShowProject_IsLoaded(const AppState& app)
-{
-    return !app.ss.jsFile.isEmpty() && !app.ss.SlideshowFolder.isEmpty() &&
-           app.ProjectState != SlideshowState::NotLoaded;
-}
-
-QString LegendBlock_Build(AppState& app)
-{
-    // The slideshow's own folder, not the one the main window shows: batch
-    // mode may show any folder, and a block built from it would lose images.
-    // A command that holds the image list's reading of that folder passes it
-    // on; otherwise the folder is read here, once, names, sizes and times.
-    const QString folderPath =
-        QDir::cleanPath(app.ss.SlideshowFolder.isEmpty() ? app.File1.path() : app.ss.SlideshowFolder);
-    FolderListing fresh;
-    return LegendBlock_Build(app.document, app.File1.listingOf(folderPath, fresh), app.FileInfoFontSize);
-}
-
 QString LegendBlock_Build(const SlideshowDocument& document, const FolderListing& folder, int fileInfoFontSize)
 {
     FileDateText dates;
@@ -338,11 +321,6 @@ QString JavaScript_ActivateReplay(const QString& js)
     return out;
 }
 
-QString JavaScript_SetDisplayInterval(const AppState& app, const QString& js)
-{
-    return JavaScript_SetDisplayInterval(app.document.layout, js);
-}
-
 QString JavaScript_SetDisplayInterval(const SlideshowLayout& layout, const QString& js)
 {
     QString out = js;
@@ -350,27 +328,32 @@ QString JavaScript_SetDisplayInterval(const SlideshowLayout& layout, const QStri
     return out;
 }
 
-Result<> JavaScript_Write(AppState& app)
+Result<> JavaScript_Write(SlideshowDocument& document, const SaveServices& with)
 {
-    if (app.ss.jsFile.isEmpty())
+    SlideshowProject& ss = document.ss;
+    if (ss.jsFile.isEmpty())
         return Result<>::failure(QStringLiteral("No slideshow is loaded."));
-    const Result<QString> left = Template_ReadBlock(app.ProgramFolder, QStringLiteral("js_left.txt"));
+    const Result<QString> left = Template_ReadBlock(with.programFolder, QStringLiteral("js_left.txt"));
     if (!left)
         return Result<>::failure(left.reason);
-    const Result<QString> right = Template_ReadBlock(app.ProgramFolder, QStringLiteral("js_right.txt"));
+    const Result<QString> right = Template_ReadBlock(with.programFolder, QStringLiteral("js_right.txt"));
     if (!right)
         return Result<>::failure(right.reason);
-    const QString link = SystemFiles_LinkOutside(app.ss.SlideshowFolder);
+    const QString link = SystemFiles_LinkOutside(ss.SlideshowFolder);
     if (!link.isEmpty())
         return Result<>::failure(
             link + QStringLiteral(": a symbolic link out of the slideshow folder; nothing was written."));
-    app.ss.jsLeftBlock = left.value();
-    app.ss.RightBlock = right.value();
-    app.ss.jsLegendBlock = LegendBlock_Build(app);
+    ss.jsLeftBlock = left.value();
+    ss.RightBlock = right.value();
+    // The slideshow's own folder, not the one the main window shows: batch
+    // mode may show any folder, and a block built from it would lose images.
+    const QString folder =
+        ss.SlideshowFolder.isEmpty() && with.folderList ? with.folderList->path() : ss.SlideshowFolder;
+    FolderListing fresh;
+    ss.jsLegendBlock = LegendBlock_Build(document, SlideshowFolder_Listing(with, folder, fresh), with.fileInfoFontSize);
     QString writeError;
-    const auto status = [&app](const QString& text) { app.InfoLine.setText(text); };
-    if (!TextFile_Write(app.ss.jsFile, JavaScript_Compose(app.document, status), &writeError))
-        return Result<>::failure(app.ss.jsFile + QStringLiteral(": ") + writeError);
+    if (!TextFile_Write(ss.jsFile, JavaScript_Compose(document, with.status), &writeError))
+        return Result<>::failure(ss.jsFile + QStringLiteral(": ") + writeError);
     return Result<>::success();
 }
 
@@ -481,44 +464,4 @@ Result<> SlideShowProject_Save(SlideshowDocument& document, const SaveServices& 
     if (with.reportCopies)
         with.reportCopies(copies.result);
     return Result<>::success();
-}
-
-Result<> SlideShowProject_Save(AppState& app)
-{
-    return SlideShowProject_Save(app.document, SaveServices_Of(app));
-}
-
-SaveServices SaveServices_Of(AppState& app)
-{
-    SaveServices with{app.prompter};
-    with.programFolder = app.ProgramFolder;
-    with.fileInfoFontSize = app.FileInfoFontSize;
-    with.loaded = app.ProjectState != SlideshowState::NotLoaded;
-    with.folderList = &app.File1;
-    with.status = [&app](const QString& text) { app.InfoLine.setText(text); };
-    with.displayCopies = [&app](const QString& page) { return DisplayCopies_Save(app, page); };
-    with.reportCopies = [&app](const DisplayCopiesResult& result) { DisplayCopies_Report(app, result); };
-    return with;
-}
-
-bool UnsavedChanges_Ask(AppState& app)
-{
-    const Prompter::Answer answer = app.prompter.message(
-        Prompter::Icon::Information, Prompter::Buttons::YesNo, 1, QStringLiteral(" WARNING !"),
-        QStringLiteral("The modifications to this slideshow have not been saved!     ") + kCrLf + kCrLf +
-            QStringLiteral("Do you want to save them now?"));
-    if (answer != Prompter::Answer::Yes) {
-        app.SlideshowChanged = false;
-        return true;
-    }
-    const bool saved = SlideShowProject_Save(app).ok;
-    PathSettings_Save(app);
-    return saved;
-}
-
-bool Slideshow_ConfirmUnload(AppState& app)
-{
-    if (!app.ImageMode || app.ModeSwitching || !app.SlideshowChanged || !SlideShowProject_IsLoaded(app))
-        return true;
-    return UnsavedChanges_Ask(app);
 }

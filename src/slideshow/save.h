@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class AppState;
 class FolderListing;
 class ImageFileList;
 class Prompter;
@@ -48,19 +47,15 @@ struct SaveServices
 // that file name) and FileInfo suffix, entries separated by "," CR LF. Images
 // missing from the folder are left out. What the main window's image file list
 // shows (another folder, batch mode's every file) makes no difference.
-QString LegendBlock_Build(AppState& app);
-// The same from the document, the reading of its folder and the FileInfo
+// Built from the document, the reading of its folder and the FileInfo
 // suffix's font size.
 QString LegendBlock_Build(const SlideshowDocument& document, const FolderListing& folder, int fileInfoFontSize);
-
-// True when a slideshow is loaded that a save could write: the project has its
-// files and the Java file list is not in its "nothing loaded" state.
-bool SlideShowProject_IsLoaded(const AppState& app);
 
 // Writes _jas.js from the templates and a rebuilt legend block. Fails, with
 // the reason, when a template cannot be read or the file cannot be written;
 // SlideshowChanged is left alone either way. The caller tells the user.
-Result<> JavaScript_Write(AppState& app);
+// The folder read is the slideshow's, or with none yet, the image file list's.
+Result<> JavaScript_Write(SlideshowDocument& document, const SaveServices& with);
 
 // Checks the whole project, then writes _jas.js, _jas.php, the column style
 // sheet and the index pages. Succeeds when everything was written; a failure
@@ -69,28 +64,10 @@ Result<> JavaScript_Write(AppState& app);
 // slideshow loaded it says so there and changes nothing, SlideshowChanged
 // included.
 Result<> SlideShowProject_Save(SlideshowDocument& document, const SaveServices& with);
-// The save of the loaded slideshow, with the program's services.
-Result<> SlideShowProject_Save(AppState& app);
-// The services a save of app's slideshow takes: its prompter, status line,
-// program folder, image file list and display copies.
-SaveServices SaveServices_Of(AppState& app);
-
-// The question about unsaved changes that leaving a slideshow asks. Yes saves
-// the project and the paths; No gives the changes up. False only when the
-// save failed, which leaves the changes marked unsaved.
-[[nodiscard]] bool UnsavedChanges_Ask(AppState& app);
-
-// Every way of leaving a loaded slideshow (a folder or drive change, a new
-// slideshow) calls this first. In image mode, outside a mode switch, with a
-// loaded slideshow that has unsaved changes, it asks UnsavedChanges_Ask.
-// False when the changes were to be kept but the save failed: the caller then
-// leaves the slideshow loaded and the folder where it is.
-[[nodiscard]] bool Slideshow_ConfirmUnload(AppState& app);
 
 // js with the display interval after "timeForSlideInSlideshow : " set to
 // DisplayInterval ("2000" when that is not "1000" to "9000"); the old number
 // after the key is replaced whole, whatever its length.
-QString JavaScript_SetDisplayInterval(const AppState& app, const QString& js);
 QString JavaScript_SetDisplayInterval(const SlideshowLayout& layout, const QString& js);
 
 // js with its first "this.stopSlideshow();" commented out, so the slideshow
