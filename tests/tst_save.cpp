@@ -121,6 +121,7 @@ private slots:
     void saveWritesEveryFileExactly();
     void saveDefaultsAnEmptyInterval();
     void saveTwiceGivesTheSameFiles();
+    void saveTakesTheDocumentAndItsServices();
     void saveRefusesAnIncompleteProject_data();
     void saveRefusesAnIncompleteProject();
     void saveRefusesAnEmptyBlock();
@@ -277,6 +278,41 @@ void TestSave::saveTwiceGivesTheSameFiles()
         QVERIFY(SlideShowProject_Save(s.app));
     for (qsizetype i = 0; i < names.size(); ++i)
         QCOMPARE(readBytes(s.path(names[i])), first[i]);
+}
+
+// The save of a document reads nothing of the windows: the main window
+// showing another folder, with the image file list's reading not held, the
+// files still go to the slideshow's folder, and the outcome reaches the
+// status reporter given, not the main window's status line.
+void TestSave::saveTakesTheDocumentAndItsServices()
+{
+    TestEnv env;
+    Loaded shown(env);
+    QVERIFY(SlideShowProject_Save(shown.app));
+    const QByteArray expected = readBytes(shown.path(QStringLiteral("_jas.js")));
+    QVERIFY(QFile::remove(shown.path(QStringLiteral("_jas.js"))));
+
+    Loaded s(env);
+    s.app.File1.setPath(env.makeFolder(QStringLiteral("elsewhere")));
+    s.app.SlideshowChanged = true;
+    QStringList status;
+    SaveServices with{s.prompter};
+    with.programFolder = s.app.ProgramFolder;
+    with.loaded = true;
+    with.status = [&status](const QString& text) { status.append(text); };
+    QVERIFY(SlideShowProject_Save(s.app.document, with));
+
+    QCOMPARE(readBytes(s.path(QStringLiteral("_jas.js"))), expected);
+    QCOMPARE(s.app.ss.jsLegendBlock, fixtureBlock());
+    QVERIFY(!s.app.SlideshowChanged);
+    QCOMPARE(status, QStringList{QStringLiteral(" The slideshow project was successfully saved...")});
+    QVERIFY(s.app.InfoLine.text().isEmpty());
+
+    // Not opened: nothing to save, said through the reporter.
+    with.loaded = false;
+    status.clear();
+    QVERIFY(!SlideShowProject_Save(s.app.document, with));
+    QCOMPARE(status, QStringList{QStringLiteral(" No slideshow is loaded: there is nothing to save...")});
 }
 
 void TestSave::saveRefusesAnIncompleteProject_data()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/appstatecalls.h"
 #include "base/batchstate.h"
 #include "base/filecommands.h"
 #include "base/layoutpreview.h"

@@ -1,8 +1,8 @@
 #include "slideshow/legendcodec.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/textfile.h"
+#include "slideshow/slideshowdocument.h"
 
 #include <QStringView>
 
@@ -260,10 +260,10 @@ QString decodeEntities(const QString& text)
     return out;
 }
 
-int recordIndexOf(const AppState& app, const QString& key)
+int recordIndexOf(const SlideshowDocument& document, const QString& key)
 {
-    const QList<ImageFileRecord>& records = app.ImageFileRecords;
-    ImageFileRecordsIndex& cache = app.ImageFileRecordsLookup;
+    const QList<ImageFileRecord>& records = document.ImageFileRecords;
+    ImageFileRecordsIndex& cache = document.ImageFileRecordsLookup;
     const bool current = cache.names.isBuilt() && cache.builtFrom.size() == records.size()
                          && cache.builtFrom.constData() == records.constData();
     if (!current) {
@@ -353,31 +353,31 @@ QString Legend_NotIncludedText()
     return QStringLiteral("This image is NOT included in the Slideshow..!");
 }
 
-QString Legend_Get(const AppState& app, const QString& fileName)
+QString Legend_Get(const ImageFileList& imageFiles, const SlideshowDocument& document, const QString& fileName)
 {
     const QString fallback = QStringLiteral("legend");
     // The records share the image file list's index.
-    const int i = ImageFileList_IndexOf(app, fileName);
-    if (i < 0 || i >= app.ImageFileRecords.size())
+    const int i = ImageFileList_IndexOf(imageFiles, fileName);
+    if (i < 0 || i >= document.ImageFileRecords.size())
         return fallback;
-    QString s = Text_Clean(app.ImageFileRecords.at(i).Legend, false, false, false, true);
+    QString s = Text_Clean(document.ImageFileRecords.at(i).Legend, false, false, false, true);
     s.replace(QStringLiteral("<br>"), QStringLiteral("<BR>"), Qt::CaseInsensitive);
     return s;
 }
 
-int ImageFileList_IndexOf(const AppState& app, const QString& name)
+int ImageFileList_IndexOf(const ImageFileList& imageFiles, const QString& name)
 {
-    return lookUp(name, [&app](const QString& key) { return app.File1.indexOfCaseInsensitive(key); });
+    return lookUp(name, [&imageFiles](const QString& key) { return imageFiles.indexOfCaseInsensitive(key); });
 }
 
-int JavaFileList_IndexOf(const AppState& app, const QString& name)
+int JavaFileList_IndexOf(const SlideshowDocument& document, const QString& name)
 {
-    return lookUp(name, [&app](const QString& key) { return app.List1.indexOfCaseInsensitive(key); });
+    return lookUp(name, [&document](const QString& key) { return document.List1.indexOfCaseInsensitive(key); });
 }
 
-int ImageFileRecords_IndexOf(const AppState& app, const QString& name)
+int ImageFileRecords_IndexOf(const SlideshowDocument& document, const QString& name)
 {
-    return lookUp(name, [&app](const QString& key) { return recordIndexOf(app, key); });
+    return lookUp(name, [&document](const QString& key) { return recordIndexOf(document, key); });
 }
 
 QString ListEntry_FileName(const QString& text)

@@ -7,8 +7,8 @@
 #include <QList>
 #include <QString>
 
-class AppState;
 class Prompter;
+class SlideshowDocument;
 
 // Legends and page texts travel in three forms: the edit form of the legend
 // text boxes (CR LF line breaks), the stored form kept in memory and in the
@@ -54,14 +54,14 @@ QString Legend_NotIncludedText();
 
 // The stored legend of an image file, cleaned for the legend block; "legend"
 // when the file has no record.
-QString Legend_Get(const AppState& app, const QString& fileName);
+QString Legend_Get(const ImageFileList& imageFiles, const SlideshowDocument& document, const QString& fileName);
 
 // The index of the first entry equal to name without regard to case, or -1.
 // The name as it is first (line breaks and every ">" dropped, blanks inside
 // kept: two blanks make another name), then cleaned of runs of blanks.
-int ImageFileList_IndexOf(const AppState& app, const QString& name);    // app.File1
-int JavaFileList_IndexOf(const AppState& app, const QString& name);     // app.List1
-int ImageFileRecords_IndexOf(const AppState& app, const QString& name); // by FileName
+int ImageFileList_IndexOf(const ImageFileList& imageFiles, const QString& name);
+int JavaFileList_IndexOf(const SlideshowDocument& document, const QString& name);     // its List1
+int ImageFileRecords_IndexOf(const SlideshowDocument& document, const QString& name); // by FileName
 
 // The file-name part of a list entry such as "name > date": the text before
 // the first ">", trimmed of blanks (the whole text trimmed when there is none).

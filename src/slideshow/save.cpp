@@ -1,6 +1,6 @@
 #include "slideshow/save.h"
 
-#include "app/appstate.h"
+#include "base/project.h"
 #include "base/prompter.h"
 #include "base/result.h"
 #include "base/settings.h"
@@ -10,6 +10,7 @@
 #include "slideshow/displaycopies.h"
 #include "slideshow/legendblock.h"
 #include "slideshow/legendcodec.h"
+#include "slideshow/slideshowdocument.h"
 #include "slideshow/systemfiles.h"
 #include "base/statecolours.h"
 #include "slideshow/updatesystemfiles.h"
@@ -35,10 +36,10 @@ const QString kNothingLoaded = QStringLiteral(" No slideshow is loaded: there is
 
 // A template of the program folder's css folder, lines followed by CR LF and
 // cleaned of line breaks at both ends.
-Result<QString> Template_ReadBlock(const AppState& app, const QString& name)
+Result<QString> Template_ReadBlock(const QString& programFolder, const QString& name)
 {
     QStringList lines;
-    const QString path = Folder_EntryPath(app.ProgramFolder + QStringLiteral("/css"), name);
+    const QString path = Folder_EntryPath(programFolder + QStringLiteral("/css"), name);
     if (!TextFile_ReadLines(path, lines, false))
         return Result<QString>::failure(QStringLiteral("Error: Unable to find ") + name);
     QString text;
@@ -59,10 +60,10 @@ void Replay_Activate(QString& js)
 }
 
 // js with the display interval set, in place.
-void DisplayInterval_Set(const AppState& app, QString& js)
+void DisplayInterval_Set(const SlideshowLayout& layout, QString& js)
 {
-    const QString interval = DisplayInterval_IsValid(app.DisplayInterval) ? app.DisplayInterval
-                                                                         : QStringLiteral("2000");
+    const QString interval = DisplayInterval_IsValid(layout.DisplayInterval) ? layout.DisplayInterval
+                                                                             : QStringLiteral("2000");
     if (js.indexOf(kIntervalKey) < 0)
         return;
     // The whole number after the key goes, whatever its length.
@@ -75,25 +76,26 @@ void DisplayInterval_Set(const AppState& app, QString& js)
 // the text of a large slideshow runs to megabytes, and every whole copy of it
 // costs more than the work itself. This is the text before its characters
 // become entities; the save turns it into the file's bytes in one pass.
-QString JavaScript_ComposeText(AppState& app)
+QString JavaScript_ComposeText(SlideshowDocument& document, const std::function<void(const QString&)>& status)
 {
-    if (const std::optional<QString> was = DisplayInterval_Ensure(app.document.layout))
-        app.InfoLine.setText(DisplayInterval_ReplacedText(*was));
+    if (const std::optional<QString> was = DisplayInterval_Ensure(document.layout))
+        status(DisplayInterval_ReplacedText(*was));
+    const SlideshowProject& ss = document.ss;
     QString text;
-    text.reserve(app.ss.jsLeftBlock.size() + app.ss.jsLegendBlock.size() + app.ss.RightBlock.size() + 256);
-    text += app.ss.jsLeftBlock;
+    text.reserve(ss.jsLeftBlock.size() + ss.jsLegendBlock.size() + ss.RightBlock.size() + 256);
+    text += ss.jsLeftBlock;
     text += kCrLf;
-    text += app.ss.jsLegendBlock;
+    text += ss.jsLegendBlock;
     text += kCrLf;
-    text += app.ss.RightBlock;
+    text += ss.RightBlock;
     Replay_Activate(text);
-    DisplayInterval_Set(app, text);
+    DisplayInterval_Set(document.layout, text);
     return text;
 }
 
-QString JavaScript_Compose(AppState& app)
+QString JavaScript_Compose(SlideshowDocument& document, const std::function<void(const QString&)>& status)
 {
-    return Text_ConvertEntities(JavaScript_ComposeText(app), true);
+    return Text_ConvertEntities(JavaScript_ComposeText(document, status), true);
 }
 
 // The file's bytes, encoded block by block: the legend block runs to
@@ -103,16 +105,16 @@ QString JavaScript_Compose(AppState& app)
 // marks searched for hold no line break, so they are found where they would
 // be in the whole text. A legend block that holds one of them (a script
 // edited by hand) takes the whole text's way.
-QByteArray JavaScript_ComposeBytes(AppState& app)
+QByteArray JavaScript_ComposeBytes(SlideshowDocument& document, const std::function<void(const QString&)>& status)
 {
     static const QString replay = QStringLiteral("this.stopSlideshow();");
     constexpr QChar kBlockMark(0xFFFF); // a noncharacter: in no text of a script
-    const SlideshowProject& ss = app.ss;
+    const SlideshowProject& ss = document.ss;
     if (ss.jsLegendBlock.contains(replay, Qt::CaseInsensitive) || ss.jsLegendBlock.contains(kIntervalKey) ||
         ss.jsLeftBlock.contains(kBlockMark) || ss.RightBlock.contains(kBlockMark))
-        return Text_EncodeEntitiesLine(JavaScript_ComposeText(app));
-    if (const std::optional<QString> was = DisplayInterval_Ensure(app.document.layout))
-        app.InfoLine.setText(DisplayInterval_ReplacedText(*was));
+        return Text_EncodeEntitiesLine(JavaScript_ComposeText(document, status));
+    if (const std::optional<QString> was = DisplayInterval_Ensure(document.layout))
+        status(DisplayInterval_ReplacedText(*was));
     QString outer;
     outer.reserve(ss.jsLeftBlock.size() + ss.RightBlock.size() + 256);
     outer += ss.jsLeftBlock;
@@ -121,7 +123,7 @@ QByteArray JavaScript_ComposeBytes(AppState& app)
     outer += kCrLf;
     outer += ss.RightBlock;
     Replay_Activate(outer);
-    DisplayInterval_Set(app, outer);
+    DisplayInterval_Set(document.layout, outer);
     const qsizetype mark = outer.indexOf(kBlockMark);
     QByteArray bytes;
     bytes.reserve(outer.size() + ss.jsLegendBlock.size() + ss.jsLegendBlock.size() / 8 + 2);
@@ -132,16 +134,16 @@ QByteArray JavaScript_ComposeBytes(AppState& app)
     return bytes;
 }
 
-QString SaveCheck_Text(const AppState& app)
+QString SaveCheck_Text(const SlideshowDocument& document)
 {
-    const SlideshowProject& ss = app.ss;
+    const SlideshowProject& ss = document.ss;
     return QStringLiteral("FATAL ERROR: One or more of the slideshow data files:") + kCrLf + kCrLf +
            QStringLiteral("1. ss.jsLeftBlock = ") + QString::number(ss.jsLeftBlock.size()) + kCrLf +
            QStringLiteral("2. ss.jsLegendBlock = ") + QString::number(ss.jsLegendBlock.size()) + kCrLf +
            QStringLiteral("3. ss.RightBlock = ") + QString::number(ss.RightBlock.size()) + kCrLf +
            QStringLiteral("4. ss.PHPtext php file = ") + QString::number(ss.PHPtext.size()) + kCrLf +
            QStringLiteral("5. ss.CSStext css file = ") + QString::number(ss.CSStext.size()) + kCrLf +
-           QStringLiteral("6. Java File List = ") + QString::number(app.List1.count()) + QStringLiteral(" files") +
+           QStringLiteral("6. Java File List = ") + QString::number(document.List1.count()) + QStringLiteral(" files") +
            kCrLf + QStringLiteral("are missing or empty") + kCrLf + kCrLf +
            QStringLiteral("The slideshow cannot be saved when system files are missing ") +
            QStringLiteral("or no files are included in the Java File list.") + kCrLf + kCrLf +
@@ -154,14 +156,14 @@ QString SaveCheck_Text(const AppState& app)
 // found among the records by file name, appended to out. The records keep
 // their names whatever the image file list shows: in batch mode it lists every
 // file of whatever folder is open, and its indexes no longer match the records.
-void SlideshowLegend_Append(const AppState& app, const QString& name, QString& out)
+void SlideshowLegend_Append(const SlideshowDocument& document, const QString& name, QString& out)
 {
-    const int i = ImageFileRecords_IndexOf(app, name);
+    const int i = ImageFileRecords_IndexOf(document, name);
     if (i < 0) {
         out += QLatin1String("legend");
         return;
     }
-    QString s = Text_Clean(app.ImageFileRecords.at(i).Legend, false, false, false, true);
+    QString s = Text_Clean(document.ImageFileRecords.at(i).Legend, false, false, false, true);
     if (s.contains(QLatin1String("<br>"), Qt::CaseInsensitive))
         s.replace(QStringLiteral("<br>"), QStringLiteral("<BR>"), Qt::CaseInsensitive);
     out += s;
@@ -170,25 +172,22 @@ void SlideshowLegend_Append(const AppState& app, const QString& name, QString& o
 // The legends to keep for images missing from the slideshow's folder: those
 // opening found without their image, and those of the Java file list whose
 // file has gone since; not those whose image is in the Java file list again.
-QList<LegendBlockEntry> MissingLegends_Kept(AppState& app)
+QList<LegendBlockEntry> MissingLegends_Kept(const SlideshowDocument& document, const FolderListing& folder)
 {
-    const QString folderPath = QDir::cleanPath(app.ss.SlideshowFolder);
-    FolderListing fresh;
-    const FolderListing& folder = app.File1.listingOf(folderPath, fresh);
     QSet<QString> listed;
     QList<LegendBlockEntry> kept;
     QSet<QString> keptKeys;
-    for (const QString& name : app.List1.items()) {
+    for (const QString& name : document.List1.items()) {
         listed.insert(name.toCaseFolded());
         if (folder.findFile(name))
             continue;
-        const int i = ImageFileRecords_IndexOf(app, name);
+        const int i = ImageFileRecords_IndexOf(document, name);
         if (i >= 0 && !keptKeys.contains(name.toCaseFolded())) {
             keptKeys.insert(name.toCaseFolded());
-            kept.append({name, app.ImageFileRecords.at(i).Legend});
+            kept.append({name, document.ImageFileRecords.at(i).Legend});
         }
     }
-    for (const LegendBlockEntry& e : std::as_const(app.ss.missingEntries)) {
+    for (const LegendBlockEntry& e : std::as_const(document.ss.missingEntries)) {
         const QString key = e.fileName.toCaseFolded();
         if (!listed.contains(key) && !keptKeys.contains(key)) {
             keptKeys.insert(key);
@@ -198,18 +197,28 @@ QList<LegendBlockEntry> MissingLegends_Kept(AppState& app)
     return kept;
 }
 
-Result<> Save_Fail(AppState& app, const QString& reason)
+Result<> Save_Fail(SlideshowDocument& document, const SaveServices& with, const QString& reason)
 {
-    app.InfoLine.setText(kNotSaved);
-    app.SlideshowChanged = true;
+    with.status(kNotSaved);
+    document.changed = true;
     return Result<>::failure(reason);
+}
+
+// The reading of the slideshow's folder: the image file list's held one when
+// it is of that folder, else the folder read now into fresh.
+const FolderListing& SlideshowFolder_Listing(const SaveServices& with, const QString& folder, FolderListing& fresh)
+{
+    if (with.folderList)
+        return with.folderList->listingOf(folder, fresh);
+    fresh = FolderListing(QDir::cleanPath(folder));
+    return fresh;
 }
 
 // A file that could not be written: the user learns which and why, and the
 // save stops there, so nothing is reported as saved.
 // The display copies are made before the system files: when they changed
 // or failed, the message says so rather than claiming nothing changed.
-Result<> Save_WriteFailed(AppState& app, const QString& path, const QString& reason,
+Result<> Save_WriteFailed(SlideshowDocument& document, const SaveServices& with, const QString& path, const QString& reason,
                           const DisplayCopiesResult* copies = nullptr)
 {
     QString text = QStringLiteral("Unable to write the file     ") + kCrLf + kCrLf + path + kCrLf + kCrLf + reason +
@@ -228,8 +237,8 @@ Result<> Save_WriteFailed(AppState& app, const QString& path, const QString& rea
             text += kCrLf + QStringLiteral("They could not all be made: ") + kCrLf + copies->reason + kCrLf +
                     QStringLiteral("No empty or partial copy was left; the next save makes the missing ones.     ");
     }
-    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SAVE ERROR !"), text);
-    return Save_Fail(app, path + QStringLiteral(": ") + reason);
+    with.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SAVE ERROR !"), text);
+    return Save_Fail(document, with, path + QStringLiteral(": ") + reason);
 }
 
 } // namespace
@@ -287,30 +296,16 @@ QString FileDateText::text(qint64 secs, int msecs)
     return out;
 }
 
-bool SlideShowProject_IsLoaded(const AppState& app)
+QString LegendBlock_Build(const SlideshowDocument& document, const FolderListing& folder, int fileInfoFontSize)
 {
-    return !app.ss.jsFile.isEmpty() && !app.ss.SlideshowFolder.isEmpty() &&
-           app.ProjectState != SlideshowState::NotLoaded;
-}
-
-QString LegendBlock_Build(AppState& app)
-{
-    // The slideshow's own folder, not the one the main window shows: batch
-    // mode may show any folder, and a block built from it would lose images.
-    // A command that holds the image list's reading of that folder passes it
-    // on; otherwise the folder is read here, once, names, sizes and times.
-    const QString folderPath =
-        QDir::cleanPath(app.ss.SlideshowFolder.isEmpty() ? app.File1.path() : app.ss.SlideshowFolder);
-    FolderListing fresh;
-    const FolderListing& folder = app.File1.listingOf(folderPath, fresh);
     FileDateText dates;
-    const QString fontSize = QString::number(app.FileInfoFontSize);
-    const QStringList entries = app.List1.items();
+    const QString fontSize = QString::number(fileInfoFontSize);
+    const QStringList entries = document.List1.items();
     const qsizetype last = entries.size() - 1;
     // One buffer for the whole block, sized from the block it replaces (the
     // same entries, most of them unchanged) or from a typical entry.
     QString block;
-    block.reserve(std::max<qsizetype>(app.ss.jsLegendBlock.size() + entries.size() * 8, entries.size() * 256));
+    block.reserve(std::max<qsizetype>(document.ss.jsLegendBlock.size() + entries.size() * 8, entries.size() * 256));
     QString legend;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const FolderListing::Entry* file = folder.findFile(entries.at(i));
@@ -321,7 +316,7 @@ QString LegendBlock_Build(AppState& app)
         // the browser asks for the file by its own (UTF-8) name.
         const QString& name = file->name;
         legend.clear();
-        SlideshowLegend_Append(app, name, legend);
+        SlideshowLegend_Append(document, name, legend);
         legend += QLatin1String("<br><font style='font-size:");
         legend += fontSize;
         legend += QLatin1String("px'><i>FileInfo: </i><b>");
@@ -358,75 +353,85 @@ QString JavaScript_ActivateReplay(const QString& js)
     return out;
 }
 
-QString JavaScript_SetDisplayInterval(const AppState& app, const QString& js)
+QString JavaScript_SetDisplayInterval(const SlideshowLayout& layout, const QString& js)
 {
     QString out = js;
-    DisplayInterval_Set(app, out);
+    DisplayInterval_Set(layout, out);
     return out;
 }
 
-Result<> JavaScript_Write(AppState& app)
+Result<> JavaScript_Write(SlideshowDocument& document, const SaveServices& with)
 {
-    if (app.ss.jsFile.isEmpty())
+    SlideshowProject& ss = document.ss;
+    if (ss.jsFile.isEmpty())
         return Result<>::failure(QStringLiteral("No slideshow is loaded."));
-    const Result<QString> left = Template_ReadBlock(app, QStringLiteral("js_left.txt"));
+    const Result<QString> left = Template_ReadBlock(with.programFolder, QStringLiteral("js_left.txt"));
     if (!left)
         return Result<>::failure(left.reason);
-    const Result<QString> right = Template_ReadBlock(app, QStringLiteral("js_right.txt"));
+    const Result<QString> right = Template_ReadBlock(with.programFolder, QStringLiteral("js_right.txt"));
     if (!right)
         return Result<>::failure(right.reason);
-    const QString link = SystemFiles_LinkOutside(app.ss.SlideshowFolder);
+    const QString link = SystemFiles_LinkOutside(ss.SlideshowFolder);
     if (!link.isEmpty())
         return Result<>::failure(
             link + QStringLiteral(": a symbolic link out of the slideshow folder; nothing was written."));
-    app.ss.jsLeftBlock = left.value();
-    app.ss.RightBlock = right.value();
-    app.ss.jsLegendBlock = LegendBlock_Build(app);
+    ss.jsLeftBlock = left.value();
+    ss.RightBlock = right.value();
+    // The slideshow's own folder, not the one the main window shows: batch
+    // mode may show any folder, and a block built from it would lose images.
+    const QString folder =
+        ss.SlideshowFolder.isEmpty() && with.folderList ? with.folderList->path() : ss.SlideshowFolder;
+    FolderListing fresh;
+    ss.jsLegendBlock = LegendBlock_Build(document, SlideshowFolder_Listing(with, folder, fresh), with.fileInfoFontSize);
     QString writeError;
-    if (!TextFile_Write(app.ss.jsFile, JavaScript_Compose(app), &writeError))
-        return Result<>::failure(app.ss.jsFile + QStringLiteral(": ") + writeError);
+    if (!TextFile_Write(ss.jsFile, JavaScript_Compose(document, with.status), &writeError))
+        return Result<>::failure(ss.jsFile + QStringLiteral(": ") + writeError);
     return Result<>::success();
 }
 
-Result<> SlideShowProject_Save(AppState& app)
+Result<> SlideShowProject_Save(SlideshowDocument& document, const SaveServices& with)
 {
-    SlideshowProject& ss = app.ss;
+    SlideshowProject& ss = document.ss;
     // Nothing loaded is nothing to save, and no damage: no alarm, and the
     // program must not start believing there are unsaved changes.
-    if (!SlideShowProject_IsLoaded(app)) {
-        app.InfoLine.setText(kNothingLoaded);
+    if (ss.jsFile.isEmpty() || ss.SlideshowFolder.isEmpty() || !with.loaded) {
+        with.status(kNothingLoaded);
         return Result<>::failure(QStringLiteral("no slideshow is loaded: there is nothing to save"));
     }
-    ss.CSStext = ColumnCss_Read(app.prompter, app.ss, app.NumberOfColumns);
+    ss.CSStext = ColumnCss_Read(with.prompter, ss, document.layout.NumberOfColumns);
     if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() || ss.PHPtext.isEmpty() ||
-        ss.CSStext.isEmpty() || app.NumberOfColumns == 0 || app.List1.count() == 0) {
+        ss.CSStext.isEmpty() || document.layout.NumberOfColumns == 0 || document.List1.count() == 0) {
         // Nothing is written over a project that lacks one of its parts; the
         // unsaved work stays in memory and marked unsaved, so nothing is lost.
-        app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
-                             QStringLiteral(" FATAL ERROR !"), SaveCheck_Text(app));
-        return Save_Fail(app, QStringLiteral("one or more of the slideshow's data files are missing or empty, or "
+        with.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
+                             QStringLiteral(" FATAL ERROR !"), SaveCheck_Text(document));
+        return Save_Fail(document, with, QStringLiteral("one or more of the slideshow's data files are missing or empty, or "
                                              "the Java file list is empty"));
     }
 
-    app.SlideshowChanged = true;
-    if (SystemFiles_RefuseLinks(app.prompter, ss.SlideshowFolder))
-        return Save_Fail(app, SystemFiles_LinkOutside(ss.SlideshowFolder) +
+    document.changed = true;
+    if (SystemFiles_RefuseLinks(with.prompter, ss.SlideshowFolder))
+        return Save_Fail(document, with, SystemFiles_LinkOutside(ss.SlideshowFolder) +
                                   QStringLiteral(": a symbolic link out of the slideshow folder; nothing was written"));
-    if (SystemFiles_RefuseUnusable(app.prompter, ss.SlideshowFolder)) {
+    if (SystemFiles_RefuseUnusable(with.prompter, ss.SlideshowFolder)) {
         QString why;
         const QString path = SystemFiles_Unusable(ss.SlideshowFolder, &why);
-        return Save_Fail(app, path + QStringLiteral(": ") + why + QStringLiteral(" Nothing was changed."));
+        return Save_Fail(document, with, path + QStringLiteral(": ") + why + QStringLiteral(" Nothing was changed."));
     }
+    // The slideshow's own folder, read once for the legend block and the
+    // legends kept for missing images.
+    FolderListing fresh;
+    const FolderListing& folder = SlideshowFolder_Listing(with, ss.SlideshowFolder, fresh);
     // The block is made anew from the records: the old one goes first rather
     // than being held beside the new (megabytes each of a large slideshow).
     ss.jsLegendBlock = QString();
-    ss.jsLegendBlock = LegendBlock_Build(app);
+    ss.jsLegendBlock = LegendBlock_Build(document, folder, with.fileInfoFontSize);
     if (ss.jsLegendBlock.isEmpty()) {
-        app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
+        with.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
                              QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
                              QStringLiteral("WARNING: The Java legend text block is empty!     ") + kCrLf + kCrLf +
                                  QStringLiteral("Unable to save a slideshow without content.     "));
-        return Save_Fail(app, QStringLiteral("the Java legend text block is empty"));
+        return Save_Fail(document, with, QStringLiteral("the Java legend text block is empty"));
     }
 
     // As read, the sheet ends with a line break, and the write adds one: without
@@ -435,22 +440,23 @@ Result<> SlideShowProject_Save(AppState& app)
     ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
     // The display copies come first, so the page names copies that exist; a
     // failure there never keeps the system files from being saved.
-    DisplayCopiesSave copies = DisplayCopies_Save(app, ss.PHPtext);
+    DisplayCopiesSave copies =
+        with.displayCopies ? with.displayCopies(ss.PHPtext) : DisplayCopiesSave{DisplayCopiesResult(), ss.PHPtext};
     // The page's text goes as soon as it is bytes, before the script's text
     // is composed: of a large slideshow each runs to megabytes.
     QByteArray pageBytes = Text_EncodeEntitiesLine(copies.page);
     copies.page = QString();
     QList<QPair<QString, QByteArray>> files{
-        {ss.jsFile, JavaScript_ComposeBytes(app)},
+        {ss.jsFile, JavaScript_ComposeBytes(document, with.status)},
         {ss.phpFile, std::move(pageBytes)},
-        {Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(app.NumberOfColumns)),
+        {Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(document.layout.NumberOfColumns)),
          TextFile_EncodeLine(ss.CSStext)}};
-    const QString css = app.ProgramFolder + QStringLiteral("/css");
+    const QString css = with.programFolder + QStringLiteral("/css");
     for (const QString& name : {QStringLiteral("index.htm"), QStringLiteral("index.php")}) {
         const QString target = Folder_EntryPath(ss.SlideshowFolder, name);
         QFile source(Folder_EntryPath(css, name));
         if (!source.open(QIODevice::ReadOnly))
-            return Save_WriteFailed(app, target,
+            return Save_WriteFailed(document, with, target,
                                     QStringLiteral("The template ") + source.fileName() +
                                         QStringLiteral(" cannot be read: ") + source.errorString(),
                                     &copies.result);
@@ -459,7 +465,7 @@ Result<> SlideShowProject_Save(AppState& app)
     // The legends of images that are not in the folder go into the side file
     // beside _jas.js (the page cannot show them), where the next opening
     // finds them when the image is back.
-    const QList<LegendBlockEntry> kept = MissingLegends_Kept(app);
+    const QList<LegendBlockEntry> kept = MissingLegends_Kept(document, folder);
     const QString keptPath = Folder_EntryPath(ss.SlideshowFolder, MissingLegendsFile_Name());
     bool dropKeptFile = false;
     if (!kept.isEmpty()) {
@@ -476,46 +482,25 @@ Result<> SlideShowProject_Save(AppState& app)
     QString reason;
     for (const auto& file : std::as_const(files)) {
         if (!batch.add(file.first, file.second, &reason))
-            return Save_WriteFailed(app, file.first, reason, &copies.result);
+            return Save_WriteFailed(document, with, file.first, reason, &copies.result);
     }
     QString failed;
     if (!batch.commit(&failed, &reason))
-        return Save_WriteFailed(app, failed, reason, &copies.result);
+        return Save_WriteFailed(document, with, failed, reason, &copies.result);
 
     // Every legend the side file held is in _jas.js again.
     if (dropKeptFile)
         QFile::remove(keptPath);
     ss.missingEntries = kept;
 
-    app.SlideshowChanged = false;
-    app.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved...") +
+    document.changed = false;
+    with.status(QStringLiteral(" The slideshow project was successfully saved...") +
                          (kept.isEmpty() ? QString()
                                          : QStringLiteral(" ") + QString::number(kept.size()) +
                                                QLatin1String(kept.size() == 1 ? " legend" : " legends") +
                                                QStringLiteral(" of missing images kept in ") +
                                                MissingLegendsFile_Name()));
-    DisplayCopies_Report(app, copies.result);
+    if (with.reportCopies)
+        with.reportCopies(copies.result);
     return Result<>::success();
-}
-
-bool UnsavedChanges_Ask(AppState& app)
-{
-    const Prompter::Answer answer = app.prompter.message(
-        Prompter::Icon::Information, Prompter::Buttons::YesNo, 1, QStringLiteral(" WARNING !"),
-        QStringLiteral("The modifications to this slideshow have not been saved!     ") + kCrLf + kCrLf +
-            QStringLiteral("Do you want to save them now?"));
-    if (answer != Prompter::Answer::Yes) {
-        app.SlideshowChanged = false;
-        return true;
-    }
-    const bool saved = SlideShowProject_Save(app).ok;
-    PathSettings_Save(app);
-    return saved;
-}
-
-bool Slideshow_ConfirmUnload(AppState& app)
-{
-    if (!app.ImageMode || app.ModeSwitching || !app.SlideshowChanged || !SlideShowProject_IsLoaded(app))
-        return true;
-    return UnsavedChanges_Ask(app);
 }

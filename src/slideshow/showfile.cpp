@@ -1,8 +1,9 @@
 #include "slideshow/showfile.h"
 #include "base/settings.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
+#include "base/settingsstore.h"
+#include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
@@ -54,17 +55,17 @@ QString Text_TrimBreaks(const QString& text) { return Text_Clean(text, true, tru
 
 int Text_LineCount(const QString& text) { return text.isEmpty() ? 0 : int(TextFile_SplitLines(text).size()); }
 
-void ShowFile_Error(AppState& app, const QString& detail)
+void ShowFile_Error(Prompter& prompter, const QString& detail)
 {
-    app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::Ok, 1, QStringLiteral(" ERROR !"),
+    prompter.message(Prompter::Icon::Critical, Prompter::Buttons::Ok, 1, QStringLiteral(" ERROR !"),
                          QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf + detail);
 }
 
 } // namespace
 
-QString TextViewer_Program(AppState& app)
+QString TextViewer_Program(const SettingsStore& settings)
 {
-    const QString configured = Settings_Text(app.settings, SettingKey::TextViewer).trimmed();
+    const QString configured = Settings_Text(settings, SettingKey::TextViewer).trimmed();
     if (!configured.isEmpty())
         return configured;
     if (!QStandardPaths::findExecutable(QStringLiteral("notepad++")).isEmpty())
@@ -85,12 +86,12 @@ QStringList TextViewer_Arguments(const QString& program, const QString& scratchF
     return args;
 }
 
-void ShowFile_NotePadPlus(AppState& app, const QString& filePath, const QString& text, const QString& language,
+void ShowFile_NotePadPlus(const TextViewer& viewer, const QString& filePath, const QString& text, const QString& language,
                           bool cleanUp, const QString& comment)
 {
     const QString debugFolder = Paths_DebugFolder();
     if (!QDir().mkpath(debugFolder)) {
-        ShowFile_Error(app, debugFolder);
+        ShowFile_Error(viewer.prompter, debugFolder);
         return;
     }
     // The clean-up needs no viewer: it runs at exit even where none is installed.
@@ -107,7 +108,7 @@ void ShowFile_NotePadPlus(AppState& app, const QString& filePath, const QString&
     } else {
         QStringList lines;
         if (!QFileInfo(filePath).isFile() || !TextFile_ReadLines(filePath, lines, false)) {
-            ShowFile_Error(app, filePath + kCrLf + QStringLiteral("Does not exist !"));
+            ShowFile_Error(viewer.prompter, filePath + kCrLf + QStringLiteral("Does not exist !"));
             return;
         }
         for (const QString& line : lines)
@@ -135,20 +136,20 @@ void ShowFile_NotePadPlus(AppState& app, const QString& filePath, const QString&
     const QString scratch = QDir(debugFolder).filePath(Scratch_Name(n));
     QString error;
     if (!TextFile_Write(scratch, Text_TrimBreaks(shown), &error)) {
-        ShowFile_Error(app, scratch + kCrLf + error);
+        ShowFile_Error(viewer.prompter, scratch + kCrLf + error);
         return;
     }
     // pelmark-cli has no desktop: its prompter prints where the text is.
-    if (app.prompter.presentTextFile(scratch))
+    if (viewer.prompter.presentTextFile(scratch))
         return;
-    const QString program = TextViewer_Program(app);
+    const QString program = TextViewer_Program(viewer.settings);
     const QString resolved = Viewer_Resolve(program);
     if (resolved.isEmpty()) {
         QFile::remove(scratch); // nobody will look at it
-        ShowFile_Error(app, program + QStringLiteral(" cannot be located!"));
+        ShowFile_Error(viewer.prompter, program + QStringLiteral(" cannot be located!"));
         return;
     }
     // An argument list, never a command line: no shell sees the file's name.
-    if (!app.launcher.start(resolved, TextViewer_Arguments(program, scratch, language), debugFolder))
-        ShowFile_Error(app, program + QStringLiteral(" could not be started!"));
+    if (!viewer.launcher.start(resolved, TextViewer_Arguments(program, scratch, language), debugFolder))
+        ShowFile_Error(viewer.prompter, program + QStringLiteral(" could not be started!"));
 }
