@@ -18,6 +18,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 scripts/deps.sh --test
+# The tree is formatted with the committed .clang-format (clang-format -i FILE).
+scripts/format-check.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${options[@]}" >/dev/null
 cmake --build "$build"
 QT_QPA_PLATFORM=offscreen "$build"/bin/pelmark --version

@@ -18,9 +18,9 @@
 #include "app/appstate.h"
 #include "app/programfolder.h"
 #include "base/prompter.h"
-#include "slideshow/displaycopies.h"
 #include "images/guidisplaycopies.h"
 #include "platform/paths.h"
+#include "slideshow/displaycopies.h"
 #include "slideshow/open.h"
 #include "slideshow/save.h"
 
@@ -47,7 +47,7 @@ namespace {
 
 class QuietPrompter final : public Prompter
 {
-public:
+  public:
     Answer message(Icon, Buttons buttons, int defaultButton, const QString&, const QString&) override
     {
         return defaultAnswer(buttons, defaultButton);
@@ -101,11 +101,11 @@ bool runLanes(const QList<QList<QStringList>>& lanes)
 // peer that makes JPEG only.
 class JpegOnlyMaker final : public DisplayCopyMaker
 {
-public:
+  public:
     DisplayCopyOutcome make(const DisplayCopyJob& job) const override { return m_maker.make(job); }
     bool makesWebp() const override { return false; }
 
-private:
+  private:
     GuiDisplayCopyMaker m_maker;
 };
 
@@ -148,7 +148,8 @@ int main(int argc, char** argv)
     for (const QFileInfo& info : demo.entryInfoList(QDir::Files))
         if (!info.fileName().endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive))
             QFile::copy(info.filePath(), show + info.fileName());
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), demo.filePath(QStringLiteral("_layout")), show});
+    QProcess::execute(QStringLiteral("cp"),
+                      {QStringLiteral("-r"), demo.filePath(QStringLiteral("_layout")), show});
     const int distinct = qMin(photos, 40);
     QStringList names;
     std::printf("making %d camera photos...\n", distinct);
@@ -197,7 +198,9 @@ int main(int argc, char** argv)
     const auto peer = [&] {
         QDir(out).removeRecursively();
         QDir().mkpath(out);
-        const auto size = [](const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); };
+        const auto size = [](const QSize& s) {
+            return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+        };
         const QString q = QStringLiteral("[Q=82,optimize_coding,interlace,strip]");
         const int cores = qMax(1, QThread::idealThreadCount());
         QList<QList<QStringList>> lanes;
@@ -209,15 +212,16 @@ int main(int argc, char** argv)
                 larges.append(out + QStringLiteral("l_") + QFileInfo(some.at(i)).completeBaseName() +
                               QStringLiteral(".jpg"));
             }
-            lanes.append({QStringList{vips, QStringLiteral("--size"), size(box * 2), QStringLiteral("-o"),
-                                      out + QStringLiteral("l_%s.jpg") + q} +
-                              originals,
-                          QStringList{vips, QStringLiteral("--size"), size(box), QStringLiteral("-o"),
-                                      out + QStringLiteral("m_%s.jpg") + q} +
-                              larges,
-                          QStringList{vips, QStringLiteral("--size"), size(thumb), QStringLiteral("-o"),
-                                      out + QStringLiteral("t_%s.jpg[Q=78,optimize_coding,interlace,strip]")} +
-                              larges});
+            lanes.append(
+                {QStringList{vips, QStringLiteral("--size"), size(box * 2), QStringLiteral("-o"),
+                             out + QStringLiteral("l_%s.jpg") + q} +
+                     originals,
+                 QStringList{vips, QStringLiteral("--size"), size(box), QStringLiteral("-o"),
+                             out + QStringLiteral("m_%s.jpg") + q} +
+                     larges,
+                 QStringList{vips, QStringLiteral("--size"), size(thumb), QStringLiteral("-o"),
+                             out + QStringLiteral("t_%s.jpg[Q=78,optimize_coding,interlace,strip]")} +
+                     larges});
         }
         QElapsedTimer clock;
         clock.start();
@@ -259,8 +263,9 @@ int main(int argc, char** argv)
         clock.restart();
         const bool withCopies = SlideShowProject_Save(app).ok;
         const qint64 copiesMs = clock.elapsed();
-        std::printf("  without copies %6lld ms, copies up to date %6lld ms%s\n", static_cast<long long>(plainMs),
-                    static_cast<long long>(copiesMs), plain && withCopies ? "" : " (a save failed)");
+        std::printf("  without copies %6lld ms, copies up to date %6lld ms%s\n",
+                    static_cast<long long>(plainMs), static_cast<long long>(copiesMs),
+                    plain && withCopies ? "" : " (a save failed)");
     }
     return 0;
 }

@@ -291,7 +291,8 @@ double psnr(const QImage& a, const QImage& b)
         const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(r));
         const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(r));
         for (int c = 0; c < x.width(); ++c) {
-            const int d[3] = {qRed(p[c]) - qRed(q[c]), qGreen(p[c]) - qGreen(q[c]), qBlue(p[c]) - qBlue(q[c])};
+            const int d[3] = {qRed(p[c]) - qRed(q[c]), qGreen(p[c]) - qGreen(q[c]),
+                              qBlue(p[c]) - qBlue(q[c])};
             sum += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         }
     }
@@ -429,9 +430,9 @@ int main(int argc, char** argv)
     const bool haveIdentify = toolExists(QStringLiteral("identify"));
     QByteArray identified;
     const auto runIdentify = [&](const QStringList& list) {
-        identified = runTool(QStringLiteral("identify"),
-                             {QStringLiteral("-ping"), QStringLiteral("-format"), QStringLiteral("%i\t%w\t%h\n")},
-                             list);
+        identified = runTool(
+            QStringLiteral("identify"),
+            {QStringLiteral("-ping"), QStringLiteral("-format"), QStringLiteral("%i\t%w\t%h\n")}, list);
     };
     // The floor: list the files and read the first 4 KiB of each, in two
     // small processes.
@@ -481,8 +482,8 @@ int main(int argc, char** argv)
     if (toolExists(QStringLiteral("vipsheader"))) {
         QByteArray out;
         const double t = bestOf3([&] { out = runTool(QStringLiteral("vipsheader"), {}, files); });
-        std::printf("  vipsheader (%lld files)          %8.3f s   vipsheader/cli %.1fx\n", qlonglong(files.size()),
-                    t, t / median(cliTree));
+        std::printf("  vipsheader (%lld files)          %8.3f s   vipsheader/cli %.1fx\n",
+                    qlonglong(files.size()), t, t / median(cliTree));
     }
 
     // --- Thumbnails of the 200 camera JPEGs. --------------------------------

@@ -25,7 +25,7 @@ namespace {
 // Answers every question with its default button, at once and silently.
 class QuietPrompter final : public Prompter
 {
-public:
+  public:
     Answer message(Icon, Buttons buttons, int defaultButton, const QString&, const QString&) override
     {
         return defaultAnswer(buttons, defaultButton);
@@ -54,7 +54,8 @@ bool copyFolder(const QString& from, const QString& to)
 
 QString legendOf(int i)
 {
-    static const char* places[] = {"the fjord", "Bl&aring;b&aelig;r hill", "the old harbour", "S&oslash;ndre bridge"};
+    static const char* places[] = {"the fjord", "Bl&aring;b&aelig;r hill", "the old harbour",
+                                   "S&oslash;ndre bridge"};
     return QStringLiteral("Picture %1: %2 at dawn, &copy; 2024 Pelmark.<BR>Second line with &euro; 5 and a "
                           "'quoted' word.<BR>Mail: photo&#64;example.com")
         .arg(i)
@@ -81,13 +82,14 @@ bool makeSlideshow(const QString& demo, const QString& folder, int count)
         QFile f(folder + u'/' + name);
         if (!f.open(QIODevice::WriteOnly) || f.write("x", 1) != 1)
             return false;
-        entries.append(QStringLiteral("[\"%1\",\"%2<br><font style='font-size:10px'><i>FileInfo: </i><b>%3</b><i>, "
-                                      "01/02/2024 10:00:00</i></font>\", \"\"]")
-                           .arg(name, legendOf(i), name.toUpper()));
+        entries.append(
+            QStringLiteral("[\"%1\",\"%2<br><font style='font-size:10px'><i>FileInfo: </i><b>%3</b><i>, "
+                           "01/02/2024 10:00:00</i></font>\", \"\"]")
+                .arg(name, legendOf(i), name.toUpper()));
     }
-    return TextFile_Write(folder + QStringLiteral("/_jas.js"),
-                          left.trimmed() + QStringLiteral("\r\n") + entries.join(QStringLiteral(",\r\n")) +
-                              QStringLiteral("\r\n") + right.trimmed());
+    return TextFile_Write(folder + QStringLiteral("/_jas.js"), left.trimmed() + QStringLiteral("\r\n") +
+                                                                   entries.join(QStringLiteral(",\r\n")) +
+                                                                   QStringLiteral("\r\n") + right.trimmed());
 }
 
 // Wall-clock time depends on whatever else the machine runs; the processor
@@ -102,7 +104,10 @@ struct Timing
     int loaded = 0;
 };
 
-qint64 CpuMs(std::clock_t from) { return qint64(double(std::clock() - from) * 1000.0 / CLOCKS_PER_SEC); }
+qint64 CpuMs(std::clock_t from)
+{
+    return qint64(double(std::clock() - from) * 1000.0 / CLOCKS_PER_SEC);
+}
 
 Timing openAndSave(const QString& folder)
 {
@@ -163,7 +168,8 @@ int main(int argc, char** argv)
         }
         const Timing t = openAndSave(folder);
         if (!t.ok || t.loaded != count) {
-            std::fprintf(stderr, "bench_openSave: %d images: open or save failed (%d loaded)\n", count, t.loaded);
+            std::fprintf(stderr, "bench_openSave: %d images: open or save failed (%d loaded)\n", count,
+                         t.loaded);
             return 1;
         }
         const qint64 total = t.openMs + t.saveMs;
@@ -175,6 +181,7 @@ int main(int argc, char** argv)
         if (count == 20000)
             total20k = total;
     }
-    std::printf("ratio 20k/10k: %.2f (2.00 is linear)\n", total10k > 0 ? double(total20k) / double(total10k) : 0.0);
+    std::printf("ratio 20k/10k: %.2f (2.00 is linear)\n",
+                total10k > 0 ? double(total20k) / double(total10k) : 0.0);
     return 0;
 }

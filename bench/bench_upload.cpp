@@ -104,7 +104,7 @@ asyncio.run(main())
 
 class Silent final : public UploadReporter
 {
-public:
+  public:
     void status(const QString&) override {}
     void progress(int) override {}
     Prompter::Answer ask(Prompter::Icon, Prompter::Buttons, int, const QString&, const QString&) override
@@ -309,8 +309,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the FTP server did not start (python3-pyftpdlib?)\n");
         return 1;
     }
-    std::printf("%d images, %.1f MB; Pelmark over %d connections; load average %s\n", images, bytes / 1048576.0,
-                connections, qPrintable(LoadAverage()));
+    std::printf("%d images, %.1f MB; Pelmark over %d connections; load average %s\n", images,
+                bytes / 1048576.0, connections, qPrintable(LoadAverage()));
     std::printf("%-6s | %-34s | %-34s\n", "delay", "first upload: Pelmark, lftp -P4, lftp -P1",
                 "second (nothing changed): the same");
     std::fflush(stdout);
@@ -318,7 +318,8 @@ int main(int argc, char** argv)
     int round = 0;
     for (const int delay : delays) {
         QProcess relay;
-        const int relayPort = Process_Port(relay, kRelay, {QString::number(port), QString::number(delay / 1000.0)});
+        const int relayPort =
+            Process_Port(relay, kRelay, {QString::number(port), QString::number(delay / 1000.0)});
         if (relayPort <= 0) {
             std::fprintf(stderr, "the delaying relay did not start\n");
             return 1;
@@ -347,9 +348,9 @@ int main(int argc, char** argv)
         const double second = uploadOnce(input, &files);
         const double lftp4Second = lftpOnce(relayPort, 4, local, four);
         const double lftp1Second = lftpOnce(relayPort, 1, local, one);
-        std::printf("%3d ms | %6.2f s %6.2f s %6.2f s  %.2fx | %6.3f s %6.3f s %6.3f s  %.2fx   (load %s)\n", delay,
-                    first, lftp4First, lftp1First, first / lftp4First, second, lftp4Second, lftp1Second,
-                    second / lftp4Second, qPrintable(LoadAverage()));
+        std::printf("%3d ms | %6.2f s %6.2f s %6.2f s  %.2fx | %6.3f s %6.3f s %6.3f s  %.2fx   (load %s)\n",
+                    delay, first, lftp4First, lftp1First, first / lftp4First, second, lftp4Second,
+                    lftp1Second, second / lftp4Second, qPrintable(LoadAverage()));
         std::fflush(stdout);
         for (const QString& folder : {ours, four, one})
             QDir(remoteRoot + u'/' + folder).removeRecursively();

@@ -4,9 +4,8 @@
 // holds all four lines.
 
 #include "app/appstate.h"
-#include "upload/ftpdata.h"
-
 #include "fuzzsupport.h"
+#include "upload/ftpdata.h"
 
 #include <QString>
 

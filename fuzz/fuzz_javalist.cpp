@@ -3,9 +3,8 @@
 // every image file keeps one record.
 
 #include "app/appstate.h"
-#include "slideshow/open.h"
-
 #include "fuzzsupport.h"
+#include "slideshow/open.h"
 
 #include <QSet>
 #include <QString>

@@ -3,9 +3,8 @@
 // the text, and whatever it reads must come back unchanged once Pelmark
 // quotes it again: a name or legend that changes on the way is lost.
 
-#include "slideshow/legendblock.h"
-
 #include "fuzzsupport.h"
+#include "slideshow/legendblock.h"
 
 #include <QList>
 #include <QString>

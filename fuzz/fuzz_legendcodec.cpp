@@ -2,9 +2,8 @@
 // must give plain ASCII whatever the legend holds, decoding must stand any
 // text a file holds, and a legend must come back as it was typed.
 
-#include "slideshow/legendcodec.h"
-
 #include "fuzzsupport.h"
+#include "slideshow/legendcodec.h"
 
 #include <QString>
 

@@ -4,9 +4,8 @@
 // and repair of the system files runs first, as it does on opening.
 
 #include "app/appstate.h"
-#include "slideshow/readsystemfiles.h"
-
 #include "fuzzsupport.h"
+#include "slideshow/readsystemfiles.h"
 
 #include <QDir>
 #include <QList>
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <cstring>
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,8 +46,9 @@ bool Folder_HoldsExactly(const QByteArray& path, const QList<QByteArray>& names)
     while (const dirent* e = ::readdir(dir)) {
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
             continue;
-        const bool known = std::any_of(names.cbegin(), names.cend(),
-                                       [e](const QByteArray& n) { return !std::strcmp(e->d_name, n.constData()); });
+        const bool known = std::any_of(names.cbegin(), names.cend(), [e](const QByteArray& n) {
+            return !std::strcmp(e->d_name, n.constData());
+        });
         if (known)
             ++matched;
         else
@@ -88,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         QByteArray path;
         QByteArray bytes;
-        struct stat written {};
+        struct stat written
+        {
+        };
     };
     static QList<Sheet> sheets = [] {
         QList<Sheet> all;
@@ -107,7 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QDir().mkpath(folder + QStringLiteral("_layout"));
     }
     for (Sheet& sheet : sheets) {
-        struct stat now {};
+        struct stat now
+        {
+        };
         if (fresh && ::stat(sheet.path.constData(), &now) == 0 && Stat_Same(now, sheet.written))
             continue;
         FuzzFile_Write(sheet.path, sheet.bytes);

@@ -21,13 +21,16 @@
 
 class FuzzPrompter final : public Prompter
 {
-public:
+  public:
     Answer message(Icon, Buttons buttons, int defaultButton, const QString&, const QString&) override
     {
         ++messages;
         return defaultAnswer(buttons, defaultButton);
     }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
@@ -41,7 +44,7 @@ public:
 // the process ends normally.
 class FuzzWorld final
 {
-public:
+  public:
     static FuzzWorld& get()
     {
         static FuzzWorld world;
@@ -60,14 +63,15 @@ public:
             std::abort(); // the fuzzer's own scratch folder must be writable
     }
 
-private:
+  private:
     FuzzWorld()
     {
         if (!m_dir.isValid())
             std::abort();
         QStandardPaths::setTestModeEnabled(true);
         const QString r = m_dir.path();
-        for (const char* sub : {"home/.config", "home/.cache", "home/.local/share", "home/_WEB_DESIGN", "pelmark/css"})
+        for (const char* sub :
+             {"home/.config", "home/.cache", "home/.local/share", "home/_WEB_DESIGN", "pelmark/css"})
             QDir().mkpath(r + u'/' + QLatin1String(sub));
         qputenv("HOME", QFile::encodeName(r + QStringLiteral("/home")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(r + QStringLiteral("/home/.config")));

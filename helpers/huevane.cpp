@@ -133,7 +133,8 @@ int main(int argc, char** argv)
                                      QStringLiteral("VALUE"));
     parser.addOption(convert);
     // Pelmark starts the editor this way; it asks nothing at start-up anyway.
-    parser.addOption(QCommandLineOption(QStringLiteral("silent"), QStringLiteral("Start without questions.")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("silent"), QStringLiteral("Start without questions.")));
     parser.process(app);
     if (parser.isSet(convert)) {
         const auto colour = Colour_Parse(parser.value(convert));

@@ -1,21 +1,21 @@
 // pelmark-cli: Pelmark's headless front end.
 
 #include "app/appstate.h"
-#include "platform/imagetypes.h"
-#include "base/consoleprompter.h"
-#include "base/helpers.h"
 #include "app/clitools.h"
 #include "app/programfolder.h"
 #include "app/siteaddress.h"
+#include "base/consoleprompter.h"
+#include "base/helpers.h"
 #include "base/settings.h"
-#include "layout/layouteditor.h"
-#include "platform/fileops.h"
-#include "platform/paths.h"
-#include "slideshow/open.h"
-#include "slideshow/displaycopies.h"
-#include "slideshow/save.h"
 #include "images/imageinfo.h"
 #include "images/imagescan.h"
+#include "layout/layouteditor.h"
+#include "platform/fileops.h"
+#include "platform/imagetypes.h"
+#include "platform/paths.h"
+#include "slideshow/displaycopies.h"
+#include "slideshow/open.h"
+#include "slideshow/save.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -28,10 +28,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <malloc.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,7 +91,8 @@ int Command_Failed(const QString& message)
 // loaded to the end. Null, with the reason in *error, when it cannot be.
 QString CliTools_Path()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../") + QString::fromUtf8(CliTools::kRelativePath);
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../") +
+           QString::fromUtf8(CliTools::kRelativePath);
 }
 
 [[nodiscard]] QFunctionPointer CliTools_Resolve(const char* name, QString* error)
@@ -114,7 +115,7 @@ QString CliTools_Path()
 // has them all).
 class ToolsDisplayCopyMaker final : public DisplayCopyMaker
 {
-public:
+  public:
     using DisplayCopyMaker::DisplayCopyMaker;
     DisplayCopyOutcome make(const DisplayCopyJob& job) const override
     {
@@ -168,7 +169,8 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     if (!QFileInfo(folder).isDir())
         return Command_Failed(QStringLiteral("no such folder: ") + folderArg);
     if (Folder_FindEntry(folder, QStringLiteral("_jas.js")).isEmpty())
-        return Command_Failed(QStringLiteral("no _jas.js in ") + folder + QStringLiteral(": not a slideshow folder"));
+        return Command_Failed(QStringLiteral("no _jas.js in ") + folder +
+                              QStringLiteral(": not a slideshow folder"));
     ProgramFolder_PrepareOrWarn();
 
     ConsolePrompter prompter(policy);
@@ -207,7 +209,8 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     if (!opened)
         return Command_Failed(QStringLiteral("the slideshow could not be opened: ") + opened.reason);
     if (!loaded)
-        return Command_Failed(QStringLiteral("the folder holds no image files (*.jpg, *.jpeg, *.gif, *.bmp, *.png)"));
+        return Command_Failed(
+            QStringLiteral("the folder holds no image files (*.jpg, *.jpeg, *.gif, *.bmp, *.png)"));
     if (!saved)
         return Command_Failed(QStringLiteral("the slideshow was not saved: ") + saved.reason);
     std::printf("Result: %s\n", save ? "opened and saved" : "opened");
@@ -219,7 +222,7 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
 // loaded only for a file whose header does not tell.
 class CliImageSizeReader final : public ImageSizeReader
 {
-public:
+  public:
     // One open, one read of the head, the length from the same open file:
     // a run over a few hundred files is bound by reading them. A header not
     // complete within the head (a JPEG after a large EXIF block), or a file
@@ -228,7 +231,9 @@ public:
     {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
-            struct stat st{};
+            struct stat st
+            {
+            };
             QByteArray head;
             if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
                 head.resize(qsizetype(std::min<qint64>(st.st_size, kHeadBytes)));
@@ -276,7 +281,7 @@ public:
         return imageSize(&path, size, reason);
     }
 
-private:
+  private:
     static constexpr qint64 kHeadBytes = 64 * 1024;
 };
 
@@ -315,7 +320,8 @@ int Command_ImageInfo(const QString& folderArg)
 int Command_Upload(const QStringList& words)
 {
     QString error;
-    const auto upload = reinterpret_cast<CliTools::UploadFunction>(CliTools_Resolve(CliTools::kUpload, &error));
+    const auto upload =
+        reinterpret_cast<CliTools::UploadFunction>(CliTools_Resolve(CliTools::kUpload, &error));
     return upload ? upload(&words) : Command_Failed(error);
 }
 

@@ -2,6 +2,7 @@
 // or the FTP client, loaded only when one of them runs (app/clitools.h).
 
 #include "app/clitools.h"
+
 #include "images/guidisplaycopies.h"
 #include "images/guiimagesize.h"
 #include "upload/uploadcli.h"
@@ -43,7 +44,8 @@ extern "C" Q_DECL_EXPORT int PelmarkCliTools_Upload(const QStringList* words)
     return Upload_CommandLine(command);
 }
 
-extern "C" Q_DECL_EXPORT void PelmarkCliTools_MakeCopies(const DisplayCopyJob* job, DisplayCopyOutcome* outcome)
+extern "C" Q_DECL_EXPORT void PelmarkCliTools_MakeCopies(const DisplayCopyJob* job,
+                                                         DisplayCopyOutcome* outcome)
 {
     // A maker per picture: it holds no state, costs nothing to make, and so
     // no object of this module outlives the worker thread that used it.

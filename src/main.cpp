@@ -3,12 +3,12 @@
 #include "app/appstate.h"
 #include "app/frmLoad.h"
 #include "app/frmMain.h"
-#include "app/guiinstance.h"
 #include "app/guidesktop.h"
+#include "app/guiinstance.h"
 #include "app/guiprompter.h"
-#include "base/helpers.h"
 #include "app/programfolder.h"
 #include "app/siteaddress.h"
+#include "base/helpers.h"
 #include "images/guidisplaycopies.h"
 
 #include <QApplication>
@@ -24,19 +24,18 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage: pelmark [--no-splash] [FOLDER]\n"
-    "Build, edit, preview and upload image slideshows for websites.\n"
-    "\n"
-    "  FOLDER       open this folder; a slideshow folder (one with _jas.js) is\n"
-    "               imported as by Slideshow > Import Data From Javascript...\n"
-    "               (a file stands for the folder it is in)\n"
-    "  --no-splash  start without the splash window\n"
-    "  -h, --help   show this help and exit\n"
-    "  --version    show the version and exit\n"
-    "\n"
-    "When Pelmark is running already, it opens FOLDER (or comes to the front)\n"
-    "and this start ends. The headless tools are in pelmark-cli (pelmark-cli --help).\n";
+const char kUsage[] = "Usage: pelmark [--no-splash] [FOLDER]\n"
+                      "Build, edit, preview and upload image slideshows for websites.\n"
+                      "\n"
+                      "  FOLDER       open this folder; a slideshow folder (one with _jas.js) is\n"
+                      "               imported as by Slideshow > Import Data From Javascript...\n"
+                      "               (a file stands for the folder it is in)\n"
+                      "  --no-splash  start without the splash window\n"
+                      "  -h, --help   show this help and exit\n"
+                      "  --version    show the version and exit\n"
+                      "\n"
+                      "When Pelmark is running already, it opens FOLDER (or comes to the front)\n"
+                      "and this start ends. The headless tools are in pelmark-cli (pelmark-cli --help).\n";
 
 // The folder the command line asks for: the one folder or file named (a
 // file manager's launcher may pass files); empty for none. Any option
@@ -73,7 +72,8 @@ QIcon Program_Icon()
     // installed tree or in the build tree.
     const QString bin = QApplication::applicationDirPath();
     for (const QString& path :
-         {QString(bin + QStringLiteral("/../share/icons/hicolor/scalable/apps/") + id + QStringLiteral(".svg")),
+         {QString(bin + QStringLiteral("/../share/icons/hicolor/scalable/apps/") + id +
+                  QStringLiteral(".svg")),
           QString(bin + QStringLiteral("/../icons/256x256/") + id + QStringLiteral(".png"))}) {
         if (QFileInfo::exists(path))
             return QIcon(path);
@@ -140,7 +140,8 @@ int main(int argc, char** argv)
     for (const QString& problem : std::as_const(problems))
         std::fprintf(stderr, "pelmark: %s\n", qPrintable(problem));
     if (!problems.isEmpty())
-        prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"), problems.join(QStringLiteral("\r\n")));
+        prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
+                        problems.join(QStringLiteral("\r\n")));
     if (!keptTemplates.isEmpty())
         prompter.inform(Prompter::Icon::Information, QStringLiteral(" TEMPLATES KEPT !"),
                         ProgramFolder_KeptTemplatesText(keptTemplates));

@@ -2,9 +2,9 @@
 // button has a name, buttons that look alike are told apart, and the states
 // the window shows by colour are in words too.
 
+#include "app/appstate.h"
 #include "app/frmMain.h"
 #include "app/mainwindowstate.h"
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/statecolours.h"
 #include "fakeprompter.h"
@@ -19,8 +19,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QListView>
-#include <QMenu>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>

@@ -81,9 +81,10 @@ void TestBrowser::demoSlideshowInTheBrowser()
     QVERIFY(browser.openPage());
     browser.setSize(1280, 900, false);
     browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), opened.first().toString()}});
-    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
-                               "document.getElementById('counter').textContent !== ''"),
-                            kCallTimeoutMs));
+    QVERIFY(
+        browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
+                           "document.getElementById('counter').textContent !== ''"),
+                        kCallTimeoutMs));
 
     // The first picture, loaded through the server, with its legend.
     QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(),
@@ -91,10 +92,12 @@ void TestBrowser::demoSlideshowInTheBrowser()
     QVERIFY(browser.waitFor(js("document.getElementById('slide').complete && "
                                "document.getElementById('slide').naturalWidth > 0"),
                             10000));
-    QVERIFY(browser.eval(js("document.getElementById('slide').src")).toString().endsWith(QStringLiteral(
-        "/spring_meadow.jpg")));
+    QVERIFY(browser.eval(js("document.getElementById('slide').src"))
+                .toString()
+                .endsWith(QStringLiteral("/spring_meadow.jpg")));
     const QString legend = browser.eval(js("document.getElementById('legend').innerText")).toString();
-    QVERIFY2(legend.contains(QStringLiteral("Spring: a meadow under a pale morning sun.")), qPrintable(legend));
+    QVERIFY2(legend.contains(QStringLiteral("Spring: a meadow under a pale morning sun.")),
+             qPrintable(legend));
     QVERIFY2(legend.contains(QStringLiteral("FileInfo: SPRING_MEADOW.JPG")), qPrintable(legend));
     QCOMPARE(browser.eval(js("document.getElementById('pagetitle').textContent")).toString(),
              QStringLiteral("Pelmark demo slideshow"));
@@ -106,8 +109,9 @@ void TestBrowser::demoSlideshowInTheBrowser()
                             10000));
     QCOMPARE(browser.eval(js("getComputedStyle(document.getElementById('thumbnails')).width")).toString(),
              QStringLiteral("144px"));
-    QCOMPARE(browser.eval(js("new Set(Array.prototype.map.call(document.querySelectorAll('#thumbnails img'), "
-                             "function (i) { return i.offsetTop; })).size"))
+    QCOMPARE(browser
+                 .eval(js("new Set(Array.prototype.map.call(document.querySelectorAll('#thumbnails img'), "
+                          "function (i) { return i.offsetTop; })).size"))
                  .toInt(),
              2);
     // The layout values of the style sheet and the background picture.
@@ -116,45 +120,59 @@ void TestBrowser::demoSlideshowInTheBrowser()
     QCOMPARE(browser.eval(js("getComputedStyle(document.getElementById('autoStop')).color")).toString(),
              QStringLiteral("rgb(255, 255, 0)"));
     // The picture may fill the space between the legend and the subtitle, no wider than the legend.
-    QCOMPARE(browser.eval(js("document.getElementById('slide').style.maxHeight")).toString(), QStringLiteral("673px"));
-    QCOMPARE(browser.eval(js("document.getElementById('slide').style.maxWidth")).toString(), QStringLiteral("708px"));
-    QVERIFY(browser.eval(js("document.getElementById('image').getBoundingClientRect().bottom <= "
-                            "document.getElementById('subtitle').getBoundingClientRect().top"))
+    QCOMPARE(browser.eval(js("document.getElementById('slide').style.maxHeight")).toString(),
+             QStringLiteral("673px"));
+    QCOMPARE(browser.eval(js("document.getElementById('slide').style.maxWidth")).toString(),
+             QStringLiteral("708px"));
+    QVERIFY(browser
+                .eval(js("document.getElementById('image').getBoundingClientRect().bottom <= "
+                         "document.getElementById('subtitle').getBoundingClientRect().top"))
                 .toBool());
-    QVERIFY(browser.eval(js("new Promise(function (done) { var i = new Image(); "
-                            "i.onload = function () { done(i.naturalHeight > 0); }; "
-                            "i.onerror = function () { done(false); }; "
-                            "i.src = '_layout/background_gradient.jpg'; })"))
+    QVERIFY(browser
+                .eval(js("new Promise(function (done) { var i = new Image(); "
+                         "i.onload = function () { done(i.naturalHeight > 0); }; "
+                         "i.onerror = function () { done(false); }; "
+                         "i.src = '_layout/background_gradient.jpg'; })"))
                 .toBool());
     browser.screenshot(QStringLiteral("desktop.png"));
 
     // "Auto" plays: the next picture after the interval, not at once.
     browser.eval(js("document.getElementById('autoStop').click()"));
-    QCOMPARE(browser.eval(js("document.getElementById('autoStop').textContent")).toString(), QStringLiteral("Stop"));
+    QCOMPARE(browser.eval(js("document.getElementById('autoStop').textContent")).toString(),
+             QStringLiteral("Stop"));
     QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(),
              QStringLiteral("1 / %1").arg(images));
     QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '2 / 4'"), 5000));
-    QVERIFY(browser.eval(js("document.getElementById('legend').innerText")).toString().contains(
-        QStringLiteral("Summer: green hills")));
-    QVERIFY(browser.eval(js("document.getElementById('slide').src")).toString().endsWith(QStringLiteral(
-        "/summer_hills.jpg")));
+    QVERIFY(browser.eval(js("document.getElementById('legend').innerText"))
+                .toString()
+                .contains(QStringLiteral("Summer: green hills")));
+    QVERIFY(browser.eval(js("document.getElementById('slide').src"))
+                .toString()
+                .endsWith(QStringLiteral("/summer_hills.jpg")));
 
     // The keys step and stop the show; with replay the show starts over after the last picture.
     browser.key(QStringLiteral("End"), 35);
-    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(), QStringLiteral("4 / 4"));
-    QCOMPARE(browser.eval(js("document.getElementById('autoStop').textContent")).toString(), QStringLiteral("Auto"));
+    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(),
+             QStringLiteral("4 / 4"));
+    QCOMPARE(browser.eval(js("document.getElementById('autoStop').textContent")).toString(),
+             QStringLiteral("Auto"));
     browser.eval(js("document.getElementById('autoStop').click()"));
     QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '1 / 4'"), 5000));
     browser.key(QStringLiteral("ArrowLeft"), 37);
-    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(), QStringLiteral("4 / 4"));
-    QCOMPARE(browser.eval(js("document.getElementById('autoStop').textContent")).toString(), QStringLiteral("Auto"));
+    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(),
+             QStringLiteral("4 / 4"));
+    QCOMPARE(browser.eval(js("document.getElementById('autoStop').textContent")).toString(),
+             QStringLiteral("Auto"));
     browser.key(QStringLiteral("ArrowRight"), 39);
-    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(), QStringLiteral("1 / 4"));
+    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(),
+             QStringLiteral("1 / 4"));
     // A click on a thumbnail shows its picture; "Next" goes on from there.
     browser.eval(js("document.querySelectorAll('#thumbnails img')[2].click()"));
-    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(), QStringLiteral("3 / 4"));
+    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(),
+             QStringLiteral("3 / 4"));
     browser.eval(js("document.getElementById('next').click()"));
-    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(), QStringLiteral("4 / 4"));
+    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(),
+             QStringLiteral("4 / 4"));
     // The address names the picture shown, so a reload stays on it.
     QCOMPARE(browser.eval(js("location.hash")).toString(), QStringLiteral("#4"));
     browser.page(QStringLiteral("Page.reload"));
@@ -173,13 +191,16 @@ void TestBrowser::demoSlideshowInTheBrowser()
                             kCallTimeoutMs));
     QCOMPARE(browser.eval(js("getComputedStyle(document.getElementById('image')).position")).toString(),
              QStringLiteral("static"));
-    QVERIFY(browser.eval(js("document.getElementById('slide').getBoundingClientRect().right <= 390")).toBool());
-    QVERIFY(browser.eval(js("document.getElementById('thumbnails').getBoundingClientRect().top > "
-                            "document.getElementById('slide').getBoundingClientRect().bottom"))
+    QVERIFY(
+        browser.eval(js("document.getElementById('slide').getBoundingClientRect().right <= 390")).toBool());
+    QVERIFY(browser
+                .eval(js("document.getElementById('thumbnails').getBoundingClientRect().top > "
+                         "document.getElementById('slide').getBoundingClientRect().bottom"))
                 .toBool());
     browser.screenshot(QStringLiteral("phone.png"));
-    const int y = browser.eval(js("Math.round(document.getElementById('slide').getBoundingClientRect().top + 40)"))
-                      .toInt();
+    const int y =
+        browser.eval(js("Math.round(document.getElementById('slide').getBoundingClientRect().top + 40)"))
+            .toInt();
     browser.swipe(300, 80, y);
     QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '2 / 4'"), 3000));
     browser.swipe(80, 300, y);
@@ -213,8 +234,8 @@ void TestBrowser::namesAndLegendsReachTheBrowserExactly()
     app.ImageFileRecords = {ImageFileRecord()};
     QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
     QCOMPARE(app.List1.items(), fixture.images);
-    const QStringList legends{QStringLiteral("Anna M\u00fcller \u2013 caf\u00e9"), QStringLiteral("\u00c6r\u00f8 \u00a9"),
-                              QStringLiteral("C:\\users\\x")};
+    const QStringList legends{QStringLiteral("Anna M\u00fcller \u2013 caf\u00e9"),
+                              QStringLiteral("\u00c6r\u00f8 \u00a9"), QStringLiteral("C:\\users\\x")};
     for (int i = 0; i < legends.size(); ++i)
         app.ImageFileRecords[ImageFileRecords_IndexOf(app, fixture.images.at(i))].Legend = legends.at(i);
     prompter.clear();
@@ -227,15 +248,17 @@ void TestBrowser::namesAndLegendsReachTheBrowserExactly()
     QVERIFY(browser.openPage());
     browser.setSize(1280, 900, false);
     browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), opened.first().toString()}});
-    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
-                               "document.getElementById('counter').textContent !== ''"),
-                            kCallTimeoutMs));
+    QVERIFY(
+        browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
+                           "document.getElementById('counter').textContent !== ''"),
+                        kCallTimeoutMs));
     // Every thumbnail loads: no picture is asked for by a wrong name.
     QVERIFY(browser.waitFor(js("Array.prototype.every.call(document.querySelectorAll('#thumbnails img'), "
                                "function (i) { return i.complete; })"),
                             10000));
-    QCOMPARE(browser.eval(js("Array.prototype.filter.call(document.querySelectorAll('#thumbnails img'), "
-                             "function (i) { return i.naturalWidth > 0; }).length"))
+    QCOMPARE(browser
+                 .eval(js("Array.prototype.filter.call(document.querySelectorAll('#thumbnails img'), "
+                          "function (i) { return i.naturalWidth > 0; }).length"))
                  .toInt(),
              3);
     for (int i = 0; i < legends.size(); ++i) {
@@ -243,10 +266,12 @@ void TestBrowser::namesAndLegendsReachTheBrowserExactly()
         QVERIFY(browser.waitFor(js("document.getElementById('slide').complete && "
                                    "document.getElementById('slide').naturalWidth > 0"),
                                 10000));
-        QCOMPARE(browser.eval(js("jasSlideshow.images[jasSlideshow.current][0]")).toString(), fixture.images.at(i));
+        QCOMPARE(browser.eval(js("jasSlideshow.images[jasSlideshow.current][0]")).toString(),
+                 fixture.images.at(i));
         const QString legend = browser.eval(js("document.getElementById('legend').innerText")).toString();
         QVERIFY2(legend.split(u'\n').first().trimmed() == legends.at(i), qPrintable(legend));
-        QVERIFY2(legend.contains(QStringLiteral("FileInfo: ") + fixture.images.at(i).toUpper()), qPrintable(legend));
+        QVERIFY2(legend.contains(QStringLiteral("FileInfo: ") + fixture.images.at(i).toUpper()),
+                 qPrintable(legend));
     }
 }
 
@@ -275,8 +300,8 @@ void TestBrowser::editedLegendInTheBrowser()
 
     // The first picture's legend edited in the legend editor: an accent, a
     // dash outside ASCII and a "<" that is no tag, on two lines.
-    const QString typed = QStringLiteral("Café au lait – 3 < 4") + QStringLiteral("\r\n") +
-                          QStringLiteral("Second line é");
+    const QString typed =
+        QStringLiteral("Café au lait – 3 < 4") + QStringLiteral("\r\n") + QStringLiteral("Second line é");
     LegendEditor editor(app);
     editor.load();
     QString box;
@@ -340,9 +365,12 @@ void TestBrowser::copiesAltTextKeyboardAndAddress()
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
     QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
-    const QStringList legends{QStringLiteral("A <b>red</b> roof<BR>in the rain"), QStringLiteral("legend."),
-                              QStringLiteral("Caf\u00e9 &amp; 'friends'"), QStringLiteral("Four"),
-                              QStringLiteral("Five"), QStringLiteral("Six")};
+    const QStringList legends{QStringLiteral("A <b>red</b> roof<BR>in the rain"),
+                              QStringLiteral("legend."),
+                              QStringLiteral("Caf\u00e9 &amp; 'friends'"),
+                              QStringLiteral("Four"),
+                              QStringLiteral("Five"),
+                              QStringLiteral("Six")};
     for (int i = 0; i < legends.size(); ++i)
         app.ImageFileRecords[ImageFileRecords_IndexOf(app, fixture.images.at(i))].Legend = legends.at(i);
     app.SlideshowChanged = true;
@@ -362,8 +390,8 @@ void TestBrowser::copiesAltTextKeyboardAndAddress()
                                "document.getElementById('counter').textContent === '1 / 6'"),
                             kCallTimeoutMs));
     // The copy for this screen, with its size, and the picture in the address.
-    QVERIFY(browser.waitFor(js("document.getElementById('slide').currentSrc.indexOf('/_jas_img/m_p1.jpg') > 0"),
-                            10000));
+    QVERIFY(browser.waitFor(
+        js("document.getElementById('slide').currentSrc.indexOf('/_jas_img/m_p1.jpg') > 0"), 10000));
     QCOMPARE(browser.eval(js("document.getElementById('slide').getAttribute('fetchpriority')")).toString(),
              QStringLiteral("high"));
     QVERIFY(browser.eval(js("document.getElementById('slide').width > 0")).toBool());
@@ -378,8 +406,9 @@ void TestBrowser::copiesAltTextKeyboardAndAddress()
     QCOMPARE(browser.eval(js("document.getElementById('legend').getAttribute('aria-live')")).toString(),
              QStringLiteral("polite"));
     // Thumbnails: lazily loaded copies with their sizes, each inside a button.
-    QCOMPARE(browser.eval(js("document.querySelectorAll('#thumbnails button img[loading=lazy][width][height]')"
-                             ".length"))
+    QCOMPARE(browser
+                 .eval(js("document.querySelectorAll('#thumbnails button img[loading=lazy][width][height]')"
+                          ".length"))
                  .toInt(),
              6);
 
@@ -388,16 +417,19 @@ void TestBrowser::copiesAltTextKeyboardAndAddress()
                     ".querySelector('button').focus()"));
     for (int i = 1; i < 5; ++i)
         browser.key(QStringLiteral("Tab"), 9);
-    QCOMPARE(browser.eval(js("Array.prototype.indexOf.call(document.querySelectorAll('#thumbnails button'), "
-                             "document.activeElement)"))
+    QCOMPARE(browser
+                 .eval(js("Array.prototype.indexOf.call(document.querySelectorAll('#thumbnails button'), "
+                          "document.activeElement)"))
                  .toInt(),
              4);
     QVERIFY(browser.eval(js("getComputedStyle(document.activeElement).outlineStyle !== 'none'")).toBool());
     for (const char* type : {"keyDown", "keyUp"})
         browser.page(QStringLiteral("Input.dispatchKeyEvent"),
-                     {{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("key"), QStringLiteral("Enter")},
+                     {{QStringLiteral("type"), QLatin1String(type)},
+                      {QStringLiteral("key"), QStringLiteral("Enter")},
                       {QStringLiteral("code"), QStringLiteral("Enter")},
-                      {QStringLiteral("windowsVirtualKeyCode"), 13}, {QStringLiteral("text"), QStringLiteral("\r")}});
+                      {QStringLiteral("windowsVirtualKeyCode"), 13},
+                      {QStringLiteral("text"), QStringLiteral("\r")}});
     QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '5 / 6'"), 3000));
     QCOMPARE(browser.eval(js("location.hash")).toString(), QStringLiteral("#5"));
     browser.screenshot(QStringLiteral("copies-desktop.png"));
@@ -406,12 +438,14 @@ void TestBrowser::copiesAltTextKeyboardAndAddress()
     browser.page(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), QStringLiteral("about:blank")}});
     browser.page(QStringLiteral("Page.navigate"),
                  {{QStringLiteral("url"), address.section(u'#', 0, 0) + QStringLiteral("#5")}});
-    QVERIFY(browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
-                               "document.getElementById('counter').textContent === '5 / 6'"),
-                            kCallTimeoutMs));
+    QVERIFY(
+        browser.waitFor(js("document.readyState === 'complete' && !!document.getElementById('counter') && "
+                           "document.getElementById('counter').textContent === '5 / 6'"),
+                        kCallTimeoutMs));
     QVERIFY(browser.eval(js("document.getElementById('slide').currentSrc.indexOf('p5.jpg') > 0")).toBool());
     browser.eval(js("document.getElementById('next').click()"));
-    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(), QStringLiteral("6 / 6"));
+    QCOMPARE(browser.eval(js("document.getElementById('counter').textContent")).toString(),
+             QStringLiteral("6 / 6"));
     QCOMPARE(browser.eval(js("location.hash")).toString(), QStringLiteral("#6"));
     browser.eval(js("history.back()"));
     QVERIFY(browser.waitFor(js("document.getElementById('counter').textContent === '5 / 6'"), 3000));
@@ -425,8 +459,10 @@ void TestBrowser::copiesAltTextKeyboardAndAddress()
                                "document.getElementById('slide').complete && "
                                "document.getElementById('slide').naturalWidth > 0"),
                             kCallTimeoutMs));
-    QVERIFY(browser.eval(js("document.getElementById('slide').getBoundingClientRect().width > 300")).toBool());
-    QVERIFY(browser.eval(js("document.getElementById('slide').getBoundingClientRect().right <= 390")).toBool());
+    QVERIFY(
+        browser.eval(js("document.getElementById('slide').getBoundingClientRect().width > 300")).toBool());
+    QVERIFY(
+        browser.eval(js("document.getElementById('slide').getBoundingClientRect().right <= 390")).toBool());
     browser.screenshot(QStringLiteral("copies-phone.png"));
 }
 

@@ -30,7 +30,7 @@ class TestCli : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void commandLineErrors_data();
     void commandLineErrors();
     void helpAndVersion();
@@ -50,12 +50,13 @@ void TestCli::commandLineErrors_data()
     QTest::newRow("nothing") << QStringList() << QStringLiteral("no command given");
     QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")}
                                      << QStringLiteral("unknown command 'frobnicate'");
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("--maybe"), QStringLiteral("open"), QStringLiteral("x")}
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--maybe"), QStringLiteral("open"),
+                                                   QStringLiteral("x")}
                                     << QStringLiteral("unknown option '--maybe'");
-    QTest::newRow("open without folder") << QStringList{QStringLiteral("open")}
-                                         << QStringLiteral("open needs exactly one FOLDER");
-    QTest::newRow("yes and no") << QStringList{QStringLiteral("--yes"), QStringLiteral("--no"), QStringLiteral("open"),
-                                               QStringLiteral("x")}
+    QTest::newRow("open without folder")
+        << QStringList{QStringLiteral("open")} << QStringLiteral("open needs exactly one FOLDER");
+    QTest::newRow("yes and no") << QStringList{QStringLiteral("--yes"), QStringLiteral("--no"),
+                                               QStringLiteral("open"), QStringLiteral("x")}
                                 << QStringLiteral("--yes and --no cannot be given together");
 }
 
@@ -88,8 +89,9 @@ void TestCli::openReportsACurrentSlideshow()
     const QByteArray js = readBytes(folder + QStringLiteral("_jas.js"));
     const Run r = cli({QStringLiteral("open"), folder});
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.out.contains(QStringLiteral("Images in the folder: 3\nImages in the slideshow: 3\nRepairs made: none\n"
-                                           "Result: opened\n")),
+    QVERIFY2(r.out.contains(
+                 QStringLiteral("Images in the folder: 3\nImages in the slideshow: 3\nRepairs made: none\n"
+                                "Result: opened\n")),
              qPrintable(r.out + r.err));
     QVERIFY2(r.out.contains(QStringLiteral("SYSTEM FILES OK !")), qPrintable(r.out));
     QCOMPARE(readBytes(folder + QStringLiteral("_jas.js")), js);
@@ -100,18 +102,21 @@ void TestCli::saveWritesTheSlideshow()
 {
     TestEnv env;
     SlideshowFixture fixture;
-    fixture.legends = QStringList{QStringLiteral("Fjord \u00e6 at dawn."), QStringLiteral("Second."), QStringLiteral("Third!")};
+    fixture.legends = QStringList{QStringLiteral("Fjord \u00e6 at dawn."), QStringLiteral("Second."),
+                                  QStringLiteral("Third!")};
     const QString folder = makeSlideshow(env, fixture);
     QFile::remove(folder + QStringLiteral("index.htm"));
     QVERIFY(QFile::remove(folder + QStringLiteral("c.jpg")));
 
     const Run r = cli({QStringLiteral("--yes"), QStringLiteral("save"), folder});
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.out.contains(QStringLiteral("Images in the folder: 2\nImages in the slideshow: 2\nRepairs made: none\n"
-                                           "Result: opened and saved\n")),
+    QVERIFY2(r.out.contains(
+                 QStringLiteral("Images in the folder: 2\nImages in the slideshow: 2\nRepairs made: none\n"
+                                "Result: opened and saved\n")),
              qPrintable(r.out + r.err));
     const QByteArray js = readBytes(folder + QStringLiteral("_jas.js"));
-    QVERIFY(js.contains("[\"a.jpg\",\"Fjord &aelig; at dawn.<br><font style='font-size:10px'><i>FileInfo: </i><b>A.JPG</b>"));
+    QVERIFY(js.contains(
+        "[\"a.jpg\",\"Fjord &aelig; at dawn.<br><font style='font-size:10px'><i>FileInfo: </i><b>A.JPG</b>"));
     QVERIFY(js.contains("\", \"\"],\r\n[\"b.jpg\",\"Second.<br>"));
     QVERIFY(!js.contains("c.jpg"));
     QVERIFY(js.contains("//this.stopSlideshow();//Disable replay"));
@@ -140,7 +145,8 @@ void TestCli::openStartsNoDesktopProgram()
     fixture.extraPageLine = true;
     const QString folder = makeSlideshow(env, fixture);
     const QString marker = env.root() + QStringLiteral("/viewer-started");
-    const QString viewer = env.writeFile(QStringLiteral("viewer.sh"), "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
+    const QString viewer =
+        env.writeFile(QStringLiteral("viewer.sh"), "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
     QFile::setPermissions(viewer, QFile::permissions(viewer) | QFileDevice::ExeOwner);
     env.writeFile(QStringLiteral("home/.config/Pelmark/Pelmark.ini"),
                   "[User]\nTextViewer=" + viewer.toUtf8() + "\n");
@@ -158,10 +164,11 @@ void TestCli::openFailures_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing folder") << QStringLiteral("missing") << QStringLiteral("pelmark-cli: no such folder: ");
+    QTest::newRow("missing folder") << QStringLiteral("missing")
+                                    << QStringLiteral("pelmark-cli: no such folder: ");
     QTest::newRow("no _jas.js") << QStringLiteral("plain") << QStringLiteral("pelmark-cli: no _jas.js in ");
-    QTest::newRow("invalid JavaScript") << QStringLiteral("invalid")
-                                        << QStringLiteral("pelmark-cli: the slideshow could not be opened");
+    QTest::newRow("invalid JavaScript")
+        << QStringLiteral("invalid") << QStringLiteral("pelmark-cli: the slideshow could not be opened");
     QTest::newRow("no images") << QStringLiteral("noimages")
                                << QStringLiteral("pelmark-cli: the folder holds no image files");
 }
@@ -201,25 +208,30 @@ void TestCli::withoutTheToolsModule()
     TestEnv env;
     const QString folder = makeSlideshow(env, SlideshowFixture());
     const QString bin = env.makeFolder(QStringLiteral("alone/bin"));
-    QVERIFY(QFile::copy(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"), bin + QStringLiteral("/pelmark-cli")));
+    QVERIFY(
+        QFile::copy(QStringLiteral(PELMARK_BIN_DIR "/pelmark-cli"), bin + QStringLiteral("/pelmark-cli")));
     const QString alone = bin + QStringLiteral("/pelmark-cli");
 
     Run r = Process_Run(alone, {QStringLiteral("open"), folder});
-    QVERIFY2(r.exitCode == 0 && r.out.contains(QStringLiteral("Result: opened\n")), qPrintable(r.out + r.err));
+    QVERIFY2(r.exitCode == 0 && r.out.contains(QStringLiteral("Result: opened\n")),
+             qPrintable(r.out + r.err));
 
     r = Process_Run(alone, {QStringLiteral("image-info"), folder});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.startsWith(QStringLiteral("pelmark-cli: the tools module could not be loaded: ")), qPrintable(r.err));
+    QVERIFY2(r.err.startsWith(QStringLiteral("pelmark-cli: the tools module could not be loaded: ")),
+             qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
 
     r = Process_Run(alone, {QStringLiteral("upload"), folder, QStringLiteral("--dry-run")});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.startsWith(QStringLiteral("pelmark-cli: the tools module could not be loaded: ")), qPrintable(r.err));
+    QVERIFY2(r.err.startsWith(QStringLiteral("pelmark-cli: the tools module could not be loaded: ")),
+             qPrintable(r.err));
 
     // The pictures have no display copies yet: the save is done, and the
     // warning on the copies names the missing module.
     r = Process_Run(alone, {QStringLiteral("--yes"), QStringLiteral("save"), folder});
-    QVERIFY2(r.exitCode == 0 && r.out.contains(QStringLiteral("Result: opened and saved\n")), qPrintable(r.out + r.err));
+    QVERIFY2(r.exitCode == 0 && r.out.contains(QStringLiteral("Result: opened and saved\n")),
+             qPrintable(r.out + r.err));
     QVERIFY2(r.out.contains(QStringLiteral("DISPLAY COPIES !")) &&
                  r.out.contains(QStringLiteral("the tools module could not be loaded")),
              qPrintable(r.out));

@@ -4,17 +4,17 @@
 #include "colours/frmColor.h"
 #include "fakeprompter.h"
 #include "platform/launcher.h"
-#include "upload/ftpdata.h"
 #include "platform/paths.h"
 #include "preview/debugmenu.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
+#include "upload/ftpdata.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>

@@ -2,9 +2,9 @@
 // the one program per user that a second start hands its folder to, and the
 // folder opened in the main window as the start asks.
 
+#include "app/appstate.h"
 #include "app/frmMain.h"
 #include "app/guiinstance.h"
-#include "app/appstate.h"
 #include "app/mainwindowstate.h"
 #include "fakeprompter.h"
 #include "processrun.h"
@@ -14,11 +14,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
 #include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -84,7 +84,8 @@ void TestDesktopStart::helpPrintsUsageWithoutAWindow()
     options.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     const ProcessRun run = Process_Run(kPelmark, option.split(u' '), options);
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.startsWith(QStringLiteral("Usage: pelmark [--no-splash] [FOLDER]\n")), qPrintable(run.out));
+    QVERIFY2(run.out.startsWith(QStringLiteral("Usage: pelmark [--no-splash] [FOLDER]\n")),
+             qPrintable(run.out));
     QVERIFY(run.out.contains(QStringLiteral("--version")));
     QVERIFY(run.err.isEmpty());
 }
@@ -186,8 +187,8 @@ void TestDesktopStart::openFolderImportsASlideshowFolder()
     FakePrompter prompter;
     auto app = std::make_unique<AppState>(prompter);
     SlideshowFixture::installTemplates(env.programFolder());
-    const QString show =
-        QDir::cleanPath(SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site/slideshow/show")));
+    const QString show = QDir::cleanPath(
+        SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site/slideshow/show")));
     QPointer<frmMain> w = new frmMain(*app);
     w->show();
 

@@ -3,20 +3,20 @@
 // that cannot be read reported without costing the save, and the page that
 // names the first picture.
 
-#include "app/siteaddress.h"
 #include "app/appstate.h"
+#include "app/siteaddress.h"
 #include "fakeprompter.h"
 #include "ftpserver.h"
-#include "slideshow/displaycopies.h"
 #include "images/guidisplaycopies.h"
+#include "platform/textfile.h"
+#include "processrun.h"
+#include "slideshow/displaycopies.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
-#include "platform/textfile.h"
 #include "slideshow/save.h"
-#include "upload/upload.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
-#include "processrun.h"
+#include "upload/upload.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -71,7 +71,7 @@ class TestDisplayCopies : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
     void copiesFitTheirBoxes();
@@ -109,11 +109,16 @@ void TestDisplayCopies::linksInTheCopiesFolderAreNeverWrittenThrough_data()
 {
     QTest::addColumn<QString>("link");   // below the slideshow folder
     QTest::addColumn<QString>("target"); // below the outside folder
-    QTest::newRow("named like the manifest") << QStringLiteral("_jas_img/_jas_img.txt") << QStringLiteral("notes.txt");
-    QTest::newRow("named like the script") << QStringLiteral("_jas_img/_jas_img.js") << QStringLiteral("notes.txt");
-    QTest::newRow("named like a copy") << QStringLiteral("_jas_img/m_wide.jpg") << QStringLiteral("photo.jpg");
-    QTest::newRow("named like a copy, other case") << QStringLiteral("_jas_img/T_WIDE.JPG") << QStringLiteral("photo.jpg");
-    QTest::newRow("dangling, named like a copy") << QStringLiteral("_jas_img/l_wide.jpg") << QStringLiteral("new.jpg");
+    QTest::newRow("named like the manifest")
+        << QStringLiteral("_jas_img/_jas_img.txt") << QStringLiteral("notes.txt");
+    QTest::newRow("named like the script")
+        << QStringLiteral("_jas_img/_jas_img.js") << QStringLiteral("notes.txt");
+    QTest::newRow("named like a copy")
+        << QStringLiteral("_jas_img/m_wide.jpg") << QStringLiteral("photo.jpg");
+    QTest::newRow("named like a copy, other case")
+        << QStringLiteral("_jas_img/T_WIDE.JPG") << QStringLiteral("photo.jpg");
+    QTest::newRow("dangling, named like a copy")
+        << QStringLiteral("_jas_img/l_wide.jpg") << QStringLiteral("new.jpg");
     QTest::newRow("the copies folder itself") << QStringLiteral("_jas_img") << QString();
 }
 
@@ -141,9 +146,12 @@ void TestDisplayCopies::linksInTheCopiesFolderAreNeverWrittenThrough()
     for (const QString& name : QDir(copies).entryList(QDir::Files | QDir::System | QDir::Hidden))
         QVERIFY2(!QFileInfo(copies + name).isSymLink(), qPrintable(name));
     for (const char* name : {"_jas_img.txt", "_jas_img.js", "m_wide.jpg", "t_wide.jpg", "l_wide.jpg"})
-        QVERIFY2(QFileInfo(copies + QLatin1String(name)).isFile() && QFileInfo(copies + QLatin1String(name)).size() > 0, name);
+        QVERIFY2(QFileInfo(copies + QLatin1String(name)).isFile() &&
+                     QFileInfo(copies + QLatin1String(name)).size() > 0,
+                 name);
     QCOMPARE(sizeOf(copies + QStringLiteral("m_wide.jpg")).width(), DisplayCopies_DisplayBox(*m_app).width());
-    QVERIFY2(!m_prompter->titles().contains(QStringLiteral(" DISPLAY COPIES !")), qPrintable(m_prompter->titles().join(u',')));
+    QVERIFY2(!m_prompter->titles().contains(QStringLiteral(" DISPLAY COPIES !")),
+             qPrintable(m_prompter->titles().join(u',')));
 }
 
 void TestDisplayCopies::init()
@@ -244,13 +252,14 @@ void TestDisplayCopies::copiesOfEveryNameFormStay()
     QVERIFY(scan.save(m_folder + QStringLiteral("scan.bmp"), "bmp"));
     writePhoto(m_folder + QStringLiteral("Shout.JPG"), QSize(160, 120), 40);
     writePhoto(m_folder + QStringLiteral("twice.jpg.jpg"), QSize(160, 120), 80);
-    const QStringList names{QStringLiteral("scan.bmp"), QStringLiteral("Shout.JPG"), QStringLiteral("twice.jpg.jpg")};
+    const QStringList names{QStringLiteral("scan.bmp"), QStringLiteral("Shout.JPG"),
+                            QStringLiteral("twice.jpg.jpg")};
     const DisplayCopiesResult first = DisplayCopies_Update(*m_app, names);
     QVERIFY2(first.ok, qPrintable(first.reason));
     QCOMPARE(first.made, 3);
     const QString copies = m_folder + QStringLiteral("_jas_img/");
-    const QStringList expected{QStringLiteral("t_scan.bmp.jpg"), QStringLiteral("m_scan.bmp.jpg"),
-                               QStringLiteral("t_Shout.JPG"),    QStringLiteral("m_Shout.JPG"),
+    const QStringList expected{QStringLiteral("t_scan.bmp.jpg"),  QStringLiteral("m_scan.bmp.jpg"),
+                               QStringLiteral("t_Shout.JPG"),     QStringLiteral("m_Shout.JPG"),
                                QStringLiteral("t_twice.jpg.jpg"), QStringLiteral("m_twice.jpg.jpg")};
     for (const QString& copy : expected)
         QVERIFY2(QFileInfo::exists(copies + copy), qPrintable(copy));
@@ -265,7 +274,8 @@ void TestDisplayCopies::copiesOfEveryNameFormStay()
 void TestDisplayCopies::cameraOrientationIsApplied()
 {
     writeTurnedPhoto(m_folder + QStringLiteral("wide.jpg"), QSize(1800, 1200));
-    QCOMPARE(QImageReader(m_folder + QStringLiteral("wide.jpg")).transformation(), QImageIOHandler::TransformationRotate90);
+    QCOMPARE(QImageReader(m_folder + QStringLiteral("wide.jpg")).transformation(),
+             QImageIOHandler::TransformationRotate90);
     const DisplayCopiesResult r = DisplayCopies_Update(*m_app, {QStringLiteral("wide.jpg")});
     QVERIFY2(r.ok, qPrintable(r.reason));
     // The copies stand upright and carry no orientation of their own.
@@ -274,7 +284,8 @@ void TestDisplayCopies::cameraOrientationIsApplied()
         reader.setAutoTransform(true);
         const QImage copy = reader.read();
         QVERIFY2(copy.height() > copy.width(), name);
-        QCOMPARE(QImageReader(m_folder + QStringLiteral("_jas_img/") + QLatin1String(name)).size(), copy.size());
+        QCOMPARE(QImageReader(m_folder + QStringLiteral("_jas_img/") + QLatin1String(name)).size(),
+                 copy.size());
     }
     QFile script(m_folder + QStringLiteral("_jas_img/_jas_img.js"));
     QVERIFY(script.open(QIODevice::ReadOnly));
@@ -363,7 +374,8 @@ void TestDisplayCopies::pageNamesTheFirstPicture()
              qPrintable(picture));
     QVERIFY(text.contains(QStringLiteral("width=\"%1\" height=\"%2\"").arg(m.width()).arg(m.height())));
     QVERIFY(text.contains(QStringLiteral("fetchpriority=\"high\"")));
-    QVERIFY2(text.contains(QStringLiteral("alt=\"Lake Geneva &amp; &quot;the&quot; Alps at dawn\"")), qPrintable(picture));
+    QVERIFY2(text.contains(QStringLiteral("alt=\"Lake Geneva &amp; &quot;the&quot; Alps at dawn\"")),
+             qPrintable(picture));
     QVERIFY2(text.contains(QStringLiteral("<meta name=\"description\" content=\"Fixture Slideshow")),
              qPrintable(text));
 }
@@ -411,14 +423,21 @@ void TestDisplayCopies::altText_data()
 {
     QTest::addColumn<QString>("legend");
     QTest::addColumn<QString>("alt");
-    QTest::newRow("default legend") << "legend." << "a.jpg";
-    QTest::newRow("dummy legend") << "legend..." << "a.jpg";
-    QTest::newRow("empty") << "" << "a.jpg";
-    QTest::newRow("markup and breaks") << "<i>Snow</i><BR>on <b>peaks</b>" << "Snow on peaks";
-    QTest::newRow("file info cut") << "Hut<br><font style='font-size:10px'><i>FileInfo: </i><b>A.JPG</b></font>"
-                                   << "Hut";
-    QTest::newRow("entities") << "Bl&aring;b&aelig;r &#233; &amp; &lt;bar&gt;" << "Bl\u00e5b\u00e6r \u00e9 & <bar>";
-    QTest::newRow("legend word inside") << "legend of the hut" << "legend of the hut";
+    QTest::newRow("default legend") << "legend."
+                                    << "a.jpg";
+    QTest::newRow("dummy legend") << "legend..."
+                                  << "a.jpg";
+    QTest::newRow("empty") << ""
+                           << "a.jpg";
+    QTest::newRow("markup and breaks") << "<i>Snow</i><BR>on <b>peaks</b>"
+                                       << "Snow on peaks";
+    QTest::newRow("file info cut")
+        << "Hut<br><font style='font-size:10px'><i>FileInfo: </i><b>A.JPG</b></font>"
+        << "Hut";
+    QTest::newRow("entities") << "Bl&aring;b&aelig;r &#233; &amp; &lt;bar&gt;"
+                              << "Bl\u00e5b\u00e6r \u00e9 & <bar>";
+    QTest::newRow("legend word inside") << "legend of the hut"
+                                        << "legend of the hut";
 }
 
 void TestDisplayCopies::altText()

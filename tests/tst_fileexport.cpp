@@ -1,9 +1,8 @@
-#include "showsession.h"
-
 #include "app/appstate.h"
 #include "images/thumbnailgrid.h"
 #include "legends/fileexport.h"
 #include "platform/textfile.h"
+#include "showsession.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"

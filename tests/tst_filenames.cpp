@@ -45,7 +45,10 @@ QString makeFolder(const TestEnv& env, AppState& app, const QStringList& names)
     return FileFolder_Make(env, app, QStringLiteral("images"), names);
 }
 
-QStringList filesIn(const QString& folder) { return FileFolder_Names(folder, QDir::Files); }
+QStringList filesIn(const QString& folder)
+{
+    return FileFolder_Names(folder, QDir::Files);
+}
 
 void selectEntry(AppState& app, const QString& name)
 {

@@ -49,7 +49,10 @@ QString makeFolder(const TestEnv& env, AppState& app, const QStringList& names)
     return FileFolder_Make(env, app, QStringLiteral("batch"), names);
 }
 
-QStringList filesIn(const QString& folder) { return FileFolder_Names(folder); }
+QStringList filesIn(const QString& folder)
+{
+    return FileFolder_Names(folder);
+}
 
 void selectAll(AppState& app)
 {

@@ -3,14 +3,11 @@
 // legend controls, on a slideshow of real photos. With PELMARK_SCREENSHOT_DIR
 // set, the windows are saved as pictures there to be looked at.
 
-#include "showsession.h"
-#include "windowtest.h"
-
 #include "app/appstate.h"
 #include "app/frmMain.h"
 #include "app/navigation.h"
-#include "legends/frmImg.h"
 #include "images/thumbnailgrid.h"
+#include "legends/frmImg.h"
 #include "legends/frmLegend.h"
 #include "legends/guilegendlook.h"
 #include "legends/guipicture.h"
@@ -18,10 +15,12 @@
 #include "legends/legendmain.h"
 #include "legends/legendtext.h"
 #include "platform/textfile.h"
+#include "showsession.h"
 #include "slideshow/frmInsertOptions.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,13 +33,13 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>

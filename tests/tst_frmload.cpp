@@ -61,7 +61,7 @@ class TestFrmLoad : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void looksLikeASplash();
     void fadeTicksToFullOpacityAndStops();
     void clickShowsTheMainWindowOnce();

@@ -1,9 +1,9 @@
 #include "app/appstate.h"
-#include "base/statecolours.h"
 #include "app/frmMain.h"
+#include "app/mainwindowstate.h"
 #include "base/helpers.h"
 #include "base/settings.h"
-#include "app/mainwindowstate.h"
+#include "base/statecolours.h"
 #include "fakeprompter.h"
 #include "platform/paths.h"
 #include "slideshowfixture.h"
@@ -19,14 +19,14 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
-#include <QScreen>
-#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 
@@ -50,10 +50,7 @@ struct World
     FakePrompter prompter;
     std::unique_ptr<AppState> app;
 
-    World()
-    {
-        app = std::make_unique<AppState>(prompter);
-    }
+    World() { app = std::make_unique<AppState>(prompter); }
     // A slideshow folder the window starts in, and a folder for batch work.
     QString slideshow;
     QString batch;
@@ -188,8 +185,9 @@ void TestFrmMain::aLargerWindowGivesItsRoomToTheLists()
     };
     const auto size = [w](const char* name) { return w->findChild<QWidget*>(QLatin1String(name))->size(); };
     const char* const lists[] = {"Dir1", "File1", "List1"};
-    const char* const rows[] = {"cmdImageMode", "cmdList1Function(0)", "cmdList1Function(6)",
-                                "cmdValidateTitles(0)", "InfoLine", "cmdImgThumbnails(1)"};
+    const char* const rows[] = {
+        "cmdImageMode", "cmdList1Function(0)", "cmdList1Function(6)", "cmdValidateTitles(0)",
+        "InfoLine",     "cmdImgThumbnails(1)"};
     QMap<QString, QSize> listSizes;
     QMap<QString, QSize> rowSizes;
     QMap<QString, QPoint> rowPlaces;
@@ -248,7 +246,8 @@ void TestFrmMain::sizeAndPlaceAreKeptForTheNextStart()
     const QRect fileList = w->findChild<QWidget*>(QStringLiteral("File1"))->geometry();
     QVERIFY(w->close());
     flushDeletes();
-    QCOMPARE(WindowPlace_Parse(world.app->settings.read(QStringLiteral("MainWindowPlace"), QString())).size(), larger);
+    QCOMPARE(WindowPlace_Parse(world.app->settings.read(QStringLiteral("MainWindowPlace"), QString())).size(),
+             larger);
 
     auto* again = new frmMain(*world.app);
     again->show();
@@ -567,9 +566,10 @@ void TestFrmMain::modeButtonGoesToBatchAndBack()
     QCOMPARE(child<QLabel>(w, "InfoLine")->text(), QStringLiteral(" Folder contains 1 Files"));
     QCOMPARE(child(w, "File1")->geometry(), QRect(6135 / 15, 405 / 15, 7000 / 15, 6540 / 15));
     QCOMPARE(child(w, "Dir1")->height(), 2790 / 15);
-    for (const char* name : {"List1", "txtJaSLegend", "Label(1)", "panelImg", "panelBatch",
-                             "cmdList1Function(0)", "cmdList1Function(4)", "cmdList1Function(5)",
-                             "cmdList1Function(6)", "cmdInsertBreak", "cmdValidateTitles(0)", "cmdValidateTitles(1)"})
+    for (const char* name :
+         {"List1", "txtJaSLegend", "Label(1)", "panelImg", "panelBatch", "cmdList1Function(0)",
+          "cmdList1Function(4)", "cmdList1Function(5)", "cmdList1Function(6)", "cmdInsertBreak",
+          "cmdValidateTitles(0)", "cmdValidateTitles(1)"})
         QVERIFY2(!child(w, name)->isVisible(), name);
     QVERIFY(child(w, "panelDateTime")->isVisible());
     QVERIFY(menuVisible(w, "m_file"));
@@ -588,8 +588,9 @@ void TestFrmMain::modeButtonGoesToBatchAndBack()
              QStringLiteral(" Folder contains 3 JPG, GIF or BMP Files"));
     QCOMPARE(child(w, "File1")->geometry(), QRect(6135 / 15, 405 / 15, 3480 / 15, 5295 / 15));
     QCOMPARE(child(w, "Dir1")->height(), 3240 / 15);
-    for (const char* name : {"List1", "txtJaSLegend", "Label(1)", "panelImg", "cmdList1Function(0)",
-                             "cmdList1Function(4)", "cmdList1Function(6)", "cmdInsertBreak", "cmdValidateTitles(0)"})
+    for (const char* name :
+         {"List1", "txtJaSLegend", "Label(1)", "panelImg", "cmdList1Function(0)", "cmdList1Function(4)",
+          "cmdList1Function(6)", "cmdInsertBreak", "cmdValidateTitles(0)"})
         QVERIFY2(child(w, name)->isVisible(), name);
     QVERIFY(!child(w, "panelDateTime")->isVisible());
     QVERIFY(!child(w, "cmdValidateTitles(0)")->isEnabled());
@@ -845,8 +846,8 @@ void TestFrmMain::javaListMouseUpCountsTheSelection()
     auto* w = new frmMain(*world.app);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    world.app->List1.setItems({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
-                               QStringLiteral("d.jpg")});
+    world.app->List1.setItems(
+        {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("d.jpg")});
     world.app->NoImageFiles = noImageFiles;
     auto* view = child<QListView>(w, "List1");
     const auto centre = [view](int row) { return view->visualRect(view->model()->index(row, 0)).center(); };
@@ -910,7 +911,8 @@ void TestFrmMain::batchModeSaveWritesWhatImageModeWrites()
     QCOMPARE(world.app->File1.items(), QStringList{QStringLiteral("letter.txt")});
     QVERIFY(save->isVisible() && save->isEnabled());
     save->trigger();
-    QCOMPARE(child<QLabel>(w, "InfoLine")->text(), QStringLiteral(" The slideshow project was successfully saved..."));
+    QCOMPARE(child<QLabel>(w, "InfoLine")->text(),
+             QStringLiteral(" The slideshow project was successfully saved..."));
     QCOMPARE(readBytes(js), imageMode);
     QVERIFY(world.prompter.messages.isEmpty());
 }
@@ -962,19 +964,21 @@ void TestFrmMain::leavingAChangedSlideshowAsksFirst_data()
     const QString invalid = QStringLiteral(" INVALID SLIDESHOW FOLDER ?");
     using A = Prompter::Answer;
     QTest::newRow("folder list, No") << "folder" << false << QList<A>{A::No} << QStringList{warning} << true;
-    QTest::newRow("folder list, Yes and saved") << "folder" << false << QList<A>{A::Yes} << QStringList{warning}
-                                                << true;
+    QTest::newRow("folder list, Yes and saved")
+        << "folder" << false << QList<A>{A::Yes} << QStringList{warning} << true;
     // A failed save names the file and the reason in a box of its own.
     const QString saveError = QStringLiteral(" SAVE ERROR !");
     QTest::newRow("folder list, Yes but the save fails, then No")
-        << "folder" << true << QList<A>{A::Yes, A::Ok, A::No} << QStringList{warning, saveError, warning} << true;
+        << "folder" << true << QList<A>{A::Yes, A::Ok, A::No} << QStringList{warning, saveError, warning}
+        << true;
     QTest::newRow("folder list, Yes but the save fails twice")
         << "folder" << true << QList<A>{A::Yes, A::Ok, A::Yes, A::Ok}
         << QStringList{warning, saveError, warning, saveError} << false;
     QTest::newRow("new slideshow inside it, No")
         << "new" << false << QList<A>{A::Ok, A::No} << QStringList{invalid, warning} << true;
     QTest::newRow("new slideshow inside it, Yes but the save fails")
-        << "new" << true << QList<A>{A::Ok, A::Yes, A::Ok} << QStringList{invalid, warning, saveError} << false;
+        << "new" << true << QList<A>{A::Ok, A::Yes, A::Ok} << QStringList{invalid, warning, saveError}
+        << false;
 }
 
 void TestFrmMain::leavingAChangedSlideshowAsksFirst()
@@ -1027,7 +1031,8 @@ void TestFrmMain::leavingAChangedSlideshowAsksFirst()
         QCOMPARE(world.app->List1.items(), slides);
         QCOMPARE(world.app->List1.backColor(), QStringLiteral("#CFE2F9"));
         QVERIFY(world.app->SlideshowChanged);
-        QCOMPARE(child<QLabel>(w, "InfoLine")->text(), QStringLiteral(" Error! The slideshow project was not saved..."));
+        QCOMPARE(child<QLabel>(w, "InfoLine")->text(),
+                 QStringLiteral(" Error! The slideshow project was not saved..."));
     }
 }
 
@@ -1044,7 +1049,8 @@ void TestFrmMain::doubleClickCountsTheFolderItShows()
     auto* dir = child<QListWidget>(w, "Dir1");
     QListWidgetItem* site = nullptr;
     for (int i = 0; i < dir->count(); ++i)
-        if (dir->item(i)->data(Qt::UserRole).toString() == world.env.websitesFolder() + QStringLiteral("/site"))
+        if (dir->item(i)->data(Qt::UserRole).toString() ==
+            world.env.websitesFolder() + QStringLiteral("/site"))
             site = dir->item(i);
     QVERIFY(site);
 
@@ -1053,7 +1059,8 @@ void TestFrmMain::doubleClickCountsTheFolderItShows()
     QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(w->folder(), world.env.websitesFolder() + QStringLiteral("/site"));
-    QCOMPARE(child<QLabel>(w, "InfoLine")->text(), QStringLiteral(" Folder contains 0 Files and 1 Sub-folders"));
+    QCOMPARE(child<QLabel>(w, "InfoLine")->text(),
+             QStringLiteral(" Folder contains 0 Files and 1 Sub-folders"));
 }
 
 void TestFrmMain::unsavedQuestionLeavesTheFolderListAsShown()

@@ -1,9 +1,8 @@
+#include "app/appstate.h"
+#include "app/frmMain.h"
 #include "fakeprompter.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
-
-#include "app/appstate.h"
-#include "app/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,8 +21,8 @@ QStringList Entries(const QMenu* menu)
 {
     QStringList entries;
     for (const QAction* action : menu->actions()) {
-        QString text =
-            action->objectName() + u' ' + (action->isSeparator() ? QStringLiteral("-") : action->text().remove(u'&'));
+        QString text = action->objectName() + u' ' +
+                       (action->isSeparator() ? QStringLiteral("-") : action->text().remove(u'&'));
         if (action->menu())
             text += QStringLiteral(" [") + Entries(action->menu()).join(QStringLiteral(" | ")) + u']';
         entries.append(text);

@@ -1,8 +1,8 @@
 #include "app/appstate.h"
+#include "base/layoutpreview.h"
 #include "fakeprompter.h"
 #include "layout/frmPHP.h"
 #include "layout/layouteditor.h"
-#include "base/layoutpreview.h"
 #include "slideshow/open.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
@@ -101,7 +101,8 @@ void TestFrmPHP::opensOnceWithItsControls()
     QCOMPARE(w.control<QPushButton>(QStringLiteral("cmdCancel"))->text(), QStringLiteral("Exit"));
     QCOMPARE(w.control<QPushButton>(QStringLiteral("cmdTestRunSlideshow"))->text(),
              QStringLiteral("Preview Slideshow"));
-    QCOMPARE(w.control<QPushButton>(QStringLiteral("cmdImageInfo"))->text(), QStringLiteral("Show Image Info"));
+    QCOMPARE(w.control<QPushButton>(QStringLiteral("cmdImageInfo"))->text(),
+             QStringLiteral("Show Image Info"));
     QCOMPARE(w.control<QLabel>(QStringLiteral("lblViewBackground"))->toolTip(),
              w.app->ProgramFolder + QStringLiteral("/css/gradients.htm"));
     QCOMPARE(w.control<QComboBox>(QStringLiteral("cmbBackgroundGradient"))->count(), 21);

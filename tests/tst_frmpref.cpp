@@ -1,11 +1,11 @@
 #include "app/appstate.h"
-#include "base/settings.h"
 #include "app/frmPref.h"
+#include "base/settings.h"
 #include "base/settingsstore.h"
 #include "fakeprompter.h"
+#include "storedsettings.h"
 #include "testenv.h"
 #include "windowtest.h"
-#include "storedsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@ class TestFrmPref : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
     void windowShape();
@@ -38,7 +38,7 @@ private slots:
     void closingStoresTypedTexts();
     void unloadWithoutCloseStillStores();
 
-private:
+  private:
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<FakePrompter> m_prompter;
     std::unique_ptr<AppState> m_app;
@@ -144,8 +144,10 @@ void TestFrmPref::loadFillsTheBoxes()
     m_app->ThumbnailOrientation = orientation;
     m_app->DebugOn = true;
     QPointer<frmPref> w = new frmPref(*m_app);
-    QCOMPARE(control<QLineEdit>(w, QStringLiteral("txtServerSettings(0)"))->text(), QStringLiteral("/srv/www"));
-    QCOMPARE(control<QLineEdit>(w, QStringLiteral("txtServerSettings(1)"))->text(), QStringLiteral("localhost:8080"));
+    QCOMPARE(control<QLineEdit>(w, QStringLiteral("txtServerSettings(0)"))->text(),
+             QStringLiteral("/srv/www"));
+    QCOMPARE(control<QLineEdit>(w, QStringLiteral("txtServerSettings(1)"))->text(),
+             QStringLiteral("localhost:8080"));
     QCOMPARE(control<QCheckBox>(w, QStringLiteral("chkThumbnailOrientation"))->isChecked(), orientation == 1);
     QVERIFY(!control<QCheckBox>(w, QStringLiteral("chkDebugOn"))->isChecked());
     QCOMPARE(m_app->ThumbnailOrientation, orientation);

@@ -10,19 +10,19 @@
 #include "upload/frmPassword.h"
 #include "upload/frmUpload.h"
 #include "upload/ftpdata.h"
-#include "upload/uploadwindow.h"
 #include "upload/sshhosts.h"
+#include "upload/uploadwindow.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QLabel>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -31,8 +31,9 @@ namespace {
 void writeSettings(AppState& app, const QString& server)
 {
     QDir().mkpath(FtpData_Folder(app));
-    QVERIFY(TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") + server +
-                                                       QStringLiteral("\r\n") + TestFtpServer::user() +
+    QVERIFY(TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") +
+                                                       server + QStringLiteral("\r\n") +
+                                                       TestFtpServer::user() +
                                                        QStringLiteral("\r\n\u00a7\u00a7")));
 }
 
@@ -47,7 +48,7 @@ class TestFrmUpload : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void everyControlIsThere();
     void passwordBoxTypingBackspaceAndPaste();
     void windowUploadsAndStaysResponsive();
@@ -81,7 +82,8 @@ void TestFrmUpload::everyControlIsThere()
         QCOMPARE(label->text(), text);
     }
     for (int i = 0; i < 6; ++i)
-        QVERIFY2(child<QLineEdit>(&w, QStringLiteral("txtUpload(%1)").arg(i)), qPrintable(QString::number(i)));
+        QVERIFY2(child<QLineEdit>(&w, QStringLiteral("txtUpload(%1)").arg(i)),
+                 qPrintable(QString::number(i)));
     const QStringList captions = {QStringLiteral("Edit FTP Settings"), QStringLiteral("Check Connection"),
                                   QStringLiteral("Start Uploading"), QStringLiteral("Exit")};
     for (int i = 0; i < 4; ++i) {
@@ -95,7 +97,8 @@ void TestFrmUpload::everyControlIsThere()
     QVERIFY(counter);
     QCOMPARE(counter->text(), QStringLiteral("0"));
     QCOMPARE(child<QLineEdit>(&w, QStringLiteral("txtUpload(1)"))->text(), QStringLiteral("ftp.site7.net "));
-    QCOMPARE(child<QLineEdit>(&w, QStringLiteral("txtUpload(4)"))->text(), QStringLiteral("slideshow/summer/ "));
+    QCOMPARE(child<QLineEdit>(&w, QStringLiteral("txtUpload(4)"))->text(),
+             QStringLiteral("slideshow/summer/ "));
     QCOMPARE(child<QLabel>(&w, QStringLiteral("InfoLine"))->text(), QStringLiteral(" Ready..."));
     QVERIFY(!child<QPushButton>(&w, QStringLiteral("cmdAction(2)"))->isEnabled());
     QVERIFY(child<QPushButton>(&w, QStringLiteral("cmdAction(0)"))->isEnabled());
@@ -196,7 +199,9 @@ void TestFrmUpload::cancelStopsTheRunAndClosingWaitsForIt()
     QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cmdAction(1)")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 30000);
     QTest::mouseClick(start, Qt::LeftButton);
-    QTRY_VERIFY(child<QLabel>(w, QStringLiteral("InfoLine"))->text().startsWith(QStringLiteral(" Uploading Image File")));
+    QTRY_VERIFY(child<QLabel>(w, QStringLiteral("InfoLine"))
+                    ->text()
+                    .startsWith(QStringLiteral(" Uploading Image File")));
     QTest::mouseClick(exit, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(exit->text(), QStringLiteral("Exit"), 30000);
     QCOMPARE(p.titles(), QStringList{QStringLiteral(" UPLOAD CANCELLED !")});

@@ -38,7 +38,10 @@ FtpLogin loginFor(const TestFtpDaemon& server)
 
 // How often the client logged in on the server (libcurl's silent new
 // connections included).
-int loginsOn(const TestFtpDaemon& server) { return int(server.wireLog().count("USER ")); }
+int loginsOn(const TestFtpDaemon& server)
+{
+    return int(server.wireLog().count("USER "));
+}
 
 // Big enough that a fault after its first megabyte comes long before its
 // end, small enough that a fault that never comes costs no disk.
@@ -47,11 +50,11 @@ constexpr qint64 kBig = qint64(256) << 20;
 // Data of any length, handing each read to a hook first (a test's fault).
 class HookedSource final : public QIODevice
 {
-public:
+  public:
     HookedSource(qint64 size, std::function<void(qint64)> hook) : m_size(size), m_hook(std::move(hook)) {}
     qint64 delivered() const { return m_pos; }
 
-protected:
+  protected:
     qint64 readData(char* data, qint64 max) override
     {
         if (m_hook)
@@ -63,7 +66,7 @@ protected:
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
-private:
+  private:
     qint64 m_size;
     qint64 m_pos = 0;
     std::function<void(qint64)> m_hook;
@@ -80,12 +83,11 @@ QStringList namesOf(const QList<FtpEntry>& entries)
 
 } // namespace
 
-
 class TestFtpClient : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void tlsSetting_data();
     void tlsSetting();
     void unsafeNames_data();
@@ -229,8 +231,9 @@ void TestFtpClient::storeListSizeAndDelete()
     QCOMPARE(readBytes(server.root() + QStringLiteral("/show/\u00e9t\u00e9 #0.jpg")), bytes);
     QList<FtpEntry> entries;
     QVERIFY(ftp.list(entries));
-    QCOMPARE(namesOf(entries), (QStringList{QStringLiteral("\u00e9t\u00e9 #0.jpg"), QStringLiteral("\u00e9t\u00e9 #1.jpg"),
-                                            QStringLiteral("\u00e9t\u00e9 #2.jpg")}));
+    QCOMPARE(namesOf(entries),
+             (QStringList{QStringLiteral("\u00e9t\u00e9 #0.jpg"), QStringLiteral("\u00e9t\u00e9 #1.jpg"),
+                          QStringLiteral("\u00e9t\u00e9 #2.jpg")}));
     for (const FtpEntry& e : entries)
         QCOMPARE(e.size, qint64(bytes.size()));
     QCOMPARE(ftp.sizeOf(QStringLiteral("\u00e9t\u00e9 #1.jpg")), qint64(bytes.size()));
@@ -290,7 +293,8 @@ void TestFtpClient::requiredTlsRefusesPlainServer()
     FtpClient ftp(l);
     QVERIFY(!ftp.login());
     const QString log = server.log();
-    QVERIFY2(!log.contains(QStringLiteral("PASS")) || !log.contains(TestFtpServer::password()), qPrintable(log));
+    QVERIFY2(!log.contains(QStringLiteral("PASS")) || !log.contains(TestFtpServer::password()),
+             qPrintable(log));
 }
 
 void TestFtpClient::listingForms_data()
@@ -302,11 +306,11 @@ void TestFtpClient::listingForms_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("MLSD, names with blanks and accents")
         << "mlsd"
-        << QByteArray("type=cdir;modify=20260101000000; .\r\ntype=file;size=5;modify=20260101000000; a b.jpg\r\n"
-                      "type=file;size=7;modify=20260101000000;  lead.jpg\r\ntype=dir;modify=20260101000000; sub\r\n"
-                      "type=file;size=3; \xc3\xa9t\xc3\xa9.jpg\r\n")
-        << QString()
-        << QStringList{"a b.jpg|5|", " lead.jpg|7|", "sub|-1|d", "\u00e9t\u00e9.jpg|3|"};
+        << QByteArray(
+               "type=cdir;modify=20260101000000; .\r\ntype=file;size=5;modify=20260101000000; a b.jpg\r\n"
+               "type=file;size=7;modify=20260101000000;  lead.jpg\r\ntype=dir;modify=20260101000000; sub\r\n"
+               "type=file;size=3; \xc3\xa9t\xc3\xa9.jpg\r\n")
+        << QString() << QStringList{"a b.jpg|5|", " lead.jpg|7|", "sub|-1|d", "\u00e9t\u00e9.jpg|3|"};
     QTest::newRow("MLSD, a name broken by a line feed is dropped whole")
         << "mlsd" << QByteArray("type=file;size=1; line\nfeed.jpg\ntype=file;size=2; ok.jpg\n") << QString()
         << QStringList{"ok.jpg|2|"};
@@ -319,24 +323,23 @@ void TestFtpClient::listingForms_data()
                       "drwxr-xr-x    2 0        0            4096 Dec 14 10:52 sub\r\n"
                       "lrwxrwxrwx    1 0        0               9 Dec 14 10:52 link.jpg -> plain.jpg\r\n"
                       "-rw-r--r--    1 daemon   daemon          3 Dec 14 10:52 \xc3\xa9t\xc3\xa9.jpg\r\n")
-        << QString()
-        << QStringList{"plain.jpg|1234|", "with blank.jpg|5|", " lead.jpg|7|", "sub|4096|d", "link.jpg|-1|",
-                       "\u00e9t\u00e9.jpg|3|"};
+        << QString() << QStringList{"plain.jpg|1234|", "with blank.jpg|5|", " lead.jpg|7|",
+                                    "sub|4096|d",      "link.jpg|-1|",      "\u00e9t\u00e9.jpg|3|"};
     QTest::newRow("LIST, no group column")
-        << "list" << QByteArray("-rw-r--r-- 1 owner 42 Mar 01 2023 x.jpg\n") << QString() << QStringList{"x.jpg|42|"};
-    QTest::newRow("LIST, DOS form")
-        << "list"
-        << QByteArray("12-14-26  10:52AM       <DIR>          sub\r\n12-14-26  01:05PM                 1234 a b.jpg\r\n")
-        << QString() << QStringList{"sub|-1|d", "a b.jpg|1234|"};
+        << "list" << QByteArray("-rw-r--r-- 1 owner 42 Mar 01 2023 x.jpg\n") << QString()
+        << QStringList{"x.jpg|42|"};
+    QTest::newRow("LIST, DOS form") << "list"
+                                    << QByteArray("12-14-26  10:52AM       <DIR>          sub\r\n12-14-26  "
+                                                  "01:05PM                 1234 a b.jpg\r\n")
+                                    << QString() << QStringList{"sub|-1|d", "a b.jpg|1234|"};
     QTest::newRow("LIST, a name broken by a line feed is dropped whole")
         << "list"
         << QByteArray("-rw-r--r--    1 0        0               1 Dec 14 10:52 line\n"
                       "feed.jpg\n"
                       "-rw-r--r--    1 0        0               2 Dec 14 10:52 ok.jpg\n")
         << QString() << QStringList{"ok.jpg|2|"};
-    QTest::newRow("NLST, plain names")
-        << "nlst" << QByteArray("a.jpg\r\n b.jpg\r\n\xc3\xa9.jpg\r\n") << "show/"
-        << QStringList{"a.jpg|-1|", " b.jpg|-1|", "\u00e9.jpg|-1|"};
+    QTest::newRow("NLST, plain names") << "nlst" << QByteArray("a.jpg\r\n b.jpg\r\n\xc3\xa9.jpg\r\n")
+                                       << "show/" << QStringList{"a.jpg|-1|", " b.jpg|-1|", "\u00e9.jpg|-1|"};
     QTest::newRow("NLST, absolute paths")
         << "nlst" << QByteArray("/slideshow/demo/x.jpg\r\n/slideshow/demo/y z.jpg\r\n") << "slideshow/demo/"
         << QStringList{"x.jpg|-1|", "y z.jpg|-1|"};
@@ -348,7 +351,8 @@ void TestFtpClient::listingForms_data()
         << "nlst" << QByteArray("/other/x.jpg\r\nok.jpg\r\n../up.jpg\r\n") << "slideshow/"
         << QStringList{"ok.jpg|-1|"};
     QTest::newRow("NLST, control characters are left out")
-        << "nlst" << QByteArray("tab\there.jpg\r\nesc\x1b.jpg\r\nok.jpg\r\n") << "" << QStringList{"ok.jpg|-1|"};
+        << "nlst" << QByteArray("tab\there.jpg\r\nesc\x1b.jpg\r\nok.jpg\r\n") << ""
+        << QStringList{"ok.jpg|-1|"};
 }
 
 void TestFtpClient::listingForms()
@@ -369,7 +373,8 @@ void TestFtpClient::listingForms()
     }
     QStringList got;
     for (const FtpEntry& e : entries)
-        got << e.name + u'|' + QString::number(e.size) + u'|' + (e.isFolder ? QStringLiteral("d") : QString());
+        got << e.name + u'|' + QString::number(e.size) + u'|' +
+                   (e.isFolder ? QStringLiteral("d") : QString());
     QCOMPARE(got, expected);
 }
 
@@ -381,7 +386,8 @@ void TestFtpClient::printable_data()
     QTest::newRow("CR LF") << QStringLiteral("a\r\nDELE b") << QStringLiteral("a\\r\\nDELE b");
     QTest::newRow("escape sequence") << QStringLiteral("x\x1b[2Jy") << QStringLiteral("x\\x1b[2Jy");
     QTest::newRow("tab and backslash") << QStringLiteral("a\tb\\c") << QStringLiteral("a\\tb\\\\c");
-    QTest::newRow("NUL and DEL") << QStringLiteral("a") + QChar(0) + QChar(0x7f) << QStringLiteral("a\\x00\\x7f");
+    QTest::newRow("NUL and DEL") << QStringLiteral("a") + QChar(0) + QChar(0x7f)
+                                 << QStringLiteral("a\\x00\\x7f");
     QTest::newRow("C1 control") << QStringLiteral("a") + QChar(0x9b) << QStringLiteral("a\\x9b");
 }
 
@@ -421,8 +427,8 @@ void TestFtpClient::namesFromListings()
     for (int i = 0; i < good.size(); ++i)
         env.writeFile(QStringLiteral("remote/show/") + good[i], QByteArray(10 + i, 'x'));
     QDir().mkpath(root + QStringLiteral("/show/sub"));
-    for (const QString& hostile :
-         {QStringLiteral("bad\r\nDELE plain.jpg"), QStringLiteral("line\nfeed.jpg"), QStringLiteral("tab\tname.jpg")})
+    for (const QString& hostile : {QStringLiteral("bad\r\nDELE plain.jpg"), QStringLiteral("line\nfeed.jpg"),
+                                   QStringLiteral("tab\tname.jpg")})
         QFile(root + QStringLiteral("/show/") + hostile).open(QIODevice::WriteOnly);
     TestFtpDaemon server(FtpDaemonKind(kind), root, options);
     START_DAEMON(server);
@@ -460,7 +466,10 @@ void TestFtpClient::namesFromListings()
     QVERIFY(QFile::exists(root + QStringLiteral("/show/plain.jpg")));
 }
 
-void TestFtpClient::rawListingsOfEveryForm_data() { servers_data(); }
+void TestFtpClient::rawListingsOfEveryForm_data()
+{
+    servers_data();
+}
 
 void TestFtpClient::rawListingsOfEveryForm()
 {
@@ -516,7 +525,10 @@ void TestFtpClient::rawListingsOfEveryForm()
     }
 }
 
-void TestFtpClient::makeFolderPath_data() { servers_data(); }
+void TestFtpClient::makeFolderPath_data()
+{
+    servers_data();
+}
 
 void TestFtpClient::makeFolderPath()
 {
@@ -598,7 +610,10 @@ void TestFtpClient::renameReplaces()
     QCOMPARE(loginsOn(server), 1);
 }
 
-void TestFtpClient::storeDataSendsTheBytesGiven_data() { servers_data(); }
+void TestFtpClient::storeDataSendsTheBytesGiven_data()
+{
+    servers_data();
+}
 
 void TestFtpClient::storeDataSendsTheBytesGiven()
 {
@@ -637,7 +652,10 @@ void TestFtpClient::storeDataSendsTheBytesGiven()
     QCOMPARE(ftp.transfers(), 3);
 }
 
-void TestFtpClient::cancelStopsTransferAndCalls_data() { servers_data(); }
+void TestFtpClient::cancelStopsTransferAndCalls_data()
+{
+    servers_data();
+}
 
 void TestFtpClient::cancelStopsTransferAndCalls()
 {
@@ -683,7 +701,8 @@ void TestFtpClient::lostConnectionIsToldFromRefusal_data()
     QTest::addColumn<QString>("fault");
     for (const FtpDaemonKind kind : TestFtpDaemon::kinds())
         for (const char* fault : {"refused", "killed mid-transfer", "stalled mid-transfer", "stalled answer"})
-            QTest::newRow(qPrintable(TestFtpDaemon::nameOf(kind) + QStringLiteral(", ") + QLatin1String(fault)))
+            QTest::newRow(
+                qPrintable(TestFtpDaemon::nameOf(kind) + QStringLiteral(", ") + QLatin1String(fault)))
                 << int(kind) << QString::fromLatin1(fault);
 }
 

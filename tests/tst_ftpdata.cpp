@@ -19,15 +19,19 @@ const QString kEnd = QStringLiteral("\u00A7\u00A7");
 
 QString record(const QString& id, const QString& server, const QString& user)
 {
-    return QStringLiteral("\\\\") + kCrLf + id + kCrLf + QStringLiteral("www.") + id + QStringLiteral(".net") +
-           kCrLf + server + kCrLf + user + kCrLf;
+    return QStringLiteral("\\\\") + kCrLf + id + kCrLf + QStringLiteral("www.") + id +
+           QStringLiteral(".net") + kCrLf + server + kCrLf + user + kCrLf;
 }
 
-QString websiteFolder(const QString& below) { return Paths_WebsitesFolder() + u'/' + below; }
+QString websiteFolder(const QString& below)
+{
+    return Paths_WebsitesFolder() + u'/' + below;
+}
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                          QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+constexpr QFileDevice::Permissions kAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther;
 
 } // namespace
 
@@ -35,7 +39,7 @@ class TestFtpData : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void keyHasTheStatedForm();
     void roundTrip_data();
     void roundTrip();
@@ -100,7 +104,9 @@ void TestFtpData::roundTrip_data()
     QTest::newRow("longer than the key") << QString(300, u'x') + QStringLiteral("end");
     QTest::newRow("windows-1252 letters") << QStringLiteral("caf\u00e9 \u20ac \u00df");
     QTest::newRow("a byte equal to the key's") << FtpData_DefaultKey().left(5);
-    QTest::newRow("settings text") << record(QStringLiteral("site7"), QStringLiteral("ftp.x"), QStringLiteral("u")) + kEnd;
+    QTest::newRow("settings text") << record(QStringLiteral("site7"), QStringLiteral("ftp.x"),
+                                             QStringLiteral("u")) +
+                                          kEnd;
     QTest::newRow("leading blanks") << QStringLiteral("   x");
 }
 
@@ -146,8 +152,9 @@ void TestFtpData::selectUser_data()
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("remote");
 
-    const QString one = QStringLiteral("comment") + kCrLf + record(QStringLiteral("site7"), QStringLiteral("ftp.seven"),
-                                                                   QStringLiteral("max")) + kEnd;
+    const QString one = QStringLiteral("comment") + kCrLf +
+                        record(QStringLiteral("site7"), QStringLiteral("ftp.seven"), QStringLiteral("max")) +
+                        kEnd;
     QTest::newRow("one record, letter case ignored")
         << one << QStringLiteral("W:Site7/slideshow/summer") << true << QStringLiteral("ftp.seven")
         << QStringLiteral("slideshow/summer/");
@@ -155,16 +162,19 @@ void TestFtpData::selectUser_data()
         << one << QStringLiteral("W:site7/slideshow") << true << QStringLiteral("ftp.seven")
         << QStringLiteral("slideshow/");
     const QString two = record(QStringLiteral("site"), QStringLiteral("ftp.first"), QStringLiteral("a")) +
-                        record(QStringLiteral("site7"), QStringLiteral("ftp.second"), QStringLiteral("b")) + kEnd;
+                        record(QStringLiteral("site7"), QStringLiteral("ftp.second"), QStringLiteral("b")) +
+                        kEnd;
     QTest::newRow("first matching record wins")
         << two << QStringLiteral("W:site7/slideshow") << true << QStringLiteral("ftp.first")
         << QStringLiteral("slideshow/");
-    const QString afterEnd = record(QStringLiteral("other"), QStringLiteral("ftp.other"), QStringLiteral("a")) + kEnd +
-                             kCrLf + record(QStringLiteral("site7"), QStringLiteral("ftp.late"), QStringLiteral("b"));
+    const QString afterEnd =
+        record(QStringLiteral("other"), QStringLiteral("ftp.other"), QStringLiteral("a")) + kEnd + kCrLf +
+        record(QStringLiteral("site7"), QStringLiteral("ftp.late"), QStringLiteral("b"));
     QTest::newRow("text after the terminator is ignored")
         << afterEnd << QStringLiteral("W:site7/slideshow") << false << QString() << QString();
-    const QString comment = QStringLiteral("site7 is mentioned here") + kCrLf +
-                            record(QStringLiteral("other"), QStringLiteral("ftp.other"), QStringLiteral("a")) + kEnd;
+    const QString comment =
+        QStringLiteral("site7 is mentioned here") + kCrLf +
+        record(QStringLiteral("other"), QStringLiteral("ftp.other"), QStringLiteral("a")) + kEnd;
     QTest::newRow("comment before the first separator is ignored")
         << comment << QStringLiteral("W:site7/slideshow") << false << QString() << QString();
     QTest::newRow("windows-style identifier")
@@ -176,7 +186,8 @@ void TestFtpData::selectUser_data()
     QTest::newRow("outside the websites folder")
         << one << QStringLiteral("H:site7/slideshow") << false << QString() << QString();
     QTest::newRow("record with too few lines")
-        << QStringLiteral("\\\\") + kCrLf + QStringLiteral("site7") + kCrLf + QStringLiteral("www") + kCrLf + kEnd
+        << QStringLiteral("\\\\") + kCrLf + QStringLiteral("site7") + kCrLf + QStringLiteral("www") + kCrLf +
+               kEnd
         << QStringLiteral("W:site7/slideshow") << false << QString() << QString();
 }
 
@@ -207,7 +218,8 @@ void TestFtpData::noMatchSaysSoAndShowsNotAvailable()
     TestEnv env;
     FakePrompter p;
     AppState app(p);
-    const QString text = record(QStringLiteral("other"), QStringLiteral("ftp.other"), QStringLiteral("a")) + kEnd;
+    const QString text =
+        record(QStringLiteral("other"), QStringLiteral("ftp.other"), QStringLiteral("a")) + kEnd;
     QVERIFY(!FtpData_SelectUser(app, text, websiteFolder(QStringLiteral("site7/slideshow"))));
     QCOMPARE(p.titles(), QStringList{QStringLiteral(" NO UPLOAD DATA !")});
     QCOMPARE(app.UploadSettings.WebServerIP, QStringLiteral("Not available"));
@@ -222,10 +234,12 @@ void TestFtpData::loadPrefersPlainFile()
     AppState app(p);
     QDir().mkpath(FtpData_Folder(app));
     QVERIFY(TextFile_Write(FtpData_PlainPath(app),
-                           record(QStringLiteral("site7"), QStringLiteral("ftp.plain"), QStringLiteral("u")) + kEnd));
-    QVERIFY(TextFile_Write(FtpData_EncPath(app),
-                           FtpData_Encrypt(app, record(QStringLiteral("site7"), QStringLiteral("ftp.enc"),
-                                                       QStringLiteral("u")) + kEnd)));
+                           record(QStringLiteral("site7"), QStringLiteral("ftp.plain"), QStringLiteral("u")) +
+                               kEnd));
+    QVERIFY(TextFile_Write(
+        FtpData_EncPath(app),
+        FtpData_Encrypt(app, record(QStringLiteral("site7"), QStringLiteral("ftp.enc"), QStringLiteral("u")) +
+                                 kEnd)));
     QCOMPARE(FtpData_Load(app, websiteFolder(QStringLiteral("site7/slideshow"))), FtpDataLoad::Loaded);
     QCOMPARE(app.UploadSettings.WebServerIP, QStringLiteral("ftp.plain"));
 }
@@ -237,9 +251,10 @@ void TestFtpData::loadReadsEncryptedFile()
     AppState app(p);
     QDir().mkpath(FtpData_Folder(app));
     QFile::remove(FtpData_PlainPath(app));
-    QVERIFY(FtpData_SaveEncrypted(app, QStringLiteral("my sites") + kCrLf +
-                                           record(QStringLiteral("site7"), QStringLiteral("ftp.enc"),
-                                                  QStringLiteral("\u00e9mile")) + kEnd));
+    QVERIFY(FtpData_SaveEncrypted(
+        app, QStringLiteral("my sites") + kCrLf +
+                 record(QStringLiteral("site7"), QStringLiteral("ftp.enc"), QStringLiteral("\u00e9mile")) +
+                 kEnd));
     p.clear();
     QCOMPARE(FtpData_Load(app, websiteFolder(QStringLiteral("site7/slideshow/a"))), FtpDataLoad::Loaded);
     QCOMPARE(app.UploadSettings.WebServerIP, QStringLiteral("ftp.enc"));
@@ -275,7 +290,8 @@ void TestFtpData::loadTightensPlainFileMode()
     FakePrompter p;
     AppState app(p);
     QDir().mkpath(FtpData_Folder(app));
-    QVERIFY(TextFile_Write(FtpData_PlainPath(app), record(QStringLiteral("s"), QStringLiteral("f"), QStringLiteral("u")) + kEnd));
+    QVERIFY(TextFile_Write(FtpData_PlainPath(app),
+                           record(QStringLiteral("s"), QStringLiteral("f"), QStringLiteral("u")) + kEnd));
     QFile::setPermissions(FtpData_PlainPath(app), kAll);
     (void)FtpData_Load(app, websiteFolder(QStringLiteral("site7/slideshow")));
     QCOMPARE(QFile::permissions(FtpData_PlainPath(app)) & kAll, kOwnerOnly);
@@ -397,7 +413,8 @@ void TestFtpData::lineEnds()
     QDir().mkpath(FtpData_Folder(app));
     const QString crlf = QStringLiteral("comment") + kCrLf +
                          record(QStringLiteral("other"), QStringLiteral("ftp.other"), QStringLiteral("x")) +
-                         record(QStringLiteral("site7"), QStringLiteral("ftp.seven"), QStringLiteral("max")) + kEnd;
+                         record(QStringLiteral("site7"), QStringLiteral("ftp.seven"), QStringLiteral("max")) +
+                         kEnd;
     QString text = crlf;
     if (lineEnd == QLatin1String("mixed")) {
         // A file touched by two editors: each line break of its own kind.
@@ -417,7 +434,8 @@ void TestFtpData::lineEnds()
     } else {
         // Enciphered settings without the record, edited in the viewing copy
         // by an editor that writes its own line ends; the edits are taken.
-        const QString before = record(QStringLiteral("other"), QStringLiteral("ftp.other"), QStringLiteral("x")) + kEnd;
+        const QString before =
+            record(QStringLiteral("other"), QStringLiteral("ftp.other"), QStringLiteral("x")) + kEnd;
         QVERIFY(PrivateFile_Write(FtpData_EncPath(app), (FtpData_Encrypt(app, before) + kCrLf).toLatin1()));
         QString copy = QStringLiteral("DECRYPTED 'ftp_data.enc' FIILE:") + lineEnd.left(1) + text;
         if (lineEnd == QLatin1String("mixed"))
@@ -441,14 +459,13 @@ void TestFtpData::everyLookupStartsFromNothing_data()
     QTest::addColumn<bool>("told"); // " NO UPLOAD DATA !"
     const QString good = record(QStringLiteral("site7"), QStringLiteral("ftp.seven"), QStringLiteral("max")) +
                          record(QStringLiteral("site8"), QStringLiteral("ftp.eight"), QStringLiteral("eve"));
-    QTest::newRow("no record for the website")
-        << good + kEnd << QStringLiteral("W:site9/slideshow") << true;
+    QTest::newRow("no record for the website") << good + kEnd << QStringLiteral("W:site9/slideshow") << true;
     QTest::newRow("slideshow outside the websites folder")
         << good + kEnd << QStringLiteral("H:shows/site7/slideshow") << false;
-    QTest::newRow("the website folder itself")
-        << good + kEnd << QStringLiteral("W:site8") << false;
+    QTest::newRow("the website folder itself") << good + kEnd << QStringLiteral("W:site8") << false;
     QTest::newRow("record with too few lines")
-        << good + QStringLiteral("\\\\") + kCrLf + QStringLiteral("site9") + kCrLf + QStringLiteral("www") + kCrLf + kEnd
+        << good + QStringLiteral("\\\\") + kCrLf + QStringLiteral("site9") + kCrLf + QStringLiteral("www") +
+               kCrLf + kEnd
         << QStringLiteral("W:site9/slideshow") << false;
     QTest::newRow("record without a line break")
         << QStringLiteral("\\\\") + kCrLf + QStringLiteral("\\\\") + kCrLf + QStringLiteral("site9") + kEnd
@@ -465,8 +482,9 @@ void TestFtpData::everyLookupStartsFromNothing()
     AppState app(p);
     QDir().mkpath(FtpData_Folder(app));
     // One website's upload earlier in the run: its values, and a password.
-    QVERIFY(TextFile_Write(FtpData_PlainPath(app),
-                           record(QStringLiteral("site7"), QStringLiteral("ftp.seven"), QStringLiteral("max")) + kEnd));
+    QVERIFY(TextFile_Write(
+        FtpData_PlainPath(app),
+        record(QStringLiteral("site7"), QStringLiteral("ftp.seven"), QStringLiteral("max")) + kEnd));
     QCOMPARE(FtpData_Load(app, websiteFolder(QStringLiteral("site7/slideshow"))), FtpDataLoad::Loaded);
     QCOMPARE(app.UploadSettings.WebServerIP, QStringLiteral("ftp.seven"));
     app.UploadSettings.Password = FtpData_Encrypt(app, QStringLiteral("seven's secret"));
@@ -511,7 +529,8 @@ void TestFtpData::remoteFolderProblem_data()
     QTest::newRow("from the server's root") << QStringLiteral("/var/www/") << QStringLiteral("root");
     QTest::newRow("line feed") << QStringLiteral("slide\nshow/") << QStringLiteral("control");
     QTest::newRow("carriage return") << QStringLiteral("slideshow/\r") << QStringLiteral("control");
-    QTest::newRow("NUL") << QStringLiteral("slide") + QChar(0) + QStringLiteral("show/") << QStringLiteral("control");
+    QTest::newRow("NUL") << QStringLiteral("slide") + QChar(0) + QStringLiteral("show/")
+                         << QStringLiteral("control");
     QTest::newRow("escape") << QStringLiteral("slide\x1bshow/") << QStringLiteral("control");
     QTest::newRow("delete") << QStringLiteral("slide\x7fshow/") << QStringLiteral("control");
 }
@@ -532,18 +551,18 @@ void TestFtpData::editsInTheViewingCopy_data()
     QTest::addColumn<QString>("edit"); // what the editor does to the settings
     QTest::addColumn<int>("answer");   // -1: no question expected
     QTest::addColumn<QString>("server");
-    QTest::addColumn<bool>("atExit");  // taken back at Pelmark's end rather than at the next load
+    QTest::addColumn<bool>("atExit"); // taken back at Pelmark's end rather than at the next load
     for (const bool atExit : {false, true}) {
         const char* when = atExit ? "at exit" : "at the next load";
-        QTest::addRow("changed, Yes, %s", when) << QStringLiteral("change") << int(Prompter::Answer::Yes)
-                                                << QStringLiteral("ftp.new") << atExit;
-        QTest::addRow("changed, No, %s", when) << QStringLiteral("change") << int(Prompter::Answer::No)
-                                               << QStringLiteral("ftp.old") << atExit;
-        QTest::addRow("only line ends, %s", when) << QStringLiteral("line ends") << -1 << QStringLiteral("ftp.old")
-                                                  << atExit;
+        QTest::addRow("changed, Yes, %s", when)
+            << QStringLiteral("change") << int(Prompter::Answer::Yes) << QStringLiteral("ftp.new") << atExit;
+        QTest::addRow("changed, No, %s", when)
+            << QStringLiteral("change") << int(Prompter::Answer::No) << QStringLiteral("ftp.old") << atExit;
+        QTest::addRow("only line ends, %s", when)
+            << QStringLiteral("line ends") << -1 << QStringLiteral("ftp.old") << atExit;
     }
-    QTest::newRow("header line removed, Yes") << QStringLiteral("no header") << int(Prompter::Answer::Yes)
-                                              << QStringLiteral("ftp.new") << false;
+    QTest::newRow("header line removed, Yes")
+        << QStringLiteral("no header") << int(Prompter::Answer::Yes) << QStringLiteral("ftp.new") << false;
 }
 
 void TestFtpData::editsInTheViewingCopy()
@@ -559,7 +578,8 @@ void TestFtpData::editsInTheViewingCopy()
     QDir().mkpath(FtpData_Folder(app));
     QFile::remove(FtpData_PlainPath(app));
     const QString text = QStringLiteral("my sites") + kCrLf +
-                         record(QStringLiteral("site7"), QStringLiteral("ftp.old"), QStringLiteral("max")) + kEnd;
+                         record(QStringLiteral("site7"), QStringLiteral("ftp.old"), QStringLiteral("max")) +
+                         kEnd;
     QVERIFY(PrivateFile_Write(FtpData_EncPath(app), (FtpData_Encrypt(app, text) + kCrLf).toLatin1()));
     const QByteArray encBefore = readBytes(FtpData_EncPath(app));
     FtpData_ShowDecrypted(app, FtpDataShow::EditSettings);
@@ -617,10 +637,12 @@ void TestFtpData::unsavableEditsStay()
     FakePrompter p;
     AppState app(p);
     QDir().mkpath(FtpData_Folder(app));
-    const QString text = record(QStringLiteral("site7"), QStringLiteral("ftp.old"), QStringLiteral("max")) + kEnd;
+    const QString text =
+        record(QStringLiteral("site7"), QStringLiteral("ftp.old"), QStringLiteral("max")) + kEnd;
     QVERIFY(PrivateFile_Write(FtpData_EncPath(app), (FtpData_Encrypt(app, text) + kCrLf).toLatin1()));
     const QString edited = QStringLiteral("DECRYPTED 'ftp_data.enc' FIILE:\n") +
-                           record(QStringLiteral("site7"), QStringLiteral("ftp.new"), QStringLiteral("max")) + kEnd;
+                           record(QStringLiteral("site7"), QStringLiteral("ftp.new"), QStringLiteral("max")) +
+                           kEnd;
     QVERIFY(BinaryFile_Write(FtpData_DecPath(app), TextFile_Encode(edited)));
     // ftp_data.enc cannot be replaced: a folder stands in its place.
     QVERIFY(QFile::remove(FtpData_EncPath(app)));
@@ -640,7 +662,8 @@ void TestFtpData::debugViewKeepsEdits()
     AppState app(p);
     app.settings.write(QStringLiteral("TextViewer"), QStringLiteral("true"));
     QDir().mkpath(FtpData_Folder(app));
-    const QString text = record(QStringLiteral("site7"), QStringLiteral("ftp.old"), QStringLiteral("max")) + kEnd;
+    const QString text =
+        record(QStringLiteral("site7"), QStringLiteral("ftp.old"), QStringLiteral("max")) + kEnd;
     QVERIFY(PrivateFile_Write(FtpData_EncPath(app), (FtpData_Encrypt(app, text) + kCrLf).toLatin1()));
     FtpData_ShowDecrypted(app, FtpDataShow::EditSettings);
     QString copy = TextFile_Decode(readBytes(FtpData_DecPath(app)));
@@ -651,10 +674,11 @@ void TestFtpData::debugViewKeepsEdits()
     p.answers.enqueue(Prompter::Answer::Yes);
     FtpData_DebugItem(app, 4);
     QCOMPARE(p.titles(), QStringList{QStringLiteral(" FTP SETTINGS CHANGED !")});
-    QCOMPARE(readBytes(FtpData_DecPath(app)),
-             TextFile_Encode(QStringLiteral("DECRYPTED 'ftp_data.enc' FIILE:") + kCrLf +
-                             record(QStringLiteral("site7"), QStringLiteral("ftp.new"), QStringLiteral("max")) + kEnd +
-                             kCrLf));
+    QCOMPARE(
+        readBytes(FtpData_DecPath(app)),
+        TextFile_Encode(QStringLiteral("DECRYPTED 'ftp_data.enc' FIILE:") + kCrLf +
+                        record(QStringLiteral("site7"), QStringLiteral("ftp.new"), QStringLiteral("max")) +
+                        kEnd + kCrLf));
 }
 
 QTEST_MAIN(TestFtpData)

@@ -40,12 +40,11 @@ bool passwordOnWire(const TestFtpDaemon& server)
 
 } // namespace
 
-
 class TestFtpTrust : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void fingerprintText_data();
     void fingerprintText();
     void storeKeepsOneEntryPerHost();
@@ -200,7 +199,8 @@ void TestFtpTrust::changedCertificateIsRefused()
         QVERIFY(ftp.login());
     }
     // The same host with another certificate.
-    tls.certificate = FtpDaemon_MakeCertificate(env.makeFolder(QStringLiteral("certs")), QStringLiteral("other"));
+    tls.certificate =
+        FtpDaemon_MakeCertificate(env.makeFolder(QStringLiteral("certs")), QStringLiteral("other"));
     QVERIFY(server.restart(tls));
     const QString second = FtpDaemon_Fingerprint(server.certificate());
     QVERIFY(second != first);

@@ -4,6 +4,7 @@
 // user file may change. System files change only where the repair puts a
 // damaged page or style sheet right; the backups are whole copies.
 
+#include "processrun.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
 
@@ -18,8 +19,6 @@
 
 #include <functional>
 
-#include "processrun.h"
-
 namespace {
 
 using Snapshot = FolderSnapshot;
@@ -28,7 +27,8 @@ using Damage = std::function<void(const QString& folder)>;
 void File_Put(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(), qPrintable(path));
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(),
+             qPrintable(path));
 }
 
 QByteArray Garbage_Make(int size, quint32 seed)
@@ -61,7 +61,7 @@ class HardeningBadFoldersTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void damagedSlideshowOpens_data();
     void damagedSlideshowOpens();
 };
@@ -73,7 +73,8 @@ void HardeningBadFoldersTest::damagedSlideshowOpens_data()
 
     const auto rows = [](const char* name, const Damage& damage) {
         for (const char* command : {"open", "save"})
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(command))))
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(command))))
                 << damage << QString::fromLatin1(command);
     };
     rows("truncated _jas.js", [](const QString& f) {
@@ -101,9 +102,11 @@ void HardeningBadFoldersTest::damagedSlideshowOpens_data()
         css.replace("_G", "");
         File_Put(f + QStringLiteral("/_layout/jas_1-col.css"), css);
     });
-    rows("style sheet of binary garbage",
-         [](const QString& f) { File_Put(f + QStringLiteral("/_layout/jas_1-col.css"), Garbage_Make(4000, 3)); });
-    rows("no _layout folder", [](const QString& f) { QDir(f + QStringLiteral("/_layout")).removeRecursively(); });
+    rows("style sheet of binary garbage", [](const QString& f) {
+        File_Put(f + QStringLiteral("/_layout/jas_1-col.css"), Garbage_Make(4000, 3));
+    });
+    rows("no _layout folder",
+         [](const QString& f) { QDir(f + QStringLiteral("/_layout")).removeRecursively(); });
     rows("image names with every forbidden character", [](const QString& f) {
         File_Put(f + u'/' + kForbiddenName, QByteArrayLiteral("\xff\xd8\xff\xd9"));
         QByteArray js = readBytes(f + QStringLiteral("/_jas.js"));
@@ -121,7 +124,8 @@ void HardeningBadFoldersTest::damagedSlideshowOpens_data()
         File_Put(f + QStringLiteral("/c.jpg"), QByteArrayLiteral("just some text, no picture at all"));
         File_Put(f + QStringLiteral("/d.gif"), QByteArrayLiteral("BM"));
     });
-    rows("legend entry naming a missing file", [](const QString& f) { QFile::remove(f + QStringLiteral("/b.jpg")); });
+    rows("legend entry naming a missing file",
+         [](const QString& f) { QFile::remove(f + QStringLiteral("/b.jpg")); });
 }
 
 void HardeningBadFoldersTest::damagedSlideshowOpens()
@@ -130,8 +134,8 @@ void HardeningBadFoldersTest::damagedSlideshowOpens()
     QFETCH(QString, command);
     TestEnv env;
     SlideshowFixture::installTemplates(env.programFolder());
-    const QString folder =
-        QDir::cleanPath(SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site/slideshow/show")));
+    const QString folder = QDir::cleanPath(
+        SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site/slideshow/show")));
     damage(folder);
     const Snapshot before = Folder_Snapshot(folder);
 
@@ -148,7 +152,8 @@ void HardeningBadFoldersTest::damagedSlideshowOpens()
     if (p.exitCode() == 0)
         QVERIFY2(out.contains(QLatin1String("Result: ")), qPrintable(out));
     else
-        QVERIFY2(err.startsWith(QLatin1String("pelmark-cli: ")) && err.trimmed().size() > 20, qPrintable(err));
+        QVERIFY2(err.startsWith(QLatin1String("pelmark-cli: ")) && err.trimmed().size() > 20,
+                 qPrintable(err));
 
     const Snapshot after = Folder_Snapshot(folder);
     for (auto it = before.cbegin(); it != before.cend(); ++it) {

@@ -4,6 +4,7 @@
 // no scratch file left behind. The folders are real mounts (tmpfs, a read-only
 // bind mount), so the test needs the right to mount and skips without it.
 
+#include "processrun.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
 
@@ -15,8 +16,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "processrun.h"
-
 namespace {
 
 using Snapshot = FolderSnapshot;
@@ -26,7 +25,7 @@ using Run = ProcessRun;
 // A mount made for the test, undone when it goes out of scope.
 class Mount final
 {
-public:
+  public:
     Mount(const QStringList& mountArgs, const QString& where) : m_where(where)
     {
         QDir().mkpath(where);
@@ -43,13 +42,13 @@ public:
     }
     bool remount(const QStringList& options)
     {
-        return QProcess::execute(QStringLiteral("mount"), QStringList{QStringLiteral("-o")} + options +
-                                                              QStringList{m_where}) == 0;
+        return QProcess::execute(QStringLiteral("mount"),
+                                 QStringList{QStringLiteral("-o")} + options + QStringList{m_where}) == 0;
     }
     bool ok() const { return m_mounted; }
     QString error() const { return m_error.isEmpty() ? QStringLiteral("mount failed") : m_error; }
 
-private:
+  private:
     QString m_where;
     bool m_mounted = false;
     QString m_error;
@@ -120,7 +119,9 @@ void Outcome_Check(const Run& run, const QString& folder, const Snapshot& before
                 QVERIFY2(QRegularExpression(QStringLiteral("^[tml]_.+\\.webp$")).match(name).hasMatch() &&
                              bytes.startsWith("RIFF") && bytes.size() >= 8 &&
                              qint64(uchar(bytes[4]) | (uchar(bytes[5]) << 8) | (uchar(bytes[6]) << 16) |
-                                    (quint32(uchar(bytes[7])) << 24)) + 8 == bytes.size(),
+                                    (quint32(uchar(bytes[7])) << 24)) +
+                                     8 ==
+                                 bytes.size(),
                          qPrintable(name + QStringLiteral(" is no whole copy")));
             else
                 QVERIFY2(QRegularExpression(QStringLiteral("^[tml]_.+\\.jpg$")).match(name).hasMatch() &&
@@ -143,7 +144,7 @@ class HardeningDiskFaultsTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void saveIntoFullFileSystem_data();
     void saveIntoFullFileSystem();
     void saveIntoReadOnlyFolder();
@@ -163,7 +164,8 @@ void HardeningDiskFaultsTest::saveIntoFullFileSystem()
     TestEnv env;
     SlideshowFixture::installTemplates(env.programFolder());
     const QString site = env.websitesFolder() + QStringLiteral("/site");
-    Mount disk({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=512k"), QStringLiteral("tmpfs")},
+    Mount disk({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                QStringLiteral("size=512k"), QStringLiteral("tmpfs")},
                site);
     if (!disk.ok())
         QSKIP(qPrintable(QStringLiteral("a small tmpfs cannot be mounted here: ") + disk.error()));

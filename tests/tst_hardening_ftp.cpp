@@ -9,6 +9,7 @@
 // a test asks for (one server process per test).
 
 #include "platform/textfile.h"
+#include "processrun.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
 #include "upload/ftpclient.h"
@@ -23,8 +24,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
-
-#include "processrun.h"
 
 #include <csignal>
 #include <sys/types.h>
@@ -100,12 +99,12 @@ struct Faults
     QString drop;   // STOR of this name loses its connection after the first data
     QString silent; // STOR of this name is never answered
     bool hostileListing = false;
-    QString cut;    // the first STOR of this name loses its connection; the server stays
+    QString cut; // the first STOR of this name loses its connection; the server stays
 };
 
 class FaultyFtpServer final
 {
-public:
+  public:
     FaultyFtpServer(const QString& root, const QString& password, const Faults& faults)
         : m_root(root), m_password(password)
     {
@@ -116,7 +115,8 @@ public:
                          QStringLiteral("tester"), password, faults.refuse, faults.drop, faults.silent,
                          faults.hostileListing ? QStringLiteral("1") : QStringLiteral("0"), faults.cut});
         QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired() && !m_process.canReadLine() && m_process.state() != QProcess::NotRunning)
+        while (!deadline.hasExpired() && !m_process.canReadLine() &&
+               m_process.state() != QProcess::NotRunning)
             m_process.waitForReadyRead(200);
         if (m_process.canReadLine())
             m_port = m_process.readLine().trimmed().toInt();
@@ -155,7 +155,7 @@ public:
         return l;
     }
 
-private:
+  private:
     QProcess m_process;
     QString m_root;
     QString m_password;
@@ -192,7 +192,8 @@ CliRun Upload_Run(const QStringList& args, const QString& password, const QStrin
 QString Slideshow_ForUpload(const TestEnv& env, const FaultyFtpServer& server)
 {
     SlideshowFixture::installTemplates(env.programFolder());
-    const QString folder = SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site9/slideshow/show"));
+    const QString folder =
+        SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site9/slideshow/show"));
     QDir().mkpath(server.root() + QStringLiteral("/slideshow"));
     (void)TextFile_Write(env.programFolder() + QStringLiteral("/css/ftp_data.txt"),
                          QStringLiteral("\\\\\r\nsite9\r\nwww.site9.net\r\n") + server.address() +
@@ -234,14 +235,13 @@ int Logins_In(const FaultyFtpServer& server)
     return logins;
 }
 
-
 } // namespace
 
 class HardeningFtpTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void refusalOnOneFileIsReported();
     void droppedConnectionIsAFailure();
     void silentServerTimesOut();
@@ -266,9 +266,12 @@ void HardeningFtpTest::refusalOnOneFileIsReported()
     const QByteArray oldB = readBytes(server.root() + QStringLiteral("/b.jpg"));
     FtpClient client(server.login());
     QVERIFY(client.login());
-    const FtpResult a = client.storeFile(File_Make(env.root() + QStringLiteral("/a.jpg"), 1000), QStringLiteral("a.jpg"));
-    const FtpResult b = client.storeFile(File_Make(env.root() + QStringLiteral("/b.jpg"), 1000), QStringLiteral("b.jpg"));
-    const FtpResult c = client.storeFile(File_Make(env.root() + QStringLiteral("/c.jpg"), 1000), QStringLiteral("c.jpg"));
+    const FtpResult a =
+        client.storeFile(File_Make(env.root() + QStringLiteral("/a.jpg"), 1000), QStringLiteral("a.jpg"));
+    const FtpResult b =
+        client.storeFile(File_Make(env.root() + QStringLiteral("/b.jpg"), 1000), QStringLiteral("b.jpg"));
+    const FtpResult c =
+        client.storeFile(File_Make(env.root() + QStringLiteral("/c.jpg"), 1000), QStringLiteral("c.jpg"));
     QVERIFY2(a.ok && c.ok, qPrintable(a.error + c.error));
     QVERIFY(!b.ok);
     QVERIFY2(b.error.contains(QLatin1String("550")) || b.error.contains(QLatin1String("Refused")) ||
@@ -289,14 +292,16 @@ void HardeningFtpTest::droppedConnectionIsAFailure()
     QVERIFY(client.login());
     QElapsedTimer clock;
     clock.start();
-    const FtpResult big =
-        client.storeFile(File_Make(env.root() + QStringLiteral("/big.jpg"), 8 * 1024 * 1024), QStringLiteral("big.jpg"));
+    const FtpResult big = client.storeFile(
+        File_Make(env.root() + QStringLiteral("/big.jpg"), 8 * 1024 * 1024), QStringLiteral("big.jpg"));
     const qint64 arrived = QFileInfo(server.root() + QStringLiteral("/big.jpg")).size();
-    QVERIFY2(!big.ok, qPrintable(QStringLiteral("a transfer cut off after %1 bytes counts as sent").arg(arrived)));
+    QVERIFY2(!big.ok,
+             qPrintable(QStringLiteral("a transfer cut off after %1 bytes counts as sent").arg(arrived)));
     QVERIFY(!big.error.isEmpty());
     QVERIFY2(clock.elapsed() < 60000, "the dropped connection was noticed late");
     // With the server gone, the next file fails too, and says so.
-    const FtpResult next = client.storeFile(File_Make(env.root() + QStringLiteral("/n.jpg"), 100), QStringLiteral("n.jpg"));
+    const FtpResult next =
+        client.storeFile(File_Make(env.root() + QStringLiteral("/n.jpg"), 100), QStringLiteral("n.jpg"));
     QVERIFY(!next.ok);
     QVERIFY(!next.error.isEmpty());
 }
@@ -312,8 +317,8 @@ void HardeningFtpTest::silentServerTimesOut()
     QVERIFY(client.login());
     QElapsedTimer clock;
     clock.start();
-    const FtpResult quiet =
-        client.storeFile(File_Make(env.root() + QStringLiteral("/quiet.jpg"), 1000), QStringLiteral("quiet.jpg"));
+    const FtpResult quiet = client.storeFile(File_Make(env.root() + QStringLiteral("/quiet.jpg"), 1000),
+                                             QStringLiteral("quiet.jpg"));
     QVERIFY(!quiet.ok);
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QStringLiteral("waited %1 ms").arg(clock.elapsed())));
 }
@@ -375,7 +380,8 @@ void HardeningFtpTest::refusalOnOneOfSeveralConnectionsWithholdsThePage()
     // One connection's refusal holds the page back; the others' pictures arrived.
     QVERIFY(!result.PagePublished);
     QCOMPARE(result.Failed, QStringList{QStringLiteral("x5.jpg")});
-    QVERIFY2(result.PageWithheld.contains(QStringLiteral("1 file(s) it needs")), qPrintable(result.PageWithheld));
+    QVERIFY2(result.PageWithheld.contains(QStringLiteral("1 file(s) it needs")),
+             qPrintable(result.PageWithheld));
     QCOMPARE(readBytes(remote + QStringLiteral("_jas.js")), published);
     QVERIFY(!QFile::exists(remote + QStringLiteral("_jas.php")));
     for (const QString& name : input.javaList)
@@ -456,7 +462,8 @@ void HardeningFtpTest::stalledServerEndsTheRun()
     QVERIFY2(result.Reason.contains(QStringLiteral("connection")), qPrintable(result.Reason));
     QCOMPARE(Logins_In(server), 1 + input.retries);
     QVERIFY(!QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
-    QVERIFY(!result.Sent.contains(QStringLiteral("x0.jpg")) || !result.Sent.contains(QStringLiteral("x19.jpg")));
+    QVERIFY(!result.Sent.contains(QStringLiteral("x0.jpg")) ||
+            !result.Sent.contains(QStringLiteral("x19.jpg")));
 }
 
 void HardeningFtpTest::interruptAbortsTheFileInTransfer()
@@ -476,7 +483,8 @@ void HardeningFtpTest::interruptAbortsTheFileInTransfer()
     QByteArray out;
     // The server never answers the transfer of b.jpg: the run hangs in it.
     QDeadlineTimer deadline(60000);
-    while (!out.contains("Uploading Image File: b.jpg") && !deadline.hasExpired() && cli.state() == QProcess::Running) {
+    while (!out.contains("Uploading Image File: b.jpg") && !deadline.hasExpired() &&
+           cli.state() == QProcess::Running) {
         cli.waitForReadyRead(200);
         out += cli.readAllStandardOutput();
     }
@@ -543,7 +551,8 @@ void HardeningFtpTest::hostileListingDeletesNothingElse()
                  qPrintable(command));
         if (command.startsWith(QLatin1String("DELE ")))
             QVERIFY2(command == QLatin1String("DELE old.jpg") || command == QLatin1String("DELE keep.jpg") ||
-                         command.endsWith(QLatin1String("/old.jpg")) || command.endsWith(QLatin1String("/keep.jpg")),
+                         command.endsWith(QLatin1String("/old.jpg")) ||
+                         command.endsWith(QLatin1String("/keep.jpg")),
                      qPrintable(command));
     }
     QVERIFY2(deletes == 2 && !QFile::exists(server.root() + QStringLiteral("/slideshow/show/old.jpg")),
@@ -568,15 +577,17 @@ void HardeningFtpTest::passwordIsLeftNowhere()
 
     // The forms a careless program would keep it in.
     const QByteArray plain = password.toUtf8();
-    const QList<QByteArray> forms{plain,
-                                  plain.toBase64(),
-                                  plain.toHex(),
-                                  plain.toHex().toUpper(),
-                                  QByteArray(reinterpret_cast<const char*>(password.utf16()), password.size() * 2),
-                                  FtpData_Encrypt(password, FtpData_DefaultKey()).toLatin1()};
+    const QList<QByteArray> forms{
+        plain,
+        plain.toBase64(),
+        plain.toHex(),
+        plain.toHex().toUpper(),
+        QByteArray(reinterpret_cast<const char*>(password.utf16()), password.size() * 2),
+        FtpData_Encrypt(password, FtpData_DefaultKey()).toLatin1()};
     for (const CliRun& r : {run, wrong}) {
         for (const QByteArray& form : forms)
-            QVERIFY2(!r.out.toUtf8().contains(form) && !r.err.toUtf8().contains(form), qPrintable(r.out + r.err));
+            QVERIFY2(!r.out.toUtf8().contains(form) && !r.err.toUtf8().contains(form),
+                     qPrintable(r.out + r.err));
     }
     // Settings store, program folder, cache and data folders, the slideshow,
     // the scratch folder the runs were given: everything of the test's world

@@ -8,6 +8,7 @@
 // PELMARK_KILL_RUNS sets the number of kills (default 150, which keeps the
 // suite short; ./test.sh runs 1000).
 
+#include "processrun.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
 
@@ -20,15 +21,13 @@
 #include <QTest>
 
 #include <csignal>
-#include <memory>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "processrun.h"
 
 extern char** environ;
 
@@ -46,7 +45,8 @@ void Folder_Restore(const QString& folder, const Snapshot& files)
         QVERIFY2(f.open(QIODevice::WriteOnly) && f.write(it.value()) == it.value().size(), qPrintable(path));
         // The legends carry the images' dates: every run starts from the same.
         QVERIFY(f.flush());
-        QVERIFY(f.setFileTime(QDateTime(QDate(2024, 2, 1), QTime(10, 11, 12)), QFileDevice::FileModificationTime));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2024, 2, 1), QTime(10, 11, 12)),
+                              QFileDevice::FileModificationTime));
     }
 }
 
@@ -77,8 +77,8 @@ Run CliSave_Run(const QString& folder, qint64 killAfterNs)
 {
     const QByteArray program = QByteArrayLiteral(PELMARK_BIN_DIR "/pelmark-cli");
     const QByteArray folderArg = QFile::encodeName(folder);
-    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("--yes"), const_cast<char*>("save"),
-                    const_cast<char*>(folderArg.constData()), nullptr};
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("--yes"),
+                    const_cast<char*>("save"), const_cast<char*>(folderArg.constData()), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -123,13 +123,13 @@ class HardeningKillSaveTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void killedSaveLeavesOldOrNewFiles_data();
     void killedSaveLeavesOldOrNewFiles();
     void cleanupTestCase();
 
-private:
+  private:
     std::unique_ptr<TestEnv> m_env;
     QString m_folder;
     QList<Variant> m_variants;
@@ -180,7 +180,8 @@ void HardeningKillSaveTest::initTestCase()
         QVERIFY2(!full.killed && full.exitCode == 0, "a save left to finish must succeed");
         longest = qMax(longest, full.durationNs);
         variant.after = Folder_Snapshot(folder);
-        QVERIFY2(variant.after.value(QStringLiteral("_jas.js")) != variant.before.value(QStringLiteral("_jas.js")),
+        QVERIFY2(variant.after.value(QStringLiteral("_jas.js")) !=
+                     variant.before.value(QStringLiteral("_jas.js")),
                  "the save must change _jas.js, or old and new cannot be told apart");
         for (auto it = variant.after.cbegin(); it != variant.after.cend(); ++it)
             QVERIFY2(!Scratch_Is(it.key()), qPrintable(QStringLiteral("a complete save left ") + it.key()));
@@ -192,19 +193,20 @@ void HardeningKillSaveTest::initTestCase()
                 QVERIFY(v.after.value(QStringLiteral("_jas.js")) != w.after.value(QStringLiteral("_jas.js")));
         }
     }
-
 }
 
 // In batches of at most 100 kills, so that a failure names its batch and each
 // batch times the save afresh.
 void HardeningKillSaveTest::killedSaveLeavesOldOrNewFiles_data()
 {
-    const int runs = qEnvironmentVariableIsSet("PELMARK_KILL_RUNS") ? qEnvironmentVariableIntValue("PELMARK_KILL_RUNS")
-                                                                      : 150;
+    const int runs = qEnvironmentVariableIsSet("PELMARK_KILL_RUNS")
+                         ? qEnvironmentVariableIntValue("PELMARK_KILL_RUNS")
+                         : 150;
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("count");
     for (int first = 0; first < runs; first += 100)
-        QTest::newRow(qPrintable(QStringLiteral("kills %1 to %2").arg(first + 1).arg(qMin(runs, first + 100))))
+        QTest::newRow(
+            qPrintable(QStringLiteral("kills %1 to %2").arg(first + 1).arg(qMin(runs, first + 100))))
             << first << qMin(100, runs - first);
 }
 
@@ -276,8 +278,9 @@ void HardeningKillSaveTest::killedSaveLeavesOldOrNewFiles()
                     written.write(variant.after.value(name));
             }
             QVERIFY2(isOld || isNew,
-                     qPrintable(QStringLiteral("run %1 (killed after %2 us): %3 is neither the old nor the new version "
-                                               "(%4 bytes)")
+                     qPrintable(QStringLiteral(
+                                    "run %1 (killed after %2 us): %3 is neither the old nor the new version "
+                                    "(%4 bytes)")
                                     .arg(i)
                                     .arg(delay / 1000)
                                     .arg(name)
@@ -288,7 +291,8 @@ void HardeningKillSaveTest::killedSaveLeavesOldOrNewFiles()
                 ++filesNew;
         }
         for (auto it = variant.before.cbegin(); it != variant.before.cend(); ++it)
-            QVERIFY2(now.contains(it.key()), qPrintable(QStringLiteral("run %1: %2 is gone").arg(i).arg(it.key())));
+            QVERIFY2(now.contains(it.key()),
+                     qPrintable(QStringLiteral("run %1: %2 is gone").arg(i).arg(it.key())));
         if (filesOld && filesNew)
             ++mixed;
         else if (filesNew)

@@ -72,7 +72,8 @@ double Image_Psnr(const QImage& a, const QImage& b)
         const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(r));
         const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(r));
         for (int c = 0; c < x.width(); ++c) {
-            const int d[3] = {qRed(p[c]) - qRed(q[c]), qGreen(p[c]) - qGreen(q[c]), qBlue(p[c]) - qBlue(q[c])};
+            const int d[3] = {qRed(p[c]) - qRed(q[c]), qGreen(p[c]) - qGreen(q[c]),
+                              qBlue(p[c]) - qBlue(q[c])};
             sum += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         }
     }
@@ -368,7 +369,8 @@ void TestImageScan::thumbnailCacheFollowsTheFile()
              QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
     QCOMPARE(ThumbnailCache_Read(path).size(), first.size());
     // Nothing is left beside the cached picture.
-    QCOMPARE(QDir(QFileInfo(expected).path()).entryList(QDir::Files), QStringList{QFileInfo(expected).fileName()});
+    QCOMPARE(QDir(QFileInfo(expected).path()).entryList(QDir::Files),
+             QStringList{QFileInfo(expected).fileName()});
 
     // A cache file cut short (a crash before it reached the disk) is no
     // thumbnail: it is made again, whole.

@@ -67,8 +67,9 @@ void TestImageTypes::fileListShowsEveryImageFormat()
         env.writeFile(QStringLiteral("show/") + QLatin1String(name), "x");
     app.File1.setPattern(ImageFile_Pattern());
     app.File1.setPath(env.root() + QStringLiteral("/show"));
-    QCOMPARE(app.File1.items(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPEG"), QStringLiteral("c.gif"),
-                                              QStringLiteral("d.bmp"), QStringLiteral("e.png")}));
+    QCOMPARE(app.File1.items(),
+             (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPEG"), QStringLiteral("c.gif"),
+                          QStringLiteral("d.bmp"), QStringLiteral("e.png")}));
 }
 
 QTEST_MAIN(TestImageTypes)

@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -32,7 +32,7 @@ class TestInstall : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void installedFiles_data();
     void installedFiles();
@@ -41,15 +41,16 @@ private slots:
     void oneLicenceEverywhere();
     void packagePassesLintian();
 
-private:
+  private:
     QTemporaryDir m_prefix;
 };
 
 void TestInstall::initTestCase()
 {
     QVERIFY(m_prefix.isValid());
-    const Run r = run(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(PELMARK_BIN_DIR "/.."),
-                                                QStringLiteral("--prefix"), m_prefix.path()});
+    const Run r =
+        run(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(PELMARK_BIN_DIR "/.."),
+                                      QStringLiteral("--prefix"), m_prefix.path()});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
 }
 
@@ -134,21 +135,24 @@ void TestInstall::installedProgramsFindTheirData()
     QVERIFY2(r.exitCode == 0 && r.out.contains(QLatin1String(".jpg\t")), qPrintable(r.out + r.err));
     r = run(cli, {QStringLiteral("--yes"), QStringLiteral("save"), demo});
     QVERIFY2(r.exitCode == 0 && !r.out.contains(QLatin1String("DISPLAY COPIES")), qPrintable(r.out + r.err));
-    QVERIFY(!QDir(demo + QStringLiteral("/_jas_img")).entryList({QStringLiteral("t_*")}, QDir::Files).isEmpty());
+    QVERIFY(
+        !QDir(demo + QStringLiteral("/_jas_img")).entryList({QStringLiteral("t_*")}, QDir::Files).isEmpty());
 }
 
 void TestInstall::oneLicenceEverywhere()
 {
     // The package's copyright file, the metainfo and the About window state
     // the same licence.
-    const QString copyright = QString::fromUtf8(readBytes(m_prefix.path() + QStringLiteral("/share/doc/pelmark/copyright")));
+    const QString copyright =
+        QString::fromUtf8(readBytes(m_prefix.path() + QStringLiteral("/share/doc/pelmark/copyright")));
     QVERIFY(copyright.contains(QLatin1String("\nLicense: GPL-3.0-or-later\n")));
     QVERIFY(!copyright.contains(QLatin1String("proprietary"), Qt::CaseInsensitive));
     const QString metainfo = QString::fromUtf8(
         readBytes(m_prefix.path() + QStringLiteral("/share/metainfo/%1.metainfo.xml").arg(kAppId)));
     QVERIFY(metainfo.contains(QLatin1String("<project_license>GPL-3.0-or-later</project_license>")));
     QVERIFY(metainfo.contains(QLatin1String("<screenshot type=\"default\">")));
-    const QString about = QString::fromUtf8(readBytes(QStringLiteral(PELMARK_SOURCE_DIR "/src/app/frmAbout.cpp")));
+    const QString about =
+        QString::fromUtf8(readBytes(QStringLiteral(PELMARK_SOURCE_DIR "/src/app/frmAbout.cpp")));
     QVERIFY(about.contains(QLatin1String("free software under the GNU GPL, version 3 or later")));
 }
 
@@ -167,11 +171,12 @@ void TestInstall::packagePassesLintian()
     QCOMPARE(debs.size(), 1);
     // No error and no warning. A test build (Debug) lacks the optimised
     // build's hardening flags, which lintian tells as information only.
-    r = run(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), QStringLiteral("--no-tag-display-limit"),
-                      out.filePath(debs.first())});
+    r = run(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+                      QStringLiteral("--no-tag-display-limit"), out.filePath(debs.first())});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
-    QVERIFY2(!r.out.contains(QRegularExpression(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption)),
-             qPrintable(r.out));
+    QVERIFY2(
+        !r.out.contains(QRegularExpression(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption)),
+        qPrintable(r.out));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

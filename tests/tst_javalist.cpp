@@ -1,8 +1,7 @@
-#include "showsession.h"
-
 #include "app/appstate.h"
 #include "images/thumbnailgrid.h"
 #include "platform/textfile.h"
+#include "showsession.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
@@ -19,7 +18,10 @@ const QString kNotIncluded = QStringLiteral("This image is NOT included in the S
 
 using Session = ShowSession;
 
-QList<int> Selected(const ListModel& list) { return list.selectedRows(); }
+QList<int> Selected(const ListModel& list)
+{
+    return list.selectedRows();
+}
 
 // The title as the message names it: blanks (not line breaks) trimmed.
 QString BlanksTrimmed(const QString& text)
@@ -39,7 +41,7 @@ class JavaListTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void moveBlock_data();
     void moveBlock();
     void moveBlockShowsTheBlockInTheStatusLine();
@@ -76,21 +78,23 @@ void JavaListTest::moveBlock_data()
 
     const QStringList abcd{"a", "b", "c", "d"};
     QTest::newRow("up at the top") << abcd << QList<int>{0, 1} << "UP" << abcd << QList<int>{0, 1} << -1;
-    QTest::newRow("down at the bottom") << abcd << QList<int>{2, 3} << "DOWN" << abcd << QList<int>{2, 3} << -1;
-    QTest::newRow("up") << abcd << QList<int>{1, 2} << "UP" << QStringList{"b", "c", "a", "d"} << QList<int>{0, 1}
-                        << 0;
+    QTest::newRow("down at the bottom")
+        << abcd << QList<int>{2, 3} << "DOWN" << abcd << QList<int>{2, 3} << -1;
+    QTest::newRow("up") << abcd << QList<int>{1, 2} << "UP" << QStringList{"b", "c", "a", "d"}
+                        << QList<int>{0, 1} << 0;
     QTest::newRow("down") << abcd << QList<int>{1, 2} << "DOWN" << QStringList{"a", "d", "b", "c"}
                           << QList<int>{2, 3} << 3;
-    QTest::newRow("down, nothing selected") << abcd << QList<int>{} << "DOWN" << QStringList{"b", "a", "c", "d"}
-                                            << QList<int>{} << 1;
+    QTest::newRow("down, nothing selected")
+        << abcd << QList<int>{} << "DOWN" << QStringList{"b", "a", "c", "d"} << QList<int>{} << 1;
     QTest::newRow("up, nothing selected") << abcd << QList<int>{} << "UP" << abcd << QList<int>{} << -1;
     QTest::newRow("two runs: only the first moves")
         << QStringList{"a", "b", "c", "d", "e", "f"} << QList<int>{1, 2, 4} << "UP"
         << QStringList{"b", "c", "a", "d", "e", "f"} << QList<int>{0, 1} << 0;
-    QTest::newRow("any case, blanks around") << abcd << QList<int>{0} << "  down " << QStringList{"b", "a", "c", "d"}
-                                             << QList<int>{1} << 1;
+    QTest::newRow("any case, blanks around")
+        << abcd << QList<int>{0} << "  down " << QStringList{"b", "a", "c", "d"} << QList<int>{1} << 1;
     QTest::newRow("other direction") << abcd << QList<int>{1, 3} << "LEFT" << abcd << QList<int>{1} << -1;
-    QTest::newRow("empty list") << QStringList{} << QList<int>{} << "DOWN" << QStringList{} << QList<int>{} << -1;
+    QTest::newRow("empty list") << QStringList{} << QList<int>{} << "DOWN" << QStringList{} << QList<int>{}
+                                << -1;
 }
 
 void JavaListTest::moveBlock()
@@ -137,9 +141,10 @@ void JavaListTest::sortThenUndoRestoresTheOrderButNotTheFile()
     const FakePrompter::Message& ask = s.prompter.messages.at(0);
     QCOMPARE(ask.icon, Prompter::Icon::Critical);
     QCOMPARE(ask.buttons, Prompter::Buttons::OkCancel);
-    QCOMPARE(ask.text, QStringLiteral("WARNING !\r\nPlease note that sorting the image files for the JavaScript "
-                                      "alphabetically will reset any changes in the image sequence introduced by "
-                                      "the user.\r\n\r\nClick 'Ok' to proceed - or 'Cancel' to exit sorting"));
+    QCOMPARE(ask.text,
+             QStringLiteral("WARNING !\r\nPlease note that sorting the image files for the JavaScript "
+                            "alphabetically will reset any changes in the image sequence introduced by "
+                            "the user.\r\n\r\nClick 'Ok' to proceed - or 'Cancel' to exit sorting"));
     const QStringList sorted{"A.jpg", "b.jpg", "c.jpg"};
     QCOMPARE(s.app->List1.items(), sorted);
     QCOMPARE(s.jsNames(), sorted);
@@ -187,7 +192,8 @@ void JavaListTest::undoWithoutRememberedOrderFails()
     JavaScript_SortList(*s.app);
 
     QCOMPARE(s.prompter.titles(), QStringList{QStringLiteral(" Undo SortingING FAILED !")});
-    QCOMPARE(s.prompter.messages.at(0).text, QStringLiteral("Sorry, undoing the last sorting is not possible...!"));
+    QCOMPARE(s.prompter.messages.at(0).text,
+             QStringLiteral("Sorry, undoing the last sorting is not possible...!"));
     QCOMPARE(s.prompter.messages.at(0).icon, Prompter::Icon::Information);
     QCOMPARE(s.app->frmMain.sortCaption, QStringLiteral("Sort List"));
     QCOMPARE(s.app->frmMain.sortTooltip, QStringLiteral(" Sort image files alphabetically "));
@@ -247,7 +253,8 @@ void JavaListTest::addingGivesTheNotIncludedFileADefaultLegend()
     Session s;
     SlideshowFixture fixture;
     QVERIFY(s.load(fixture));
-    s.env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/show/d.jpg"), readBytes(s.folder + "a.jpg"));
+    s.env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/show/d.jpg"),
+                    readBytes(s.folder + "a.jpg"));
     FileLists_Compare(*s.app);
     QCOMPARE(s.record("d.jpg").Legend, kNotIncluded);
 
@@ -366,7 +373,8 @@ void JavaListTest::reset()
     SlideshowFixture fixture;
     fixture.images = {QStringLiteral("c.jpg"), QStringLiteral("a.jpg")};
     QVERIFY(s.load(fixture));
-    s.env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/show/B.JPG"), readBytes(s.folder + "a.jpg"));
+    s.env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/show/B.JPG"),
+                    readBytes(s.folder + "a.jpg"));
     FileLists_Compare(*s.app);
     const QByteArray file = readBytes(s.jsPath());
     for (Prompter::Answer a : answers)
@@ -379,10 +387,12 @@ void JavaListTest::reset()
     QCOMPARE(first.title, QStringLiteral(" WARNING !"));
     QCOMPARE(first.icon, Prompter::Icon::Information);
     QCOMPARE(first.defaultButton, 2);
-    QVERIFY(first.text.startsWith(QStringLiteral("Resetting the JavaScript to the (complete) Image File List will "
-                                                 "remove ALL formatting of the JavaScript.     \r\n\r\n")));
-    QVERIFY(first.text.endsWith(QStringLiteral("OK:\t Reset the JavaScript now.\r\nCANCEL:\t Exit without resetting "
-                                               "the JavaScript.")));
+    QVERIFY(first.text.startsWith(
+        QStringLiteral("Resetting the JavaScript to the (complete) Image File List will "
+                       "remove ALL formatting of the JavaScript.     \r\n\r\n")));
+    QVERIFY(first.text.endsWith(
+        QStringLiteral("OK:\t Reset the JavaScript now.\r\nCANCEL:\t Exit without resetting "
+                       "the JavaScript.")));
     if (questions > 1) {
         QCOMPARE(s.prompter.messages.at(1).title, QStringLiteral(" IRREVERSIBLE OPERATION !"));
         QCOMPARE(s.prompter.messages.at(1).icon, Prompter::Icon::Critical);
@@ -406,7 +416,8 @@ void JavaListTest::reset()
     QVERIFY(s.app->File1.selectedRows().isEmpty());
     QVERIFY(!s.app->RebuildJavaFileList);
     QCOMPARE(s.app->List1.backColor(), QStringLiteral("#CFE2F9"));
-    QCOMPARE(s.app->InfoLine.text(), QStringLiteral(" JaveScript reset to include the entire Image File List."));
+    QCOMPARE(s.app->InfoLine.text(),
+             QStringLiteral(" JaveScript reset to include the entire Image File List."));
 }
 
 void JavaListTest::compareSelectsTheFilesNotInTheSlideshow()
@@ -433,7 +444,8 @@ void JavaListTest::compareKeepsLegendsWithTheirFilesWhenTheFolderChanged()
     fixture.legends = {QStringLiteral("Apple."), QStringLiteral("Banana."), QStringLiteral("Cherry.")};
     QVERIFY(s.load(fixture));
     // A file appears at the top of the list and another goes, outside Pelmark.
-    s.env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/show/0.jpg"), readBytes(s.folder + "a.jpg"));
+    s.env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/show/0.jpg"),
+                    readBytes(s.folder + "a.jpg"));
     QVERIFY(QFile::remove(s.folder + QStringLiteral("c.jpg")));
 
     FileLists_Compare(*s.app);
@@ -476,8 +488,9 @@ void JavaListTest::fileTitle()
         QCOMPARE(s.prompter.messages.at(0).icon, Prompter::Icon::Critical);
         QCOMPARE(s.prompter.messages.at(0).text,
                  QStringLiteral("The file title of image file:   ") + BlanksTrimmed(title) +
-                     QStringLiteral("    contains     \r\none or more invalid characters and will not be included   "
-                                    "  \r\nin the project.     "));
+                     QStringLiteral(
+                         "    contains     \r\none or more invalid characters and will not be included   "
+                         "  \r\nin the project.     "));
     }
 }
 

@@ -2,12 +2,11 @@
 // legend list, the user's backslashes and quotes, the legends of pictures
 // that are missing for a while, customised style sheets, earlier versions of
 // the system files, and any file Pelmark cannot read or may not write.
-#include "processrun.h"
-#include "showsession.h"
-
 #include "app/appstate.h"
 #include "legends/legendmain.h"
 #include "platform/textfile.h"
+#include "processrun.h"
+#include "showsession.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
 #include "slideshow/save.h"
@@ -77,7 +76,9 @@ int File_LineOf(const QString& path, const QString& text)
 
 ino_t Inode_Of(const QString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -91,7 +92,7 @@ class TestKeepData final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void unreadLinesCostOnlyThemselves_data();
     void unreadLinesCostOnlyThemselves();
     void unreadLinesAreNotAddedTwice();
@@ -118,9 +119,9 @@ void TestKeepData::unreadLinesCostOnlyThemselves_data()
 {
     QTest::addColumn<QString>("block");
     QTest::addColumn<QStringList>("unread");
-    QTest::newRow("note left by hand") << kEntryA + kCrLf + QStringLiteral("old entry removed by hand") + kCrLf +
-                                              kEntryB + kCrLf + kEntryC
-                                       << QStringList{QStringLiteral("old entry removed by hand")};
+    QTest::newRow("note left by hand")
+        << kEntryA + kCrLf + QStringLiteral("old entry removed by hand") + kCrLf + kEntryB + kCrLf + kEntryC
+        << QStringList{QStringLiteral("old entry removed by hand")};
     QTest::newRow("legend that never closes")
         << kEntryA + kCrLf + QStringLiteral("[\"x.jpg\",\"broken legend") + kCrLf + kEntryB + kCrLf + kEntryC
         << QStringList{QStringLiteral("[\"x.jpg\",\"broken legend")};
@@ -146,8 +147,8 @@ void TestKeepData::unreadLinesCostOnlyThemselves()
     s.restart();
 
     QVERIFY(s.openKeep(folder));
-    QCOMPARE(s.app->List1.items(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"),
-                                                 QStringLiteral("c.jpg")}));
+    QCOMPARE(s.app->List1.items(),
+             (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
     QCOMPARE(s.legend(QStringLiteral("b.jpg")), QStringLiteral("Legend of b.jpg."));
     // The user is told which lines, by number and text.
     QCOMPARE(s.prompter.titles().count(QStringLiteral(" LINES NOT READ !")), 1);
@@ -168,7 +169,8 @@ void TestKeepData::unreadLinesCostOnlyThemselves()
 
     // The save writes the entries that were read; the side file stays.
     QVERIFY(SlideShowProject_Save(*s.app));
-    QCOMPARE(s.jsNames(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
+    QCOMPARE(s.jsNames(),
+             (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
     QCOMPARE(readBytes(folder + QStringLiteral("_jas.js_unread")), side);
 }
 
@@ -205,11 +207,13 @@ void TestKeepData::quoteInsideLegendIsKept_data()
     QTest::newRow("quoted words") << QStringLiteral("[\"a.jpg\",\"the \"valley\" at sunset\", \"\"],")
                                   << QStringLiteral("the \"valley\" at sunset.");
     QTest::newRow("quote with the FileInfo suffix")
-        << QStringLiteral("[\"a.jpg\",\"the \"valley\"<br><font style='font-size:10px'><i>FileInfo: </i><b>A.JPG</b>"
-                          "<i>, 01.02.2024 10:11:12</i></font>\", \"\"],")
+        << QStringLiteral(
+               "[\"a.jpg\",\"the \"valley\"<br><font style='font-size:10px'><i>FileInfo: </i><b>A.JPG</b>"
+               "<i>, 01.02.2024 10:11:12</i></font>\", \"\"],")
         << QStringLiteral("the \"valley\".");
-    QTest::newRow("one quote and an escaped one") << QStringLiteral("[\"a.jpg\",\"5\" and 6\\\" wide!\", \"\"],")
-                                                  << QStringLiteral("5\" and 6\" wide!");
+    QTest::newRow("one quote and an escaped one")
+        << QStringLiteral("[\"a.jpg\",\"5\" and 6\\\" wide!\", \"\"],")
+        << QStringLiteral("5\" and 6\" wide!");
 }
 
 void TestKeepData::quoteInsideLegendIsKept()
@@ -237,14 +241,17 @@ void TestKeepData::backslashesKeepTheUsersText_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("legend");
     // Earlier versions wrote the user's backslashes as they were typed.
-    QTest::newRow("old: path with \\n and \\u") << QStringLiteral("C:\\users\\new") << QStringLiteral("C:\\users\\new.");
+    QTest::newRow("old: path with \\n and \\u")
+        << QStringLiteral("C:\\users\\new") << QStringLiteral("C:\\users\\new.");
     QTest::newRow("old: letter escape JavaScript drops")
         << QStringLiteral("D:\\pictures\\2024 trip") << QStringLiteral("D:\\pictures\\2024 trip.");
-    QTest::newRow("old: tab and return letters") << QStringLiteral("a\\tb\\rc!") << QStringLiteral("a\\tb\\rc!");
+    QTest::newRow("old: tab and return letters")
+        << QStringLiteral("a\\tb\\rc!") << QStringLiteral("a\\tb\\rc!");
     // Pelmark writes a backslash as two, and characters as \u escapes.
-    QTest::newRow("new: escaped backslashes") << QStringLiteral("C:\\\\users\\\\new")
-                                              << QStringLiteral("C:\\users\\new.");
-    QTest::newRow("new: unicode escape") << QStringLiteral("Caf\\u00e9 \\\\ bar") << QStringLiteral("Caf\u00e9 \\ bar.");
+    QTest::newRow("new: escaped backslashes")
+        << QStringLiteral("C:\\\\users\\\\new") << QStringLiteral("C:\\users\\new.");
+    QTest::newRow("new: unicode escape")
+        << QStringLiteral("Caf\\u00e9 \\\\ bar") << QStringLiteral("Caf\u00e9 \\ bar.");
 }
 
 void TestKeepData::backslashesKeepTheUsersText()
@@ -253,8 +260,8 @@ void TestKeepData::backslashesKeepTheUsersText()
     QFETCH(QString, legend);
     Session s;
     const QString folder = s.create(SlideshowFixture());
-    JavaScript_WriteBlock(folder, QStringLiteral("[\"a.jpg\",\"") + written + QStringLiteral("\", \"\"],") + kCrLf +
-                                      kEntryB + kCrLf + kEntryC);
+    JavaScript_WriteBlock(folder, QStringLiteral("[\"a.jpg\",\"") + written + QStringLiteral("\", \"\"],") +
+                                      kCrLf + kEntryB + kCrLf + kEntryC);
     QVERIFY(s.openKeep(folder));
     QCOMPARE(s.legend(QStringLiteral("a.jpg")), legend);
     QVERIFY(SlideShowProject_Save(*s.app));
@@ -270,13 +277,15 @@ void TestKeepData::listThatNeverEndsNamesTheLine()
     // No line begins with "]": the list runs into the end of the file.
     const QString left =
         Text_Clean(SlideshowFixture::templateText(QStringLiteral("js_left.txt")), true, true, false, false);
-    Bytes_Write(folder + QStringLiteral("_jas.js"), TextFile_Encode(left + kCrLf + kEntryA + kCrLf + kEntryB + kCrLf));
+    Bytes_Write(folder + QStringLiteral("_jas.js"),
+                TextFile_Encode(left + kCrLf + kEntryA + kCrLf + kEntryB + kCrLf));
     const FolderSnapshot before = Folder_Snapshot(folder);
     QVERIFY(!s.openKeep(folder));
     QCOMPARE(s.prompter.titles(), QStringList{QStringLiteral(" ERROR!")});
     const int line = File_LineOf(folder + QStringLiteral("_jas.js"), QStringLiteral("images : ["));
-    QVERIFY2(s.prompter.messages.first().text.contains(QStringLiteral("begins on line %1 never ends").arg(line)),
-             qPrintable(s.prompter.messages.first().text));
+    QVERIFY2(
+        s.prompter.messages.first().text.contains(QStringLiteral("begins on line %1 never ends").arg(line)),
+        qPrintable(s.prompter.messages.first().text));
     QCOMPARE(Folder_Snapshot(folder), before);
 }
 
@@ -284,13 +293,15 @@ void TestKeepData::missingImagesKeepTheirLegends()
 {
     Session s;
     const QString folder = s.create(SlideshowFixture());
-    JavaScript_WriteBlock(folder, kEntryA + kCrLf + QStringLiteral("[\"x.jpg\",\"Legend of the lost x.\", \"\"],") +
-                                      kCrLf + kEntryB + kCrLf + kEntryC);
+    JavaScript_WriteBlock(folder, kEntryA + kCrLf +
+                                      QStringLiteral("[\"x.jpg\",\"Legend of the lost x.\", \"\"],") + kCrLf +
+                                      kEntryB + kCrLf + kEntryC);
     QVERIFY(s.openKeep(folder));
     QCOMPARE(s.app->List1.count(), 3);
     QVERIFY(SlideShowProject_Save(*s.app));
-    QVERIFY2(s.app->InfoLine.text().contains(QStringLiteral("1 legend of missing images kept in _jas.js_missing")),
-             qPrintable(s.app->InfoLine.text()));
+    QVERIFY2(
+        s.app->InfoLine.text().contains(QStringLiteral("1 legend of missing images kept in _jas.js_missing")),
+        qPrintable(s.app->InfoLine.text()));
     QVERIFY(!s.jsNames().contains(QStringLiteral("x.jpg")));
     QVERIFY(s.file(QStringLiteral("_jas.js_missing")).contains(QStringLiteral("Legend of the lost x.")));
 
@@ -318,12 +329,14 @@ void TestKeepData::imageGoneDuringTheSessionKeepsItsLegend()
 {
     Session s;
     SlideshowFixture fixture;
-    fixture.legends = {QStringLiteral("A."), QStringLiteral("The only copy of this text."), QStringLiteral("C.")};
+    fixture.legends = {QStringLiteral("A."), QStringLiteral("The only copy of this text."),
+                       QStringLiteral("C.")};
     const QString folder = s.create(fixture);
     QVERIFY(s.openKeep(folder));
     QVERIFY(QFile::remove(folder + QStringLiteral("b.jpg")));
     QVERIFY(SlideShowProject_Save(*s.app));
-    QVERIFY(s.file(QStringLiteral("_jas.js_missing")).contains(QStringLiteral("The only copy of this text.")));
+    QVERIFY(
+        s.file(QStringLiteral("_jas.js_missing")).contains(QStringLiteral("The only copy of this text.")));
     QVERIFY(s.app->InfoLine.text().contains(QStringLiteral("1 legend of missing images kept")));
 }
 
@@ -372,12 +385,14 @@ void TestKeepData::unusableFilesAreNeverReplaced_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("page nobody may read") << QStringLiteral("_jas.php") << 0 << QStringLiteral("cannot be read");
-    QTest::newRow("script nobody may read") << QStringLiteral("_jas.js") << 0 << QStringLiteral("cannot be read");
-    QTest::newRow("sheet nobody may read") << QStringLiteral("_layout/jas_1-col.css") << 0
-                                           << QStringLiteral("cannot be read");
-    QTest::newRow("other sheet nobody may read") << QStringLiteral("_layout/jas_5-col.css") << 0
-                                                 << QStringLiteral("cannot be read");
+    QTest::newRow("page nobody may read")
+        << QStringLiteral("_jas.php") << 0 << QStringLiteral("cannot be read");
+    QTest::newRow("script nobody may read")
+        << QStringLiteral("_jas.js") << 0 << QStringLiteral("cannot be read");
+    QTest::newRow("sheet nobody may read")
+        << QStringLiteral("_layout/jas_1-col.css") << 0 << QStringLiteral("cannot be read");
+    QTest::newRow("other sheet nobody may read")
+        << QStringLiteral("_layout/jas_5-col.css") << 0 << QStringLiteral("cannot be read");
     QTest::newRow("read-only page") << QStringLiteral("_jas.php") << 0444 << QStringLiteral("read-only");
     QTest::newRow("read-only script") << QStringLiteral("_jas.js") << 0444 << QStringLiteral("read-only");
 }

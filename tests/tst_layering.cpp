@@ -17,7 +17,7 @@ class TestLayering : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void logicUsesNoWidgets();
     void onlyThePrompterOpensDialogs();
     void includesFollowTheFolderOrder();
@@ -33,8 +33,9 @@ private slots:
 QStringList TestLayering::sources()
 {
     QStringList files;
-    QDirIterator it(QStringLiteral(PELMARK_SOURCE_DIR "/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(PELMARK_SOURCE_DIR "/src"),
+                    {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(it.next());
     files.sort();
@@ -50,8 +51,8 @@ static bool isWindowFile(const QString& path)
 
 void TestLayering::logicUsesNoWidgets()
 {
-    const QRegularExpression widgetInclude(
-        QStringLiteral(R"(#include\s*[<"](QtWidgets/|QtGui/|Q(Widget|Dialog|MainWindow|MessageBox|Label|PushButton|Application|Image|Pixmap|Painter|Color|Font)\b))"));
+    const QRegularExpression widgetInclude(QStringLiteral(
+        R"(#include\s*[<"](QtWidgets/|QtGui/|Q(Widget|Dialog|MainWindow|MessageBox|Label|PushButton|Application|Image|Pixmap|Painter|Color|Font)\b))"));
     QStringList offenders;
     for (const QString& f : sources()) {
         if (isWindowFile(f))
@@ -100,36 +101,16 @@ constexpr int kProgramRank = 1000;
 // only shrinks (onlyAppTakesTheWholeAppState fails for a file that no longer
 // needs to be on it).
 const char* const kStillTakeAppState[] = {
-    "base/settings.cpp",
-    "base/statecolours.cpp",
-    "base/uploadblock.cpp",
-    "batch/datetime.cpp",
-    "batch/filenames.cpp",
-    "batch/filetitles.cpp",
-    "batch/imagefiles.cpp",
-    "batch/printlist.cpp",
-    "batch/separator.cpp",
-    "colours/colours.cpp",
-    "images/thumbnailgrid.cpp",
-    "layout/layouteditor.cpp",
-    "legends/fileexport.cpp",
-    "legends/legendeditor.cpp",
-    "legends/legendmain.cpp",
-    "legends/singleimage.cpp",
-    "newshow/newshow.h",
-    "preview/debugmenu.cpp",
-    "preview/preview.cpp",
-    "slideshow/displaycopies.cpp",
-    "slideshow/insertfiles.cpp",
-    "slideshow/javalist.cpp",
-    "slideshow/open.cpp",
-    "slideshow/readsystemfiles.cpp",
-    "slideshow/repair.cpp",
-    "slideshow/slideshowmenu.cpp",
-    "slideshow/updatesystemfiles.cpp",
-    "upload/ftpdata.cpp",
-    "upload/uploadaccess.cpp",
-    "upload/uploadcli.cpp",
+    "base/settings.cpp",       "base/statecolours.cpp",       "base/uploadblock.cpp",
+    "batch/datetime.cpp",      "batch/filenames.cpp",         "batch/filetitles.cpp",
+    "batch/imagefiles.cpp",    "batch/printlist.cpp",         "batch/separator.cpp",
+    "colours/colours.cpp",     "images/thumbnailgrid.cpp",    "layout/layouteditor.cpp",
+    "legends/fileexport.cpp",  "legends/legendeditor.cpp",    "legends/legendmain.cpp",
+    "legends/singleimage.cpp", "newshow/newshow.h",           "preview/debugmenu.cpp",
+    "preview/preview.cpp",     "slideshow/displaycopies.cpp", "slideshow/insertfiles.cpp",
+    "slideshow/javalist.cpp",  "slideshow/open.cpp",          "slideshow/readsystemfiles.cpp",
+    "slideshow/repair.cpp",    "slideshow/slideshowmenu.cpp", "slideshow/updatesystemfiles.cpp",
+    "upload/ftpdata.cpp",      "upload/uploadaccess.cpp",     "upload/uploadcli.cpp",
     "upload/uploadwindow.h",
 };
 
@@ -189,8 +170,10 @@ void CodeLines_Matching(const QString& path, const QStringList& lines, const QRe
 {
     for (int i = 0; i < lines.size(); ++i)
         if (!lines.at(i).trimmed().startsWith(QStringLiteral("//")) && re.match(lines.at(i)).hasMatch())
-            offenders.append(
-                QStringLiteral("%1:%2: %3").arg(path.mid(srcRoot().size())).arg(i + 1).arg(lines.at(i).trimmed()));
+            offenders.append(QStringLiteral("%1:%2: %3")
+                                 .arg(path.mid(srcRoot().size()))
+                                 .arg(i + 1)
+                                 .arg(lines.at(i).trimmed()));
 }
 
 } // namespace

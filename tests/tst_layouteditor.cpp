@@ -1,11 +1,11 @@
 #include "app/appstate.h"
-#include "loopback.h"
-#include "layout/layouteditor.h"
 #include "base/layoutpreview.h"
+#include "layout/layouteditor.h"
+#include "loopback.h"
 #include "platform/textfile.h"
 #include "preview/preview.h"
-#include "slideshow/open.h"
 #include "showsession.h"
+#include "slideshow/open.h"
 
 #include <QDir>
 #include <QFile>
@@ -426,8 +426,10 @@ void TestLayoutEditor::previewShowsTheChosenBackground()
     QVERIFY(LayoutEditor_PreviewSlideshow(*w.app));
 
     QCOMPARE(w.prompter.messages.first().title, QStringLiteral(" BACKGROUND COLOR PREVIEW"));
-    QCOMPARE(w.prompter.messages.first().text,
-             QStringLiteral("Please note that the background preview function does not handle other elements correctly."));
+    QCOMPARE(
+        w.prompter.messages.first().text,
+        QStringLiteral(
+            "Please note that the background preview function does not handle other elements correctly."));
     QCOMPARE(opened.size(), 1);
     // The chosen background is the one shown, and it stays chosen, so a later
     // "Save && Close" writes a background and preview picture that belong together.
@@ -466,8 +468,7 @@ void TestLayoutEditor::exitPutsBackTheBackgroundPicture()
     const LoopbackListener server; // the user's own web server answers
     w.app->ApacheDocumentRoot = w.env.websitesFolder();
     w.app->ApacheLocalServer = QStringLiteral("localhost:%1").arg(server.port());
-    QObject::connect(&w.app->session, &AppSession::addressRequested, &w.app->session,
-                     [](const QUrl&) {});
+    QObject::connect(&w.app->session, &AppSession::addressRequested, &w.app->session, [](const QUrl&) {});
     const QString picture = w.folder + QStringLiteral("_layout/background_gradient.jpg");
     if (pictureBefore)
         w.env.writeFile(picture.mid(w.env.root().size() + 1), "the slideshow's own picture");
@@ -478,7 +479,8 @@ void TestLayoutEditor::exitPutsBackTheBackgroundPicture()
 
     LayoutList_Choose(app, LayoutList::BackgroundGradient, 1);
     QVERIFY(LayoutEditor_PreviewSlideshow(app));
-    QCOMPARE(readBytes(picture), readBytes(w.env.programFolder() + QStringLiteral("/css/background_gradient_blue.jpg")));
+    QCOMPARE(readBytes(picture),
+             readBytes(w.env.programFolder() + QStringLiteral("/css/background_gradient_blue.jpg")));
 
     LayoutEditor_Exit(app);
     QCOMPARE(QFileInfo::exists(picture), pictureBefore);
@@ -496,8 +498,8 @@ void TestLayoutEditor::protectWithoutLoginFilesSaysSo_data()
     QTest::newRow("No: the page is not protected yet")
         << int(Prompter::Answer::No) << true << QStringList{missing} << false;
     QTest::newRow("Yes: the sample login files go in place")
-        << int(Prompter::Answer::Yes) << true << QStringList{missing, QStringLiteral(" LOGIN FILES INSTALLED")}
-        << true;
+        << int(Prompter::Answer::Yes) << true
+        << QStringList{missing, QStringLiteral(" LOGIN FILES INSTALLED")} << true;
     QTest::newRow("Yes, but the program folder has no samples")
         << int(Prompter::Answer::Yes) << false
         << QStringList{missing, QStringLiteral(" LOGIN FILES NOT INSTALLED !")} << false;
@@ -520,7 +522,8 @@ void TestLayoutEditor::protectWithoutLoginFilesSaysSo()
                                 samples + QLatin1String(name)));
     }
     // A password hash the user set earlier must survive the installation.
-    w.env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/login_config.php"), "<?php return 'hash';");
+    w.env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/login_config.php"),
+                    "<?php return 'hash';");
     LayoutEditor_Load(app);
     w.prompter.answers.enqueue(Prompter::Answer(answer));
 
@@ -530,7 +533,8 @@ void TestLayoutEditor::protectWithoutLoginFilesSaysSo()
     QVERIFY(w.file(QStringLiteral("_jas.php")).startsWith(kInclude));
     QCOMPARE(LoginFiles_Present(app), inForce);
     QCOMPARE(QFileInfo::exists(w.loginFolder() + QStringLiteral("/login.txt")), inForce);
-    QCOMPARE(readBytes(w.loginFolder() + QStringLiteral("/login_config.php")), QByteArray("<?php return 'hash';"));
+    QCOMPARE(readBytes(w.loginFolder() + QStringLiteral("/login_config.php")),
+             QByteArray("<?php return 'hash';"));
     if (inForce) {
         QCOMPARE(app.frmPHP.txtReplace[7], QStringLiteral(" Slideshow is protected (DoubleClick to change)"));
         QCOMPARE(readBytes(w.loginFolder() + QStringLiteral("/login.php")),

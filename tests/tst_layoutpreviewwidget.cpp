@@ -1,5 +1,5 @@
-#include "layout/guilayoutpreview.h"
 #include "base/layoutpreview.h"
+#include "layout/guilayoutpreview.h"
 #include "layout/previewelements.h"
 #include "testenv.h"
 

@@ -1,8 +1,8 @@
 #include "app/appstate.h"
-#include "fakeprompter.h"
-#include "layout/layouteditor.h"
 #include "base/layoutpreview.h"
 #include "base/layouttables.h"
+#include "fakeprompter.h"
+#include "layout/layouteditor.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
 

@@ -24,7 +24,7 @@ class TestLegendBlock final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void scan_data();
     void scan();
     void refused_data();
@@ -42,16 +42,20 @@ void TestLegendBlock::scan_data()
 {
     QTest::addColumn<QString>("block");
     QTest::addColumn<Entries>("expected");
-    const Entries ab{{QStringLiteral("a.jpg"), QStringLiteral("A.")}, {QStringLiteral("b.jpg"), QStringLiteral("B.")}};
-    QTest::newRow("as written") << QStringLiteral("[\"a.jpg\",\"A.\", \"\"],\r\n[\"b.jpg\",\"B.\", \"\"]") << ab;
+    const Entries ab{{QStringLiteral("a.jpg"), QStringLiteral("A.")},
+                     {QStringLiteral("b.jpg"), QStringLiteral("B.")}};
+    QTest::newRow("as written") << QStringLiteral("[\"a.jpg\",\"A.\", \"\"],\r\n[\"b.jpg\",\"B.\", \"\"]")
+                                << ab;
     QTest::newRow("entries indented with a TAB")
         << QStringLiteral("\r\n\t[\"a.jpg\",\"A.\", \"\"],\r\n\t[\"b.jpg\",\"B.\", \"\"]\r\n") << ab;
-    QTest::newRow("several entries on one line") << QStringLiteral("[\"a.jpg\",\"A.\", \"\"], [\"b.jpg\",\"B.\",\"\"]")
-                                                 << ab;
-    QTest::newRow("LF only between entries") << QStringLiteral("[\"a.jpg\",\"A.\"],\n[\"b.jpg\",\"B.\"]") << ab;
+    QTest::newRow("several entries on one line")
+        << QStringLiteral("[\"a.jpg\",\"A.\", \"\"], [\"b.jpg\",\"B.\",\"\"]") << ab;
+    QTest::newRow("LF only between entries")
+        << QStringLiteral("[\"a.jpg\",\"A.\"],\n[\"b.jpg\",\"B.\"]") << ab;
     QTest::newRow("dummy entries without commas")
         << QStringLiteral("[\"a.jpg\",\"A.\"]\r\n[\"b.jpg\",\"B.\"]\r\n") << ab;
-    QTest::newRow("trailing comma") << QStringLiteral("[\"a.jpg\",\"A.\", \"\"],\r\n[\"b.jpg\",\"B.\", \"\"],\r\n")
+    QTest::newRow("trailing comma") << QStringLiteral(
+                                           "[\"a.jpg\",\"A.\", \"\"],\r\n[\"b.jpg\",\"B.\", \"\"],\r\n")
                                     << ab;
     QTest::newRow("single quotes") << QStringLiteral("['a.jpg','A.'],['b.jpg','B.']") << ab;
     QTest::newRow("comments between entries")
@@ -63,22 +67,26 @@ void TestLegendBlock::scan_data()
     QTest::newRow("brackets in name and legend")
         << QStringLiteral("[\"autumn[1].jpg\",\"See [1] and [note].\", \"\"]")
         << Entries{{QStringLiteral("autumn[1].jpg"), QStringLiteral("See [1] and [note].")}};
-    QTest::newRow("two blanks in a name") << QStringLiteral("[\"autumn  valley.jpg\",\"A.\"]")
-                                          << Entries{{QStringLiteral("autumn  valley.jpg"), QStringLiteral("A.")}};
-    QTest::newRow("escaped double quotes") << QStringLiteral("[\"a.jpg\",\"He said \\\"hi\\\" there.\"]")
-                                           << Entries{{QStringLiteral("a.jpg"), QStringLiteral("He said \"hi\" there.")}};
+    QTest::newRow("two blanks in a name")
+        << QStringLiteral("[\"autumn  valley.jpg\",\"A.\"]")
+        << Entries{{QStringLiteral("autumn  valley.jpg"), QStringLiteral("A.")}};
+    QTest::newRow("escaped double quotes")
+        << QStringLiteral("[\"a.jpg\",\"He said \\\"hi\\\" there.\"]")
+        << Entries{{QStringLiteral("a.jpg"), QStringLiteral("He said \"hi\" there.")}};
     QTest::newRow("escaped backslash") << QStringLiteral("[\"a.jpg\",\"C:\\\\users\\\\x\"]")
                                        << Entries{{QStringLiteral("a.jpg"), QStringLiteral("C:\\users\\x")}};
     QTest::newRow("unescaped backslash of older files")
         << QStringLiteral("[\"a.jpg\",\"C:\\users\\x\"]")
         << Entries{{QStringLiteral("a.jpg"), QStringLiteral("C:\\users\\x")}};
-    QTest::newRow("unicode escapes") << QStringLiteral("[\"\\u00c9t\\u00E9 \\u00e0 Paris.jpg\",\"\\u{1F600}\\x41\"]")
-                                     << Entries{{QStringLiteral("\u00c9t\u00e9 \u00e0 Paris.jpg"),
-                                                 QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("A")}};
-    QTest::newRow("end of script in a legend") << QStringLiteral("[\"a.jpg\",\"x</script>y\"]")
-                                               << Entries{{QStringLiteral("a.jpg"), QStringLiteral("x</script>y")}};
-    QTest::newRow("entry without a legend") << QStringLiteral("[\"a.jpg\"]")
-                                            << Entries{{QStringLiteral("a.jpg"), QString()}};
+    QTest::newRow("unicode escapes")
+        << QStringLiteral("[\"\\u00c9t\\u00E9 \\u00e0 Paris.jpg\",\"\\u{1F600}\\x41\"]")
+        << Entries{{QStringLiteral("\u00c9t\u00e9 \u00e0 Paris.jpg"),
+                    QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("A")}};
+    QTest::newRow("end of script in a legend")
+        << QStringLiteral("[\"a.jpg\",\"x</script>y\"]")
+        << Entries{{QStringLiteral("a.jpg"), QStringLiteral("x</script>y")}};
+    QTest::newRow("entry without a legend")
+        << QStringLiteral("[\"a.jpg\"]") << Entries{{QStringLiteral("a.jpg"), QString()}};
     QTest::newRow("blank") << QStringLiteral("  \t\r\n\r\n\t") << Entries{};
 }
 
@@ -115,8 +123,9 @@ void TestLegendBlock::listEndsAtItsClosingBracket()
 {
     // Entry lines that begin with a TAB used to end the list after the first
     // entry; the closing bracket of the list is what ends it.
-    const QString js = QStringLiteral("var x = {\r\n\timages : [\r\n\t[\"a.jpg\",\"A.\", \"\"],\r\n\t[\"b.jpg\",\"B.\", "
-                                      "\"\"]\r\n],\r\n\tnext : 1\r\n};");
+    const QString js =
+        QStringLiteral("var x = {\r\n\timages : [\r\n\t[\"a.jpg\",\"A.\", \"\"],\r\n\t[\"b.jpg\",\"B.\", "
+                       "\"\"]\r\n],\r\n\tnext : 1\r\n};");
     const qsizetype from = js.indexOf(QStringLiteral("images : [")) + 10;
     QList<LegendBlockEntry> scanned;
     qsizetype end = -1;
@@ -132,8 +141,8 @@ void TestLegendBlock::quoteRoundTrip_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("quotes and backslashes") << QStringLiteral("He said \"hi\" at C:\\users\\x\\");
     QTest::newRow("line breaks and tabs") << QStringLiteral("a\rb\nc\r\nd\te");
-    QTest::newRow("outside Windows-1252") << QStringLiteral("\u0142\u00e9\u20ac\u00c6r\u00f8 ") +
-                                                 QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("outside Windows-1252")
+        << QStringLiteral("\u0142\u00e9\u20ac\u00c6r\u00f8 ") + QString::fromUtf8("\xF0\x9F\x98\x80");
     QTest::newRow("brackets and script end") << QStringLiteral("[1] ]x[ </script> '");
 }
 
@@ -160,10 +169,10 @@ void TestLegendBlock::forgivingList_data()
     QTest::addColumn<QStringList>("unread"); // "number:text"
     const QString a = QStringLiteral("[\"a.jpg\",\"A.\", \"\"],");
     const QString b = QStringLiteral("[\"b.jpg\",\"B.\", \"\"]");
-    const Entries ab{{QStringLiteral("a.jpg"), QStringLiteral("A.")}, {QStringLiteral("b.jpg"), QStringLiteral("B.")}};
+    const Entries ab{{QStringLiteral("a.jpg"), QStringLiteral("A.")},
+                     {QStringLiteral("b.jpg"), QStringLiteral("B.")}};
     QTest::newRow("note between entries") << a + "\r\nmy note\r\n" + b << ab << QStringList{"3:my note"};
-    QTest::newRow("garbage after an entry on its line")
-        << a + " junk\r\n" + b << ab << QStringList{"2:junk"};
+    QTest::newRow("garbage after an entry on its line") << a + " junk\r\n" + b << ab << QStringList{"2:junk"};
     QTest::newRow("bare quotes in a legend")
         << QStringLiteral("[\"a.jpg\",\"the \"valley\" at sunset\", \"\"],\r\n") + b
         << Entries{{QStringLiteral("a.jpg"), QStringLiteral("the \"valley\" at sunset")},
@@ -193,17 +202,21 @@ void TestLegendBlock::forgivingList()
         got.append(QString::number(line.number) + u':' + line.text.trimmed());
     QCOMPARE(got, unread);
     // A list that never closes is still refused.
-    QVERIFY(!LegendList_ScanForgiving(js.left(js.indexOf(QStringLiteral("\r\n],"))), from, scanned, end, lines));
+    QVERIFY(
+        !LegendList_ScanForgiving(js.left(js.indexOf(QStringLiteral("\r\n],"))), from, scanned, end, lines));
 }
 
 void TestLegendBlock::fileBackslashes_data()
 {
     QTest::addColumn<QString>("literal");
     QTest::addColumn<QString>("text");
-    QTest::newRow("old: \\n and \\u kept") << QStringLiteral("\"C:\\users\\new\"") << QStringLiteral("C:\\users\\new");
+    QTest::newRow("old: \\n and \\u kept")
+        << QStringLiteral("\"C:\\users\\new\"") << QStringLiteral("C:\\users\\new");
     QTest::newRow("old: \\p kept") << QStringLiteral("\"D:\\pictures\"") << QStringLiteral("D:\\pictures");
-    QTest::newRow("new: escaped backslashes") << QStringLiteral("\"C:\\\\users\\\\new\"") << QStringLiteral("C:\\users\\new");
-    QTest::newRow("new: escapes with a tab escape") << QStringLiteral("\"a\\\\b\\tc\"") << QStringLiteral("a\\b\tc");
+    QTest::newRow("new: escaped backslashes")
+        << QStringLiteral("\"C:\\\\users\\\\new\"") << QStringLiteral("C:\\users\\new");
+    QTest::newRow("new: escapes with a tab escape")
+        << QStringLiteral("\"a\\\\b\\tc\"") << QStringLiteral("a\\b\tc");
     QTest::newRow("new: unicode escape") << QStringLiteral("\"\\u00e9\"") << QStringLiteral("\u00e9");
 }
 

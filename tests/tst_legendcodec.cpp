@@ -51,7 +51,7 @@ class TestLegendCodec : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void encode_data();
     void encode();
     void decode_data();
@@ -82,7 +82,8 @@ void TestLegendCodec::encode_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("plain") << QStringLiteral("Bergen <BR> 'x' & y") << QStringLiteral("Bergen <BR> 'x' & y");
-    QTest::newRow("danish") << QStringLiteral("æøå ÆØÅ") << QStringLiteral("&aelig;&oslash;&aring; &AElig;&Oslash;&Aring;");
+    QTest::newRow("danish") << QStringLiteral("æøå ÆØÅ")
+                            << QStringLiteral("&aelig;&oslash;&aring; &AElig;&Oslash;&Aring;");
     QTest::newRow("signs") << QStringLiteral("©®µ€") << QStringLiteral("&copy;&reg;&micro;&euro;");
     QTest::newRow("pound and trade") << QStringLiteral("£5™") << QStringLiteral("&pound;5&trade;");
     QTest::newRow("bar currency bar") << QStringLiteral("a|¤|b") << QStringLiteral("a&9742;b");
@@ -92,7 +93,9 @@ void TestLegendCodec::encode_data()
     QTest::newRow("greek mu is not micro") << QStringLiteral("\u03BC") << QStringLiteral("&#956;");
     QTest::newRow("other characters as numeric references")
         << QStringLiteral("é ü \u2013 \u0142") << QStringLiteral("&#233; &#252; &#8211; &#322;");
-    QTest::newRow("beyond the BMP") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << QStringLiteral("a&#128512;b");
+    QTest::newRow("beyond the BMP") << QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                                         "b")
+                                    << QStringLiteral("a&#128512;b");
 }
 
 void TestLegendCodec::encode()
@@ -107,21 +110,27 @@ void TestLegendCodec::decode_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("danish") << QStringLiteral("&aelig;&oslash;&aring; &AElig;&Oslash;&Aring;") << QStringLiteral("æøå ÆØÅ");
+    QTest::newRow("danish") << QStringLiteral("&aelig;&oslash;&aring; &AElig;&Oslash;&Aring;")
+                            << QStringLiteral("æøå ÆØÅ");
     QTest::newRow("signs") << QStringLiteral("&copy;&reg;&micro;&euro;") << QStringLiteral("©®µ€");
-    QTest::newRow("pound and trade stay") << QStringLiteral("&pound;&trade;") << QStringLiteral("&pound;&trade;");
+    QTest::newRow("pound and trade stay")
+        << QStringLiteral("&pound;&trade;") << QStringLiteral("&pound;&trade;");
     QTest::newRow("bar currency bar") << QStringLiteral("&9742;") << QStringLiteral("|¤|");
     QTest::newRow("at") << QStringLiteral("me&#64;host") << QStringLiteral("me@host");
     QTest::newRow("case matters") << QStringLiteral("&AELIG;&Copy;") << QStringLiteral("&AELIG;&Copy;");
-    QTest::newRow("broken entities stay") << QStringLiteral("&aelig &&copy; &euro") << QStringLiteral("&aelig &© &euro");
+    QTest::newRow("broken entities stay")
+        << QStringLiteral("&aelig &&copy; &euro") << QStringLiteral("&aelig &© &euro");
     QTest::newRow("no entity made twice") << QStringLiteral("&#64;aelig;") << QStringLiteral("@aelig;");
     QTest::newRow("ampersand at end") << QStringLiteral("a&") << QStringLiteral("a&");
-    QTest::newRow("decimal reference") << QStringLiteral("M&#252;ller &#8211; caf&#233;")
-                                       << QStringLiteral("Müller \u2013 café");
-    QTest::newRow("hexadecimal reference") << QStringLiteral("M&#xFC;ller &#X2013;") << QStringLiteral("Müller \u2013");
+    QTest::newRow("decimal reference")
+        << QStringLiteral("M&#252;ller &#8211; caf&#233;") << QStringLiteral("Müller \u2013 café");
+    QTest::newRow("hexadecimal reference")
+        << QStringLiteral("M&#xFC;ller &#X2013;") << QStringLiteral("Müller \u2013");
     QTest::newRow("beyond the BMP") << QStringLiteral("&#128512;") << QString::fromUtf8("\xF0\x9F\x98\x80");
-    QTest::newRow("references to ASCII stay") << QStringLiteral("&#60;b&#62; &#x26;") << QStringLiteral("&#60;b&#62; &#x26;");
-    QTest::newRow("broken references stay") << QStringLiteral("&#252 &#xZZ; &#;") << QStringLiteral("&#252 &#xZZ; &#;");
+    QTest::newRow("references to ASCII stay")
+        << QStringLiteral("&#60;b&#62; &#x26;") << QStringLiteral("&#60;b&#62; &#x26;");
+    QTest::newRow("broken references stay")
+        << QStringLiteral("&#252 &#xZZ; &#;") << QStringLiteral("&#252 &#xZZ; &#;");
 }
 
 void TestLegendCodec::decode()
@@ -150,33 +159,40 @@ void TestLegendCodec::clean_data()
     const QString crlf = QStringLiteral("\r\n");
     QTest::newRow("nothing asked: blanks trimmed only")
         << QStringLiteral("  a  b \r\n ") << false << false << false << false << QStringLiteral("a  b \r\n");
-    QTest::newRow("leading TAB kept") << QStringLiteral("\t a ") << false << false << false << false << QStringLiteral("\t a");
-    QTest::newRow("leading TAB removed") << QStringLiteral("\t a ") << false << false << true << false << QStringLiteral("a");
-    QTest::newRow("TAB then blanks") << QStringLiteral("a\t  b") << false << false << true << false << QStringLiteral("a b");
+    QTest::newRow("leading TAB kept")
+        << QStringLiteral("\t a ") << false << false << false << false << QStringLiteral("\t a");
+    QTest::newRow("leading TAB removed")
+        << QStringLiteral("\t a ") << false << false << true << false << QStringLiteral("a");
+    QTest::newRow("TAB then blanks") << QStringLiteral("a\t  b") << false << false << true << false
+                                     << QStringLiteral("a b");
     QTest::newRow("TAB removal keeps breaks")
         << QStringLiteral("a \r\n\tb") << false << false << true << false << QStringLiteral("a \r\nb");
-    QTest::newRow("break removal puts no blank") << QStringLiteral("a\r\nb") << false << false << false << true << QStringLiteral("ab");
+    QTest::newRow("break removal puts no blank")
+        << QStringLiteral("a\r\nb") << false << false << false << true << QStringLiteral("ab");
     QTest::newRow("break removal joins blanks")
         << QStringLiteral(" a \r\n b\t\n\rc ") << false << false << false << true << QStringLiteral("a bc");
-    QTest::newRow("long blank run") << QStringLiteral("a       b") << false << false << true << false << QStringLiteral("a b");
-    QTest::newRow("leading breaks")
-        << (crlf + QStringLiteral(" ") + crlf + QStringLiteral("  a") + crlf) << true << false << false << false
-        << (QStringLiteral("a") + crlf);
-    QTest::newRow("trailing breaks")
-        << (crlf + QStringLiteral("a ") + crlf + QStringLiteral(" ") + crlf + crlf) << false << true << false << false
-        << (crlf + QStringLiteral("a"));
+    QTest::newRow("long blank run") << QStringLiteral("a       b") << false << false << true << false
+                                    << QStringLiteral("a b");
+    QTest::newRow("leading breaks") << (crlf + QStringLiteral(" ") + crlf + QStringLiteral("  a") + crlf)
+                                    << true << false << false << false << (QStringLiteral("a") + crlf);
+    QTest::newRow("trailing breaks") << (crlf + QStringLiteral("a ") + crlf + QStringLiteral(" ") + crlf +
+                                         crlf)
+                                     << false << true << false << false << (crlf + QStringLiteral("a"));
     QTest::newRow("both ends, inner breaks kept")
-        << (crlf + crlf + QStringLiteral("a") + crlf + crlf + QStringLiteral("b") + crlf) << true << true << false << false
-        << (QStringLiteral("a") + crlf + crlf + QStringLiteral("b"));
-    QTest::newRow("lone LF is no break to strip") << QStringLiteral("\na\n") << true << true << false << false
-                                                 << QStringLiteral("\na\n");
-    QTest::newRow("TAB blocks stripping") << QStringLiteral("\t\r\na") << true << false << false << false
-                                         << QStringLiteral("\t\r\na");
-    QTest::newRow("block cleaning")
-        << (QStringLiteral("\t") + crlf + QStringLiteral("[\"a.jpg\",  \"x\t y\"],") + crlf + QStringLiteral("[\"b.jpg\"]") + crlf)
-        << true << true << true << false
-        << (crlf + QStringLiteral("[\"a.jpg\", \"x y\"],") + crlf + QStringLiteral("[\"b.jpg\"]"));
-    QTest::newRow("only breaks and blanks") << QStringLiteral(" \r\n \t \r\n ") << true << true << true << true << QString();
+        << (crlf + crlf + QStringLiteral("a") + crlf + crlf + QStringLiteral("b") + crlf) << true << true
+        << false << false << (QStringLiteral("a") + crlf + crlf + QStringLiteral("b"));
+    QTest::newRow("lone LF is no break to strip")
+        << QStringLiteral("\na\n") << true << true << false << false << QStringLiteral("\na\n");
+    QTest::newRow("TAB blocks stripping")
+        << QStringLiteral("\t\r\na") << true << false << false << false << QStringLiteral("\t\r\na");
+    QTest::newRow("block cleaning") << (QStringLiteral("\t") + crlf +
+                                        QStringLiteral("[\"a.jpg\",  \"x\t y\"],") + crlf +
+                                        QStringLiteral("[\"b.jpg\"]") + crlf)
+                                    << true << true << true << false
+                                    << (crlf + QStringLiteral("[\"a.jpg\", \"x y\"],") + crlf +
+                                        QStringLiteral("[\"b.jpg\"]"));
+    QTest::newRow("only breaks and blanks")
+        << QStringLiteral(" \r\n \t \r\n ") << true << true << true << true << QString();
     QTest::newRow("empty") << QString() << true << true << true << true << QString();
 }
 
@@ -219,7 +235,8 @@ void TestLegendCodec::convertBreaks_data()
     QTest::newRow("to edit: any case")
         << QStringLiteral("a<br>b<BR>c<Br>d") << false << QStringLiteral("a\r\nb\r\nc\r\nd");
     QTest::newRow("to edit: quotes") << QStringLiteral("\"x\"<BR>") << false << QStringLiteral("'x'\r\n");
-    QTest::newRow("to edit: other tags stay") << QStringLiteral("<b>x</b><br/>") << false << QStringLiteral("<b>x</b><br/>");
+    QTest::newRow("to edit: other tags stay")
+        << QStringLiteral("<b>x</b><br/>") << false << QStringLiteral("<b>x</b><br/>");
 }
 
 void TestLegendCodec::convertBreaks()
@@ -284,7 +301,8 @@ void TestLegendCodec::listEntryFileName_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("with date") << QStringLiteral(" a b.jpg > 2024-01-02 10:11:12") << QStringLiteral("a b.jpg");
+    QTest::newRow("with date") << QStringLiteral(" a b.jpg > 2024-01-02 10:11:12")
+                               << QStringLiteral("a b.jpg");
     QTest::newRow("no marker") << QStringLiteral("  x.jpg  ") << QStringLiteral("x.jpg");
     QTest::newRow("first marker") << QStringLiteral("x.jpg>y>z") << QStringLiteral("x.jpg");
     QTest::newRow("TAB is no blank") << QStringLiteral("\tx.jpg ") << QStringLiteral("\tx.jpg");
@@ -301,8 +319,10 @@ void TestLegendCodec::listEntryFileName()
 void TestLegendCodec::lookUpsInLists()
 {
     Fixture f;
-    f.folderWith({QStringLiteral("b.jpg"), QStringLiteral("A.JPG"), QStringLiteral("c one.gif"), QStringLiteral("notes.txt")});
-    QCOMPARE(f.app->File1.items(), QStringList({QStringLiteral("A.JPG"), QStringLiteral("b.jpg"), QStringLiteral("c one.gif")}));
+    f.folderWith({QStringLiteral("b.jpg"), QStringLiteral("A.JPG"), QStringLiteral("c one.gif"),
+                  QStringLiteral("notes.txt")});
+    QCOMPARE(f.app->File1.items(),
+             QStringList({QStringLiteral("A.JPG"), QStringLiteral("b.jpg"), QStringLiteral("c one.gif")}));
     f.app->List1.setItems({QStringLiteral("c one.gif"), QStringLiteral("A.JPG")});
     f.app->ImageFileRecords = {record(QStringLiteral("A.JPG"), {}), record(QStringLiteral("b.jpg"), {}),
                                record(QStringLiteral("c one.gif"), {})};
@@ -336,7 +356,8 @@ void TestLegendCodec::lookUpFindsFirstOfEqualNames()
 {
     // Linux folders may hold names that differ only in case; the first wins.
     Fixture f;
-    f.app->List1.setItems({QStringLiteral("x.jpg"), QStringLiteral("Pic.jpg"), QStringLiteral("PIC.JPG"), QStringLiteral("pic.jpg")});
+    f.app->List1.setItems({QStringLiteral("x.jpg"), QStringLiteral("Pic.jpg"), QStringLiteral("PIC.JPG"),
+                           QStringLiteral("pic.jpg")});
     f.app->ImageFileRecords = {record(QStringLiteral("PIC.jpg"), {}), record(QStringLiteral("pic.JPG"), {})};
     QCOMPARE(JavaFileList_IndexOf(*f.app, QStringLiteral("pic.jpg")), 1);
     QCOMPARE(ImageFileRecords_IndexOf(*f.app, QStringLiteral("Pic.Jpg")), 0);
@@ -348,15 +369,15 @@ void TestLegendCodec::lookUpAgreesWithCompare()
     // what a walk through the list with compare() finds.
     Fixture f;
     const QStringList entries = {
-        QStringLiteral("Straße.jpg"), QStringLiteral("ΣΟΦΙΑ.jpg"), QStringLiteral("İstanbul.jpg"),
-        QStringLiteral("Ærø.jpg"),   QStringLiteral("\U00010400.jpg"), QStringLiteral("ﬁle.jpg"),
+        QStringLiteral("Straße.jpg"), QStringLiteral("ΣΟΦΙΑ.jpg"),      QStringLiteral("İstanbul.jpg"),
+        QStringLiteral("Ærø.jpg"),    QStringLiteral("\U00010400.jpg"), QStringLiteral("ﬁle.jpg"),
         QStringLiteral("k.jpg"),
     };
     const QStringList probes = {
-        QStringLiteral("STRASSE.JPG"), QStringLiteral("straße.JPG"), QStringLiteral("σοφια.jpg"),
-        QStringLiteral("σοφιας.jpg"),  QStringLiteral("ΣΟΦΙΑ.JPG"),  QStringLiteral("istanbul.jpg"),
+        QStringLiteral("STRASSE.JPG"),  QStringLiteral("straße.JPG"), QStringLiteral("σοφια.jpg"),
+        QStringLiteral("σοφιας.jpg"),   QStringLiteral("ΣΟΦΙΑ.JPG"),  QStringLiteral("istanbul.jpg"),
         QStringLiteral("i̇stanbul.jpg"), QStringLiteral("ærø.JPG"),    QStringLiteral("\U00010428.jpg"),
-        QStringLiteral("FILE.jpg"),    QStringLiteral("ﬁle.JPG"),    QStringLiteral("\u212A.jpg"),
+        QStringLiteral("FILE.jpg"),     QStringLiteral("ﬁle.JPG"),    QStringLiteral("\u212A.jpg"),
         QStringLiteral("K.JPG"),
     };
     f.app->List1.setItems(entries);

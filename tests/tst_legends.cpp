@@ -2,8 +2,6 @@
 // legend box, the legend editor's lines and questions, the formatting
 // buttons and the insertion of new images into the slideshow.
 
-#include "showsession.h"
-
 #include "app/appstate.h"
 #include "legends/legendeditor.h"
 #include "legends/legendmain.h"
@@ -11,14 +9,15 @@
 #include "legends/singleimage.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "showsession.h"
 #include "slideshow/insertfiles.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
 
 #include <QFile>
-#include <QTextDocument>
 #include <QTest>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -736,7 +735,8 @@ void LegendsTest::insertTable()
     QVERIFY(s.app->SlideshowChanged);
     QCOMPARE(s.jsText(), jsBefore);
     // The status line counts the inserted images.
-    QCOMPARE(s.app->InfoLine.text(), QStringLiteral(" IMAGE FILES: Total = 5    In JavaScript = 5  Not Included = 0"));
+    QCOMPARE(s.app->InfoLine.text(),
+             QStringLiteral(" IMAGE FILES: Total = 5    In JavaScript = 5  Not Included = 0"));
 }
 
 void LegendsTest::insertAFileAlreadyInTheSlideshow()
@@ -915,11 +915,13 @@ void LegendsTest::legendPageShowsTheWholeLegend_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("less-than before a digit") << QStringLiteral("5 < 6 \u20ac\r\nPhoto by Anna")
-                                              << QStringLiteral("5 < 6 \u20ac\nPhoto by Anna");
+    QTest::newRow("less-than before a digit")
+        << QStringLiteral("5 < 6 \u20ac\r\nPhoto by Anna") << QStringLiteral("5 < 6 \u20ac\nPhoto by Anna");
     QTest::newRow("less-than at the end") << QStringLiteral("a <") << QStringLiteral("a <");
-    QTest::newRow("less-than before a blank and a tag") << QStringLiteral("x <<b>y</b>") << QStringLiteral("x <y");
-    QTest::newRow("tags stay tags") << QStringLiteral("<b>bold</b> and <i>it</i>") << QStringLiteral("bold and it");
+    QTest::newRow("less-than before a blank and a tag")
+        << QStringLiteral("x <<b>y</b>") << QStringLiteral("x <y");
+    QTest::newRow("tags stay tags") << QStringLiteral("<b>bold</b> and <i>it</i>")
+                                    << QStringLiteral("bold and it");
 }
 
 void LegendsTest::legendPageShowsTheWholeLegend()

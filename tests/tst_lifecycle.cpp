@@ -1,7 +1,7 @@
 #include "app/appstate.h"
-#include "base/statecolours.h"
-#include "base/helpers.h"
 #include "app/lifecycle.h"
+#include "base/helpers.h"
+#include "base/statecolours.h"
 #include "fakeprompter.h"
 #include "platform/paths.h"
 #include "testenv.h"
@@ -41,7 +41,8 @@ void loadProject(const TestEnv& env, AppState& app)
     env.writeFile(QStringLiteral("pelmark/css/js_right.txt"), "\t]\r\n};\r\n");
     const QString folder = env.makeFolder(QStringLiteral("home/_WEB_DESIGN/site/slideshow/show"));
     env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/show/a.jpg"), "a");
-    env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/show/_layout/jas_1-col.css"), "body {}\r\n");
+    env.writeFile(QStringLiteral("home/_WEB_DESIGN/site/slideshow/show/_layout/jas_1-col.css"),
+                  "body {}\r\n");
 
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(folder);
@@ -66,7 +67,7 @@ class TestLifecycle : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void fadeRisesInTwentyTicksToFullOpacity();
     void fadeStartsOverAfterFinishing();
 
@@ -239,13 +240,16 @@ void TestLifecycle::loadRunsWindowStepsInOrderAndSkipsFailures()
         record(QStringLiteral("help"));
     };
     view.switchMode = [&] { record(QStringLiteral("mode")); };
-    view.setMenusAndControls = [&](bool loaded) { record(loaded ? QStringLiteral("menus on") : QStringLiteral("menus off")); };
+    view.setMenusAndControls = [&](bool loaded) {
+        record(loaded ? QStringLiteral("menus on") : QStringLiteral("menus off"));
+    };
     MainWindow_Load(app, view);
 
-    QCOMPARE(steps, (QStringList{QStringLiteral("caption"), QStringLiteral("lists"), QStringLiteral("date"),
-                                 QStringLiteral("left"), QStringLiteral("drive ") + pics, QStringLiteral("folder ") + pics,
-                                 QStringLiteral("panel"), QStringLiteral("help"), QStringLiteral("mode"),
-                                 QStringLiteral("menus off")}));
+    QCOMPARE(steps,
+             (QStringList{QStringLiteral("caption"), QStringLiteral("lists"), QStringLiteral("date"),
+                          QStringLiteral("left"), QStringLiteral("drive ") + pics,
+                          QStringLiteral("folder ") + pics, QStringLiteral("panel"), QStringLiteral("help"),
+                          QStringLiteral("mode"), QStringLiteral("menus off")}));
     QVERIFY(loadingThroughout);
     QVERIFY(!app.MainWindowLoading);
     QCOMPARE(app.InfoLine.text(), QStringLiteral(" Folder contains 0 Files"));
@@ -275,8 +279,8 @@ void TestLifecycle::closeUnsavedAnsweredNoWritesNothing()
     QCOMPARE(m.icon, Prompter::Icon::Information);
     QCOMPARE(m.buttons, Prompter::Buttons::YesNo);
     QCOMPARE(m.title, QStringLiteral(" CHANGES NOT SAVED !"));
-    QCOMPARE(m.text, QStringLiteral("The modifications to this slideshow have not been saved!     ") + kCrLf + kCrLf
-                         + QStringLiteral("Do you want to save them now?"));
+    QCOMPARE(m.text, QStringLiteral("The modifications to this slideshow have not been saved!     ") + kCrLf +
+                         kCrLf + QStringLiteral("Do you want to save them now?"));
     QVERIFY(!QFile::exists(settingsFile));
     QCOMPARE(snapshot(env.root(), Paths_CacheFolder()), before);
 }
@@ -344,8 +348,8 @@ void TestLifecycle::closeAfterBatchRenameCancelKeepsRunning()
     QCOMPARE(m.icon, Prompter::Icon::Warning);
     QCOMPARE(m.buttons, Prompter::Buttons::OkCancel);
     QCOMPARE(m.title, QStringLiteral(" WARNING !"));
-    QCOMPARE(m.text, QStringLiteral("If you close the program now, you will NOT be able to use      ") + kCrLf
-                         + QStringLiteral("the undo function to cancel the changes later."));
+    QCOMPARE(m.text, QStringLiteral("If you close the program now, you will NOT be able to use      ") +
+                         kCrLf + QStringLiteral("the undo function to cancel the changes later."));
 }
 
 void TestLifecycle::closeAfterBatchRenameOkCleansUp()
@@ -380,7 +384,8 @@ void TestLifecycle::closeInBatchModeStoresBatchPaths()
     QVERIFY(prompter.messages.isEmpty());
     SettingsStore stored;
     QCOMPARE(stored.read(QStringLiteral("OpenPathBatch"), QString()), env.root() + QStringLiteral("/batch"));
-    QCOMPARE(stored.read(QStringLiteral("SavePathBatch"), QString()), env.root() + QStringLiteral("/lists/names.txt"));
+    QCOMPARE(stored.read(QStringLiteral("SavePathBatch"), QString()),
+             env.root() + QStringLiteral("/lists/names.txt"));
     QVERIFY(!stored.contains(QStringLiteral("OpenPathImg")));
 }
 

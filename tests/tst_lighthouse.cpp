@@ -5,9 +5,9 @@
 
 #include "app/appstate.h"
 #include "fakeprompter.h"
-#include "slideshow/displaycopies.h"
 #include "images/guidisplaycopies.h"
 #include "loopback.h"
+#include "slideshow/displaycopies.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
 #include "slideshow/save.h"
@@ -113,8 +113,9 @@ QString lighthouse(QString* reason)
                         QStringLiteral("--prefix"), prefix,
                         QStringLiteral("lighthouse@") + QLatin1String(kLighthouseVersion)});
     if (!install.waitForFinished(600000) || install.exitCode() != 0 || !QFileInfo::exists(program)) {
-        *reason = QStringLiteral("lighthouse@%1 cannot be installed from the npm registry: %2")
-                      .arg(QLatin1String(kLighthouseVersion), QString::fromLocal8Bit(install.readAll()).right(400));
+        *reason =
+            QStringLiteral("lighthouse@%1 cannot be installed from the npm registry: %2")
+                .arg(QLatin1String(kLighthouseVersion), QString::fromLocal8Bit(install.readAll()).right(400));
         return {};
     }
     return program;
@@ -164,7 +165,8 @@ Measure run(const QString& program, const QString& url, bool desktop, const QStr
     const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
     const QJsonObject categories = report.value(QStringLiteral("categories")).toObject();
     const auto score = [&](const char* id) {
-        return categories.value(QLatin1String(id)).toObject().value(QStringLiteral("score")).toDouble(-0.01) * 100;
+        return categories.value(QLatin1String(id)).toObject().value(QStringLiteral("score")).toDouble(-0.01) *
+               100;
     };
     m.performance = score("performance");
     m.accessibility = score("accessibility");
@@ -196,7 +198,7 @@ class TestLighthouse : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void cameraSlideshowIsLightQuickAndAccessible();
 };
 
@@ -222,8 +224,8 @@ void TestLighthouse::cameraSlideshowIsLightQuickAndAccessible()
     fixture.title = QStringLiteral("Alpine summer");
     for (const QString& photo : photos) {
         fixture.images.append(QFileInfo(photo).fileName());
-        fixture.legends.append(QStringLiteral("Alpine meadow number %1 in the morning light.")
-                                   .arg(fixture.legends.size() + 1));
+        fixture.legends.append(
+            QStringLiteral("Alpine meadow number %1 in the morning light.").arg(fixture.legends.size() + 1));
     }
     const QString folder = fixture.create(env.websitesFolder() + QStringLiteral("/site/slideshow/alps"));
     // The website's shared icon, which every slideshow page links.
@@ -276,12 +278,14 @@ void TestLighthouse::cameraSlideshowIsLightQuickAndAccessible()
             const QString name = QStringLiteral("%1.json").arg(desktop ? "desktop" : "mobile");
             const Measure m = run(program, url, desktop, out.filePath(name));
             performance.append(m.performance);
-            qInfo("lighthouse %s %s, run %d: performance %.0f, accessibility %.0f, best practices %.0f, SEO %.0f; "
-                  "first load %.0f KB, CLS %.3f, FCP %.2f s, LCP %.2f s, speed index %.2f s, blocking %.0f ms; "
-                  "audits failed: %s",
-                  kLighthouseVersion, desktop ? "desktop" : "mobile", attempt, m.performance, m.accessibility,
-                  m.bestPractices, m.seo, m.bytes / 1024, m.cls, m.fcp / 1000, m.lcp / 1000, m.speedIndex / 1000,
-                  m.blocking, qPrintable(m.failing.join(QStringLiteral(", "))));
+            qInfo(
+                "lighthouse %s %s, run %d: performance %.0f, accessibility %.0f, best practices %.0f, SEO "
+                "%.0f; "
+                "first load %.0f KB, CLS %.3f, FCP %.2f s, LCP %.2f s, speed index %.2f s, blocking %.0f ms; "
+                "audits failed: %s",
+                kLighthouseVersion, desktop ? "desktop" : "mobile", attempt, m.performance, m.accessibility,
+                m.bestPractices, m.seo, m.bytes / 1024, m.cls, m.fcp / 1000, m.lcp / 1000,
+                m.speedIndex / 1000, m.blocking, qPrintable(m.failing.join(QStringLiteral(", "))));
             const bool rest = m.accessibility == 100 && m.bestPractices == 100 && m.seo == 100 &&
                               m.bytes >= 0 && m.bytes <= kFirstLoadBytes && m.cls >= 0 && m.cls <= 0.1;
             if (desktop) {

@@ -3,16 +3,15 @@
 // either succeeds completely or changes nothing, and Pelmark never writes
 // through a link out of the slideshow folder.
 
-#include "fakeprompter.h"
-#include "processrun.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
-
 #include "app/appstate.h"
+#include "fakeprompter.h"
 #include "platform/textfile.h"
+#include "processrun.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
 #include "slideshow/save.h"
+#include "slideshowfixture.h"
+#include "testenv.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -58,8 +57,9 @@ struct Session
 
     QString create(const SlideshowFixture& fixture, const QString& base = QString())
     {
-        return fixture.create((base.isEmpty() ? env.websitesFolder() + QStringLiteral("/site/slideshow") : base) +
-                              QStringLiteral("/show"));
+        return fixture.create(
+            (base.isEmpty() ? env.websitesFolder() + QStringLiteral("/site/slideshow") : base) +
+            QStringLiteral("/show"));
     }
 
     bool open(const QString& folder)
@@ -82,10 +82,10 @@ struct Session
 // _jas.js of folder with block as its image list, between the templates.
 void JavaScript_WriteBlock(const QString& folder, const QString& block)
 {
-    const QString left = Text_Clean(SlideshowFixture::templateText(QStringLiteral("js_left.txt")), true, true, false,
-                                    false);
-    const QString right = Text_Clean(SlideshowFixture::templateText(QStringLiteral("js_right.txt")), true, true,
-                                     false, false);
+    const QString left =
+        Text_Clean(SlideshowFixture::templateText(QStringLiteral("js_left.txt")), true, true, false, false);
+    const QString right =
+        Text_Clean(SlideshowFixture::templateText(QStringLiteral("js_right.txt")), true, true, false, false);
     QFile f(folder + QStringLiteral("_jas.js"));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(TextFile_Encode(left + kCrLf + block + kCrLf + right + kCrLf));
@@ -112,7 +112,7 @@ class TestLossless final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void blockShapesKeepEveryImage_data();
     void blockShapesKeepEveryImage();
     void blockWithStrayQuotesOpensWhole();
@@ -146,15 +146,22 @@ void TestLossless::blockShapesKeepEveryImage_data()
                         {QStringLiteral("b.jpg"), QStringLiteral("B.")},
                         {QStringLiteral("c.jpg"), QStringLiteral("C.")}};
     QTest::newRow("entries indented with a TAB")
-        << abc << QStringLiteral("\t[\"a.jpg\",\"A\", \"\"],\r\n\t[\"b.jpg\",\"B\", \"\"],\r\n\t[\"c.jpg\",\"C\", \"\"]")
+        << abc
+        << QStringLiteral(
+               "\t[\"a.jpg\",\"A\", \"\"],\r\n\t[\"b.jpg\",\"B\", \"\"],\r\n\t[\"c.jpg\",\"C\", \"\"]")
         << plain;
     QTest::newRow("several entries on one line")
-        << abc << QStringLiteral("[\"a.jpg\",\"A\", \"\"], [\"b.jpg\",\"B\", \"\"], [\"c.jpg\",\"C\", \"\"]") << plain;
+        << abc << QStringLiteral("[\"a.jpg\",\"A\", \"\"], [\"b.jpg\",\"B\", \"\"], [\"c.jpg\",\"C\", \"\"]")
+        << plain;
     QTest::newRow("legend with a lone CR")
-        << abc << QStringLiteral("[\"a.jpg\",\"A\", \"\"],\r\n[\"b.jpg\",\"B\rB\", \"\"],\r\n[\"c.jpg\",\"C\", \"\"]")
+        << abc
+        << QStringLiteral(
+               "[\"a.jpg\",\"A\", \"\"],\r\n[\"b.jpg\",\"B\rB\", \"\"],\r\n[\"c.jpg\",\"C\", \"\"]")
         << Legends{plain.at(0), {QStringLiteral("b.jpg"), QStringLiteral("BB.")}, plain.at(2)};
     QTest::newRow("legend with a lone LF")
-        << abc << QStringLiteral("[\"a.jpg\",\"A\", \"\"],\r\n[\"b.jpg\",\"B\nB\", \"\"],\r\n[\"c.jpg\",\"C\", \"\"]")
+        << abc
+        << QStringLiteral(
+               "[\"a.jpg\",\"A\", \"\"],\r\n[\"b.jpg\",\"B\nB\", \"\"],\r\n[\"c.jpg\",\"C\", \"\"]")
         << Legends{plain.at(0), {QStringLiteral("b.jpg"), QStringLiteral("BB.")}, plain.at(2)};
     QTest::newRow("names with brackets and two blanks")
         << QStringList{QStringLiteral("autumn[1].jpg"), QStringLiteral("autumn  valley.jpg")}
@@ -163,7 +170,8 @@ void TestLossless::blockShapesKeepEveryImage_data()
                    {QStringLiteral("autumn  valley.jpg"), QStringLiteral("Two.")}};
     QTest::newRow("legends with brackets and quotes")
         << QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}
-        << QStringLiteral("[\"a.jpg\",\"See [1] and [note].\", \"\"],\r\n[\"b.jpg\",\"He said \\\"hi\\\" there.\", \"\"]")
+        << QStringLiteral("[\"a.jpg\",\"See [1] and [note].\", \"\"],\r\n[\"b.jpg\",\"He said \\\"hi\\\" "
+                          "there.\", \"\"]")
         << Legends{{QStringLiteral("a.jpg"), QStringLiteral("See [1] and [note].")},
                    {QStringLiteral("b.jpg"), QStringLiteral("He said \"hi\" there.")}};
 }
@@ -197,7 +205,8 @@ void TestLossless::blockWithStrayQuotesOpensWhole()
     const QString folder = s.create(SlideshowFixture());
     QVERIFY(s.open(folder));
     const QByteArray backup = readBytes(folder + QStringLiteral("_jas.js_old"));
-    JavaScript_WriteBlock(folder, QStringLiteral("[\"a.jpg\",\"He said \"hi\" there.\", \"\"],\r\n[\"b.jpg\",\"B\"]"));
+    JavaScript_WriteBlock(
+        folder, QStringLiteral("[\"a.jpg\",\"He said \"hi\" there.\", \"\"],\r\n[\"b.jpg\",\"B\"]"));
     const QByteArray edited = readBytes(folder + QStringLiteral("_jas.js"));
     s.prompter.clear();
     s.restart();
@@ -216,13 +225,17 @@ void TestLossless::roundTrip_data()
     QTest::newRow("double quotes") << QStringLiteral("a.jpg") << QStringLiteral("He said \"hi\" there.");
     QTest::newRow("backslashes") << QStringLiteral("a.jpg") << QStringLiteral("C:\\users\\x.");
     QTest::newRow("end of script") << QStringLiteral("a.jpg") << QStringLiteral("Before</script>after.");
-    QTest::newRow("outside Windows-1252") << QStringLiteral("a.jpg")
-                                          << QStringLiteral("Anna M\u00fcller \u2013 caf\u00e9 \u0142\u00f3d\u017a.");
-    QTest::newRow("table entities") << QStringLiteral("a.jpg") << QStringLiteral("\u00c6r\u00f8 \u00a9 \u20ac.");
-    QTest::newRow("beyond the BMP") << QStringLiteral("a.jpg") << QString::fromUtf8("Smile \xF0\x9F\x98\x80.");
-    QTest::newRow("name outside ASCII") << QStringLiteral("\u00c9t\u00e9 \u00e0 Paris.jpg") << QStringLiteral("Paris.");
-    QTest::newRow("name with mixed-case extension") << QStringLiteral("Autumn.Valley.Jpg")
-                                                    << QStringLiteral("Autumn.");
+    QTest::newRow("outside Windows-1252")
+        << QStringLiteral("a.jpg")
+        << QStringLiteral("Anna M\u00fcller \u2013 caf\u00e9 \u0142\u00f3d\u017a.");
+    QTest::newRow("table entities") << QStringLiteral("a.jpg")
+                                    << QStringLiteral("\u00c6r\u00f8 \u00a9 \u20ac.");
+    QTest::newRow("beyond the BMP") << QStringLiteral("a.jpg")
+                                    << QString::fromUtf8("Smile \xF0\x9F\x98\x80.");
+    QTest::newRow("name outside ASCII")
+        << QStringLiteral("\u00c9t\u00e9 \u00e0 Paris.jpg") << QStringLiteral("Paris.");
+    QTest::newRow("name with mixed-case extension")
+        << QStringLiteral("Autumn.Valley.Jpg") << QStringLiteral("Autumn.");
     QTest::newRow("name with brackets") << QStringLiteral("autumn[1].jpg") << QStringLiteral("One.");
 }
 
@@ -246,7 +259,9 @@ void TestLossless::roundTrip()
     // The name as on disk, characters outside ASCII as \uXXXX escapes.
     QString written;
     for (const QChar c : name)
-        written += c.unicode() < 0x80 ? QString(c) : QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        written += c.unicode() < 0x80
+                       ? QString(c)
+                       : QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
     QVERIFY2(js.contains("[\"" + written.toLatin1() + "\","), js.constData());
 
     s.restart();
@@ -254,7 +269,8 @@ void TestLossless::roundTrip()
     QCOMPARE(s.app->List1.items().first(), name);
     QCOMPARE(s.app->ImageFileRecords.at(ImageFileRecords_IndexOf(*s.app, name)).Legend, legend);
     // The edit form shows the characters themselves.
-    QVERIFY(!Legend_ConvertBreaks(s.app->ImageFileRecords.at(ImageFileRecords_IndexOf(*s.app, name)).Legend, false)
+    QVERIFY(!Legend_ConvertBreaks(s.app->ImageFileRecords.at(ImageFileRecords_IndexOf(*s.app, name)).Legend,
+                                  false)
                  .contains(QStringLiteral("&#")));
 }
 
@@ -263,7 +279,8 @@ void TestLossless::savingTwiceGivesTheSameBytes()
     Session s;
     SlideshowFixture fixture;
     fixture.images = {QStringLiteral("\u00c9t\u00e9 \u00e0 Paris.jpg"), QStringLiteral("Autumn.Valley.Jpg")};
-    fixture.legends = {QStringLiteral("Anna M&#252;ller &#8211; caf&#233;."), QStringLiteral("C:\\\\users\\\\x.")};
+    fixture.legends = {QStringLiteral("Anna M&#252;ller &#8211; caf&#233;."),
+                       QStringLiteral("C:\\\\users\\\\x.")};
     const QString folder = s.create(fixture);
     QVERIFY(s.open(folder));
     QVERIFY(SlideShowProject_Save(*s.app));
@@ -312,8 +329,9 @@ void TestLossless::olderSlideshowSavesUnchanged()
     js.replace("me&#64;home", "me@home");
     QCOMPARE(QString::fromLatin1(after.value(QStringLiteral("_jas.js"))).split(QStringLiteral("\r\n")),
              QString::fromLatin1(js).split(QStringLiteral("\r\n")));
-    for (const QString& added : {QStringLiteral("_jas.js_old"), QStringLiteral("_jas.php_old"),
-                                 QStringLiteral("index.htm"), QStringLiteral("index.php"), QStringLiteral("_jas.js")})
+    for (const QString& added :
+         {QStringLiteral("_jas.js_old"), QStringLiteral("_jas.php_old"), QStringLiteral("index.htm"),
+          QStringLiteral("index.php"), QStringLiteral("_jas.js")})
         after.remove(added);
     QMap<QString, QByteArray> rest = before;
     rest.remove(QStringLiteral("_jas.js"));
@@ -326,16 +344,18 @@ void TestLossless::displayInterval_data()
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("written");
-    QTest::newRow("valid") << QStringLiteral("5000,") << QStringLiteral("5000") << QString() << QStringLiteral("5000,");
+    QTest::newRow("valid") << QStringLiteral("5000,") << QStringLiteral("5000") << QString()
+                           << QStringLiteral("5000,");
     QTest::newRow("damaged text") << QStringLiteral(" the,") << QStringLiteral("2000") << QString()
                                   << QStringLiteral("2000,");
     QTest::newRow("too short") << QStringLiteral("500,") << QStringLiteral("2000") << QString()
                                << QStringLiteral("2000,");
     QTest::newRow("too long") << QStringLiteral("12000,") << QStringLiteral("2000") << QString()
                               << QStringLiteral("2000,");
-    QTest::newRow("missing key") << QString() << QStringLiteral("2000") << QString() << QStringLiteral("2000,");
-    QTest::newRow("damaged setting") << QStringLiteral("3000,") << QStringLiteral("3000") << QStringLiteral("500")
-                                     << QStringLiteral("2000,");
+    QTest::newRow("missing key") << QString() << QStringLiteral("2000") << QString()
+                                 << QStringLiteral("2000,");
+    QTest::newRow("damaged setting") << QStringLiteral("3000,") << QStringLiteral("3000")
+                                     << QStringLiteral("500") << QStringLiteral("2000,");
 }
 
 void TestLossless::displayInterval()
@@ -391,7 +411,8 @@ void TestLossless::utf8PageIsReadAsUtf8()
 void TestLossless::fileDateHasNoZone()
 {
     const QString text = FileDate_Text(QDateTime(QDate(2024, 2, 1), QTime(11, 46, 30)));
-    QVERIFY2(QRegularExpression(QStringLiteral("11:46:30( ?[AaPp][Mm])?$")).match(text).hasMatch(), qPrintable(text));
+    QVERIFY2(QRegularExpression(QStringLiteral("11:46:30( ?[AaPp][Mm])?$")).match(text).hasMatch(),
+             qPrintable(text));
 }
 
 void TestLossless::fullDiskChangesNothing()
@@ -400,8 +421,9 @@ void TestLossless::fullDiskChangesNothing()
         QSKIP("Needs root to mount a small file system (CI runs as root); not tested here.");
     Session s;
     const QString disk = s.env.makeFolder(QStringLiteral("disk"));
-    if (!Command_Run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                               QStringLiteral("size=256k"), QStringLiteral("tmpfs"), disk}))
+    if (!Command_Run(QStringLiteral("mount"),
+                     {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                      QStringLiteral("size=256k"), QStringLiteral("tmpfs"), disk}))
         QSKIP("mount -t tmpfs is not allowed here.");
     struct Unmount
     {
@@ -425,7 +447,8 @@ void TestLossless::fullDiskChangesNothing()
         while (filler.write(one) == 1) {
         }
     }
-    s.app->ImageFileRecords[0].Legend = QStringLiteral("A much longer legend than before, ") + QString(300, u'x');
+    s.app->ImageFileRecords[0].Legend =
+        QStringLiteral("A much longer legend than before, ") + QString(300, u'x');
     s.prompter.clear();
     QVERIFY(!SlideShowProject_Save(*s.app));
     QVERIFY(s.app->SlideshowChanged);
@@ -556,8 +579,8 @@ void TestLossless::styleSheetReportsAreTrue()
         QVERIFY(QDir().mkpath(folder + QStringLiteral("_layout/jas_7-col.css")));
         s.open(folder);
         QVERIFY(s.prompter.titles().contains(QStringLiteral(" CSS FILES NOT CORRECTED !")));
-        const auto notCorrected = s.prompter.messages.at(
-            s.prompter.titles().indexOf(QStringLiteral(" CSS FILES NOT CORRECTED !")));
+        const auto notCorrected =
+            s.prompter.messages.at(s.prompter.titles().indexOf(QStringLiteral(" CSS FILES NOT CORRECTED !")));
         QVERIFY(notCorrected.text.contains(QStringLiteral("jas_7-col.css")));
     }
 }
@@ -591,7 +614,9 @@ void TestLossless::fileModesAreKept()
     ::umask(old);
     QVERIFY(saved);
     const auto mode = [&folder](const char* name) {
-        struct stat st{};
+        struct stat st
+        {
+        };
         ::stat(QFile::encodeName(folder + QLatin1String(name)).constData(), &st);
         return int(st.st_mode & 0777);
     };

@@ -1,14 +1,13 @@
-#include "fakeprompter.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
-
 #include "app/appstate.h"
-#include "base/statecolours.h"
 #include "app/mainwindowstate.h"
 #include "app/navigation.h"
+#include "base/statecolours.h"
+#include "fakeprompter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/slideshowmenu.h"
+#include "slideshowfixture.h"
+#include "testenv.h"
 
 #include <QDir>
 #include <QFile>

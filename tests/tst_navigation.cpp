@@ -1,12 +1,11 @@
-#include "fakeprompter.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
-
 #include "app/appstate.h"
-#include "base/statecolours.h"
 #include "app/navigation.h"
+#include "base/statecolours.h"
+#include "fakeprompter.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"
+#include "slideshowfixture.h"
+#include "testenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +62,7 @@ class NavigationTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void partCount_data();
     void partCount();
     void shallowFolderIsOnlyShown();
@@ -108,7 +107,8 @@ void NavigationTest::partCount()
     const QString path = s.env.websitesFolder() + (relative.isEmpty() ? QString() : u'/' + relative);
     QTEST(FolderPath_PartCount(path), "parts");
     QFETCH(bool, hasWebsite);
-    QCOMPARE(WebsiteFolder_Get(path), hasWebsite ? s.env.websitesFolder() + QStringLiteral("/site") : QString());
+    QCOMPARE(WebsiteFolder_Get(path),
+             hasWebsite ? s.env.websitesFolder() + QStringLiteral("/site") : QString());
     // Outside the websites folder the drive is the mount point.
     QCOMPARE(FolderPath_PartCount(Drive_RootOf(s.env.root())), 1);
 }
@@ -158,20 +158,21 @@ void NavigationTest::deepFolderFindsFaviconAndCorrectsExtensions()
     Session s;
     const QString icon = s.folder(QStringLiteral("site/_shared"), {QStringLiteral("favicon.ico")}) +
                          QStringLiteral("/favicon.ico");
-    const QString path = s.folder(QStringLiteral("site/slideshow/show"),
-                                  {QStringLiteral("PIC.JPG"), QStringLiteral("pic2.Jpg"), QStringLiteral("x.GIF"),
-                                   QStringLiteral("y.BMP"), QStringLiteral("notes.TXT")});
+    const QString path =
+        s.folder(QStringLiteral("site/slideshow/show"),
+                 {QStringLiteral("PIC.JPG"), QStringLiteral("pic2.Jpg"), QStringLiteral("x.GIF"),
+                  QStringLiteral("y.BMP"), QStringLiteral("notes.TXT")});
     QDir().mkpath(path + QStringLiteral("/_layout"));
     s.app->UndoHistory = {QStringList{"x"}, QStringList{"y"}};
 
     Folder_Change(*s.app, path);
 
-    QCOMPARE(s.entries(path),
-             QStringList({"PIC.jpg", "notes.TXT", "pic2.Jpg", "x.gif", "y.bmp"}));
+    QCOMPARE(s.entries(path), QStringList({"PIC.jpg", "notes.TXT", "pic2.Jpg", "x.gif", "y.bmp"}));
     QCOMPARE(s.app->File1.items(), QStringList({"PIC.jpg", "pic2.Jpg", "x.gif", "y.bmp"}));
     QCOMPARE(s.prompter.titles(), QStringList{kChangedTitle});
     QCOMPARE(s.prompter.messages.at(0).icon, Prompter::Icon::Information);
-    QCOMPARE(s.prompter.messages.at(0).text, QStringLiteral("NB! All file extensions were converted to lower case!"));
+    QCOMPARE(s.prompter.messages.at(0).text,
+             QStringLiteral("NB! All file extensions were converted to lower case!"));
     QCOMPARE(readBytes(path + QStringLiteral("/PIC.jpg")), QByteArray("PIC.JPG"));
     QCOMPARE(s.app->Iconpath, icon);
     QVERIFY(s.app->frmMain.faviconVisible);
@@ -195,9 +196,12 @@ void NavigationTest::faviconLookup_data()
     QTest::addColumn<QString>("shared");
     QTest::addColumn<QString>("icon");
     QTest::addColumn<bool>("found");
-    QTest::newRow("present") << "_shared" << "favicon.ico" << true;
-    QTest::newRow("other letter case") << "_Shared" << "Favicon.ICO" << true;
-    QTest::newRow("missing") << "_shared" << "other.ico" << false;
+    QTest::newRow("present") << "_shared"
+                             << "favicon.ico" << true;
+    QTest::newRow("other letter case") << "_Shared"
+                                       << "Favicon.ICO" << true;
+    QTest::newRow("missing") << "_shared"
+                             << "other.ico" << false;
 }
 
 void NavigationTest::faviconLookup()
@@ -292,7 +296,8 @@ void NavigationTest::folderChangeForgetsTheSlideshow()
     QCOMPARE(s.app->List1.backColor(), forgotten ? QStringLiteral("#FFFFE5") : QStringLiteral("#CFE2F9"));
     QCOMPARE(s.app->ImageFileRecords.size(), 1);
     QCOMPARE(s.app->ImageFileRecords.first().FileName, forgotten ? QString() : QStringLiteral("a.jpg"));
-    QCOMPARE(s.app->frmMain.legendBackColor, forgotten ? QStringLiteral("#F0F0F0") : QStringLiteral("#FFFFFF"));
+    QCOMPARE(s.app->frmMain.legendBackColor,
+             forgotten ? QStringLiteral("#F0F0F0") : QStringLiteral("#FFFFFF"));
     QCOMPARE(s.app->File1.backColor(), QStringLiteral("#FFFFE5"));
     QCOMPARE(s.app->frmMain.validateTitlesTooltip,
              QStringLiteral(" Renaming files is NOT possible AFTER the JavaScript is loaded "));
@@ -305,9 +310,9 @@ void NavigationTest::folderChangeForgetsTheSlideshow()
 void NavigationTest::previewPagesGoEvenWhenTheChangeFails()
 {
     Session s;
-    const QString show = s.folder(QStringLiteral("site/slideshow/show"),
-                                  {QStringLiteral("_tmp_url.htm"), QStringLiteral("_TMP_URL.PHP"),
-                                   QStringLiteral("a.jpg")});
+    const QString show =
+        s.folder(QStringLiteral("site/slideshow/show"),
+                 {QStringLiteral("_tmp_url.htm"), QStringLiteral("_TMP_URL.PHP"), QStringLiteral("a.jpg")});
     s.app->ss.SlideshowFolder = show + u'/';
 
     Folder_Change(*s.app, show + QStringLiteral("/missing"));
@@ -386,9 +391,11 @@ void NavigationTest::imageFileListMouseDown_data()
     QTest::addColumn<bool>("popup");
     QTest::newRow("right click") << true << true << false << "a.jpg" << false << false << true;
     QTest::newRow("left click") << true << false << false << "a.jpg" << false << false << false;
-    QTest::newRow("right click while rebuilding") << true << true << true << "a.jpg" << false << false << false;
+    QTest::newRow("right click while rebuilding")
+        << true << true << true << "a.jpg" << false << false << false;
     QTest::newRow("batch, audio") << false << true << false << "song.mp3" << true << true << false;
-    QTest::newRow("batch, audio in capitals") << false << false << false << "SONG.MP3" << true << false << false;
+    QTest::newRow("batch, audio in capitals")
+        << false << false << false << "SONG.MP3" << true << false << false;
     QTest::newRow("batch, other") << false << false << false << "a.jpg" << true << false << false;
 }
 
@@ -457,9 +464,11 @@ void NavigationTest::driveChangeKeepsTheFolderOfThatDrive()
     QCOMPARE(s.app->UndoHistory.size(), 1);
     QCOMPARE(s.app->OpenPathImg, path);
     const bool warned = kind != 3 && kind != 4;
-    QCOMPARE(s.prompter.titles(), warned ? QStringList{QStringLiteral(" ERROR: FOLDES LOCKED !")} : QStringList());
+    QCOMPARE(s.prompter.titles(),
+             warned ? QStringList{QStringLiteral(" ERROR: FOLDES LOCKED !")} : QStringList());
     if (warned)
-        QCOMPARE(s.prompter.messages.at(0).text, QStringLiteral("WARNING! Unable to edit file and folder names..."));
+        QCOMPARE(s.prompter.messages.at(0).text,
+                 QStringLiteral("WARNING! Unable to edit file and folder names..."));
 }
 
 void NavigationTest::driveThatIsNotReady()
@@ -491,8 +500,8 @@ void NavigationTest::driveChangeWhileLoadingDoesNothing()
 void NavigationTest::rebuildTakesEveryImageFile()
 {
     Session s;
-    const QString path =
-        s.folder(QStringLiteral("site"), {QStringLiteral("b.jpg"), QStringLiteral("A.GIF"), QStringLiteral("c.bmp")});
+    const QString path = s.folder(
+        QStringLiteral("site"), {QStringLiteral("b.jpg"), QStringLiteral("A.GIF"), QStringLiteral("c.bmp")});
     s.app->File1.setPath(path);
     s.app->File1.setSelected(0, true);
     s.app->List1.setItems({QStringLiteral("old.jpg")});

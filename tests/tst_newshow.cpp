@@ -382,8 +382,9 @@ void TestNewShow::missingTemplateStopsCreateFolder()
     // Nothing half-made is left: no folder that a second try would refuse as
     // "in use", and no scratch folder beside it.
     QVERIFY(!QFileInfo::exists(w.parent + QStringLiteral("/Autumn")));
-    QCOMPARE(QDir(w.parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(
-                 QStringLiteral("Autumn")),
+    QCOMPARE(QDir(w.parent)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                 .filter(QStringLiteral("Autumn")),
              QStringList());
     // Once the template is back, the same title works.
     QFile::copy(TestEnv::installedData() + QStringLiteral("/css/fonts.txt"),
@@ -394,7 +395,9 @@ void TestNewShow::missingTemplateStopsCreateFolder()
     // The rights of a folder the user made, not the scratch folder's 0700.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    struct stat st {};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(w.parent + QStringLiteral("/Autumn")).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, 0777 & ~mask);
 }
@@ -447,7 +450,8 @@ void TestNewShow::threeSteps()
     QVERIFY(w.prompter.messages.isEmpty());
     QVERIFY(!validateEnabled);
     // A new slideshow has a valid interval and nothing to say about it.
-    QVERIFY2(!w.app.InfoLine.text().contains(QStringLiteral("display interval")), qPrintable(w.app.InfoLine.text()));
+    QVERIFY2(!w.app.InfoLine.text().contains(QStringLiteral("display interval")),
+             qPrintable(w.app.InfoLine.text()));
     QCOMPARE(w.app.DisplayInterval, QStringLiteral("2000"));
 
     QString page;

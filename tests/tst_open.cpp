@@ -1,11 +1,10 @@
-#include "processrun.h"
-#include "showsession.h"
-
 #include "app/appstate.h"
 #include "platform/textfile.h"
+#include "processrun.h"
+#include "showsession.h"
 #include "slideshow/open.h"
-#include "slideshow/systemfiles.h"
 #include "slideshow/readsystemfiles.h"
+#include "slideshow/systemfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -47,7 +46,7 @@ class OpenTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void currentSlideshowOpensUnchanged();
     void legendEntry_data();
     void legendEntry();
@@ -82,11 +81,13 @@ void OpenTest::currentSlideshowOpensUnchanged()
     QCOMPARE(s.prompter.titles(), QStringList({kAnalysingTitle, kOkTitle}));
     const FakePrompter::Message ok = s.prompter.messages.at(1);
     QCOMPARE(ok.icon, Prompter::Icon::Warning);
-    QCOMPARE(ok.text, QStringLiteral("The following System Files used to format and run the slideshow :\r\n\r\n\r\n"
-                                     "         [ _jas.php ]         [ _jas.js ]         [ jas_(1-6)-col.css ]"
-                                     "\r\n\r\n\r\nwere analysed / updated and appear to be valid."));
+    QCOMPARE(ok.text,
+             QStringLiteral("The following System Files used to format and run the slideshow :\r\n\r\n\r\n"
+                            "         [ _jas.php ]         [ _jas.js ]         [ jas_(1-6)-col.css ]"
+                            "\r\n\r\n\r\nwere analysed / updated and appear to be valid."));
     QCOMPARE(s.prompter.messages.at(0).icon, Prompter::Icon::Information);
-    QVERIFY(s.prompter.messages.at(0).text.startsWith(QStringLiteral("Analysing / Updating slideshow system files...")));
+    QVERIFY(s.prompter.messages.at(0).text.startsWith(
+        QStringLiteral("Analysing / Updating slideshow system files...")));
 
     QMap<QString, QByteArray> after = Folder_Snapshot(folder);
     QCOMPARE(after.take(QStringLiteral("_jas.js_old")), before.value(QStringLiteral("_jas.js")));
@@ -105,7 +106,8 @@ void OpenTest::currentSlideshowOpensUnchanged()
     QCOMPARE(app.ImageFileRecords.at(2).Legend, QStringLiteral("Caf\u00e9 & bar \u00e6\u00f8\u00e5."));
     QVERIFY(app.ImageFileRecords.at(2).InJavaScript);
     QCOMPARE(app.File1.selectedCount(), 0);
-    QCOMPARE(app.InfoLine.text(), QStringLiteral(" IMAGE FILES: Total = 3    In JavaScript = 3  Not Included = 0"));
+    QCOMPARE(app.InfoLine.text(),
+             QStringLiteral(" IMAGE FILES: Total = 3    In JavaScript = 3  Not Included = 0"));
 
     QCOMPARE(app.DisplayInterval, QStringLiteral("2000"));
     QCOMPARE(app.NumberOfColumns, 1);
@@ -140,17 +142,22 @@ void OpenTest::legendEntry_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("legend");
-    const QString suffix = QStringLiteral("<br><font style='font-size:10px'><i>FileInfo: </i><b>A.JPG</b><i>, "
-                                          "01.02.2024 10:11:12</i></font>");
-    QTest::newRow("with suffix") << QStringLiteral("[\"a.jpg\",\"Sunset") + suffix + QStringLiteral("\", \"\"],")
+    const QString suffix =
+        QStringLiteral("<br><font style='font-size:10px'><i>FileInfo: </i><b>A.JPG</b><i>, "
+                       "01.02.2024 10:11:12</i></font>");
+    QTest::newRow("with suffix") << QStringLiteral("[\"a.jpg\",\"Sunset") + suffix +
+                                        QStringLiteral("\", \"\"],")
                                  << QStringLiteral("Sunset.");
-    QTest::newRow("suffix any case") << QStringLiteral("[\"a.jpg\",\"Sunset<BR><FONT STYLE='FONT-SIZE:9px'>x</font>\", \"\"]")
-                                     << QStringLiteral("Sunset.");
-    QTest::newRow("without suffix") << QStringLiteral("[\"a.jpg\",\"Sunset\", \"\"],") << QStringLiteral("Sunset.");
-    QTest::newRow("without suffix, last") << QStringLiteral("[\"a.jpg\",\"Sunset!\", \"\"]")
-                                          << QStringLiteral("Sunset!");
+    QTest::newRow("suffix any case")
+        << QStringLiteral("[\"a.jpg\",\"Sunset<BR><FONT STYLE='FONT-SIZE:9px'>x</font>\", \"\"]")
+        << QStringLiteral("Sunset.");
+    QTest::newRow("without suffix") << QStringLiteral("[\"a.jpg\",\"Sunset\", \"\"],")
+                                    << QStringLiteral("Sunset.");
+    QTest::newRow("without suffix, last")
+        << QStringLiteral("[\"a.jpg\",\"Sunset!\", \"\"]") << QStringLiteral("Sunset!");
     QTest::newRow("dummy entry") << QStringLiteral("[\"a.jpg\",\"legend...\"]") << QStringLiteral("legend..");
-    QTest::newRow("question mark") << QStringLiteral("[\"a.jpg\",\"Why?") + suffix + QStringLiteral("\", \"\"]")
+    QTest::newRow("question mark") << QStringLiteral("[\"a.jpg\",\"Why?") + suffix +
+                                          QStringLiteral("\", \"\"]")
                                    << QStringLiteral("Why?");
     QTest::newRow("trailing break") << QStringLiteral("[\"a.jpg\",\"Two<br>lines<BR>") + suffix +
                                            QStringLiteral("\", \"\"]")
@@ -160,7 +167,8 @@ void OpenTest::legendEntry_data()
                                        << QStringLiteral("legend.");
     QTest::newRow("empty legend") << QStringLiteral("[\"a.jpg\",\"") + suffix + QStringLiteral("\", \"\"]")
                                   << QStringLiteral("legend.");
-    QTest::newRow("third element") << QStringLiteral("[\"a.jpg\",\"Sunset\",\"extra\"]") << QStringLiteral("Sunset.");
+    QTest::newRow("third element") << QStringLiteral("[\"a.jpg\",\"Sunset\",\"extra\"]")
+                                   << QStringLiteral("Sunset.");
     QTest::newRow("runs of blanks") << QStringLiteral("[\"a.jpg\",\"A   wide  view.\", \"\"]")
                                     << QStringLiteral("A wide view.");
 }
@@ -197,14 +205,16 @@ void OpenTest::blankLegendBlockGetsDummyLegends()
     const QString folder = s.create(fixture);
     s.point(folder);
     QVERIFY(SlideShowProject_Open(*s.app));
-    QCOMPARE(s.app->ss.jsLegendBlock, QStringLiteral("[\"a.jpg\",\"legend...\"]\r\n[\"b.jpg\",\"legend...\"]\r\n"
-                                                     "[\"c.jpg\",\"legend...\"]\r\n"));
+    QCOMPARE(s.app->ss.jsLegendBlock,
+             QStringLiteral("[\"a.jpg\",\"legend...\"]\r\n[\"b.jpg\",\"legend...\"]\r\n"
+                            "[\"c.jpg\",\"legend...\"]\r\n"));
     QVERIFY(JavaFileList_Load(*s.app));
 
     QCOMPARE(s.prompter.titles().value(0), QStringLiteral(" LEGENDS CORRUPT! "));
     QCOMPARE(s.prompter.messages.at(0).icon, Prompter::Icon::Information);
     QCOMPARE(s.prompter.messages.at(0).text,
-             QStringLiteral("Figure legends are corrupt or missing.\r\n\r\nAdding dummy legends to the slideshow..."));
+             QStringLiteral(
+                 "Figure legends are corrupt or missing.\r\n\r\nAdding dummy legends to the slideshow..."));
     QCOMPARE(s.app->List1.items(), fixture.images);
     for (const ImageFileRecord& record : s.app->ImageFileRecords) {
         QCOMPARE(record.Legend, QStringLiteral("legend.."));
@@ -239,8 +249,9 @@ void OpenTest::commaTabLineBeforeTheListIsNoEnd()
     Session s;
     const QString folder = s.create(SlideshowFixture());
     // A hand-edited file whose first "]," + TAB line stands before the list.
-    QVERIFY(TextFile_Write(folder + QStringLiteral("_jas.js"),
-                           QStringLiteral("var x = [1],\r\n\tvar y;\r\nimages : [\r\n[\"a.jpg\",\"A\", \"\"]\r\n],\r\n\tz")));
+    QVERIFY(TextFile_Write(
+        folder + QStringLiteral("_jas.js"),
+        QStringLiteral("var x = [1],\r\n\tvar y;\r\nimages : [\r\n[\"a.jpg\",\"A\", \"\"]\r\n],\r\n\tz")));
     s.app->ss.jsLegendBlock = QStringLiteral("left over from another slideshow");
     s.point(folder);
     // The list is read up to its own closing bracket, wherever else "]," and a
@@ -258,17 +269,19 @@ void OpenTest::unknownAndInvalidNamesAreLeftOut()
     QVERIFY(TextFile_Write(folder + QStringLiteral("bad,name.jpg"), QStringLiteral("x")));
     s.point(folder);
     QVERIFY(SlideShowProject_Open(*s.app));
-    s.app->ss.jsLegendBlock = fixture.legendEntry(0) + QStringLiteral(",\r\n[\"gone.jpg\",\"Gone.\", \"\"],\r\n"
-                                                                      "[\"bad,name.jpg\",\"Bad.\", \"\"],\r\n"
-                                                                      "[\"C.JPG\",\"Upper case.\", \"\"]");
+    s.app->ss.jsLegendBlock =
+        fixture.legendEntry(0) + QStringLiteral(",\r\n[\"gone.jpg\",\"Gone.\", \"\"],\r\n"
+                                                "[\"bad,name.jpg\",\"Bad.\", \"\"],\r\n"
+                                                "[\"C.JPG\",\"Upper case.\", \"\"]");
     s.prompter.clear();
     QVERIFY(JavaFileList_Load(*s.app));
 
     QCOMPARE(s.app->List1.items(), QStringList({QStringLiteral("a.jpg"), QStringLiteral("C.JPG")}));
     QCOMPARE(s.prompter.titles(), QStringList({QStringLiteral(" INVALID FILE TITLE !")}));
     QCOMPARE(s.prompter.messages.at(0).text,
-             QStringLiteral("The file title of image file:   bad,name.jpg    contains     \r\n"
-                            "one or more invalid characters and will not be included     \r\nin the project.     "));
+             QStringLiteral(
+                 "The file title of image file:   bad,name.jpg    contains     \r\n"
+                 "one or more invalid characters and will not be included     \r\nin the project.     "));
     const QList<ImageFileRecord>& records = s.app->ImageFileRecords;
     QCOMPARE(records.size(), 4); // a.jpg, b.jpg, bad,name.jpg, c.jpg
     QCOMPARE(records.at(1).FileName, QStringLiteral("b.jpg"));
@@ -276,7 +289,8 @@ void OpenTest::unknownAndInvalidNamesAreLeftOut()
     QVERIFY(!records.at(1).InJavaScript);
     QCOMPARE(records.at(3).Legend, QStringLiteral("Upper case."));
     QVERIFY(s.app->File1.isSelected(1) && s.app->File1.isSelected(2) && !s.app->File1.isSelected(3));
-    QCOMPARE(s.app->InfoLine.text(), QStringLiteral(" IMAGE FILES: Total = 4    In JavaScript = 2  Not Included = 2"));
+    QCOMPARE(s.app->InfoLine.text(),
+             QStringLiteral(" IMAGE FILES: Total = 4    In JavaScript = 2  Not Included = 2"));
 }
 
 void OpenTest::folderWithoutImages()
@@ -296,10 +310,12 @@ void OpenTest::displayInterval_data()
 {
     QTest::addColumn<QString>("js");
     QTest::addColumn<QString>("interval");
-    QTest::newRow("key") << QStringLiteral("a\r\n\ttimeForSlideInSlideshow : 5000,\r\n") << QStringLiteral("5000");
+    QTest::newRow("key") << QStringLiteral("a\r\n\ttimeForSlideInSlideshow : 5000,\r\n")
+                         << QStringLiteral("5000");
     // The whole number, so that "12000" is not taken for "1200"; the caller
     // replaces what is not 1000 to 9000.
-    QTest::newRow("long value") << QStringLiteral("timeForSlideInSlideshow : 123456") << QStringLiteral("123456");
+    QTest::newRow("long value") << QStringLiteral("timeForSlideInSlideshow : 123456")
+                                << QStringLiteral("123456");
     QTest::newRow("no digits") << QStringLiteral("timeForSlideInSlideshow :  the,") << QString();
     QTest::newRow("no key") << QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789") << QString();
 }
@@ -321,7 +337,8 @@ void OpenTest::columnsFromPage()
     QCOMPARE(s.app->frmPHP.txtReplace[3], QStringLiteral(" jas_3-col.css"));
     const QString layout = s.app->ss.LayoutFolder;
     QCOMPARE(TextFile_Encode(s.app->ss.CSStext + kCrLf), readBytes(layout + QStringLiteral("jas_3-col.css")));
-    QVERIFY(readBytes(layout + QStringLiteral("jas_3-col.css")) != readBytes(layout + QStringLiteral("jas_1-col.css")));
+    QVERIFY(readBytes(layout + QStringLiteral("jas_3-col.css")) !=
+            readBytes(layout + QStringLiteral("jas_1-col.css")));
 }
 
 void OpenTest::protectionReadFromLineOne_data()
@@ -343,8 +360,9 @@ void OpenTest::protectionReadFromLineOne()
 
     const LayoutEditorState& editor = s.app->frmPHP;
     QCOMPARE(s.app->SlideshowProtected, isProtected);
-    QCOMPARE(editor.txtReplace[7], isProtected ? QStringLiteral(" Slideshow is protected (DoubleClick to change)")
-                                               : QStringLiteral(" Slideshow is not protected (DoubleClick to change)"));
+    QCOMPARE(editor.txtReplace[7],
+             isProtected ? QStringLiteral(" Slideshow is protected (DoubleClick to change)")
+                         : QStringLiteral(" Slideshow is not protected (DoubleClick to change)"));
     QCOMPARE(editor.protectionColour, isProtected ? QStringLiteral("#960000") : QStringLiteral("#000000"));
     QCOMPARE(editor.protectEnabled, !isProtected);
     QCOMPARE(editor.unprotectEnabled, isProtected);
@@ -401,8 +419,8 @@ void OpenTest::missingStyleSheetIsReported()
     s.point(folder);
     QVERIFY(SlideShowProject_Open(*s.app));
     QCOMPARE(s.prompter.titles().value(0), QStringLiteral(" FATAL ERROR !"));
-    QCOMPARE(s.prompter.messages.at(0).text,
-             QStringLiteral("Unable to locate the: \r\n\r\n") + folder + QStringLiteral("_layout/jas_2-col.css"));
+    QCOMPARE(s.prompter.messages.at(0).text, QStringLiteral("Unable to locate the: \r\n\r\n") + folder +
+                                                 QStringLiteral("_layout/jas_2-col.css"));
     // The analysis finds the sheet missing and puts all seven back.
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("_layout/jas_2-col.css")));
     QVERIFY(s.prompter.titles().contains(QStringLiteral(" CSS FILES CORRECTED !")));

@@ -4,11 +4,10 @@
 // program folder's page and script templates are brought up to date unless
 // the user changed them.
 
-#include "showsession.h"
-
 #include "app/programfolder.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "showsession.h"
 #include "slideshow/open.h"
 #include "slideshow/pageupgrade.h"
 
@@ -176,8 +175,9 @@ void PageUpgradeTest::savedPageStaysAsItIsOnOpening()
     page.chop(kCrLf.size());
     const QString empty = QStringLiteral("<ul id=\"pictures\"></ul>");
     QVERIFY(page.contains(empty));
-    page.replace(empty, QStringLiteral("<ul id=\"pictures\"><li><a href=\"a.jpg\"><img src=\"a.jpg\" width=\"200\" "
-                                       "alt=\"\" loading=\"lazy\"><span>A</span></a></li></ul>"));
+    page.replace(empty,
+                 QStringLiteral("<ul id=\"pictures\"><li><a href=\"a.jpg\"><img src=\"a.jpg\" width=\"200\" "
+                                "alt=\"\" loading=\"lazy\"><span>A</span></a></li></ul>"));
     QVERIFY(TextFile_Write(folder + QStringLiteral("_jas.php"), page));
     const QByteArray saved = readBytes(folder + QStringLiteral("_jas.php"));
 

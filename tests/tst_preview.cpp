@@ -5,9 +5,9 @@
 #include "app/programfolder.h"
 #include "fakeprompter.h"
 #include "loopback.h"
+#include "platform/localserver.h"
 #include "platform/textfile.h"
 #include "preview/frmWeb.h"
-#include "platform/localserver.h"
 #include "preview/preview.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/open.h"
@@ -26,7 +26,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
 
 namespace {
 
@@ -64,7 +63,10 @@ QByteArray Http_Header(const QByteArray& answer, const QByteArray& name)
     return {};
 }
 
-bool phpPresent() { return !QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty(); }
+bool phpPresent()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty();
+}
 
 // A program folder and the demo website, the demo slideshow opened as the
 // import command opens it, the document root and server set, and the
@@ -137,22 +139,39 @@ void TestPreview::address_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("address");
     const QString page = QStringLiteral("/site7/slideshow/summer/_tmp_url.php");
-    QTest::newRow("defaults") << "/h/_WEB_DESIGN" << "localhost:8080" << "/h/_WEB_DESIGN/site7/slideshow/summer/"
+    QTest::newRow("defaults") << "/h/_WEB_DESIGN"
+                              << "localhost:8080"
+                              << "/h/_WEB_DESIGN/site7/slideshow/summer/"
                               << "http://localhost:8080" + page;
-    QTest::newRow("root with a trailing slash")
-        << "/h/_WEB_DESIGN/" << "localhost:8080" << "/h/_WEB_DESIGN/site7/slideshow/summer/"
-        << "http://localhost:8080" + page;
-    QTest::newRow("server with a trailing slash")
-        << "/h/_WEB_DESIGN" << "localhost:8080/" << "/h/_WEB_DESIGN/site7/slideshow/summer/"
-        << "http://localhost:8080" + page;
-    QTest::newRow("server with a path") << "/h/www" << "localhost/~me" << "/h/www/a/"
+    QTest::newRow("root with a trailing slash") << "/h/_WEB_DESIGN/"
+                                                << "localhost:8080"
+                                                << "/h/_WEB_DESIGN/site7/slideshow/summer/"
+                                                << "http://localhost:8080" + page;
+    QTest::newRow("server with a trailing slash") << "/h/_WEB_DESIGN"
+                                                  << "localhost:8080/"
+                                                  << "/h/_WEB_DESIGN/site7/slideshow/summer/"
+                                                  << "http://localhost:8080" + page;
+    QTest::newRow("server with a path") << "/h/www"
+                                        << "localhost/~me"
+                                        << "/h/www/a/"
                                         << "http://localhost/~me/a/_tmp_url.php";
-    QTest::newRow("folder without its slash") << "/h/_WEB_DESIGN" << "127.0.0.1:9000" << "/h/_WEB_DESIGN/a/b"
+    QTest::newRow("folder without its slash") << "/h/_WEB_DESIGN"
+                                              << "127.0.0.1:9000"
+                                              << "/h/_WEB_DESIGN/a/b"
                                               << "http://127.0.0.1:9000/a/b/_tmp_url.php";
     // A folder outside the document root cannot be served: no address at all.
-    QTest::newRow("outside the root") << "/h/_WEB_DESIGN" << "localhost:8080" << "/elsewhere/show/" << "";
-    QTest::newRow("root only a prefix of a name") << "/h/_WEB" << "localhost:8080" << "/h/_WEB_DESIGN/a/" << "";
-    QTest::newRow("empty root") << "" << "localhost:8080" << "/h/_WEB_DESIGN/a/" << "";
+    QTest::newRow("outside the root") << "/h/_WEB_DESIGN"
+                                      << "localhost:8080"
+                                      << "/elsewhere/show/"
+                                      << "";
+    QTest::newRow("root only a prefix of a name") << "/h/_WEB"
+                                                  << "localhost:8080"
+                                                  << "/h/_WEB_DESIGN/a/"
+                                                  << "";
+    QTest::newRow("empty root") << ""
+                                << "localhost:8080"
+                                << "/h/_WEB_DESIGN/a/"
+                                << "";
 }
 
 void TestPreview::address()
@@ -167,7 +186,7 @@ void TestPreview::address()
 void TestPreview::addressUrlEncodesThePath()
 {
     const QString address = PreviewAddress_Build(QStringLiteral("/h/www"), QStringLiteral("localhost:8080"),
-                                                  QStringLiteral("/h/www/my show/50%#1/"));
+                                                 QStringLiteral("/h/www/my show/50%#1/"));
     QCOMPARE(address, QStringLiteral("http://localhost:8080/my show/50%#1/_tmp_url.php"));
     const QUrl url = PreviewAddress_Url(address);
     QVERIFY(url.isValid());
@@ -233,8 +252,9 @@ void TestPreview::previewOfAnUnprotectedSlideshow()
     // _jas.js is written for the preview.
     QVERIFY(readBytes(p.folder + QStringLiteral("_jas.js")).contains("spring_meadow.jpg"));
     QCOMPARE(p.opened.size(), 1);
-    QCOMPARE(p.opened.first().toString(),
-             QStringLiteral("http://localhost:%1/demo-website/slideshow/demo/_tmp_url.php").arg(server.port()));
+    QCOMPARE(
+        p.opened.first().toString(),
+        QStringLiteral("http://localhost:%1/demo-website/slideshow/demo/_tmp_url.php").arg(server.port()));
     QCOMPARE(p.prompter.waitedSeconds, 3.0);
     // Someone else's server answered: Pelmark started none.
     QVERIFY(!p.app.webServer.running());
@@ -260,8 +280,9 @@ void TestPreview::previewOfAProtectedSlideshowLeavesTheLoginOut()
     const FakePrompter::Message& m = p.prompter.messages.first();
     QCOMPARE(m.icon, Prompter::Icon::Information);
     QCOMPARE(m.title, QStringLiteral(" PROTECTION SETTING IGNORED!"));
-    QCOMPARE(m.text, QStringLiteral("Please note that the Protected setting is ignored     \r\nduring test-running "
-                                    "this slideshow."));
+    QCOMPARE(m.text,
+             QStringLiteral("Please note that the Protected setting is ignored     \r\nduring test-running "
+                            "this slideshow."));
     QVERIFY(p.app.InfoLine.text().endsWith(QStringLiteral(" - Protection disabled")));
     const QByteArray page = readBytes(p.tmpPage());
     QVERIFY(page.startsWith("<!DOCTYPE html"));
@@ -278,15 +299,22 @@ void TestPreview::givenGradientIsCopied_data()
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("expected"); // the program folder's picture, or "" for unchanged
-    QTest::newRow("the given one") << true << "background_gradient_blue.jpg" << "background_gradient_red.jpg"
+    QTest::newRow("the given one") << true << "background_gradient_blue.jpg"
+                                   << "background_gradient_red.jpg"
                                    << "background_gradient_blue.jpg";
-    QTest::newRow("the setting's") << false << "background_gradient_blue.jpg" << "background_gradient_red.jpg"
+    QTest::newRow("the setting's") << false << "background_gradient_blue.jpg"
+                                   << "background_gradient_red.jpg"
                                    << "background_gradient_red.jpg";
-    QTest::newRow("letter case ignored") << true << "BACKGROUND_gradient_green.JPG" << ""
+    QTest::newRow("letter case ignored") << true << "BACKGROUND_gradient_green.JPG"
+                                         << ""
                                          << "background_gradient_green.jpg";
     // A name read from a page never fetches a file from another folder.
-    QTest::newRow("path in the name") << true << "../../../home/secret.jpg" << "" << "";
-    QTest::newRow("missing picture") << true << "no_such_gradient.jpg" << "" << "";
+    QTest::newRow("path in the name") << true << "../../../home/secret.jpg"
+                                      << ""
+                                      << "";
+    QTest::newRow("missing picture") << true << "no_such_gradient.jpg"
+                                     << ""
+                                     << "";
 }
 
 void TestPreview::givenGradientIsCopied()
@@ -488,7 +516,8 @@ void TestPreview::browserWindow()
     FakePrompter prompter;
     AppState app(prompter);
     app.List1.setItems({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
-    const QString page = env.writeFile(QStringLiteral("page.htm"), "<html><body><p>Legend preview</p></body></html>");
+    const QString page =
+        env.writeFile(QStringLiteral("page.htm"), "<html><body><p>Legend preview</p></body></html>");
     frmWeb window(app);
     QCOMPARE(window.objectName(), QStringLiteral("frmWeb"));
     QCOMPARE(window.size(), QSize(413, 169));
@@ -519,7 +548,8 @@ void TestPreview::routerServesOnlyTheWebsites_data()
     QTest::newRow("a file of the home folder") << QByteArray("/secret.txt") << false;
     QTest::newRow("a hidden folder of a website") << QByteArray("/_WEB_DESIGN/site/.git/config") << false;
     QTest::newRow("dot segments") << QByteArray("/_WEB_DESIGN/site/../../secret.txt") << false;
-    QTest::newRow("encoded dot segments") << QByteArray("/_WEB_DESIGN/site/%2e%2e/%2e%2e/secret.txt") << false;
+    QTest::newRow("encoded dot segments")
+        << QByteArray("/_WEB_DESIGN/site/%2e%2e/%2e%2e/secret.txt") << false;
     QTest::newRow("a link out of the websites") << QByteArray("/_WEB_DESIGN/site/out.txt") << false;
 }
 
@@ -540,7 +570,8 @@ void TestPreview::routerServesOnlyTheWebsites()
                         env.websitesFolder() + QStringLiteral("/site/out.txt")));
     const int port = Loopback_FreePort();
     LocalWebServer server;
-    QCOMPARE(server.ensure(QStringLiteral("127.0.0.1:%1").arg(port), env.home()), LocalWebServer::Outcome::Started);
+    QCOMPARE(server.ensure(QStringLiteral("127.0.0.1:%1").arg(port), env.home()),
+             LocalWebServer::Outcome::Started);
     const QByteArray answer = Http_Request(port, "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
     QVERIFY2(answer.startsWith("HTTP/1."), answer.constData());
     if (served) {
@@ -560,18 +591,20 @@ void TestPreview::loginBelongsToItsFolder()
     const QString samples = TestEnv::installedData() + QStringLiteral("/protect/");
     // "open", "evil.example" and "other" share a password, "closed" has none.
     QProcess hash;
-    hash.start(QStringLiteral("php"), {QStringLiteral("-r"), QStringLiteral("echo password_hash('secret123', PASSWORD_DEFAULT);")});
+    hash.start(QStringLiteral("php"),
+               {QStringLiteral("-r"), QStringLiteral("echo password_hash('secret123', PASSWORD_DEFAULT);")});
     QVERIFY(hash.waitForFinished(20000));
     const QByteArray openHash = hash.readAllStandardOutput();
     QVERIFY(openHash.startsWith("$"));
     const QList<QPair<QString, QByteArray>> folders{{QStringLiteral("open"), openHash},
-                                                   {QStringLiteral("evil.example"), openHash},
-                                                   {QStringLiteral("other"), openHash},
-                                                   {QStringLiteral("closed"), QByteArray()}};
+                                                    {QStringLiteral("evil.example"), openHash},
+                                                    {QStringLiteral("other"), openHash},
+                                                    {QStringLiteral("closed"), QByteArray()}};
     for (const auto& folder : folders) {
         QDir().mkpath(root + u'/' + folder.first);
         for (const char* name : {"login.txt", "protected.php"})
-            QVERIFY(QFile::copy(samples + QLatin1String(name), root + u'/' + folder.first + u'/' + QLatin1String(name)));
+            QVERIFY(QFile::copy(samples + QLatin1String(name),
+                                root + u'/' + folder.first + u'/' + QLatin1String(name)));
         env.writeFile(QStringLiteral("site/") + folder.first + QStringLiteral("/login_config.php"),
                       "<?php return '" + folder.second + "';");
     }
@@ -581,15 +614,17 @@ void TestPreview::loginBelongsToItsFolder()
     QCOMPARE(server.ensure(QStringLiteral("127.0.0.1:%1").arg(port), root), LocalWebServer::Outcome::Started);
 
     const QByteArray body = "pelmark_password=secret123";
-    const QByteArray login = Http_Request(port, "POST /open/protected.php HTTP/1.0\r\nHost: 127.0.0.1\r\n"
-                                                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                                    QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    const QByteArray login =
+        Http_Request(port, "POST /open/protected.php HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                               QByteArray::number(body.size()) + "\r\n\r\n" + body);
     QVERIFY2(login.contains(" 303 "), login.constData());
     QCOMPARE(Http_Header(login, "Location"), QByteArray("/open/protected.php"));
     const QByteArray cookie = Http_Header(login, "Set-Cookie").split(';').first();
     QVERIFY(!cookie.isEmpty());
     const auto get = [port, &cookie](const QByteArray& path) {
-        return Http_Request(port, "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\nCookie: " + cookie + "\r\n\r\n");
+        return Http_Request(port,
+                            "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\nCookie: " + cookie + "\r\n\r\n");
     };
     QVERIFY(get("/open/protected.php").contains("You are logged in"));
     const QByteArray other = get("/other/protected.php");
@@ -600,9 +635,10 @@ void TestPreview::loginBelongsToItsFolder()
     QVERIFY(closed.contains("No password has been set"));
 
     // The way back after the login stays on this site.
-    const QByteArray evil = Http_Request(port, "POST //evil.example/protected.php HTTP/1.0\r\nHost: 127.0.0.1\r\n"
-                                               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    const QByteArray evil =
+        Http_Request(port, "POST //evil.example/protected.php HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                               QByteArray::number(body.size()) + "\r\n\r\n" + body);
     QVERIFY2(evil.contains(" 303 "), evil.constData());
     QCOMPARE(Http_Header(evil, "Location"), QByteArray("/evil.example/protected.php"));
 }

@@ -1,16 +1,15 @@
-#include "fakeprompter.h"
-#include "testenv.h"
-
 #include "app/appstate.h"
 #include "batch/guiprintlist.h"
 #include "batch/printlist.h"
+#include "fakeprompter.h"
+#include "testenv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPrinter>
 #include <QProcess>
-#include <QLocale>
 #include <QStandardPaths>
 #include <QTest>
 

@@ -6,9 +6,9 @@
 #include "fakeprompter.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"
-#include "slideshow/systemfiles.h"
 #include "slideshow/repair.h"
 #include "slideshow/save.h"
+#include "slideshow/systemfiles.h"
 #include "testenv.h"
 
 #include <QDir>

@@ -5,14 +5,14 @@
 // obsolete pictures deleted with their display copies, a changed picture of
 // the same size, a server gone just before the page.
 
+#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "ftpdaemon.h"
-#include "slideshowfixture.h"
-#include "testenv.h"
-#include "app/appstate.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "processrun.h"
+#include "slideshowfixture.h"
+#include "testenv.h"
 #include "upload/ftpdata.h"
 #include "upload/ftptrust.h"
 #include "upload/jpegmeta.h"
@@ -44,17 +44,17 @@ QByteArray App1_Of(const QByteArray& header, const QByteArray& body)
 // GPS block, and the position again in XMP.
 QByteArray Photo_WithPosition(const QByteArray& plainJpeg)
 {
-    const QByteArray tiff = QByteArray::fromHex(
-        "49492a0008000000"                                   // II, 42, IFD0 at 8
-        "0200"                                               // two entries
-        "0f010200040000004d4e4f00"                           // Make "MNO"
-        "258804000100000026000000"                           // GPSInfo -> 38
-        "00000000"                                           // no next directory
-        "0200"                                               // GPS: two entries
-        "010002000200000053000000"                           // LatitudeRef "S"
-        "020005000300000044000000"                           // Latitude -> 68
-        "00000000"
-        "210000000100000012000000010000003930000064000000"); // 33/1 18/1 12345/100
+    const QByteArray tiff =
+        QByteArray::fromHex("49492a0008000000"         // II, 42, IFD0 at 8
+                            "0200"                     // two entries
+                            "0f010200040000004d4e4f00" // Make "MNO"
+                            "258804000100000026000000" // GPSInfo -> 38
+                            "00000000"                 // no next directory
+                            "0200"                     // GPS: two entries
+                            "010002000200000053000000" // LatitudeRef "S"
+                            "020005000300000044000000" // Latitude -> 68
+                            "00000000"
+                            "210000000100000012000000010000003930000064000000"); // 33/1 18/1 12345/100
     const QByteArray xmp = "<x:xmpmeta><rdf:RDF><rdf:Description exif:GPSLatitude=\"33,18.1S\" "
                            "exif:GPSLongitude=\"151,12.5E\"/></rdf:RDF></x:xmpmeta>";
     return plainJpeg.left(2) + App1_Of(QByteArray("Exif\0\0", 6), tiff) +
@@ -87,13 +87,15 @@ struct Site
         SlideshowFixture fixture;
         local = fixture.create(env.makeFolder(QStringLiteral("websites/site3/slideshow/summer")));
         SlideshowFixture::installTemplates(env.programFolder());
-        Bytes_Put(local + QStringLiteral("a.jpg"), Photo_WithPosition(readBytes(local + QStringLiteral("a.jpg"))));
+        Bytes_Put(local + QStringLiteral("a.jpg"),
+                  Photo_WithPosition(readBytes(local + QStringLiteral("a.jpg"))));
         // Display copies as a save leaves them.
-        for (const QString& name : {QStringLiteral("t_a.jpg"), QStringLiteral("m_a.jpg"), QStringLiteral("t_b.jpg"),
-                                    QStringLiteral("m_b.jpg")})
-            QVERIFY(QFile::copy(local + QStringLiteral("c.jpg"), local + QStringLiteral("_jas_img/") + name) ||
-                    (QDir().mkpath(local + QStringLiteral("_jas_img")) &&
-                     QFile::copy(local + QStringLiteral("c.jpg"), local + QStringLiteral("_jas_img/") + name)));
+        for (const QString& name : {QStringLiteral("t_a.jpg"), QStringLiteral("m_a.jpg"),
+                                    QStringLiteral("t_b.jpg"), QStringLiteral("m_b.jpg")})
+            QVERIFY(
+                QFile::copy(local + QStringLiteral("c.jpg"), local + QStringLiteral("_jas_img/") + name) ||
+                (QDir().mkpath(local + QStringLiteral("_jas_img")) &&
+                 QFile::copy(local + QStringLiteral("c.jpg"), local + QStringLiteral("_jas_img/") + name)));
         Bytes_Put(local + QStringLiteral("_jas_img/_jas_img.js"), "window.jasCopies = {};\r\n");
         Bytes_Put(local + QStringLiteral("_jas_img/_jas_img.txt"), "manifest, never sent\r\n");
         input.login.server = server.address();
@@ -126,8 +128,9 @@ struct WindowSite
     {
         app.settings.write(QStringLiteral("UploadStatusPause"), QStringLiteral("0"));
         QDir().mkpath(FtpData_Folder(app));
-        (void)TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite3\r\nwww.site3.net\r\n") + address +
-                                                         QStringLiteral("\r\n") + user + QStringLiteral("\r\n\u00a7\u00a7"));
+        (void)TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite3\r\nwww.site3.net\r\n") +
+                                                         address + QStringLiteral("\r\n") + user +
+                                                         QStringLiteral("\r\n\u00a7\u00a7"));
         SlideshowFixture::installTemplates(env.programFolder());
         SlideshowFixture fixture;
         local = fixture.create(Paths_WebsitesFolder() + QStringLiteral("/site3/slideshow/show"));
@@ -180,7 +183,7 @@ class TestPublish final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void everyServer_data();
     void everyServer();
     void serverGoneBeforeThePage_data();
@@ -214,8 +217,9 @@ void TestPublish::everyServer()
     QCOMPARE(Slideshow_Upload(site.input, reporter, result), 14);
     QVERIFY2(result.Failed.isEmpty(), qPrintable(result.Failed.join(u',')));
     QVERIFY(result.PagePublished);
-    QCOMPARE(Files_In(remote), (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"), QStringLiteral("a.jpg"),
-                                            QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("index.htm")}));
+    QCOMPARE(Files_In(remote),
+             (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"), QStringLiteral("a.jpg"),
+                          QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("index.htm")}));
     QCOMPARE(Files_In(remote + QStringLiteral("_jas_img")),
              (QStringList{QStringLiteral("_jas_img.js"), QStringLiteral("m_a.jpg"), QStringLiteral("m_b.jpg"),
                           QStringLiteral("t_a.jpg"), QStringLiteral("t_b.jpg")}));
@@ -241,9 +245,11 @@ void TestPublish::everyServer()
     Bytes_Put(site.local + QStringLiteral("b.jpg"), changed);
     QFile touched(site.local + QStringLiteral("b.jpg"));
     QVERIFY(touched.open(QIODevice::ReadWrite));
-    QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+    QVERIFY(
+        touched.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
     touched.close();
-    for (const QString& name : {QStringLiteral("old1.jpg"), QStringLiteral("old2.jpg"), QStringLiteral("_jas_img/t_old1.jpg")})
+    for (const QString& name :
+         {QStringLiteral("old1.jpg"), QStringLiteral("old2.jpg"), QStringLiteral("_jas_img/t_old1.jpg")})
         Bytes_Put(remote + name, "old");
     server.grantAccess();
     p.answers.enqueue(Answer::Yes);
@@ -257,12 +263,16 @@ void TestPublish::everyServer()
     QVERIFY(!QFile::exists(remote + QStringLiteral("_jas_img/t_old1.jpg")));
     QVERIFY(QFile::exists(remote + QStringLiteral("_jas_img/t_a.jpg")));
     // No temporary file is left anywhere.
-    for (const QString& folder : {remote, remote + QStringLiteral("_jas_img/"), remote + QStringLiteral("_layout/")})
+    for (const QString& folder :
+         {remote, remote + QStringLiteral("_jas_img/"), remote + QStringLiteral("_layout/")})
         for (const QString& name : Files_In(folder))
             QVERIFY2(!name.startsWith(QStringLiteral("_jas_part_")), qPrintable(folder + name));
 }
 
-void TestPublish::serverGoneBeforeThePage_data() { everyServer_data(); }
+void TestPublish::serverGoneBeforeThePage_data()
+{
+    everyServer_data();
+}
 
 void TestPublish::serverGoneBeforeThePage()
 {
@@ -280,7 +290,8 @@ void TestPublish::serverGoneBeforeThePage()
 
     // A new page; the server goes away just as it is to travel (pyftpdlib
     // killed in the middle of the script is a test of its own).
-    Bytes_Put(site.local + QStringLiteral("_jas.js"), readBytes(site.local + QStringLiteral("_jas.js")) + "// new\r\n");
+    Bytes_Put(site.local + QStringLiteral("_jas.js"),
+              readBytes(site.local + QStringLiteral("_jas.js")) + "// new\r\n");
     site.input.login.stallTimeoutSeconds = 3;
     struct StopWhenThePageGoes final : UploadReporter
     {
@@ -313,7 +324,10 @@ void TestPublish::serverGoneBeforeThePage()
     QCOMPARE(readBytes(remote + QStringLiteral("_jas.js")), published);
 }
 
-void TestPublish::severalConnections_data() { everyServer_data(); }
+void TestPublish::severalConnections_data()
+{
+    everyServer_data();
+}
 
 void TestPublish::severalConnections()
 {
@@ -353,7 +367,8 @@ void TestPublish::severalConnections()
     QCOMPARE(Tree_Of(other).size(), 11 + 3 + 5 + 11);
     // The page's script went after every other file had arrived.
     const auto isPage = [](const QString& c) {
-        return c.contains(QLatin1String("_jas_part__jas.js")) || c.contains(QLatin1String("_jas_part__jas.php"));
+        return c.contains(QLatin1String("_jas_part__jas.js")) ||
+               c.contains(QLatin1String("_jas_part__jas.php"));
     };
     qsizetype page = -1;
     for (qsizetype i = 0; i < four.size(); ++i)
@@ -361,7 +376,8 @@ void TestPublish::severalConnections()
             page = i;
     QVERIFY(page > 0);
     for (qsizetype i = page; i < four.size(); ++i)
-        QVERIFY2(!four.at(i).startsWith(QLatin1String("STOR ")) || isPage(four.at(i)), qPrintable(four.at(i)));
+        QVERIFY2(!four.at(i).startsWith(QLatin1String("STOR ")) || isPage(four.at(i)),
+                 qPrintable(four.at(i)));
 }
 
 void TestPublish::certificatesAndTheClearPasswordInTheWindow()
@@ -381,8 +397,9 @@ void TestPublish::certificatesAndTheClearPasswordInTheWindow()
     // A self-signed certificate: refused until the user trusts it by its fingerprint.
     site.prompter.answers.enqueue(Answer::No);
     QVERIFY(Check_Connection(m, server.password()));
-    QCOMPARE(site.prompter.titles(), (QStringList{QStringLiteral(" UNTRUSTED CERTIFICATE !"),
-                                                 QStringLiteral(" NO SERVER CONNECTION!"), QStringLiteral(" UPLOAD ERROR !")}));
+    QCOMPARE(site.prompter.titles(),
+             (QStringList{QStringLiteral(" UNTRUSTED CERTIFICATE !"),
+                          QStringLiteral(" NO SERVER CONNECTION!"), QStringLiteral(" UPLOAD ERROR !")}));
     QVERIFY(site.prompter.messages.first().text.contains(fingerprint));
     QVERIFY(!m.enabled[UploadButton::StartUploading]);
     QVERIFY(!server.wireLog().contains("PASS"));
@@ -390,7 +407,8 @@ void TestPublish::certificatesAndTheClearPasswordInTheWindow()
     site.prompter.answers.enqueue(Answer::Yes);
     QVERIFY(Check_Connection(m, server.password()));
     QTRY_VERIFY(!m.uploading());
-    QVERIFY2(site.prompter.titles() == QStringList{QStringLiteral(" UNTRUSTED CERTIFICATE !")}, qPrintable(site.prompter.messages.last().text));
+    QVERIFY2(site.prompter.titles() == QStringList{QStringLiteral(" UNTRUSTED CERTIFICATE !")},
+             qPrintable(site.prompter.messages.last().text));
     QVERIFY(m.enabled[UploadButton::StartUploading]);
     QCOMPARE(FtpTrust_Fingerprint(site.app.settings, server.address()), fingerprint);
     m.startUploading();
@@ -400,7 +418,8 @@ void TestPublish::certificatesAndTheClearPasswordInTheWindow()
 
     // Another certificate on the same host: refused with a warning.
     FtpDaemonOptions other = tls;
-    other.certificate = FtpDaemon_MakeCertificate(serverEnv.makeFolder(QStringLiteral("other")), QStringLiteral("other"));
+    other.certificate =
+        FtpDaemon_MakeCertificate(serverEnv.makeFolder(QStringLiteral("other")), QStringLiteral("other"));
     QVERIFY(server.restart(other));
     site.prompter.messages.clear();
     site.prompter.answers.enqueue(Answer::No);
@@ -435,7 +454,8 @@ void TestPublish::certificateTrustedFromTheCommandLine()
         QSKIP(qPrintable(server.error()));
     const QString fingerprint = FtpDaemon_Fingerprint(server.certificate());
     SlideshowFixture::installTemplates(env.programFolder());
-    const QString folder = SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site3/slideshow/show"));
+    const QString folder =
+        SlideshowFixture().create(env.websitesFolder() + QStringLiteral("/site3/slideshow/show"));
     QVERIFY(TextFile_Write(env.programFolder() + QStringLiteral("/css/ftp_data.txt"),
                            QStringLiteral("\\\\\r\nsite3\r\nwww.site3.net\r\n") + server.address() +
                                QStringLiteral("\r\n") + server.user() + QStringLiteral("\r\n\u00a7\u00a7")));
@@ -443,7 +463,8 @@ void TestPublish::certificateTrustedFromTheCommandLine()
     options.environment.insert(QStringLiteral("PELMARK_FTP_PASSWORD"), server.password());
     const ProcessRun refused = Cli_Run({QStringLiteral("upload"), folder}, options);
     QCOMPARE(refused.exitCode, 1);
-    QVERIFY2(refused.err.contains(QStringLiteral("--trust-certificate=") + fingerprint), qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(QStringLiteral("--trust-certificate=") + fingerprint),
+             qPrintable(refused.err));
     QVERIFY(!QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
     QVERIFY(!server.wireLog().contains("PASS"));
     // Another fingerprint: its first digit changed, whatever it was.
@@ -451,8 +472,8 @@ void TestPublish::certificateTrustedFromTheCommandLine()
     const ProcessRun wrong =
         Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--trust-certificate=") + other}, options);
     QVERIFY2(wrong.exitCode == 1, qPrintable(wrong.out + wrong.err));
-    const ProcessRun trusted =
-        Cli_Run({QStringLiteral("upload"), folder, QStringLiteral("--trust-certificate=") + fingerprint}, options);
+    const ProcessRun trusted = Cli_Run(
+        {QStringLiteral("upload"), folder, QStringLiteral("--trust-certificate=") + fingerprint}, options);
     QVERIFY2(trusted.exitCode == 0, qPrintable(trusted.err.right(600)));
     QVERIFY(QFile::exists(server.root() + QStringLiteral("/slideshow/show/_jas.js")));
     // Remembered: the next run needs no option.

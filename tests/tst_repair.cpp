@@ -1,8 +1,7 @@
-#include "showsession.h"
-
 #include "app/appstate.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "showsession.h"
 #include "slideshow/open.h"
 #include "slideshow/repair.h"
 
@@ -32,11 +31,13 @@ struct Session : ShowSession
     {
         QObject::connect(&app->session, &AppSession::layoutEditorRequested, &app->session,
                          [this] { ++editorShown; });
-        QObject::connect(&app->session, &AppSession::closeRequested, &app->session,
-                         [this] { ++closed; });
+        QObject::connect(&app->session, &AppSession::closeRequested, &app->session, [this] { ++closed; });
     }
 
-    QString create(const SlideshowFixture& fixture) { return ShowSession::create(fixture, QStringLiteral("old")); }
+    QString create(const SlideshowFixture& fixture)
+    {
+        return ShowSession::create(fixture, QStringLiteral("old"));
+    }
 
     bool open(const QString& path)
     {
@@ -66,7 +67,7 @@ class RepairTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void oldSlideshowIsBroughtUpToDate();
     void styleSheetTolerance_data();
     void styleSheetTolerance();
@@ -96,13 +97,15 @@ void RepairTest::oldSlideshowIsBroughtUpToDate()
     QCOMPARE(s.prompter.titles(),
              QStringList({kAnalysing, kCssCorrected, kPageCorrected, kPageCorrected, kPageCorrected, kOk}));
     QCOMPARE(s.texts().at(1),
-             QStringLiteral("One or more of the css files are missing or corrupt.\r\n\r\n - Updating all seven css "
-                            "files...\r\n\r\nThe replaced sheets are kept as backups in the _layout folder: "
-                            "jas_5-col.css_old.\r\n\r\nAfter updating the current, corrupt css files some editing "
-                            "of the slideshow layout may be necessary."));
-    QCOMPARE(s.texts().mid(2, 3), QStringList({QStringLiteral(" - Adding ViewPort line to _jas.php file."),
-                                               QStringLiteral(" - Adding favicon line to _jas.php file."),
-                                               QStringLiteral(" - Changing charset to UT-8 in _jas.php file.")}));
+             QStringLiteral(
+                 "One or more of the css files are missing or corrupt.\r\n\r\n - Updating all seven css "
+                 "files...\r\n\r\nThe replaced sheets are kept as backups in the _layout folder: "
+                 "jas_5-col.css_old.\r\n\r\nAfter updating the current, corrupt css files some editing "
+                 "of the slideshow layout may be necessary."));
+    QCOMPARE(s.texts().mid(2, 3),
+             QStringList({QStringLiteral(" - Adding ViewPort line to _jas.php file."),
+                          QStringLiteral(" - Adding favicon line to _jas.php file."),
+                          QStringLiteral(" - Changing charset to UT-8 in _jas.php file.")}));
     for (const FakePrompter::Message& m : s.prompter.messages) {
         QCOMPARE(m.buttons, Prompter::Buttons::Ok);
         QCOMPARE(m.icon, m.title == kOk ? Prompter::Icon::Warning : Prompter::Icon::Information);
@@ -235,11 +238,12 @@ void RepairTest::pageOfWrongLengthReplacedByDefault()
     QCOMPARE(s.prompter.titles(), QStringList({kAnalysing, kDefault}));
     QCOMPARE(s.prompter.messages.at(1).icon, Prompter::Icon::Warning);
     QCOMPARE(s.texts().at(1),
-             QStringLiteral("The system files are invalid and cannot be repaired. Using default system files "
-                            "instead.\r\n\r\n - Replacing the original _jas.php file with a default _jas.php\r\n - "
-                            "Keeping the original _jas.js file..."));
-    QCOMPARE(Page_Read(folder), SlideshowFixture::canonicalPage(QStringLiteral("jasphp_template.txt")) +
-                                    QStringLiteral("\r\n"));
+             QStringLiteral(
+                 "The system files are invalid and cannot be repaired. Using default system files "
+                 "instead.\r\n\r\n - Replacing the original _jas.php file with a default _jas.php\r\n - "
+                 "Keeping the original _jas.js file..."));
+    QCOMPARE(Page_Read(folder),
+             SlideshowFixture::canonicalPage(QStringLiteral("jasphp_template.txt")) + QStringLiteral("\r\n"));
     QCOMPARE(s.app->frmPHP.txtReplace[0], QStringLiteral(" Enter: Slideshow Title"));
     // The default page links the one-column sheet: that sheet is what is read
     // and written now, and the four-column sheet keeps its own layout.
@@ -252,9 +256,11 @@ void RepairTest::pageOfWrongLengthReplacedByDefault()
     QCOMPARE(s.editorShown, 1);
 
     // The default page is shown in the text viewer through a scratch copy.
-    const QStringList scratch = QDir(Paths_DebugFolder()).entryList({QStringLiteral("DUMMY_*.TXT")}, QDir::Files);
+    const QStringList scratch =
+        QDir(Paths_DebugFolder()).entryList({QStringLiteral("DUMMY_*.TXT")}, QDir::Files);
     QCOMPARE(scratch.size(), 1);
-    QVERIFY(readBytes(Paths_DebugFolder() + u'/' + scratch.first()).contains("<title>Enter: Slideshow Title</title>"));
+    QVERIFY(readBytes(Paths_DebugFolder() + u'/' + scratch.first())
+                .contains("<title>Enter: Slideshow Title</title>"));
 }
 
 void RepairTest::unusableJavaScriptEndsProgram()
@@ -269,26 +275,29 @@ void RepairTest::unusableJavaScriptEndsProgram()
 
     QVERIFY(!s.open(folder));
 
-    QCOMPARE(s.prompter.titles(),
-             QStringList({QStringLiteral(" LEGENDS CORRUPT! "), kAnalysing,
-                          QStringLiteral(" FATAL ERROR(S): INVALID JAVASCRIPT !"),
-                          QStringLiteral(" FATAL ERRORS - UNABLE TO REPAIR !")}));
+    QCOMPARE(s.prompter.titles(), QStringList({QStringLiteral(" LEGENDS CORRUPT! "), kAnalysing,
+                                               QStringLiteral(" FATAL ERROR(S): INVALID JAVASCRIPT !"),
+                                               QStringLiteral(" FATAL ERRORS - UNABLE TO REPAIR !")}));
     QCOMPARE(s.prompter.messages.at(2).icon, Prompter::Icon::Critical);
     QCOMPARE(s.texts().at(2),
-             QStringLiteral("The following errors were detected:\r\n\r\nThe Image Legend block is empty.\r\n\r\nThe "
-                            "Debug options of the slideshow program may help you identify the possible cause(s) of "
-                            "the javascript failure..."));
-    QVERIFY(s.texts().at(3).startsWith(QStringLiteral("Unable to repair the slideshow! Please create a new "
-                                                      "slideshow:\r\n\r\nTerminating the slidshow program now...")));
-    QVERIFY(s.texts().at(3).endsWith(QStringLiteral("\r\n5. Delete the old slideshow and change the old link to "
-                                                    "your slideshow in the html code...")));
+             QStringLiteral(
+                 "The following errors were detected:\r\n\r\nThe Image Legend block is empty.\r\n\r\nThe "
+                 "Debug options of the slideshow program may help you identify the possible cause(s) of "
+                 "the javascript failure..."));
+    QVERIFY(s.texts().at(3).startsWith(
+        QStringLiteral("Unable to repair the slideshow! Please create a new "
+                       "slideshow:\r\n\r\nTerminating the slidshow program now...")));
+    QVERIFY(
+        s.texts().at(3).endsWith(QStringLiteral("\r\n5. Delete the old slideshow and change the old link to "
+                                                "your slideshow in the html code...")));
     QCOMPARE(s.closed, 1);
     QVERIFY(s.app->ProgramEnding);
     QVERIFY(!s.app->SlideshowChanged);
     QCOMPARE(s.editorShown, 0);
     // Nothing more of the opening ran: the page is as it was.
     QCOMPARE(readBytes(folder + QStringLiteral("_jas.php")), page);
-    QCOMPARE(s.app->InfoLine.text(), QStringLiteral(" Attempting to repair corrupt/outdated system files..."));
+    QCOMPARE(s.app->InfoLine.text(),
+             QStringLiteral(" Attempting to repair corrupt/outdated system files..."));
 }
 
 QTEST_GUILESS_MAIN(RepairTest)

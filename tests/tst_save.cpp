@@ -1,5 +1,5 @@
-#include "app/commands.h"
 #include "app/appstate.h"
+#include "app/commands.h"
 #include "base/statecolours.h"
 #include "fakeprompter.h"
 #include "platform/textfile.h"
@@ -20,11 +20,15 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QDateTime kStamp(QDate(2021, 3, 4), QTime(5, 6, 7));
 
-QString dateText() { return FileDate_Text(kStamp); }
+QString dateText()
+{
+    return FileDate_Text(kStamp);
+}
 
 QString entry(const QString& name, const QString& legend, int fontSize = 10)
 {
-    return QStringLiteral("[\"%1\",\"%2<br><font style='font-size:%3px'><i>FileInfo: </i><b>%4</b><i>, %5</i></font>\", \"\"]")
+    return QStringLiteral("[\"%1\",\"%2<br><font style='font-size:%3px'><i>FileInfo: </i><b>%4</b><i>, "
+                          "%5</i></font>\", \"\"]")
         .arg(name, legend, QString::number(fontSize), name.toUpper(), dateText());
 }
 
@@ -37,10 +41,15 @@ void writeStamped(const QString& path, const QByteArray& bytes)
     QVERIFY(f.setFileTime(kStamp, QFileDevice::FileModificationTime));
 }
 
-QByteArray fileBytes(const QString& text) { return TextFile_Encode(text) + "\r\n"; }
+QByteArray fileBytes(const QString& text)
+{
+    return TextFile_Encode(text) + "\r\n";
+}
 
-const QString kLeft = QStringLiteral("var jas = {\r\n\ttimeForSlideInSlideshow : 2000,\r\n\ttitle : 'Fjord \u00e6',\r\n\timages : [");
-const QString kRight = QStringLiteral("\t],\r\n\tstop : function() {\r\n\t\tthis.stopSlideshow();\r\n\t}\r\n};");
+const QString kLeft = QStringLiteral(
+    "var jas = {\r\n\ttimeForSlideInSlideshow : 2000,\r\n\ttitle : 'Fjord \u00e6',\r\n\timages : [");
+const QString kRight =
+    QStringLiteral("\t],\r\n\tstop : function() {\r\n\t\tthis.stopSlideshow();\r\n\t}\r\n};");
 
 // A loaded slideshow as the open leaves it: three images in the folder, two
 // of them and one missing file in the Java file list.
@@ -71,11 +80,13 @@ struct Loaded
 
         app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
         app.File1.setPath(folder);
-        app.ImageFileRecords = {
-            {QStringLiteral("Alpha.JPG"), true, QStringLiteral("Sunset at the fjord \u00e6 \u20ac.<BR>Mail @ home!")},
-            {QStringLiteral("beta.jpg"), true, QStringLiteral("legend.")},
-            {QStringLiteral("gamma.gif"), false, QStringLiteral("This image is NOT included in the Slideshow..!")}};
-        app.List1.setItems({QStringLiteral("beta.jpg"), QStringLiteral("Alpha.JPG"), QStringLiteral("missing.jpg")});
+        app.ImageFileRecords = {{QStringLiteral("Alpha.JPG"), true,
+                                 QStringLiteral("Sunset at the fjord \u00e6 \u20ac.<BR>Mail @ home!")},
+                                {QStringLiteral("beta.jpg"), true, QStringLiteral("legend.")},
+                                {QStringLiteral("gamma.gif"), false,
+                                 QStringLiteral("This image is NOT included in the Slideshow..!")}};
+        app.List1.setItems(
+            {QStringLiteral("beta.jpg"), QStringLiteral("Alpha.JPG"), QStringLiteral("missing.jpg")});
         Slideshow_SetState(app, SlideshowState::Loaded);
 
         SlideshowProject& ss = app.ss;
@@ -86,7 +97,8 @@ struct Loaded
         ss.jsLeftBlock = kLeft;
         ss.RightBlock = kRight;
         ss.jsLegendBlock = QStringLiteral("[\"beta.jpg\",\"legend.\"]");
-        ss.PHPtext = QStringLiteral("<html>\r\n<title>Fjord \u00a9 \u00e6</title>\r\n<p>mail@example.com</p>\r\n</html>");
+        ss.PHPtext = QStringLiteral(
+            "<html>\r\n<title>Fjord \u00a9 \u00e6</title>\r\n<p>mail@example.com</p>\r\n</html>");
         app.NumberOfColumns = 2;
         app.DisplayInterval = QStringLiteral("5000");
         app.DisplayTimePerSlideIndex = 4;
@@ -98,12 +110,16 @@ struct Loaded
 QString expectedBlock()
 {
     return entry(QStringLiteral("beta.jpg"), QStringLiteral("legend.")) + QStringLiteral(",") + kCrLf +
-           entry(QStringLiteral("Alpha.JPG"), QStringLiteral("Sunset at the fjord \u00e6 \u20ac.<BR>Mail @ home!"));
+           entry(QStringLiteral("Alpha.JPG"),
+                 QStringLiteral("Sunset at the fjord \u00e6 \u20ac.<BR>Mail @ home!"));
 }
 
 // The fixture's list ends with a file that is not in the folder: the entry
 // before it keeps its separator, as slideshows have always been written.
-QString fixtureBlock() { return expectedBlock() + QStringLiteral(",") + kCrLf; }
+QString fixtureBlock()
+{
+    return expectedBlock() + QStringLiteral(",") + kCrLf;
+}
 
 } // namespace
 
@@ -111,7 +127,7 @@ class TestSave : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void legendBlockSkipsMissingFiles();
     void legendBlockKeepsDuplicatesAndFontSize();
     void legendBlockIgnoresWhatTheFileListShows_data();
@@ -143,7 +159,8 @@ void TestSave::legendBlockSkipsMissingFiles()
     QCOMPARE(LegendBlock_Build(s.app), fixtureBlock());
 
     // A missing file in the middle of the list leaves no gap.
-    s.app.List1.setItems({QStringLiteral("beta.jpg"), QStringLiteral("missing.jpg"), QStringLiteral("Alpha.JPG")});
+    s.app.List1.setItems(
+        {QStringLiteral("beta.jpg"), QStringLiteral("missing.jpg"), QStringLiteral("Alpha.JPG")});
     QCOMPARE(LegendBlock_Build(s.app), expectedBlock());
 
     s.app.List1.setItems({QStringLiteral("missing.jpg")});
@@ -232,18 +249,22 @@ void TestSave::saveWritesEveryFileExactly()
     Loaded s(env);
     QVERIFY(SlideShowProject_Save(s.app));
 
-    const QString js = QStringLiteral("var jas = {\r\n\ttimeForSlideInSlideshow : 5000,\r\n\ttitle : 'Fjord &aelig;',\r\n"
-                                      "\timages : [\r\n") +
-                       fixtureBlock()
-                           .replace(QStringLiteral("\u00e6"), QStringLiteral("&aelig;"))
-                           .replace(QStringLiteral("\u20ac"), QStringLiteral("&euro;")) +
-                       kCrLf +
-                       QStringLiteral("\t],\r\n\tstop : function() {\r\n\t\t//this.stopSlideshow();//Disable replay\r\n"
-                                      "\t}\r\n};");
-    QCOMPARE(QString::fromLatin1(readBytes(s.path(QStringLiteral("_jas.js")))), QString::fromLatin1(fileBytes(js)));
+    const QString js =
+        QStringLiteral("var jas = {\r\n\ttimeForSlideInSlideshow : 5000,\r\n\ttitle : 'Fjord &aelig;',\r\n"
+                       "\timages : [\r\n") +
+        fixtureBlock()
+            .replace(QStringLiteral("\u00e6"), QStringLiteral("&aelig;"))
+            .replace(QStringLiteral("\u20ac"), QStringLiteral("&euro;")) +
+        kCrLf +
+        QStringLiteral("\t],\r\n\tstop : function() {\r\n\t\t//this.stopSlideshow();//Disable replay\r\n"
+                       "\t}\r\n};");
+    QCOMPARE(QString::fromLatin1(readBytes(s.path(QStringLiteral("_jas.js")))),
+             QString::fromLatin1(fileBytes(js)));
     QCOMPARE(readBytes(s.path(QStringLiteral("_jas.php"))),
-             QByteArray("<html>\r\n<title>Fjord &copy; &aelig;</title>\r\n<p>mail@example.com</p>\r\n</html>\r\n"));
-    QCOMPARE(readBytes(s.path(QStringLiteral("_layout/jas_2-col.css"))), QByteArray("body {\tcolor: #000000;}\r\n"));
+             QByteArray(
+                 "<html>\r\n<title>Fjord &copy; &aelig;</title>\r\n<p>mail@example.com</p>\r\n</html>\r\n"));
+    QCOMPARE(readBytes(s.path(QStringLiteral("_layout/jas_2-col.css"))),
+             QByteArray("body {\tcolor: #000000;}\r\n"));
     QCOMPARE(readBytes(s.path(QStringLiteral("index.htm"))), QByteArray("<html>index</html>\r\n"));
     QCOMPARE(readBytes(s.path(QStringLiteral("index.php"))), QByteArray("<?php // index ?>\r\n"));
 
@@ -270,7 +291,8 @@ void TestSave::saveTwiceGivesTheSameFiles()
     TestEnv env;
     Loaded s(env);
     QVERIFY(SlideShowProject_Save(s.app));
-    const QStringList names{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"), QStringLiteral("_layout/jas_2-col.css")};
+    const QStringList names{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"),
+                            QStringLiteral("_layout/jas_2-col.css")};
     QList<QByteArray> first;
     for (const QString& name : names)
         first.append(readBytes(s.path(name)));
@@ -347,13 +369,14 @@ void TestSave::saveRefusesAnIncompleteProject()
     QCOMPARE(m.buttons, Prompter::Buttons::OkCancel);
     const SlideshowProject& ss = s.app.ss;
     const QString expected =
-        QStringLiteral("FATAL ERROR: One or more of the slideshow data files:\r\n\r\n1. ss.jsLeftBlock = %1\r\n"
-                       "2. ss.jsLegendBlock = %2\r\n3. ss.RightBlock = %3\r\n4. ss.PHPtext php file = %4\r\n"
-                       "5. ss.CSStext css file = %5\r\n6. Java File List = %6 files\r\nare missing or empty\r\n\r\n"
-                       "The slideshow cannot be saved when system files are missing or no files are included in "
-                       "the Java File list.\r\n\r\nBefore you try to save the slideshow again please check the "
-                       "content of the _jas.js, _jas.php and the jas_N-col.css files with theDebug tools found "
-                       "under the Debug menu.")
+        QStringLiteral(
+            "FATAL ERROR: One or more of the slideshow data files:\r\n\r\n1. ss.jsLeftBlock = %1\r\n"
+            "2. ss.jsLegendBlock = %2\r\n3. ss.RightBlock = %3\r\n4. ss.PHPtext php file = %4\r\n"
+            "5. ss.CSStext css file = %5\r\n6. Java File List = %6 files\r\nare missing or empty\r\n\r\n"
+            "The slideshow cannot be saved when system files are missing or no files are included in "
+            "the Java File list.\r\n\r\nBefore you try to save the slideshow again please check the "
+            "content of the _jas.js, _jas.php and the jas_N-col.css files with theDebug tools found "
+            "under the Debug menu.")
             .arg(ss.jsLeftBlock.size())
             .arg(ss.jsLegendBlock.size())
             .arg(ss.RightBlock.size())
@@ -398,8 +421,8 @@ void TestSave::saveFailureIsReportedAndChangesNothing()
     QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("_jas.js"))));
     QCOMPARE(readBytes(s.path(QStringLiteral("index.htm"))), QByteArray("old page"));
     QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden),
-             QStringList({QStringLiteral("Alpha.JPG"), QStringLiteral("beta.jpg"), QStringLiteral("gamma.gif"),
-                          QStringLiteral("index.htm")}));
+             QStringList({QStringLiteral("Alpha.JPG"), QStringLiteral("beta.jpg"),
+                          QStringLiteral("gamma.gif"), QStringLiteral("index.htm")}));
     QCOMPARE(s.prompter.titles(), QStringList{QStringLiteral(" SAVE ERROR !")});
     QVERIFY(s.prompter.messages.first().text.contains(s.path(QStringLiteral("_jas.php"))));
     QVERIFY(s.app.SlideshowChanged);
@@ -442,15 +465,19 @@ void TestSave::javaScriptWriteUsesTheTemplates()
     Loaded s(env);
     s.app.SlideshowChanged = true;
     QVERIFY(JavaScript_Write(s.app));
-    QCOMPARE(s.app.ss.jsLeftBlock, QStringLiteral("var jas = {\r\n\ttimeForSlideInSlideshow : 2000,\r\n\timages : ["));
-    QCOMPARE(s.app.ss.RightBlock, QStringLiteral("\t],\r\n\tstop : function() {\r\n\t\tTHIS.stopSlideshow();\r\n\t}\r\n};"));
+    QCOMPARE(s.app.ss.jsLeftBlock,
+             QStringLiteral("var jas = {\r\n\ttimeForSlideInSlideshow : 2000,\r\n\timages : ["));
+    QCOMPARE(s.app.ss.RightBlock,
+             QStringLiteral("\t],\r\n\tstop : function() {\r\n\t\tTHIS.stopSlideshow();\r\n\t}\r\n};"));
     const QString block = fixtureBlock()
                               .replace(QStringLiteral("\u00e6"), QStringLiteral("&aelig;"))
                               .replace(QStringLiteral("\u20ac"), QStringLiteral("&euro;"));
-    const QString js = QStringLiteral("var jas = {\r\n\ttimeForSlideInSlideshow : 5000,\r\n\timages : [\r\n") + block +
-                       QStringLiteral("\r\n\t],\r\n\tstop : function() {\r\n\t\t//this.stopSlideshow();//Disable replay\r\n"
-                                      "\t}\r\n};");
-    QCOMPARE(QString::fromLatin1(readBytes(s.path(QStringLiteral("_jas.js")))), QString::fromLatin1(fileBytes(js)));
+    const QString js =
+        QStringLiteral("var jas = {\r\n\ttimeForSlideInSlideshow : 5000,\r\n\timages : [\r\n") + block +
+        QStringLiteral("\r\n\t],\r\n\tstop : function() {\r\n\t\t//this.stopSlideshow();//Disable replay\r\n"
+                       "\t}\r\n};");
+    QCOMPARE(QString::fromLatin1(readBytes(s.path(QStringLiteral("_jas.js")))),
+             QString::fromLatin1(fileBytes(js)));
     QVERIFY(s.app.SlideshowChanged);
     // Only the JavaScript: the page and the index pages are left alone.
     QVERIFY(!QFile::exists(s.path(QStringLiteral("_jas.php"))));
@@ -508,7 +535,8 @@ void TestSave::openSaveOpenKeepsTheSlideshow()
     QCOMPARE(second.ImageFileRecords.size(), first.ImageFileRecords.size());
     for (qsizetype i = 0; i < first.ImageFileRecords.size(); ++i)
         QCOMPARE(second.ImageFileRecords[i].Legend, first.ImageFileRecords[i].Legend);
-    QCOMPARE(second.ImageFileRecords[0].Legend, QStringLiteral("Bl\u00e5b\u00e6r &amp; \u00a9 me.<BR>Line two @ home!"));
+    QCOMPARE(second.ImageFileRecords[0].Legend,
+             QStringLiteral("Bl\u00e5b\u00e6r &amp; \u00a9 me.<BR>Line two @ home!"));
     QCOMPARE(second.frmPHP.txtReplace[0], QStringLiteral(" A new title \u00f8"));
     QCOMPARE(second.NumberOfColumns, 3);
     // Opened without repairs, and saved again to the same bytes.
@@ -525,11 +553,13 @@ void TestSave::activateReplay_data()
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
     const QString on = QStringLiteral("//this.stopSlideshow();//Disable replay");
-    QTest::newRow("active call") << QStringLiteral("a;\r\nthis.stopSlideshow();\r\nb") << QStringLiteral("a;\r\n") + on + QStringLiteral("\r\nb");
+    QTest::newRow("active call") << QStringLiteral("a;\r\nthis.stopSlideshow();\r\nb")
+                                 << QStringLiteral("a;\r\n") + on + QStringLiteral("\r\nb");
     QTest::newRow("any case") << QStringLiteral("THIS.StopSlideShow();") << on;
     QTest::newRow("only the first") << QStringLiteral("this.stopSlideshow(); this.stopSlideshow();")
                                     << on + QStringLiteral(" this.stopSlideshow();");
-    QTest::newRow("already on") << on + QStringLiteral(" this.stopSlideshow();") << on + QStringLiteral(" this.stopSlideshow();");
+    QTest::newRow("already on") << on + QStringLiteral(" this.stopSlideshow();")
+                                << on + QStringLiteral(" this.stopSlideshow();");
     QTest::newRow("no call") << QStringLiteral("var x;") << QStringLiteral("var x;");
 }
 
@@ -548,9 +578,10 @@ void TestSave::setDisplayInterval_data()
     QTest::addColumn<QString>("out");
     QTest::newRow("set") << QStringLiteral("7000") << QStringLiteral("x timeForSlideInSlideshow : 2000, y")
                          << QStringLiteral("x timeForSlideInSlideshow : 7000, y");
-    QTest::newRow("every same value") << QStringLiteral("3000")
-                                      << QStringLiteral("timeForSlideInSlideshow : 2000 timeForSlideInSlideshow : 2000")
-                                      << QStringLiteral("timeForSlideInSlideshow : 3000 timeForSlideInSlideshow : 3000");
+    QTest::newRow("every same value")
+        << QStringLiteral("3000")
+        << QStringLiteral("timeForSlideInSlideshow : 2000 timeForSlideInSlideshow : 2000")
+        << QStringLiteral("timeForSlideInSlideshow : 3000 timeForSlideInSlideshow : 3000");
     QTest::newRow("empty means two seconds") << QString() << QStringLiteral("timeForSlideInSlideshow : 9000")
                                              << QStringLiteral("timeForSlideInSlideshow : 2000");
     QTest::newRow("no key") << QStringLiteral("3000") << QStringLiteral("timeforslideinslideshow : 2000")

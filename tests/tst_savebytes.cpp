@@ -12,10 +12,10 @@
 //   PELMARK_SAVEBYTES_WRITE=/path/to/pelmark-cli build/bin/tst_savebytes
 
 #include "app/appstate.h"
+#include "base/listmodel.h"
 #include "fakeprompter.h"
 #include "platform/folderlisting.h"
 #include "platform/textfile.h"
-#include "base/listmodel.h"
 #include "slideshow/save.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
@@ -44,27 +44,29 @@ struct Stamp
     qint64 secs;
 };
 const Stamp kStamps[] = {
-    {"winter.jpg", 1705322096},        // 2024-01-15 12:34:56 UTC, 13:34:56 in Oslo
+    {"winter.jpg", 1705322096},               // 2024-01-15 12:34:56 UTC, 13:34:56 in Oslo
     {"Summer \u00e9t\u00e9.JPG", 1721046896}, // 2024-07-15 12:34:56 UTC, 14:34:56 in Oslo
-    {"spring_before.jpg", 1711846799}, // 2024-03-31 00:59:59 UTC, 01:59:59 CET
-    {"spring_after.jpg", 1711846800},  // 2024-03-31 01:00:00 UTC, 03:00:00 CEST
-    {"autumn_first.gif", 1729989000},  // 2024-10-27 00:30:00 UTC, 02:30:00 CEST
-    {"autumn_second.bmp", 1729992600}, // 2024-10-27 01:30:00 UTC, 02:30:00 CET
-    {"quotes.jpg", 946684799},         // 1999-12-31 23:59:59 UTC
-    {"old.jpg", -14182940},            // 1969-07-20 20:17:40 UTC, before the epoch
+    {"spring_before.jpg", 1711846799},        // 2024-03-31 00:59:59 UTC, 01:59:59 CET
+    {"spring_after.jpg", 1711846800},         // 2024-03-31 01:00:00 UTC, 03:00:00 CEST
+    {"autumn_first.gif", 1729989000},         // 2024-10-27 00:30:00 UTC, 02:30:00 CEST
+    {"autumn_second.bmp", 1729992600},        // 2024-10-27 01:30:00 UTC, 02:30:00 CET
+    {"quotes.jpg", 946684799},                // 1999-12-31 23:59:59 UTC
+    {"old.jpg", -14182940},                   // 1969-07-20 20:17:40 UTC, before the epoch
     {"entities.jpg", 1700000000},
-    {"slashes.jpg", 1700000000},       // the same second as the one before
+    {"slashes.jpg", 1700000000}, // the same second as the one before
     {"not_in_show.jpg", 1700000001},
 };
 
 // The legends of the input slideshow, as they stand in _jas.js (inside a
 // JavaScript string in double quotes), in the order of the block.
 const char* const kInputBlock =
-    "[\"winter.jpg\",\"Snow on the fjord.<br><font style='font-size:10px'><i>FileInfo: </i><b>WINTER.JPG</b><i>, "
+    "[\"winter.jpg\",\"Snow on the fjord.<br><font style='font-size:10px'><i>FileInfo: "
+    "</i><b>WINTER.JPG</b><i>, "
     "1/2/24 10:11:12 AM</i></font>\", \"\"],\r\n"
     "[\"Summer \\u00e9t\\u00e9.JPG\",\"Caf\xe9 au bord de l'eau<BR>deuxi\xe8me ligne!\", \"\"],\r\n"
     "[\"spring_before.jpg\",\"  Blanks   inside \t and a TAB  .\", \"\"],\r\n"
-    "[\"spring_after.jpg\",\"Bl&aring;b&aelig;r &amp; S&oslash;ndre &copy; 2024 &euro; 5 &#64; &#322;&oacute;d&#x17A;\", \"\"],\r\n"
+    "[\"spring_after.jpg\",\"Bl&aring;b&aelig;r &amp; S&oslash;ndre &copy; 2024 &euro; 5 &#64; "
+    "&#322;&oacute;d&#x17A;\", \"\"],\r\n"
     "[\"autumn_first.gif\",\"Line one<br>line two<Br>line three<BR>\", \"\"],\r\n"
     "[\"autumn_second.bmp\",\"This image is NOT included in the Slideshow..!\", \"\"],\r\n"
     "[\"quotes.jpg\",\"She said \\\"hello\\\" and 'goodbye'?\", \"\"],\r\n"
@@ -117,7 +119,8 @@ bool File_SetTime(const QString& path, qint64 secs)
 {
     QFile f(path);
     return f.open(QIODevice::ReadWrite) &&
-           f.setFileTime(QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc()), QFileDevice::FileModificationTime);
+           f.setFileTime(QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc()),
+                         QFileDevice::FileModificationTime);
 }
 
 // The files a save writes from what it read (the index pages are copies of
@@ -127,8 +130,9 @@ const char* const kCompared[] = {"_jas.js", "_jas.php", "_layout/jas_1-col.css"}
 // Restores TZ when a test changed it.
 class TimeZoneScope
 {
-public:
-    explicit TimeZoneScope(const QByteArray& zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
+  public:
+    explicit TimeZoneScope(const QByteArray& zone)
+        : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
     {
         qputenv("TZ", zone);
         ::tzset();
@@ -142,7 +146,7 @@ public:
         ::tzset();
     }
 
-private:
+  private:
     bool m_had;
     QByteArray m_old;
 };
@@ -153,7 +157,7 @@ class TestSaveBytes : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void saveWritesWhatEarlierVersionsWrote();
     void fileDateTextMatchesTheSlowWay_data();
     void fileDateTextMatchesTheSlowWay();
@@ -236,7 +240,8 @@ void TestSaveBytes::fileDateTextMatchesTheSlowWay_data()
     QTest::newRow("Oslo with milliseconds") << QByteArray("Europe/Oslo") << qint64(1721046896) << 999;
     QTest::newRow("New York summer") << QByteArray("America/New_York") << qint64(1721046896) << 0;
     QTest::newRow("New York winter") << QByteArray("America/New_York") << qint64(1705322096) << 0;
-    QTest::newRow("Lord Howe half-hour change") << QByteArray("Australia/Lord_Howe") << qint64(1712415600) << 0;
+    QTest::newRow("Lord Howe half-hour change")
+        << QByteArray("Australia/Lord_Howe") << qint64(1712415600) << 0;
     QTest::newRow("UTC") << QByteArray("UTC") << qint64(1705322096) << 0;
     QTest::newRow("the epoch") << QByteArray("Europe/Oslo") << qint64(0) << 0;
 }

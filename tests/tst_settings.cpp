@@ -2,8 +2,8 @@
 #include "base/settings.h"
 #include "base/settingsstore.h"
 #include "fakeprompter.h"
-#include "testenv.h"
 #include "storedsettings.h"
+#include "testenv.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,7 +13,7 @@ class TestSettings : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void storeLivesInTheTestFolder_data();
     void storeLivesInTheTestFolder();
     void firstRunDefaults();
@@ -121,13 +121,20 @@ void TestSettings::defaultsByName_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("AutoStopLeft") << "AutoStopLeft" << "912px";
-    QTest::newRow("FileInfoFontSize") << "FileInfoFontSize" << "10";
-    QTest::newRow("AddToJavaScriptInsertType") << "AddToJavaScriptInsertType" << "0";
-    QTest::newRow("GlyphorIsRunning") << "GlyphorIsRunning" << "False";
-    QTest::newRow("GlyphorExit") << "GlyphorExit" << "";
-    QTest::newRow("ApacheLocalServer") << "ApacheLocalServer" << "localhost:8080";
-    QTest::newRow("unknown key") << "NoSuchKey" << "";
+    QTest::newRow("AutoStopLeft") << "AutoStopLeft"
+                                  << "912px";
+    QTest::newRow("FileInfoFontSize") << "FileInfoFontSize"
+                                      << "10";
+    QTest::newRow("AddToJavaScriptInsertType") << "AddToJavaScriptInsertType"
+                                               << "0";
+    QTest::newRow("GlyphorIsRunning") << "GlyphorIsRunning"
+                                      << "False";
+    QTest::newRow("GlyphorExit") << "GlyphorExit"
+                                 << "";
+    QTest::newRow("ApacheLocalServer") << "ApacheLocalServer"
+                                       << "localhost:8080";
+    QTest::newRow("unknown key") << "NoSuchKey"
+                                 << "";
 }
 
 void TestSettings::defaultsByName()
@@ -247,20 +254,34 @@ void TestSettings::bareName_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     const QString blue = QStringLiteral("background_gradient_blue.jpg");
-    QTest::newRow("windows full path") << "C:\\Program Files\\Pelmark\\css\\background_gradient_blue.jpg" << blue;
-    QTest::newRow("windows path ends in backslash") << "C:\\Program Files\\Pelmark\\css\\" << "";
-    QTest::newRow("windows path trimmed") << "C:\\css\\  gradient.jpg  " << "gradient.jpg";
-    QTest::newRow("backslash without drive") << "css\\gradient.jpg" << "";
-    QTest::newRow("drive without backslash") << "c:gradient.jpg" << "";
-    QTest::newRow("linux full path") << "/home/ann/.local/share/Pelmark/css/background_gradient_blue.jpg" << blue;
-    QTest::newRow("linux path ends in slash") << "/home/ann/css/" << "";
-    QTest::newRow("relative slash path") << "css/gradient.jpg" << "gradient.jpg";
-    QTest::newRow("plain name") << "gradient.jpg" << "gradient.jpg";
-    QTest::newRow("plain name without dot") << "gradient" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("parent folder") << ".." << "";
-    QTest::newRow("path to parent folder") << "/home/ann/.." << "";
-    QTest::newRow("windows path to parent folder") << "C:\\css\\.." << "";
+    QTest::newRow("windows full path")
+        << "C:\\Program Files\\Pelmark\\css\\background_gradient_blue.jpg" << blue;
+    QTest::newRow("windows path ends in backslash") << "C:\\Program Files\\Pelmark\\css\\"
+                                                    << "";
+    QTest::newRow("windows path trimmed") << "C:\\css\\  gradient.jpg  "
+                                          << "gradient.jpg";
+    QTest::newRow("backslash without drive") << "css\\gradient.jpg"
+                                             << "";
+    QTest::newRow("drive without backslash") << "c:gradient.jpg"
+                                             << "";
+    QTest::newRow("linux full path") << "/home/ann/.local/share/Pelmark/css/background_gradient_blue.jpg"
+                                     << blue;
+    QTest::newRow("linux path ends in slash") << "/home/ann/css/"
+                                              << "";
+    QTest::newRow("relative slash path") << "css/gradient.jpg"
+                                         << "gradient.jpg";
+    QTest::newRow("plain name") << "gradient.jpg"
+                                << "gradient.jpg";
+    QTest::newRow("plain name without dot") << "gradient"
+                                            << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("parent folder") << ".."
+                                   << "";
+    QTest::newRow("path to parent folder") << "/home/ann/.."
+                                           << "";
+    QTest::newRow("windows path to parent folder") << "C:\\css\\.."
+                                                   << "";
 }
 
 void TestSettings::bareName()
@@ -286,7 +307,8 @@ void TestSettings::gradientNamesReducedOnReadAndSave()
     app.BackgroundGradientImageJpg = QStringLiteral("gradient_red.jpg");
     LayoutSettings_Save(app);
     QCOMPARE(app.BackgroundGradientJpg, QStringLiteral("background_gradient_red.jpg"));
-    QCOMPARE(storedText(QStringLiteral("BackgroundGradientJpg")), QStringLiteral("background_gradient_red.jpg"));
+    QCOMPARE(storedText(QStringLiteral("BackgroundGradientJpg")),
+             QStringLiteral("background_gradient_red.jpg"));
     QCOMPARE(storedText(QStringLiteral("BackgroundGradientImageJpg")), QStringLiteral("gradient_red.jpg"));
 }
 
@@ -294,11 +316,16 @@ void TestSettings::corruptNumberKeepsReading_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("bad");
-    QTest::newRow("gradient index letters") << "SelectedGradientIndex" << "abc";
-    QTest::newRow("reverse empty") << "ReverseGradientSetting" << "";
-    QTest::newRow("columns with unit") << "NumberOfColumns" << "3px";
-    QTest::newRow("interval index decimal comma") << "DisplayTimePerSlideIndex" << "1,5";
-    QTest::newRow("orientation word") << "ThumbnailOrientation" << "True";
+    QTest::newRow("gradient index letters") << "SelectedGradientIndex"
+                                            << "abc";
+    QTest::newRow("reverse empty") << "ReverseGradientSetting"
+                                   << "";
+    QTest::newRow("columns with unit") << "NumberOfColumns"
+                                       << "3px";
+    QTest::newRow("interval index decimal comma") << "DisplayTimePerSlideIndex"
+                                                  << "1,5";
+    QTest::newRow("orientation word") << "ThumbnailOrientation"
+                                      << "True";
 }
 
 void TestSettings::corruptNumberKeepsReading()
@@ -330,11 +357,12 @@ void TestSettings::corruptNumberKeepsReading()
     LayoutSettings_Read(app);
 
     const int defaultOf = Settings_Default(key).toInt();
-    const QHash<QString, int> numbers{{QStringLiteral("SelectedGradientIndex"), app.SelectedGradientIndex},
-                                      {QStringLiteral("ReverseGradientSetting"), app.ReverseGradientSetting},
-                                      {QStringLiteral("NumberOfColumns"), app.NumberOfColumns},
-                                      {QStringLiteral("DisplayTimePerSlideIndex"), app.DisplayTimePerSlideIndex},
-                                      {QStringLiteral("ThumbnailOrientation"), app.ThumbnailOrientation}};
+    const QHash<QString, int> numbers{
+        {QStringLiteral("SelectedGradientIndex"), app.SelectedGradientIndex},
+        {QStringLiteral("ReverseGradientSetting"), app.ReverseGradientSetting},
+        {QStringLiteral("NumberOfColumns"), app.NumberOfColumns},
+        {QStringLiteral("DisplayTimePerSlideIndex"), app.DisplayTimePerSlideIndex},
+        {QStringLiteral("ThumbnailOrientation"), app.ThumbnailOrientation}};
     QCOMPARE(numbers.value(key), defaultOf);
     if (key != QLatin1String("SelectedGradientIndex"))
         QCOMPARE(app.SelectedGradientIndex, 5);
@@ -384,15 +412,33 @@ void TestSettings::autoStopLeft_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("defaults") << "172px" << "710px" << "912px";
-    QTest::newRow("no unit") << "100" << "200" << "330px";
-    QTest::newRow("empty width") << "100px" << "" << "130px";
-    QTest::newRow("fraction") << "10.5px" << "20px" << "60.5px";
-    QTest::newRow("not a number") << "abc" << "710px" << "740px";
-    QTest::newRow("half pixel left") << "172.5px" << "710px" << "912.5px";
-    QTest::newRow("half pixels adding up") << "172.5px" << "710.5px" << "913px";
-    QTest::newRow("quarter pixel") << "172.25px" << "710px" << "912.25px";
-    QTest::newRow("tenths") << "0.1px" << "0.2px" << "30.3px";
+    QTest::newRow("defaults") << "172px"
+                              << "710px"
+                              << "912px";
+    QTest::newRow("no unit") << "100"
+                             << "200"
+                             << "330px";
+    QTest::newRow("empty width") << "100px"
+                                 << ""
+                                 << "130px";
+    QTest::newRow("fraction") << "10.5px"
+                              << "20px"
+                              << "60.5px";
+    QTest::newRow("not a number") << "abc"
+                                  << "710px"
+                                  << "740px";
+    QTest::newRow("half pixel left") << "172.5px"
+                                     << "710px"
+                                     << "912.5px";
+    QTest::newRow("half pixels adding up") << "172.5px"
+                                           << "710.5px"
+                                           << "913px";
+    QTest::newRow("quarter pixel") << "172.25px"
+                                   << "710px"
+                                   << "912.25px";
+    QTest::newRow("tenths") << "0.1px"
+                            << "0.2px"
+                            << "30.3px";
 }
 
 void TestSettings::autoStopLeft()
@@ -450,23 +496,40 @@ void TestSettings::thumbnailOrientationWrittenAtOnce()
     QCOMPARE(storedText(QStringLiteral("ThumbnailOrientation")), QStringLiteral("1"));
 }
 
-
 void TestSettings::autoStopLeftForStyleSheet_data()
 {
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("expected"); // a null text: the update must stop
-    QTest::newRow("defaults") << "172px" << "710px" << "912px";
-    QTest::newRow("half pixel left") << "172.5px" << "710px" << "912.5px";
-    QTest::newRow("half pixels adding up") << "172.5px" << "710.5px" << "913px";
-    QTest::newRow("quarter pixel") << "172.25px" << "710px" << "912.25px";
-    QTest::newRow("tenths") << "0.1px" << "0.2px" << "30.3px";
-    QTest::newRow("no unit") << "100" << "200" << "330px";
-    QTest::newRow("blanks and capitals") << " 100 PX " << "200px" << "330px";
-    QTest::newRow("not a number") << "abc" << "710px" << QString();
-    QTest::newRow("number then text") << "172px wide" << "710px" << QString();
-    QTest::newRow("empty width") << "100px" << "" << QString();
-    QTest::newRow("exponent") << "1e3px" << "710px" << QString();
+    QTest::newRow("defaults") << "172px"
+                              << "710px"
+                              << "912px";
+    QTest::newRow("half pixel left") << "172.5px"
+                                     << "710px"
+                                     << "912.5px";
+    QTest::newRow("half pixels adding up") << "172.5px"
+                                           << "710.5px"
+                                           << "913px";
+    QTest::newRow("quarter pixel") << "172.25px"
+                                   << "710px"
+                                   << "912.25px";
+    QTest::newRow("tenths") << "0.1px"
+                            << "0.2px"
+                            << "30.3px";
+    QTest::newRow("no unit") << "100"
+                             << "200"
+                             << "330px";
+    QTest::newRow("blanks and capitals") << " 100 PX "
+                                         << "200px"
+                                         << "330px";
+    QTest::newRow("not a number") << "abc"
+                                  << "710px" << QString();
+    QTest::newRow("number then text") << "172px wide"
+                                      << "710px" << QString();
+    QTest::newRow("empty width") << "100px"
+                                 << "" << QString();
+    QTest::newRow("exponent") << "1e3px"
+                              << "710px" << QString();
 }
 
 void TestSettings::autoStopLeftForStyleSheet()
@@ -604,7 +667,8 @@ void TestSettings::windowPlace_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRect>("place");
     QTest::newRow("a place") << QStringLiteral("40,30,894,518") << QRect(40, 30, 894, 518);
-    QTest::newRow("left of the first screen") << QStringLiteral("-1200,0,894,518") << QRect(-1200, 0, 894, 518);
+    QTest::newRow("left of the first screen")
+        << QStringLiteral("-1200,0,894,518") << QRect(-1200, 0, 894, 518);
     QTest::newRow("blanks") << QStringLiteral(" 1, 2 ,3,4") << QRect(1, 2, 3, 4);
     QTest::newRow("empty") << QString() << QRect();
     QTest::newRow("three numbers") << QStringLiteral("1,2,3") << QRect();

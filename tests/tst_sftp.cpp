@@ -1,13 +1,14 @@
 #include "fakeprompter.h"
 #include "ftpserver.h"
+#include "platform/imagetypes.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "processrun.h"
 #include "slideshowfixture.h"
 #include "sshdaemon.h"
 #include "testenv.h"
 #include "upload/ftpclient.h"
 #include "upload/sshhosts.h"
-#include "platform/imagetypes.h"
 #include "upload/upload.h"
 
 #include <QBuffer>
@@ -18,8 +19,6 @@
 
 #include <chrono>
 #include <thread>
-
-#include "processrun.h"
 
 namespace {
 

@@ -15,12 +15,11 @@ namespace {
 // scratch name first and renames it, so the test never reads half a list.
 QString makeViewer(const TestEnv& env, const QString& name)
 {
-    const QString path = env.writeFile(QStringLiteral("bin/") + name,
-                                       "#!/bin/sh\n"
-                                       "out=\"$(dirname \"$0\")/args.txt\"\n"
-                                       "printf '%s\\n' \"$@\" > \"$out.tmp\"\n"
-                                       "pwd >> \"$out.tmp\"\n"
-                                       "mv \"$out.tmp\" \"$out\"\n");
+    const QString path = env.writeFile(QStringLiteral("bin/") + name, "#!/bin/sh\n"
+                                                                      "out=\"$(dirname \"$0\")/args.txt\"\n"
+                                                                      "printf '%s\\n' \"$@\" > \"$out.tmp\"\n"
+                                                                      "pwd >> \"$out.tmp\"\n"
+                                                                      "mv \"$out.tmp\" \"$out\"\n");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
 }
@@ -44,7 +43,7 @@ class TestShowFile : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void showsAFileWithHeader();
     void showsATextWithHeader();
     void emptyFileWithoutComment();
@@ -66,12 +65,15 @@ void TestShowFile::showsAFileWithHeader()
     const QString file = env.writeFile(QStringLiteral("show/my page; $(rm -rf x).php"),
                                        "  \r\n<?php\r\necho 'caf\xe9';\r\n?>\r\n\r\n");
 
-    ShowFile_NotePadPlus(app, file, QString(), QStringLiteral("php"), false, QStringLiteral("LOADED PHP FILE"));
+    ShowFile_NotePadPlus(app, file, QString(), QStringLiteral("php"), false,
+                         QStringLiteral("LOADED PHP FILE"));
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(env.root() + QStringLiteral("/bin/args.txt")), 10000);
     const QStringList scratch = scratchFiles();
     QCOMPARE(scratch.size(), 1);
-    QVERIFY(QRegularExpression(QStringLiteral("^DUMMY_([1-9]\\d{0,2}|1000)\\.TXT$")).match(scratch[0]).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^DUMMY_([1-9]\\d{0,2}|1000)\\.TXT$"))
+                .match(scratch[0])
+                .hasMatch());
     const QString scratchPath = QDir(Paths_DebugFolder()).filePath(scratch[0]);
     QCOMPARE(recordedArguments(env),
              (QStringList{scratchPath, QStringLiteral("-lphp"), QDir(Paths_DebugFolder()).canonicalPath()}));
@@ -91,15 +93,16 @@ void TestShowFile::showsATextWithHeader()
     FakePrompter p;
     AppState app(p);
     app.settings.write(QStringLiteral("TextViewer"), makeViewer(env, QStringLiteral("notepad++")));
-    ShowFile_NotePadPlus(app, QString(), QStringLiteral("\r\n  <p>a</p>\r\n<p>b</p>  \r\n\r\n"), QStringLiteral("html"),
-                         false, QStringLiteral("PAGE"));
+    ShowFile_NotePadPlus(app, QString(), QStringLiteral("\r\n  <p>a</p>\r\n<p>b</p>  \r\n\r\n"),
+                         QStringLiteral("html"), false, QStringLiteral("PAGE"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(env.root() + QStringLiteral("/bin/args.txt")), 10000);
     QCOMPARE(scratchFiles().size(), 1);
     const QString written =
         QString::fromLatin1(readBytes(QDir(Paths_DebugFolder()).filePath(scratchFiles().first())));
-    const QRegularExpression shape(QStringLiteral("^\\[Comment = PAGE\\]\r\n\\[Date: ") + kDate +
-                                   QStringLiteral("\\]\r\n\\[Code: 2 Lines\\]\r\n\\[Source: Text String\\]\r\n\r\n"
-                                                  "<p>a</p>\r\n<p>b</p>\r\n$"));
+    const QRegularExpression shape(
+        QStringLiteral("^\\[Comment = PAGE\\]\r\n\\[Date: ") + kDate +
+        QStringLiteral("\\]\r\n\\[Code: 2 Lines\\]\r\n\\[Source: Text String\\]\r\n\r\n"
+                       "<p>a</p>\r\n<p>b</p>\r\n$"));
     QVERIFY2(shape.match(written).hasMatch(), qPrintable(written));
     QCOMPARE(recordedArguments(env).value(1), QStringLiteral("-lhtml"));
 }
@@ -134,13 +137,15 @@ void TestShowFile::languageSwitches()
 {
     QFETCH(QString, language);
     QFETCH(QString, option);
-    QCOMPARE(TextViewer_Arguments(QStringLiteral("/opt/npp/notepad++"), QStringLiteral("/tmp/D.TXT"), language),
-             (QStringList{QStringLiteral("/tmp/D.TXT"), option}));
+    QCOMPARE(
+        TextViewer_Arguments(QStringLiteral("/opt/npp/notepad++"), QStringLiteral("/tmp/D.TXT"), language),
+        (QStringList{QStringLiteral("/tmp/D.TXT"), option}));
 }
 
 void TestShowFile::otherViewersGetNoSwitch()
 {
-    QCOMPARE(TextViewer_Arguments(QStringLiteral("xdg-open"), QStringLiteral("/tmp/D.TXT"), QStringLiteral("html")),
+    QCOMPARE(TextViewer_Arguments(QStringLiteral("xdg-open"), QStringLiteral("/tmp/D.TXT"),
+                                  QStringLiteral("html")),
              QStringList{QStringLiteral("/tmp/D.TXT")});
     TestEnv env;
     FakePrompter p;
@@ -162,8 +167,8 @@ void TestShowFile::missingFileIsReported()
     QCOMPARE(p.messages.size(), 1);
     QCOMPARE(p.messages[0].title, QStringLiteral(" ERROR !"));
     QCOMPARE(p.messages[0].icon, Prompter::Icon::Critical);
-    QCOMPARE(p.messages[0].text,
-             QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus\r\n\r\n") + missing + QStringLiteral("\r\nDoes not exist !"));
+    QCOMPARE(p.messages[0].text, QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus\r\n\r\n") +
+                                     missing + QStringLiteral("\r\nDoes not exist !"));
     QVERIFY(scratchFiles().isEmpty());
 }
 
@@ -176,8 +181,8 @@ void TestShowFile::missingViewerIsReported()
     app.settings.write(QStringLiteral("TextViewer"), viewer);
     ShowFile_NotePadPlus(app, QString(), QStringLiteral("text"), QStringLiteral("html"), false, QString());
     QCOMPARE(p.messages.size(), 1);
-    QCOMPARE(p.messages[0].text,
-             QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus\r\n\r\n") + viewer + QStringLiteral(" cannot be located!"));
+    QCOMPARE(p.messages[0].text, QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus\r\n\r\n") + viewer +
+                                     QStringLiteral(" cannot be located!"));
     QVERIFY(scratchFiles().isEmpty());
 }
 
@@ -190,16 +195,18 @@ void TestShowFile::cleanUpDeletesOnlyScratchFiles()
     app.settings.write(QStringLiteral("TextViewer"), env.root() + QStringLiteral("/no/such/viewer"));
     QVERIFY(QDir().mkpath(Paths_DebugFolder()));
     const QDir debug(Paths_DebugFolder());
-    for (const char* name : {"DUMMY_0.TXT", "DUMMY_17.TXT", "DUMMY_1000.TXT", "DUMMY_1001.TXT", "notes.txt"}) {
+    for (const char* name :
+         {"DUMMY_0.TXT", "DUMMY_17.TXT", "DUMMY_1000.TXT", "DUMMY_1001.TXT", "notes.txt"}) {
         QFile f(debug.filePath(QLatin1String(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     ShowFile_NotePadPlus(app, QString(), QString(), QString(), false, QString());
-    QCOMPARE(debug.entryList(QDir::Files), (QStringList{QStringLiteral("DUMMY_1001.TXT"), QStringLiteral("notes.txt")}));
+    QCOMPARE(debug.entryList(QDir::Files),
+             (QStringList{QStringLiteral("DUMMY_1001.TXT"), QStringLiteral("notes.txt")}));
 
     QFile(debug.filePath(QStringLiteral("DUMMY_5.TXT"))).open(QIODevice::WriteOnly);
-    ShowFile_NotePadPlus(app, QStringLiteral("/some/file"), QStringLiteral("text"), QStringLiteral("html"), true,
-                         QStringLiteral("c"));
+    ShowFile_NotePadPlus(app, QStringLiteral("/some/file"), QStringLiteral("text"), QStringLiteral("html"),
+                         true, QStringLiteral("c"));
     QVERIFY(!debug.exists(QStringLiteral("DUMMY_5.TXT")));
     QVERIFY(p.messages.isEmpty());
 }

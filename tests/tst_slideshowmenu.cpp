@@ -1,9 +1,8 @@
-#include "processrun.h"
-#include "showsession.h"
-
 #include "app/appstate.h"
 #include "app/lifecycle.h"
 #include "app/navigation.h"
+#include "processrun.h"
+#include "showsession.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/slideshowmenu.h"
 
@@ -21,22 +20,21 @@ const QString kLoaded = QStringLiteral("#CFE2F9");
 const QString kIdle = QStringLiteral("#FFFFE5");
 const QString kErased = QStringLiteral("#FFFFC0");
 const QString kIndexMessage = QStringLiteral("Error in SlideshowItem_Click Index = 0");
-const QString kQuestion = QStringLiteral(
-    "If you import the legends from the JavaScript at this point,     \r\n"
-    "all the changes you have made to the legends so far will be     \r\n"
-    "irreversibly lost!     \r\n\r\n"
-    "Yes:\tImport original JavaScript data.     \r\n\r\n"
-    "No:\tErase current JavaScript data.     \r\n\r\n"
-    "Cancel:\tExit without importing original JavaScript data.     ");
-const QString kEraseFirst = QStringLiteral(
-    "SERIOUS WARNING !!!\r\n\r\n"
-    "If you save the slideshow now, ALL LEGENDS WILL BE IRREVERSIBLY LOST!     \r\n\r\n"
-    "OK:\tDelete ALL JavaScript data now.     \r\n\r\n"
-    "Cancel:\tExit operation without deleting JavaScript data.     ");
-const QString kEraseSecond = QStringLiteral(
-    "Are you really sure you know what you are doing?     \r\n\r\n"
-    "Yes:\tDelete ALL JavaScript data now.     \r\n\r\n"
-    "No:\tExit operation without deleting JavaScript data.     ");
+const QString kQuestion =
+    QStringLiteral("If you import the legends from the JavaScript at this point,     \r\n"
+                   "all the changes you have made to the legends so far will be     \r\n"
+                   "irreversibly lost!     \r\n\r\n"
+                   "Yes:\tImport original JavaScript data.     \r\n\r\n"
+                   "No:\tErase current JavaScript data.     \r\n\r\n"
+                   "Cancel:\tExit without importing original JavaScript data.     ");
+const QString kEraseFirst =
+    QStringLiteral("SERIOUS WARNING !!!\r\n\r\n"
+                   "If you save the slideshow now, ALL LEGENDS WILL BE IRREVERSIBLY LOST!     \r\n\r\n"
+                   "OK:\tDelete ALL JavaScript data now.     \r\n\r\n"
+                   "Cancel:\tExit operation without deleting JavaScript data.     ");
+const QString kEraseSecond = QStringLiteral("Are you really sure you know what you are doing?     \r\n\r\n"
+                                            "Yes:\tDelete ALL JavaScript data now.     \r\n\r\n"
+                                            "No:\tExit operation without deleting JavaScript data.     ");
 
 // One test's world, counting how often menus and controls follow the state.
 struct Session : ShowSession
@@ -72,7 +70,7 @@ class SlideshowMenuTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void importWithoutSlideshowAsksNothing();
     void importWhileLoaded_data();
     void importWhileLoaded();
@@ -236,7 +234,8 @@ void SlideshowMenuTest::exitAfterEraseOrFailedImport()
     // Closing is not blocked, and nothing that cannot be saved is offered
     // for saving.
     QVERIFY(MainWindow_QueryUnload(*s.app));
-    QVERIFY2(!s.prompter.titles().contains(QStringLiteral(" FATAL ERROR !")), qPrintable(s.prompter.titles().join(u'|')));
+    QVERIFY2(!s.prompter.titles().contains(QStringLiteral(" FATAL ERROR !")),
+             qPrintable(s.prompter.titles().join(u'|')));
     QVERIFY2(!s.prompter.titles().contains(QStringLiteral(" CHANGES NOT SAVED !")),
              qPrintable(s.prompter.titles().join(u'|')));
 }

@@ -12,7 +12,7 @@ class TestTextFile : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void roundTrip_data();
     void roundTrip();
     void everyByteSurvivesReadAndWrite();
@@ -58,7 +58,8 @@ void TestTextFile::everyByteSurvivesReadAndWrite()
 
 void TestTextFile::unrepresentableBecomesEntity()
 {
-    QCOMPARE(TextFile_Encode(QStringLiteral("Łódź")), QByteArray("&#321;\xF3" "d&#378;"));
+    QCOMPARE(TextFile_Encode(QStringLiteral("Łódź")), QByteArray("&#321;\xF3"
+                                                                 "d&#378;"));
     // A character outside the basic plane is one entity, not two halves.
     QCOMPARE(TextFile_Encode(QString::fromUcs4(U"\U0001F600")), QByteArray("&#128512;"));
 }
@@ -69,7 +70,8 @@ void TestTextFile::readLines()
     const QString path = env.writeFile(QStringLiteral("l.txt"), QByteArray("  a  \r\nb\r\n\r\n c\r\n"));
     QStringList lines;
     QVERIFY(TextFile_ReadLines(path, lines, false));
-    QCOMPARE(lines, QStringList({QStringLiteral("  a  "), QStringLiteral("b"), QString(), QStringLiteral(" c")}));
+    QCOMPARE(lines,
+             QStringList({QStringLiteral("  a  "), QStringLiteral("b"), QString(), QStringLiteral(" c")}));
     QVERIFY(TextFile_ReadLines(path, lines, true));
     QCOMPARE(lines, QStringList({QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("c")}));
     QVERIFY(!TextFile_ReadLines(env.root() + QStringLiteral("/missing.txt"), lines, true));
@@ -123,8 +125,10 @@ void TestTextFile::decodeDetect_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("ASCII") << QByteArray("abc") << QStringLiteral("abc");
     QTest::newRow("Windows-1252") << QByteArray("\xA9 M\xFCller") << QStringLiteral("\u00a9 M\u00fcller");
-    QTest::newRow("UTF-8 edited by hand") << QByteArray("\xC2\xA9 M\xC3\xBCller") << QStringLiteral("\u00a9 M\u00fcller");
-    QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF\xC3\xA6") << QStringLiteral("\u00e6");
+    QTest::newRow("UTF-8 edited by hand")
+        << QByteArray("\xC2\xA9 M\xC3\xBCller") << QStringLiteral("\u00a9 M\u00fcller");
+    QTest::newRow("UTF-8 with byte order mark")
+        << QByteArray("\xEF\xBB\xBF\xC3\xA6") << QStringLiteral("\u00e6");
     QTest::newRow("not valid UTF-8") << QByteArray("\xC3\xA6\xE6") << QStringLiteral("\u00c3\u00a6\u00e6");
 }
 

@@ -152,7 +152,8 @@ void TestThumbnailGrid::layout_data()
     QTest::newRow("vertical 9th starts column 2") << screen << false << 300 << 9 << 2430 << 0;
     QTest::newRow("vertical 89th right of the screen") << screen << false << 300 << 89 << 11 * 2430 << 0;
     QTest::newRow("vertical 300th") << screen << false << 300 << 300 << 37 * 2430 << 3 * 1830;
-    QTest::newRow("narrower than a cell: one column") << QSize(1000, 16200) << true << 3 << 3 << 0 << 2 * 1830;
+    QTest::newRow("narrower than a cell: one column")
+        << QSize(1000, 16200) << true << 3 << 3 << 0 << 2 * 1830;
     QTest::newRow("lower than a cell: one row") << QSize(28800, 1000) << false << 3 << 3 << 2 * 2430 << 0;
 }
 

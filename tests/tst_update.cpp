@@ -69,7 +69,10 @@ const QStringList kCssOut{
     QStringLiteral("}"),
 };
 
-QByteArray joinedFile(const QStringList& lines) { return (lines.join(kCrLf) + kCrLf).toLatin1(); }
+QByteArray joinedFile(const QStringList& lines)
+{
+    return (lines.join(kCrLf) + kCrLf).toLatin1();
+}
 
 // A loaded slideshow with three columns and the layout the editor would hand
 // over.
@@ -125,7 +128,7 @@ class TestUpdate : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void taggedLineReplace_data();
     void taggedLineReplace();
     void updateRewritesPageAndStyleSheet_data();
@@ -154,12 +157,13 @@ void TestUpdate::taggedLineReplace_data()
     QTest::newRow("last runs to the end") << abc << 3 << QStringLiteral("[003]X\r\n") << false
                                           << QStringLiteral("[001]a\r\n[002]b\r\n[003]X\r\n\r\n\r\n");
     QTest::newRow("no such line") << abc << 4 << QStringLiteral("[004]X\r\n") << false << QString();
-    QTest::newRow("not tagged") << QStringLiteral("plain") << 1 << QStringLiteral("[001]X\r\n") << false << QString();
+    QTest::newRow("not tagged") << QStringLiteral("plain") << 1 << QStringLiteral("[001]X\r\n") << false
+                                << QString();
     QTest::newRow("encoded") << abc << 2 << QStringLiteral("[002]\u00e6 \u00a9 @\r\n") << true
                              << QStringLiteral("[001]a\r\n[002]&aelig; &copy; @\r\n[003]c\r\n\r\n");
-    QTest::newRow("tag quoted in a line") << QStringLiteral("[001]see [002] and [003]\r\n[002]b\r\n[003]c") << 2
-                                          << QStringLiteral("[002]X\r\n") << false
-                                          << QStringLiteral("[001]see [002] and [003]\r\n[002]X\r\n[003]c\r\n\r\n");
+    QTest::newRow("tag quoted in a line")
+        << QStringLiteral("[001]see [002] and [003]\r\n[002]b\r\n[003]c") << 2 << QStringLiteral("[002]X\r\n")
+        << false << QStringLiteral("[001]see [002] and [003]\r\n[002]X\r\n[003]c\r\n\r\n");
 }
 
 void TestUpdate::taggedLineReplace()
@@ -228,7 +232,8 @@ void TestUpdate::updateTwiceGivesTheSameFiles()
     s.app.LegendWidthValue = QStringLiteral("500px");
     QVERIFY(SystemFiles_Update(s.app).ok);
     QCOMPARE(s.app.AutoStopLeft, QStringLiteral("630px"));
-    QVERIFY(readBytes(s.css()).contains(QByteArray(11, '\t') + "left:\t\t\t\t630px;/*AutoStopLeft_G AUTOSTOP*/\r\n"));
+    QVERIFY(readBytes(s.css()).contains(QByteArray(11, '\t') +
+                                        "left:\t\t\t\t630px;/*AutoStopLeft_G AUTOSTOP*/\r\n"));
 }
 
 void TestUpdate::updateOfShortPageKeepsThePage()
@@ -252,7 +257,8 @@ void TestUpdate::updateStopsOnBrokenStyleSheet_data()
     QTest::addColumn<QString>("broken");
     QTest::newRow("missing sheet") << QString();
     QTest::newRow("marked line without its tail") << QStringLiteral("width: 500px /*LegendWidthValue_G*/");
-    QTest::newRow("navigation line without its tail") << QStringLiteral("color: #000000; /*NavigationColorHexValue_G*/");
+    QTest::newRow("navigation line without its tail")
+        << QStringLiteral("color: #000000; /*NavigationColorHexValue_G*/");
     QTest::newRow("legend left not a number") << QStringLiteral("left:\t1px;/*AutoStopLeft_G AUTOSTOP*/");
 }
 
@@ -302,7 +308,6 @@ void TestUpdate::columnCssWrite()
     QCOMPARE(readBytes(upper), QByteArray("a {}\r\nb {}\r\n"));
 }
 
-
 void TestUpdate::halfPixelLegendMovesTheButtons()
 {
     // A legend placed at a fraction of a pixel is a valid size: the update
@@ -313,7 +318,8 @@ void TestUpdate::halfPixelLegendMovesTheButtons()
     QVERIFY(SystemFiles_Update(s.app).ok);
     QCOMPARE(s.app.AutoStopLeft, QStringLiteral("912.5px"));
     QCOMPARE(s.app.AutoStopLeft, AutoStopLeft_Compute(s.app.LegendLeftValue, s.app.LegendWidthValue));
-    QVERIFY(readBytes(s.css()).contains(QByteArray(11, '\t') + "left:\t\t\t\t912.5px;/*AutoStopLeft_G AUTOSTOP*/\r\n"));
+    QVERIFY(readBytes(s.css()).contains(QByteArray(11, '\t') +
+                                        "left:\t\t\t\t912.5px;/*AutoStopLeft_G AUTOSTOP*/\r\n"));
 }
 
 void TestUpdate::failedUpdateIsTold()

@@ -1,13 +1,13 @@
+#include "app/appstate.h"
 #include "app/commands.h"
 #include "app/navigation.h"
-#include "app/appstate.h"
 #include "fakeprompter.h"
 #include "ftpserver.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "slideshow/open.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
-#include "slideshow/open.h"
 #include "upload/ftpdata.h"
 #include "upload/jpegmeta.h"
 #include "upload/publishrecord.h"
@@ -75,11 +75,17 @@ struct UploadSetup
     }
 };
 
-const QStringList kLayoutFiles = {
-    QStringLiteral("background_gradient.jpg"), QStringLiteral("fonts.css"), QStringLiteral("ie.css"),
-    QStringLiteral("index.htm"), QStringLiteral("jas_1-col.css"), QStringLiteral("jas_2-col.css"),
-    QStringLiteral("jas_3-col.css"), QStringLiteral("jas_4-col.css"), QStringLiteral("jas_5-col.css"),
-    QStringLiteral("jas_6-col.css"), QStringLiteral("jas_7-col.css")};
+const QStringList kLayoutFiles = {QStringLiteral("background_gradient.jpg"),
+                                  QStringLiteral("fonts.css"),
+                                  QStringLiteral("ie.css"),
+                                  QStringLiteral("index.htm"),
+                                  QStringLiteral("jas_1-col.css"),
+                                  QStringLiteral("jas_2-col.css"),
+                                  QStringLiteral("jas_3-col.css"),
+                                  QStringLiteral("jas_4-col.css"),
+                                  QStringLiteral("jas_5-col.css"),
+                                  QStringLiteral("jas_6-col.css"),
+                                  QStringLiteral("jas_7-col.css")};
 
 // A camera photo's metadata: an EXIF block whose first directory names the
 // camera and points at a GPS block (latitude reference inline, the latitude's
@@ -103,13 +109,13 @@ QByteArray Exif_WithGps(bool bigEndian)
     t += bigEndian ? "MM" : "II";
     u16(42);
     u32(8);
-    u16(2);                                   // IFD0 at 8: two entries
+    u16(2);                                                // IFD0 at 8: two entries
     u16(0x010F), u16(2), u32(4), t += "Cam", t += char(0); // Make
-    u16(0x8825), u16(4), u32(1), u32(38);     // GPSInfo -> 38
-    u32(0);                                   // no next directory
-    u16(2);                                   // GPS directory at 38
+    u16(0x8825), u16(4), u32(1), u32(38);                  // GPSInfo -> 38
+    u32(0);                                                // no next directory
+    u16(2);                                                // GPS directory at 38
     u16(1), u16(2), u32(2), t += "N", t += char(0), t += char(0), t += char(0);
-    u16(2), u16(5), u32(3), u32(68);          // GPSLatitude -> 68
+    u16(2), u16(5), u32(3), u32(68); // GPSLatitude -> 68
     u32(0);
     for (const quint32 v : {51u, 1u, 30u, 1u, 1234u, 100u})
         u32(v);
@@ -150,7 +156,7 @@ void Bytes_Put(const QString& path, const QByteArray& bytes)
 // Cancels the run (as the window's Cancel does) once it reports a status.
 class CancellingReporter final : public UploadReporter
 {
-public:
+  public:
     CancellingReporter(std::atomic<bool>& flag, const QString& at) : m_flag(flag), m_at(at) {}
     void status(const QString& text) override
     {
@@ -164,7 +170,7 @@ public:
     }
     void wait(double) override {}
 
-private:
+  private:
     std::atomic<bool>& m_flag;
     QString m_at;
 };
@@ -222,7 +228,7 @@ class TestUpload : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void firstUploadSendsEverythingIntoTheRightFolders();
     void secondRunSendsNoImage();
     void changedImageIsSentAgain();
@@ -279,13 +285,15 @@ void TestUpload::firstUploadSendsEverythingIntoTheRightFolders()
     QVERIFY(result.DeletedImages.isEmpty());
     QVERIFY(result.Failed.isEmpty());
     QVERIFY(p.messages.isEmpty());
-    QCOMPARE(filesIn(s.remote()), (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"),
-                                              QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
-                                              QStringLiteral("index.htm")}));
+    QCOMPARE(filesIn(s.remote()),
+             (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"), QStringLiteral("a.jpg"),
+                          QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("index.htm")}));
     QCOMPARE(filesIn(s.remote(QStringLiteral("_layout"))), kLayoutFiles);
     QCOMPARE(readBytes(s.remote(QStringLiteral("b.jpg"))), readBytes(s.local + QStringLiteral("b.jpg")));
-    QCOMPARE(readBytes(s.remote(QStringLiteral("index.htm"))), readBytes(s.input.cssFolder + QStringLiteral("/index.txt")));
-    QCOMPARE(readBytes(s.remote(QStringLiteral("_layout/ie.css"))), readBytes(s.local + QStringLiteral("_layout/ie.css")));
+    QCOMPARE(readBytes(s.remote(QStringLiteral("index.htm"))),
+             readBytes(s.input.cssFolder + QStringLiteral("/index.txt")));
+    QCOMPARE(readBytes(s.remote(QStringLiteral("_layout/ie.css"))),
+             readBytes(s.local + QStringLiteral("_layout/ie.css")));
     QVERIFY(reporter.statuses.contains(QStringLiteral(" Uploading Image File: b.jpg to website...")));
     QCOMPARE(reporter.statuses.last(), QStringLiteral(" Closing connection to website..."));
 }
@@ -332,7 +340,8 @@ void TestUpload::obsoleteImages_data()
     QTest::addColumn<int>("questions");
     const QStringList both{QStringLiteral("old1.jpg"), QStringLiteral("old2.jpg")};
     QTest::newRow("no to the list") << QList<Answer>{Answer::No} << both << QString() << 1;
-    QTest::newRow("no to the last warning") << QList<Answer>{Answer::Yes, Answer::No} << both << QString() << 2;
+    QTest::newRow("no to the last warning")
+        << QList<Answer>{Answer::Yes, Answer::No} << both << QString() << 2;
     QTest::newRow("yes to both") << QList<Answer>{Answer::Yes, Answer::Yes} << QStringList()
                                  << QStringLiteral("\told1.jpg\r\n\told2.jpg\r\n") << 2;
     QTest::newRow("defaults: no") << QList<Answer>{} << both << QString() << 1;
@@ -346,8 +355,9 @@ void TestUpload::obsoleteImages()
     QFETCH(int, questions);
     UploadSetup s;
     QDir().mkpath(s.remote(QStringLiteral("_jas_img")));
-    for (const QString& name : {QStringLiteral("old1.jpg"), QStringLiteral("old2.jpg"), QStringLiteral("_jas_img/t_old1.jpg"),
-                                QStringLiteral("_jas_img/m_old1.jpg"), QStringLiteral("_jas_img/t_a.jpg")})
+    for (const QString& name :
+         {QStringLiteral("old1.jpg"), QStringLiteral("old2.jpg"), QStringLiteral("_jas_img/t_old1.jpg"),
+          QStringLiteral("_jas_img/m_old1.jpg"), QStringLiteral("_jas_img/t_a.jpg")})
         QFile(s.remote(name)).open(QIODevice::WriteOnly);
     FakePrompter p;
     for (Answer a : answers)
@@ -379,8 +389,8 @@ void TestUpload::protectedNamesAreNeverTouched()
 {
     UploadSetup s;
     QDir().mkpath(s.remote(QStringLiteral("sub")));
-    for (const QString& name : {QStringLiteral("old_JAS_backup.jpg"), QStringLiteral("page.HTML"),
-                                QStringLiteral("x.htm.jpg")})
+    for (const QString& name :
+         {QStringLiteral("old_JAS_backup.jpg"), QStringLiteral("page.HTML"), QStringLiteral("x.htm.jpg")})
         QFile(s.remote(name)).open(QIODevice::WriteOnly);
     FakePrompter p;
     for (int i = 0; i < 6; ++i)
@@ -477,7 +487,8 @@ void TestUpload::missingFilesWithholdThePage()
                           QStringLiteral("missing.jpg: missing from the slideshow folder")}));
     QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.js"))), oldScript);
     const QString text = UploadResult_Text(result);
-    QVERIFY(text.startsWith(QStringLiteral("THE PAGE WAS NOT PUBLISHED: 1 file(s) it needs could not be sent")));
+    QVERIFY(
+        text.startsWith(QStringLiteral("THE PAGE WAS NOT PUBLISHED: 1 file(s) it needs could not be sent")));
     QVERIFY(text.contains(QStringLiteral("FAILED TRANSFERS: ") + kCrLf + kCrLf));
     QVERIFY(text.contains(QStringLiteral("UPLOADED LAYOUT FILES: \t10 files")));
 }
@@ -503,9 +514,9 @@ void TestUpload::pageGoesLastUnderATemporaryName()
     for (const QString& needed : {QStringLiteral("STOR /slideshow/summer/c.jpg"),
                                   QStringLiteral("RNTO /slideshow/summer/_layout/jas_7-col.css")})
         QVERIFY2(indexOf(needed) >= 0 && indexOf(needed) < script, qPrintable(needed));
-    QCOMPARE(filesIn(s.remote()), (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"),
-                                              QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
-                                              QStringLiteral("index.htm")}));
+    QCOMPARE(filesIn(s.remote()),
+             (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"), QStringLiteral("a.jpg"),
+                          QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("index.htm")}));
 }
 
 void TestUpload::planEqualsTheRun()
@@ -552,7 +563,8 @@ void TestUpload::locationDataOfOriginals_data()
     QTest::addColumn<bool>("originalSent");
     QTest::newRow("default: without location") << QString() << false << true;
     QTest::newRow("as they are") << QStringLiteral("as-is") << true << true;
-    QTest::newRow("copies only, no copies here: the original goes") << QStringLiteral("copies-only") << false << true;
+    QTest::newRow("copies only, no copies here: the original goes")
+        << QStringLiteral("copies-only") << false << true;
 }
 
 void TestUpload::locationDataOfOriginals()
@@ -562,8 +574,8 @@ void TestUpload::locationDataOfOriginals()
     QFETCH(bool, originalSent);
     UploadSetup s;
     s.input.originals = UploadOriginals_Parse(setting);
-    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server, s.input.login.user,
-                                                s.input.remoteFolder);
+    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server,
+                                                s.input.login.user, s.input.remoteFolder);
     const QString photo = s.local + QStringLiteral("a.jpg");
     Bytes_Put(photo, Jpeg_WithGps(photo));
     const QByteArray local = readBytes(photo);
@@ -609,7 +621,8 @@ void TestUpload::locationRemovalKeepsThePicture()
     QVERIFY(!bytes.contains("GPS"));
     QVERIFY(bytes.contains("xmp:Rating=\"5\"")); // the rest of the metadata stays
     QVERIFY(bytes.contains(QByteArray("Cam\0", 4)));
-    QVERIFY(!bytes.contains(QByteArray::fromHex(bigEndian ? "000004d2" : "d2040000"))); // the seconds' rational
+    QVERIFY(
+        !bytes.contains(QByteArray::fromHex(bigEndian ? "000004d2" : "d2040000"))); // the seconds' rational
     const qsizetype scan = Jpeg_MetadataLength(photo);
     QVERIFY(scan > 0);
     QCOMPARE(bytes.mid(scan), photo.mid(scan));
@@ -626,8 +639,8 @@ void TestUpload::locationRemovalKeepsThePicture()
 void TestUpload::sameSizeChangeIsSentAgain()
 {
     UploadSetup s;
-    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server, s.input.login.user,
-                                                s.input.remoteFolder);
+    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server,
+                                                s.input.login.user, s.input.remoteFolder);
     FakePrompter p;
     PrompterReporter reporter(p);
     UploadResult result;
@@ -701,7 +714,8 @@ void TestUpload::cancelledRunKeepsThePageAndALaterRunCompletes()
     QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.js"))), oldScript);
     QVERIFY(!QFile::exists(s.remote(QStringLiteral("e.jpg"))));
     QVERIFY(UploadResult_Text(result).startsWith(QStringLiteral("THE UPLOAD WAS CANCELLED")));
-    QVERIFY(UploadResult_Text(result).contains(QStringLiteral("Before the cancel, the following operations were performed:")));
+    QVERIFY(UploadResult_Text(result).contains(
+        QStringLiteral("Before the cancel, the following operations were performed:")));
     QVERIFY(!UploadResult_Text(result).contains(QStringLiteral("Uploading completed!")));
     cancel = false;
     QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
@@ -828,7 +842,8 @@ void TestUpload::settingsWithoutRecordAreRefused()
     FakePrompter p;
     AppState app(p);
     QDir().mkpath(FtpData_Folder(app));
-    QVERIFY(TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nother\r\nwww\r\nftp\r\nuser\r\n\u00a7\u00a7")));
+    QVERIFY(TextFile_Write(FtpData_PlainPath(app),
+                           QStringLiteral("\\\\\r\nother\r\nwww\r\nftp\r\nuser\r\n\u00a7\u00a7")));
     UploadWindowModel m(app);
     QSignalSpy closing(&m, &UploadWindowModel::closeRequested);
     m.load(Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow"));
@@ -837,7 +852,8 @@ void TestUpload::settingsWithoutRecordAreRefused()
     QCOMPARE(m.InfoLine.text(), QStringLiteral(" Ready..."));
     p.clear();
     m.checkConnection();
-    QCOMPARE(p.titles(), (QStringList{QStringLiteral(" INCORRECT SETTINGS!"), QStringLiteral(" UPLOAD ERROR !")}));
+    QCOMPARE(p.titles(),
+             (QStringList{QStringLiteral(" INCORRECT SETTINGS!"), QStringLiteral(" UPLOAD ERROR !")}));
     QVERIFY(p.messages[1].text.startsWith(QStringLiteral("Invalid FTP parameters. - Close upload form")));
     QCOMPARE(m.box[UploadBox::WebSiteURL], QStringLiteral("Not available/ "));
     QVERIFY(!m.enabled[UploadButton::StartUploading]);
@@ -887,8 +903,8 @@ bool UploadApp_Prepare(AppState& app, const UploadSetup& s)
     app.settings.write(QStringLiteral("UploadStatusPause"), QStringLiteral("0"));
     QDir().mkpath(FtpData_Folder(app));
     if (!TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") +
-                                                     s.server.address() + kCrLf + TestFtpServer::user() + kCrLf +
-                                                     QStringLiteral("\u00a7\u00a7")))
+                                                    s.server.address() + kCrLf + TestFtpServer::user() +
+                                                    kCrLf + QStringLiteral("\u00a7\u00a7")))
         return false;
     app.File1.setPath(s.local);
     app.List1.setItems(s.input.javaList);
@@ -957,11 +973,13 @@ void TestUpload::folderChangeWaitsForTheUpload()
 
     FolderList_Move(app, elsewhere);
     QCOMPARE(QDir::cleanPath(app.File1.path()), QDir::cleanPath(s.local));
-    QCOMPARE(app.InfoLine.text(), QStringLiteral(" An upload is running: the folder change waits until it has ended..."));
+    QCOMPARE(app.InfoLine.text(),
+             QStringLiteral(" An upload is running: the folder change waits until it has ended..."));
     Folder_Change(app, elsewhere);
     QCOMPARE(QDir::cleanPath(app.File1.path()), QDir::cleanPath(s.local));
     QVERIFY(!SaveCommand_Run(app));
-    QCOMPARE(app.InfoLine.text(), QStringLiteral(" An upload is running: the save waits until it has ended..."));
+    QCOMPARE(app.InfoLine.text(),
+             QStringLiteral(" An upload is running: the save waits until it has ended..."));
 
     QTRY_VERIFY_WITH_TIMEOUT(!m.uploading(), 60000);
     QVERIFY(!app.fileCommands.busy());
@@ -976,8 +994,8 @@ void Settings_WriteFor(AppState& app, const UploadSetup& s)
 {
     QDir().mkpath(FtpData_Folder(app));
     QVERIFY(TextFile_Write(FtpData_PlainPath(app), QStringLiteral("\\\\\r\nsite7\r\nwww.site7.net\r\n") +
-                                                        s.server.address() + kCrLf + TestFtpServer::user() + kCrLf +
-                                                        QStringLiteral("\u00a7\u00a7")));
+                                                       s.server.address() + kCrLf + TestFtpServer::user() +
+                                                       kCrLf + QStringLiteral("\u00a7\u00a7")));
 }
 
 void Password_Type(UploadWindowModel& m)
@@ -1041,7 +1059,8 @@ void TestUpload::secondWebsiteNeverGetsTheFirstsSettings()
     p.clear();
     m.checkConnection();
     QVERIFY(!m.uploading());
-    QCOMPARE(p.titles(), (QStringList{QStringLiteral(" INCORRECT SETTINGS!"), QStringLiteral(" UPLOAD ERROR !")}));
+    QCOMPARE(p.titles(),
+             (QStringList{QStringLiteral(" INCORRECT SETTINGS!"), QStringLiteral(" UPLOAD ERROR !")}));
     QVERIFY(!m.enabled[UploadButton::StartUploading]);
     m.startUploading(); // not enabled: nothing happens
     QVERIFY(!m.uploading());
@@ -1052,8 +1071,12 @@ void TestUpload::remoteFolderIsCheckedBeforeConnecting_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("atStart"); // changed after a good check, refused by Start Uploading
-    const QStringList folders{QString(), QStringLiteral("/"), QStringLiteral("."), QStringLiteral("../"),
-                              QStringLiteral("slideshow/../../"), QStringLiteral("//var/www/"),
+    const QStringList folders{QString(),
+                              QStringLiteral("/"),
+                              QStringLiteral("."),
+                              QStringLiteral("../"),
+                              QStringLiteral("slideshow/../../"),
+                              QStringLiteral("//var/www/"),
                               QStringLiteral("slide\x1bshow/")};
     for (const QString& folder : folders) {
         QTest::addRow("check, \"%s\"", qPrintable(folder)) << folder << false;
@@ -1090,8 +1113,10 @@ void TestUpload::remoteFolderIsCheckedBeforeConnecting()
     else
         m.checkConnection();
     QVERIFY(!m.uploading());
-    QCOMPARE(p.titles(), (QStringList{QStringLiteral(" INCORRECT SETTINGS!"), QStringLiteral(" UPLOAD ERROR !")}));
-    QVERIFY2(p.messages[0].text.contains(QStringLiteral("Web Server Folder")), qPrintable(p.messages[0].text));
+    QCOMPARE(p.titles(),
+             (QStringList{QStringLiteral(" INCORRECT SETTINGS!"), QStringLiteral(" UPLOAD ERROR !")}));
+    QVERIFY2(p.messages[0].text.contains(QStringLiteral("Web Server Folder")),
+             qPrintable(p.messages[0].text));
     QVERIFY(p.messages[1].text.startsWith(QStringLiteral("Invalid FTP parameters.")));
     QCOMPARE(m.InfoLine.text(), QStringLiteral(" Upload process failed..."));
     QVERIFY(!m.enabled[UploadButton::StartUploading]);
@@ -1105,7 +1130,8 @@ void TestUpload::failedSaveStopsTheUpload_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("box");
-    QTest::newRow("a template cannot be read") << QStringLiteral("template") << QStringLiteral(" SAVE ERROR !");
+    QTest::newRow("a template cannot be read")
+        << QStringLiteral("template") << QStringLiteral(" SAVE ERROR !");
     QTest::newRow("a system file links out of the slideshow")
         << QStringLiteral("link") << QStringLiteral(" LINK LEADS OUT OF THE SLIDESHOW !");
 }
@@ -1137,7 +1163,8 @@ void TestUpload::failedSaveStopsTheUpload()
     // password window is not shown.
     QCOMPARE(p.titles(), QStringList{box});
     QVERIFY(app.SlideshowChanged);
-    QVERIFY2(app.InfoLine.text().contains(QStringLiteral("The upload was not started")), qPrintable(app.InfoLine.text()));
+    QVERIFY2(app.InfoLine.text().contains(QStringLiteral("The upload was not started")),
+             qPrintable(app.InfoLine.text()));
     QCOMPARE(app.FailedPasswordCount, 0);
 }
 
@@ -1170,8 +1197,9 @@ void TestUpload::severalConnectionsSendTheSameSiteAndThePageLast()
     // Four logins, one for each connection, and no more: nothing logs in
     // again per file or after a missing folder; one login for one connection.
     const auto logins = [](const QStringList& commands) {
-        return int(std::count_if(commands.cbegin(), commands.cend(),
-                                 [](const QString& c) { return c.section(u' ', 1).startsWith(QLatin1String("USER ")); }));
+        return int(std::count_if(commands.cbegin(), commands.cend(), [](const QString& c) {
+            return c.section(u' ', 1).startsWith(QLatin1String("USER "));
+        }));
     };
     QCOMPARE(logins(four), 4);
     QCOMPARE(logins(one), 1);
@@ -1182,15 +1210,18 @@ void TestUpload::severalConnectionsSendTheSameSiteAndThePageLast()
     QVERIFY2(sending.size() >= 2, "the files went over one connection");
     // The page and its script go after everything else has arrived, over one
     // connection, each renamed into place.
-    const qsizetype script = four.indexOf(QRegularExpression(QStringLiteral(".* STOR /slideshow/summer/_jas_part__jas.js")));
+    const qsizetype script =
+        four.indexOf(QRegularExpression(QStringLiteral(".* STOR /slideshow/summer/_jas_part__jas.js")));
     QVERIFY(script > 0);
     const QString pageLink = four.at(script).section(u' ', 0, 0);
     for (qsizetype i = 0; i < script; ++i)
-        QVERIFY2(!four.at(i).contains(QLatin1String("_jas.js")) && !four.at(i).contains(QLatin1String("_jas.php")),
+        QVERIFY2(!four.at(i).contains(QLatin1String("_jas.js")) &&
+                     !four.at(i).contains(QLatin1String("_jas.php")),
                  qPrintable(four.at(i)));
     for (qsizetype i = script + 1; i < four.size(); ++i) {
         const QString command = four.at(i).section(u' ', 1);
-        QVERIFY2(!command.startsWith(QLatin1String("STOR ")) || command.contains(QLatin1String("_jas_part__jas.php")),
+        QVERIFY2(!command.startsWith(QLatin1String("STOR ")) ||
+                     command.contains(QLatin1String("_jas_part__jas.php")),
                  qPrintable(four.at(i)));
         if (command.startsWith(QLatin1String("STOR ")) || command.startsWith(QLatin1String("RN")))
             QCOMPARE(four.at(i).section(u' ', 0, 0), pageLink);
@@ -1236,8 +1267,8 @@ void TestUpload::unchangedSystemAndLayoutFilesAreNotSentAgain()
 {
     UploadSetup s;
     s.input.connections = 4;
-    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server, s.input.login.user,
-                                                s.input.remoteFolder);
+    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server,
+                                                s.input.login.user, s.input.remoteFolder);
     FakePrompter p;
     PrompterReporter reporter(p);
     UploadResult result;
@@ -1254,9 +1285,11 @@ void TestUpload::unchangedSystemAndLayoutFilesAreNotSentAgain()
     QCOMPARE(result.LayoutFiles, 11);
     QCOMPARE(result.LayoutUpToDate, 11);
     const QString text = UploadResult_Text(result);
-    QVERIFY2(text.contains(QStringLiteral("UPLOADED SYSTEM FILES: \t03 files (0 sent, 3 already up to date)\r\n")),
-             qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("UPLOADED LAYOUT FILES: \t11 files (0 sent, 11 already up to date)\r\n")));
+    QVERIFY2(
+        text.contains(QStringLiteral("UPLOADED SYSTEM FILES: \t03 files (0 sent, 3 already up to date)\r\n")),
+        qPrintable(text));
+    QVERIFY(text.contains(
+        QStringLiteral("UPLOADED LAYOUT FILES: \t11 files (0 sent, 11 already up to date)\r\n")));
     QCOMPARE(s.server.log().count(QStringLiteral("STOR /slideshow/summer/_jas_part__jas.js")), 1);
     QCOMPARE(s.server.log().count(QStringLiteral("STOR /slideshow/summer/_layout/_jas_part_ie.css")), 1);
 
@@ -1276,7 +1309,8 @@ void TestUpload::unchangedSystemAndLayoutFilesAreNotSentAgain()
     QCOMPARE(result.LayoutUpToDate, 10);
     QCOMPARE(readBytes(s.remote(QStringLiteral("_layout/ie.css"))), sheet);
     QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.js"))), readBytes(s.local + QStringLiteral("_jas.js")));
-    QVERIFY(UploadResult_Text(result).contains(QStringLiteral("UPLOADED LAYOUT FILES: \t11 files (1 sent, 10 already up to date)")));
+    QVERIFY(UploadResult_Text(result).contains(
+        QStringLiteral("UPLOADED LAYOUT FILES: \t11 files (1 sent, 10 already up to date)")));
 
     // One style sheet removed on the server by hand: it goes again, though
     // the publish record says it was sent.
@@ -1295,7 +1329,8 @@ void TestUpload::unchangedSystemAndLayoutFilesAreNotSentAgain()
     QCOMPARE(result.SystemUpToDate, 2);
     QVERIFY(result.Sent.contains(QStringLiteral("_jas.php")));
     QCOMPARE(filesIn(s.remote(QStringLiteral("_layout"))), kLayoutFiles);
-    QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.php"))), readBytes(s.local + QStringLiteral("_jas.php")));
+    QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.php"))),
+             readBytes(s.local + QStringLiteral("_jas.php")));
 }
 
 QTEST_MAIN(TestUpload)

@@ -1,6 +1,7 @@
 #include "ftpserver.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "processrun.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
 
@@ -8,8 +9,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
-
-#include "processrun.h"
 
 namespace {
 
@@ -43,7 +42,10 @@ struct CliSetup
                                    QStringLiteral("\r\n") + TestFtpServer::user() +
                                    QStringLiteral("\r\n\u00a7\u00a7")));
     }
-    QString remote(const QString& name = {}) const { return server.root() + QStringLiteral("/slideshow/show/") + name; }
+    QString remote(const QString& name = {}) const
+    {
+        return server.root() + QStringLiteral("/slideshow/show/") + name;
+    }
 };
 
 } // namespace
@@ -52,7 +54,7 @@ class TestUploadCli : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void dryRunSendsNothing();
     void uploadWithPasswordFromStandardInput();
     void obsoleteImagesOnlyWithDeleteOption();
@@ -67,7 +69,8 @@ void TestUploadCli::dryRunSendsNothing()
     QVERIFY(s.server.started());
     const Run r = upload({s.folder, QStringLiteral("--dry-run")}, TestFtpServer::password());
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.out.contains(QStringLiteral("Images to send (3):\n\ta.jpg\n\tb.jpg\n\tc.jpg\n")), qPrintable(r.out + r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("Images to send (3):\n\ta.jpg\n\tb.jpg\n\tc.jpg\n")),
+             qPrintable(r.out + r.err));
     QVERIFY(r.out.contains(QStringLiteral("Dry run: nothing was sent.")));
     QVERIFY(!QFileInfo::exists(s.remote()));
     QVERIFY(!s.server.log().contains(QStringLiteral("STOR")));
@@ -113,7 +116,8 @@ void TestUploadCli::wrongPasswordFails()
 void TestUploadCli::noSettingsRecord()
 {
     CliSetup s;
-    const QString other = SlideshowFixture().create(s.env.websitesFolder() + QStringLiteral("/site8/slideshow/show"));
+    const QString other =
+        SlideshowFixture().create(s.env.websitesFolder() + QStringLiteral("/site8/slideshow/show"));
     const Run r = upload({other}, TestFtpServer::password());
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.contains(QStringLiteral("no FTP settings record")));
@@ -125,7 +129,8 @@ void TestUploadCli::unsafeRemoteFolderIsRefused()
     QVERIFY(s.server.started());
     // A folder name with a control character would reach the server as part
     // of a command: refused before any connection.
-    const QString odd = SlideshowFixture().create(s.env.websitesFolder() + QStringLiteral("/site7/slide\x1bshow"));
+    const QString odd =
+        SlideshowFixture().create(s.env.websitesFolder() + QStringLiteral("/site7/slide\x1bshow"));
     const QString before = s.server.log();
     const Run r = upload({odd}, TestFtpServer::password());
     QCOMPARE(r.exitCode, 1);

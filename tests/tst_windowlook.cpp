@@ -24,31 +24,31 @@
 #include "upload/frmPassword.h"
 #include "upload/frmUpload.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QAbstractItemView>
+#include <QDialog>
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
-#include <QPlainTextEdit>
-#include <QDialog>
 #include <QTimer>
-#include <QAbstractButton>
-#include <QSignalSpy>
 
 #include <climits>
 #include <cstdio>
@@ -438,8 +438,9 @@ void TestWindowLook::menuEntriesHaveUniqueMnemonics()
         for (QMenuBar* bar : window->findChildren<QMenuBar*>())
             for (QAction* action : bar->window() == window ? bar->actions() : QList<QAction*>())
                 if (const QChar letter = Mnemonic_Of(action->text()); !letter.isNull())
-                    keys.insert(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter.toUpper().unicode()))),
-                                action->text());
+                    keys.insert(
+                        QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter.toUpper().unicode()))),
+                        action->text());
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             const QKeySequence key = button->shortcut();
             if (key.isEmpty() || button->window() != window)
@@ -529,8 +530,10 @@ void TestWindowLook::boxesShowTheirWholeTitle_data()
     QTest::newRow("rename box") << false << QStringLiteral(" Change Selected Filename")
                                 << QStringLiteral("Edit This Filename:");
     // Short texts make narrow boxes: the title must still fit.
-    QTest::newRow("wrong password") << true << QStringLiteral(" WRONG PASSWORD !") << QStringLiteral("Try again.");
-    QTest::newRow("overwrite") << true << QStringLiteral(" OVERWRITE WARNING !") << QStringLiteral("Overwrite?");
+    QTest::newRow("wrong password") << true << QStringLiteral(" WRONG PASSWORD !")
+                                    << QStringLiteral("Try again.");
+    QTest::newRow("overwrite") << true << QStringLiteral(" OVERWRITE WARNING !")
+                               << QStringLiteral("Overwrite?");
     QTest::newRow("longest title") << true << QStringLiteral(" NOT STANDARD SLIDESHOW LOCATION !")
                                    << QStringLiteral("OK?");
 }
@@ -565,7 +568,8 @@ void TestWindowLook::boxesShowTheirWholeTitle()
 void TestWindowLook::longMessageFitsOnTheScreen()
 {
     // The summary of an upload of 58 pictures: taller than any screen as a plain box.
-    QString text = QStringLiteral("Uploading completed! The following operations were performed:     \r\n\r\n");
+    QString text =
+        QStringLiteral("Uploading completed! The following operations were performed:     \r\n\r\n");
     for (int i = 0; i < 58; ++i)
         text += QStringLiteral("\tIMG_%1.jpg\r\n").arg(4100 + i);
     GuiPrompter prompter;
@@ -581,16 +585,18 @@ void TestWindowLook::longMessageFitsOnTheScreen()
         const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
         QCOMPARE(buttons.size(), 2);
         for (QPushButton* b : buttons)
-            buttonReachable = buttonReachable ||
-                              (b->isVisible() && box->rect().contains(b->geometry().translated(b->parentWidget()->pos())));
+            buttonReachable =
+                buttonReachable ||
+                (b->isVisible() && box->rect().contains(b->geometry().translated(b->parentWidget()->pos())));
         // Return presses the default button, here No.
         QTest::keyClick(box, Qt::Key_Return);
     });
-    QCOMPARE(prompter.message(Prompter::Icon::Information, Prompter::Buttons::YesNo, 2, QStringLiteral(" UPLOAD RESULT !"),
-                              text),
+    QCOMPARE(prompter.message(Prompter::Icon::Information, Prompter::Buttons::YesNo, 2,
+                              QStringLiteral(" UPLOAD RESULT !"), text),
              Prompter::Answer::No);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(shown.height() <= screen.height(), qPrintable(QStringLiteral("%1 > %2").arg(shown.height()).arg(screen.height())));
+    QVERIFY2(shown.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(shown.height()).arg(screen.height())));
     QVERIFY(buttonReachable);
     QVERIFY(held.contains(QStringLiteral("IMG_4157.jpg")));
 }

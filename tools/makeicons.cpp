@@ -75,8 +75,10 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
         const QString folder = QStringLiteral("%1/%2x%2").arg(out).arg(size);
-        if (!QDir().mkpath(folder) || !Icon_Draw(size).save(folder + QStringLiteral("/org.pelmark.Pelmark.png"))) {
-            std::fprintf(stderr, "pelmark-makeicons: could not write the %dx%d icon to %s\n", size, size, argv[1]);
+        if (!QDir().mkpath(folder) ||
+            !Icon_Draw(size).save(folder + QStringLiteral("/org.pelmark.Pelmark.png"))) {
+            std::fprintf(stderr, "pelmark-makeicons: could not write the %dx%d icon to %s\n", size, size,
+                         argv[1]);
             return 1;
         }
     }

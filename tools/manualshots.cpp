@@ -131,7 +131,8 @@ struct Shots
         picture.fill(QColor(0x80, 0x80, 0x80));
         QPainter painter(&picture);
         for (frmImg* img : thumbs)
-            painter.drawPixmap(img->geometry().topLeft() - area.topLeft() + QPoint(margin, margin), img->grab());
+            painter.drawPixmap(img->geometry().topLeft() - area.topLeft() + QPoint(margin, margin),
+                               img->grab());
         painter.end();
         savePixmap(picture, name);
     }
@@ -253,9 +254,9 @@ int main(int argc, char** argv)
         show->click();
         shots.saveThumbnails(QStringLiteral("shot_thumbnails.png"));
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* img = qobject_cast<frmImg*>(w);
-                img && img->isVisible() && img->use() == SingleImageUse::Thumbnail &&
-                img->tag() == QStringLiteral("2")) {
+            if (auto* img = qobject_cast<frmImg*>(w); img && img->isVisible() &&
+                                                      img->use() == SingleImageUse::Thumbnail &&
+                                                      img->tag() == QStringLiteral("2")) {
                 img->pictureClicked(Qt::LeftButton, Qt::NoModifier);
                 // The grid's small picture would look coarse this large.
                 img->loadPicture();
@@ -287,15 +288,16 @@ int main(int argc, char** argv)
     // file; the demo website gets one made up for the picture.
     {
         const QString slideshow = DemoSlideshow_Path();
-        const QString website =
-            QDir(Paths_WebsitesFolder()).relativeFilePath(slideshow).section(u'/', 0, 0);
+        const QString website = QDir(Paths_WebsitesFolder()).relativeFilePath(slideshow).section(u'/', 0, 0);
         QDir().mkpath(FtpData_Folder(app));
         QString writeError;
-        if (!TextFile_Write(FtpData_PlainPath(app),
-                            QStringLiteral("\\\\\r\n") + website +
-                                QStringLiteral("\r\nwww.example.org\r\nftp.example.org\r\nwebmaster\r\n\u00a7\u00a7"),
-                            &writeError))
-            qWarning("pelmark-manualshots: the FTP settings file could not be written: %s", qPrintable(writeError));
+        if (!TextFile_Write(
+                FtpData_PlainPath(app),
+                QStringLiteral("\\\\\r\n") + website +
+                    QStringLiteral("\r\nwww.example.org\r\nftp.example.org\r\nwebmaster\r\n\u00a7\u00a7"),
+                &writeError))
+            qWarning("pelmark-manualshots: the FTP settings file could not be written: %s",
+                     qPrintable(writeError));
         if (frmUpload* upload = UploadWindow_Show(app, slideshow, main)) {
             shots.save(upload, QStringLiteral("shot_frmUpload.png"));
             upload->close();

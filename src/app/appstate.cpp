@@ -1,7 +1,7 @@
 #include "app/appstate.h"
 
-#include "platform/paths.h"
 #include "base/statecolours.h"
+#include "platform/paths.h"
 
 AppState::AppState(Prompter& p) : prompter(p), ProgramFolder(Paths_ProgramFolder())
 {
@@ -12,8 +12,8 @@ void MainWindowState::setListSorted(bool sorted)
 {
     listSorted = sorted;
     sortCaption = sorted ? QStringLiteral("Undo Sort") : QStringLiteral("Sort List");
-    sortTooltip =
-        sorted ? QStringLiteral(" Undo last sorting process ") : QStringLiteral(" Sort image files alphabetically ");
+    sortTooltip = sorted ? QStringLiteral(" Undo last sorting process ")
+                         : QStringLiteral(" Sort image files alphabetically ");
 }
 
 void MainWindow_Changed(AppState& app)

@@ -31,7 +31,7 @@ class StatusLine final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StatusLine)
 
-public:
+  public:
     StatusLine() = default;
     QString text() const { return m_text; }
     // Counts the texts set, so that whoever set one can tell later whether
@@ -44,10 +44,10 @@ public:
         emit textChanged(text);
     }
 
-signals:
+  signals:
     void textChanged(const QString& text);
 
-private:
+  private:
     QString m_text;
     quint64 m_revision = 0;
 };
@@ -58,8 +58,8 @@ struct LayoutEditorState
 {
     QString txtReplace[8];
     QString protectionColour = QStringLiteral("#000000"); // colour of txtReplace(7)
-    bool protectEnabled = true;    // menu "Protect PHP File"
-    bool unprotectEnabled = false; // menu "Unprotect PHP File"
+    bool protectEnabled = true;                           // menu "Protect PHP File"
+    bool unprotectEnabled = false;                        // menu "Unprotect PHP File"
     QString SavedGradientImageJpg;
     QString SavedGradientJpg;
 };
@@ -109,7 +109,7 @@ class AppState final
 {
     Q_DISABLE_COPY_MOVE(AppState)
 
-public:
+  public:
     explicit AppState(Prompter& prompter);
 
     Prompter& prompter;
@@ -162,9 +162,9 @@ public:
     // newest first and the newest is the current one.
     quint64 SingleImageWindowsMade = 0;
     LayoutEditorState frmPHP;
-    MainWindowState frmMain; // the main window's captions, tooltips and enabled entries
+    MainWindowState frmMain;     // the main window's captions, tooltips and enabled entries
     LayoutPreview layoutPreview; // the layout editor's lists and the preview both windows draw
-    AppSession session; // the signals the windows follow
+    AppSession session;          // the signals the windows follow
     // The one command or job at a time that changes the slideshow's files
     // (a save, an upload, a folder change); the others wait for it.
     FileCommands fileCommands;

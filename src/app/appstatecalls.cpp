@@ -3,9 +3,9 @@
 #include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
+#include "platform/textfile.h"
 #include "slideshow/displaycopies.h"
 #include "slideshow/legendcodec.h"
-#include "platform/textfile.h"
 #include "slideshow/save.h"
 #include "slideshow/showfile.h"
 
@@ -101,11 +101,11 @@ bool Slideshow_ConfirmUnload(AppState& app)
     return UnsavedChanges_Ask(app);
 }
 
-void ShowFile_NotePadPlus(AppState& app, const QString& filePath, const QString& text, const QString& language,
-                          bool cleanUp, const QString& comment)
+void ShowFile_NotePadPlus(AppState& app, const QString& filePath, const QString& text,
+                          const QString& language, bool cleanUp, const QString& comment)
 {
-    ShowFile_NotePadPlus(TextViewer{app.prompter, app.launcher, app.settings}, filePath, text, language, cleanUp,
-                         comment);
+    ShowFile_NotePadPlus(TextViewer{app.prompter, app.launcher, app.settings}, filePath, text, language,
+                         cleanUp, comment);
 }
 
 QString TextViewer_Program(AppState& app)

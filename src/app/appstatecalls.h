@@ -46,6 +46,6 @@ bool SlideShowProject_IsLoaded(const AppState& app);
 [[nodiscard]] bool Slideshow_ConfirmUnload(AppState& app);
 
 // showfile: the debug viewer with the state's prompter, launcher and settings.
-void ShowFile_NotePadPlus(AppState& app, const QString& filePath, const QString& text, const QString& language,
-                          bool cleanUp, const QString& comment);
+void ShowFile_NotePadPlus(AppState& app, const QString& filePath, const QString& text,
+                          const QString& language, bool cleanUp, const QString& comment);
 QString TextViewer_Program(AppState& app);

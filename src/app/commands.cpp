@@ -7,8 +7,8 @@ bool FileCommands_Refuse(AppState& app, const QString& command)
 {
     if (!app.fileCommands.busy())
         return false;
-    app.InfoLine.setText(QStringLiteral(" ") + app.fileCommands.holder() + QStringLiteral(" is running: ") + command +
-                         QStringLiteral(" waits until it has ended..."));
+    app.InfoLine.setText(QStringLiteral(" ") + app.fileCommands.holder() + QStringLiteral(" is running: ") +
+                         command + QStringLiteral(" waits until it has ended..."));
     return true;
 }
 

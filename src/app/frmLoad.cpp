@@ -4,8 +4,8 @@
 #include "app/frmMain.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
-#include "base/helpers.h"
 #include "app/lifecycle.h"
+#include "base/helpers.h"
 #include "base/prompter.h"
 
 #include <QApplication>
@@ -21,7 +21,8 @@
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QColor& colour, bool italic)
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QColor& colour,
+                  bool italic)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -39,17 +40,15 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
 } // namespace
 
 frmLoad::frmLoad(AppState& app, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
-      m_app(app),
-      m_picture(new QLabel(this)),
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_app(app), m_picture(new QLabel(this)),
       m_lblversion(makeLabel(this, QStringLiteral("lblversion"), QString(), QColor(0x80, 0x00, 0x00), true)),
-      m_Label(makeLabel(this, QStringLiteral("Label"), QStringLiteral("version"), QColor(0x80, 0x00, 0x00), true)),
-      m_Label1(makeLabel(this, QStringLiteral("Label1"),
-                         QStringLiteral("Slideshows for your websites"),
+      m_Label(makeLabel(this, QStringLiteral("Label"), QStringLiteral("version"), QColor(0x80, 0x00, 0x00),
+                        true)),
+      m_Label1(makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Slideshows for your websites"),
                          QColor(0x40, 0x40, 0x40), false)),
-      m_lblprogress(makeLabel(this, QStringLiteral("lblprogress"), QString(), QColor(0x00, 0x00, 0x80), true)),
-      m_Timer1(new QTimer(this)),
-      m_wait(new QTimer(this))
+      m_lblprogress(
+          makeLabel(this, QStringLiteral("lblprogress"), QString(), QColor(0x00, 0x00, 0x80), true)),
+      m_Timer1(new QTimer(this)), m_wait(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmLoad"));
     setWindowTitle(QStringLiteral("Pelmark"));
@@ -159,7 +158,10 @@ void frmLoad::Timer1_Timer()
     setWindowOpacity(step.applied / 255.0);
 }
 
-void frmLoad::startupWaitEnded() { finishStartUp(false); }
+void frmLoad::startupWaitEnded()
+{
+    finishStartUp(false);
+}
 
 void frmLoad::mousePressEvent(QMouseEvent* event)
 {

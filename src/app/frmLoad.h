@@ -15,7 +15,7 @@ class frmLoad final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmLoad)
 
-public:
+  public:
     explicit frmLoad(AppState& app, QWidget* parent = nullptr);
     ~frmLoad() override;
 
@@ -31,10 +31,10 @@ public:
     // The fade's stored opacity, 0-255.
     int opacity() const { return m_opacity; }
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     static QPixmap splashPicture(const QSize& size);
     // Loads (once) and shows the main window, then closes the splash.
     void finishStartUp(bool hideFirst);

@@ -1,23 +1,23 @@
 #include "app/frmMain.h"
 
 #include "app/appstate.h"
+#include "app/commands.h"
 #include "app/frmAbout.h"
 #include "app/frmPref.h"
 #include "app/guilook.h"
 #include "app/guistretch.h"
-#include "base/settings.h"
-#include "base/helpers.h"
-#include "app/commands.h"
 #include "app/lifecycle.h"
 #include "app/mainwindowstate.h"
 #include "app/navigation.h"
+#include "base/helpers.h"
+#include "base/layoutpreview.h"
 #include "base/prompter.h"
+#include "base/settings.h"
 #include "batch/filenames.h"
 #include "images/thumbnailgrid.h"
 #include "layout/frmPHP.h"
-#include "layout/layouteditor.h"
 #include "layout/guilayoutpreview.h"
-#include "base/layoutpreview.h"
+#include "layout/layouteditor.h"
 #include "newshow/frmNew.h"
 #include "newshow/newshow.h"
 #include "preview/frmWeb.h"
@@ -264,8 +264,8 @@ void frmMain::buildControls()
     for (int i = 0; i < 4; ++i) {
         const RowButton& b = kList1Functions[i];
         m_cmdList1Function[i] = Button_Make(m_client, Control_IndexedName("cmdList1Function", i),
-                                           QString::fromUtf8(b.caption), QString::fromLatin1(b.tip),
-                                           QStringLiteral("#CFE2F9"), twipsRect(b.left, 5730, b.width, 315));
+                                            QString::fromUtf8(b.caption), QString::fromLatin1(b.tip),
+                                            QStringLiteral("#CFE2F9"), twipsRect(b.left, 5730, b.width, 315));
         connect(m_cmdList1Function[i], &QPushButton::clicked, this,
                 [this, i] { List1Function_Click(m_app, i); });
     }
@@ -292,8 +292,8 @@ void frmMain::buildControls()
     connect(&m_app.InfoLine, &StatusLine::textChanged, m_InfoLine, &QLabel::setText);
 
     m_cmdImageMode = Button_Make(m_client, QStringLiteral("cmdImageMode"), QStringLiteral("Image Mode On"),
-                                QStringLiteral(" Toggel between image and batch mode "),
-                                QStringLiteral("#D8FAFA"), twipsRect(150, 6660, 1470, 315));
+                                 QStringLiteral(" Toggel between image and batch mode "),
+                                 QStringLiteral("#D8FAFA"), twipsRect(150, 6660, 1470, 315));
     connect(m_cmdImageMode, &QPushButton::clicked, this, &frmMain::cmdImageMode_Click);
 
     // Right-aligned, so the text ends at the right edge of the Java file list.
@@ -346,20 +346,20 @@ void frmMain::buildImagePanel()
     constexpr int width = 1380;
     constexpr int height = 315;
     const QString cyan = QStringLiteral("#D8FAFA");
-    QPushButton* savePath =
-        Button_Make(m_panelImg, Control_IndexedName("cmdList1Actions", 5), QStringLiteral("Save Project Path"),
-                   QStringLiteral(" Store current path "), cyan, twipsRect(1440, 1200, width, height));
-    QPushButton* preview =
-        Button_Make(m_panelImg, Control_IndexedName("cmdList1Actions", 4), QStringLiteral("Preview Slideshow"),
-                   QStringLiteral(" Test run slideshow "), cyan, twipsRect(1440, 1560, width + 30, height));
+    QPushButton* savePath = Button_Make(
+        m_panelImg, Control_IndexedName("cmdList1Actions", 5), QStringLiteral("Save Project Path"),
+        QStringLiteral(" Store current path "), cyan, twipsRect(1440, 1200, width, height));
+    QPushButton* preview = Button_Make(
+        m_panelImg, Control_IndexedName("cmdList1Actions", 4), QStringLiteral("Preview Slideshow"),
+        QStringLiteral(" Test run slideshow "), cyan, twipsRect(1440, 1560, width + 30, height));
     QPushButton* notUsed =
         Button_Make(m_panelImg, Control_IndexedName("cmdFile1Actions", 2), QStringLiteral("Not Used Files"),
-                   QStringLiteral(" Highlight image file(s) not included in JavaScript "),
-                   QStringLiteral("#FFFFE5"), twipsRect(3060, 1200, width, height));
+                    QStringLiteral(" Highlight image file(s) not included in JavaScript "),
+                    QStringLiteral("#FFFFE5"), twipsRect(3060, 1200, width, height));
     QPushButton* remove =
         Button_Make(m_panelImg, Control_IndexedName("cmdList1Actions", 1), QStringLiteral("Remove Images"),
-                   QStringLiteral(" Remove selected image(s)  from JavaScript "), QStringLiteral("#CFE2F9"),
-                   twipsRect(4560, 1560, width, height));
+                    QStringLiteral(" Remove selected image(s)  from JavaScript "), QStringLiteral("#CFE2F9"),
+                    twipsRect(4560, 1560, width, height));
     connect(savePath, &QPushButton::clicked, this, [this] { List1Actions_SavePaths(m_app); });
     connect(preview, &QPushButton::clicked, this, [this] { List1Actions_Preview(m_app); });
     connect(notUsed, &QPushButton::clicked, this, [this] { File1Actions_SelectUnused(m_app); });
@@ -510,7 +510,8 @@ void frmMain::installHooks()
     const AppSession* session = &m_app.session;
     connect(session, &AppSession::menusAndControlsChanged, this,
             [this] { applyMenusAndControls(Slideshow_IsLoaded(m_app)); });
-    connect(session, &AppSession::folderRequested, this, [this](const QString& folder) { moveFolder(folder); });
+    connect(session, &AppSession::folderRequested, this,
+            [this](const QString& folder) { moveFolder(folder); });
     // A job that changes the slideshow's files (an upload) runs while the
     // window stays alive: the save and the folder and drive lists wait for
     // it. A command that runs to its end before the window draws again needs
@@ -536,7 +537,8 @@ void frmMain::installHooks()
     });
     // Asked for from inside an operation: the window closes once that
     // operation has returned.
-    connect(session, &AppSession::closeRequested, this, [this] { QTimer::singleShot(0, this, [this] { close(); }); });
+    connect(session, &AppSession::closeRequested, this,
+            [this] { QTimer::singleShot(0, this, [this] { close(); }); });
     LayoutEditor_InstallHooks(m_app, this);
     Browser_InstallHooks(m_app, this);
 }
@@ -646,7 +648,8 @@ void frmMain::refresh()
         m_Label1->adjustSize();
     }
     m_lblIcon->setText(state.lblIcon);
-    Label_SetTextColour(m_lblIcon, state.lblIcon.isEmpty() ? QStringLiteral("#808080") : QStringLiteral("#0D5C10"));
+    Label_SetTextColour(m_lblIcon,
+                        state.lblIcon.isEmpty() ? QStringLiteral("#808080") : QStringLiteral("#0D5C10"));
 
     const QString icon = state.faviconVisible ? m_app.Iconpath : QString();
     if (icon != m_shownFavicon) {
@@ -696,15 +699,17 @@ void frmMain::applyModeLook(const ModeLook& look)
 {
     m_Label0->setText(look.label0);
     m_Label0->adjustSize();
-    m_File1->setAccessibleName(look.imageMode ? QStringLiteral("Image file list") : QStringLiteral("File list"));
+    m_File1->setAccessibleName(look.imageMode ? QStringLiteral("Image file list")
+                                              : QStringLiteral("File list"));
     m_cmdImageMode->setText(look.modeButtonCaption);
-    const QRect fileList = twipsRect(look.fileList.left, look.fileList.top, look.fileList.width, look.fileList.height);
+    const QRect fileList =
+        twipsRect(look.fileList.left, look.fileList.top, look.fileList.width, look.fileList.height);
     const QRect folderList = twipsRect(150, 580, 5830, look.folderListHeight);
     if (m_stretch) {
         // In batch mode the file list spans the Java list's place too, and so its room.
-        m_stretch->setRule(m_File1, {look.javaListVisible ? ControlStretch::Across::HalfGrow
-                                                          : ControlStretch::Across::Grow,
-                                     ControlStretch::Down::Grow});
+        m_stretch->setRule(
+            m_File1, {look.javaListVisible ? ControlStretch::Across::HalfGrow : ControlStretch::Across::Grow,
+                      ControlStretch::Down::Grow});
         m_stretch->place(m_File1, fileList);
         m_stretch->place(m_Dir1, folderList);
     } else {

@@ -19,12 +19,12 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QLineEdit>
 #include <QTextEdit>
 
 void frmMain::buildDesktop()
@@ -95,10 +95,11 @@ void frmMain::nameControls()
         if (!control->accessibleName().isEmpty() || control->toolTip().trimmed().isEmpty())
             continue;
         const auto* button = qobject_cast<QAbstractButton*>(control);
-        const bool wordless = button ? !button->text().contains(QRegularExpression(QStringLiteral("\\w")))
-                                     : (qobject_cast<QAbstractItemView*>(control) ||
-                                        qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control) ||
-                                        qobject_cast<QAbstractSlider*>(control) || qobject_cast<QComboBox*>(control));
+        const bool wordless =
+            button ? !button->text().contains(QRegularExpression(QStringLiteral("\\w")))
+                   : (qobject_cast<QAbstractItemView*>(control) || qobject_cast<QLineEdit*>(control) ||
+                      qobject_cast<QTextEdit*>(control) || qobject_cast<QAbstractSlider*>(control) ||
+                      qobject_cast<QComboBox*>(control));
         if (wordless)
             control->setAccessibleName(control->toolTip().trimmed());
     }
@@ -182,7 +183,8 @@ bool frmMain::desktopEvent(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+        const bool enter =
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
         // Enter does what a double click does: opens the folder or the picture.
         if (enter && watched == m_Dir1) {
             Dir1_DblClick(m_Dir1->currentItem());

@@ -6,8 +6,8 @@
 #include "base/settings.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -46,18 +46,17 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text)
 } // namespace
 
 frmPref::frmPref(AppState& app, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_app(app),
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_app(app),
       m_label8(makeLabel(this, QStringLiteral("Label(8)"), QStringLiteral("SlideShow Settings :"))),
       m_label11(makeLabel(this, QStringLiteral("Label(11)"), QStringLiteral("Thumbnails Display:"))),
       m_chkThumbnailOrientation(new QCheckBox(QStringLiteral("Display Thumbnails Horizontally"), this)),
       m_line2(makeLine(this, QStringLiteral("Line(2)"))),
-      m_label2(makeLabel(this, QStringLiteral("Label(2)"), QStringLiteral("Local Apache Webserver httpd.conf :"))),
+      m_label2(
+          makeLabel(this, QStringLiteral("Label(2)"), QStringLiteral("Local Apache Webserver httpd.conf :"))),
       m_label0(makeLabel(this, QStringLiteral("Label(0)"), QStringLiteral("Document Root:"))),
       m_txtServerSettings0(new QLineEdit(this)),
       m_label1(makeLabel(this, QStringLiteral("Label(1)"), QStringLiteral("Server Name and Port:"))),
-      m_txtServerSettings1(new QLineEdit(this)),
-      m_line0(makeLine(this, QStringLiteral("Line(0)"))),
+      m_txtServerSettings1(new QLineEdit(this)), m_line0(makeLine(this, QStringLiteral("Line(0)"))),
       m_chkDebugOn(new QCheckBox(QStringLiteral("Show debug text in Notepad++"), this)),
       m_cmdPrefClose(new QPushButton(QStringLiteral("Accept"), this))
 {
@@ -102,18 +101,20 @@ frmPref::frmPref(AppState& app, QWidget* parent)
     m_txtUploadStatusPause->setGeometry(twipsRect(2400, 2550, 900, 300));
     // What of the pictures' originals goes public (camera photos carry where
     // they were taken).
-    m_lblUploadOriginals = makeLabel(this, QStringLiteral("lblUploadOriginals"), QStringLiteral("Originals on the server:"));
+    m_lblUploadOriginals =
+        makeLabel(this, QStringLiteral("lblUploadOriginals"), QStringLiteral("Originals on the server:"));
     // Two lines where the desktop's font is wide, like the pause's label.
     m_lblUploadOriginals->setWordWrap(true);
     m_lblUploadOriginals->setGeometry(twipsRect(240, 2970, 2100, 480));
     m_cmbUploadOriginals = new QComboBox(this);
     m_cmbUploadOriginals->setObjectName(QStringLiteral("cmbUploadOriginals"));
-    m_cmbUploadOriginals->addItem(QStringLiteral("Without location data"), QStringLiteral("without-location"));
+    m_cmbUploadOriginals->addItem(QStringLiteral("Without location data"),
+                                  QStringLiteral("without-location"));
     m_cmbUploadOriginals->addItem(QStringLiteral("As they are"), QStringLiteral("as-is"));
     m_cmbUploadOriginals->addItem(QStringLiteral("Display copies only"), QStringLiteral("copies-only"));
-    m_cmbUploadOriginals->setToolTip(
-        QStringLiteral(" What the upload sends of the pictures' originals: by default without the GPS position "
-                       "cameras write into them "));
+    m_cmbUploadOriginals->setToolTip(QStringLiteral(
+        " What the upload sends of the pictures' originals: by default without the GPS position "
+        "cameras write into them "));
     m_cmbUploadOriginals->setAccessibleName(QStringLiteral("Originals on the server"));
     m_cmbUploadOriginals->setGeometry(twipsRect(2400, 3000, 2580, 300));
 
@@ -147,14 +148,20 @@ void frmPref::load()
     m_chkThumbnailOrientation->setChecked(m_app.ThumbnailOrientation == 1);
     m_chkDebugOn->setChecked(false);
     m_txtUploadStatusPause->setText(Settings_Text(m_app.settings, SettingKey::UploadStatusPause));
-    const int originals =
-        m_cmbUploadOriginals->findData(Settings_Text(m_app.settings, SettingKey::UploadOriginals).trimmed().toLower());
+    const int originals = m_cmbUploadOriginals->findData(
+        Settings_Text(m_app.settings, SettingKey::UploadOriginals).trimmed().toLower());
     m_cmbUploadOriginals->setCurrentIndex(originals < 0 ? 0 : originals);
 }
 
-void frmPref::chkThumbnailOrientation_Click(bool checked) { ThumbnailOrientation_Set(m_app, checked); }
+void frmPref::chkThumbnailOrientation_Click(bool checked)
+{
+    ThumbnailOrientation_Set(m_app, checked);
+}
 
-void frmPref::chkDebugOn_Click(bool checked) { m_app.DebugOn = checked; }
+void frmPref::chkDebugOn_Click(bool checked)
+{
+    m_app.DebugOn = checked;
+}
 
 void frmPref::store()
 {

@@ -21,18 +21,18 @@ class frmPref final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmPref)
 
-public:
+  public:
     explicit frmPref(AppState& app, QWidget* parent = nullptr);
     ~frmPref() override;
 
-signals:
+  signals:
     // The window has stored its settings and is closing: the main window shows itself.
     void closed();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void load();
     void chkThumbnailOrientation_Click(bool checked);
     void chkDebugOn_Click(bool checked);

@@ -5,9 +5,9 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
@@ -206,7 +206,8 @@ void Buttons_AddMnemonics(QWidget* window)
             continue;
         button->setProperty(kCaption, caption);
         button->setProperty(kMarked, marked);
-        button->setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter.toUpper().unicode()))));
+        button->setShortcut(
+            QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter.toUpper().unicode()))));
     }
 }
 
@@ -218,8 +219,8 @@ void MnemonicStyle::drawItemText(QPainter* painter, const QRect& rect, int flags
     const auto* widget = dynamic_cast<const QWidget*>(painter ? painter->device() : nullptr);
     const QVariant caption = widget ? widget->property(kCaption) : QVariant();
     if (caption.isValid() && text == caption.toString()) {
-        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, widget->property(kMarked).toString(),
-                                  textRole);
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled,
+                                  widget->property(kMarked).toString(), textRole);
         return;
     }
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);

@@ -6,18 +6,18 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QFontMetrics>
-#include <QInputDialog>
-#include <QGridLayout>
-#include <QMessageBox>
-#include <QSpacerItem>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -90,7 +90,10 @@ QStyle::StandardPixmap iconPixmap(Prompter::Icon icon)
 // A message too long for a message box (an upload's summary of hundreds of
 // pictures, a list of files to delete) scrolls inside a box that fits on the
 // screen, with its buttons always in reach.
-bool Text_IsLong(const QString& text) { return text.count(u'\n') > 24 || text.size() > 2400; }
+bool Text_IsLong(const QString& text)
+{
+    return text.count(u'\n') > 24 || text.size() > 2400;
+}
 
 Prompter::Answer longMessage(QWidget* parent, Prompter::Icon icon, const QList<Prompter::Answer>& answers,
                              Prompter::Answer defaultAnswer, const QString& title, const QString& text)
@@ -115,7 +118,8 @@ Prompter::Answer longMessage(QWidget* parent, Prompter::Icon icon, const QList<P
     row->addWidget(view, 1);
     layout->addLayout(row);
     auto* buttons = new QDialogButtonBox(&box);
-    Prompter::Answer chosen = answers.contains(Prompter::Answer::Cancel) ? Prompter::Answer::Cancel : answers.last();
+    Prompter::Answer chosen =
+        answers.contains(Prompter::Answer::Cancel) ? Prompter::Answer::Cancel : answers.last();
     for (const Prompter::Answer a : answers) {
         QPushButton* b = buttons->addButton(QDialogButtonBox::StandardButton(int(standardButton(a))));
         QObject::connect(b, &QPushButton::clicked, &box, [&box, &chosen, a] {
@@ -142,7 +146,10 @@ Prompter::Answer longMessage(QWidget* parent, Prompter::Icon icon, const QList<P
 
 } // namespace
 
-QWidget* GuiPrompter::parentWindow() { return QApplication::activeWindow(); }
+QWidget* GuiPrompter::parentWindow()
+{
+    return QApplication::activeWindow();
+}
 
 Prompter::Answer GuiPrompter::message(Icon icon, Buttons buttons, int defaultButton, const QString& title,
                                       const QString& text)
@@ -150,7 +157,8 @@ Prompter::Answer GuiPrompter::message(Icon icon, Buttons buttons, int defaultBut
     const QList<Answer> answers = answersOf(buttons);
     const QString plain = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (Text_IsLong(plain))
-        return longMessage(parentWindow(), icon, answers, defaultAnswer(buttons, defaultButton), title, plain);
+        return longMessage(parentWindow(), icon, answers, defaultAnswer(buttons, defaultButton), title,
+                           plain);
     QMessageBox box(parentWindow());
     box.setIcon(boxIcon(icon));
     box.setWindowTitle(title); // titles keep their leading blank
@@ -166,8 +174,9 @@ Prompter::Answer GuiPrompter::message(Icon icon, Buttons buttons, int defaultBut
     // title (" WRON... ORD!"). QMessageBox sets its own size from its layout,
     // so the room for the title goes in as a spacer across the layout.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(TitleBar_Width(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(TitleBar_Width(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     const int result = box.exec();
     for (const Answer a : answers)
         if (result == standardButton(a))
@@ -193,7 +202,8 @@ std::optional<QString> GuiPrompter::secret(const QString& prompt, const QString&
     return box.textValue();
 }
 
-std::optional<QString> GuiPrompter::input(const QString& prompt, const QString& title, const QString& defaultText)
+std::optional<QString> GuiPrompter::input(const QString& prompt, const QString& title,
+                                          const QString& defaultText)
 {
     QInputDialog box(parentWindow());
     box.setInputMode(QInputDialog::TextInput);
@@ -224,5 +234,7 @@ QString GuiPrompter::saveFile(const QString& title, const QString& path, const Q
     return QFileDialog::getSaveFileName(parentWindow(), title, path, filter);
 }
 
-
-void GuiPrompter::wait(double seconds) { Wait_RealSeconds(seconds); }
+void GuiPrompter::wait(double seconds)
+{
+    Wait_RealSeconds(seconds);
+}

@@ -8,7 +8,7 @@ class QWidget;
 // buttons and default button that the operations ask for.
 class GuiPrompter final : public Prompter
 {
-public:
+  public:
     GuiPrompter() = default;
 
     Answer message(Icon icon, Buttons buttons, int defaultButton, const QString& title,
@@ -21,6 +21,6 @@ public:
     QString saveFile(const QString& title, const QString& path, const QString& filter) override;
     void wait(double seconds) override;
 
-private:
+  private:
     static QWidget* parentWindow();
 };

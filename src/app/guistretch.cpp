@@ -5,15 +5,16 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
-#include <QVBoxLayout>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <utility>
 
 ControlStretch::ControlStretch(QWidget* container, QSize designSize, DefaultRule defaultRule)
-    : QObject(container), m_container(container), m_designSize(designSize), m_defaultRule(std::move(defaultRule))
+    : QObject(container), m_container(container), m_designSize(designSize),
+      m_defaultRule(std::move(defaultRule))
 {
     container->installEventFilter(this);
 }
@@ -162,10 +163,12 @@ void Window_PlaceOnScreen(QWidget* window, const QRect& place, QSize size)
         }
         // Keep the title bar on the screen: the top below the screen's top,
         // the window inside its left and right edges as far as it fits.
-        wanted.moveLeft(std::clamp(wanted.left(), area.left() + border,
-                                   std::max(area.left() + border, area.right() - border - wanted.width() + 1)));
-        wanted.moveTop(std::clamp(wanted.top(), area.top() + titleBar,
-                                  std::max(area.top() + titleBar, area.bottom() - border - wanted.height() + 1)));
+        wanted.moveLeft(
+            std::clamp(wanted.left(), area.left() + border,
+                       std::max(area.left() + border, area.right() - border - wanted.width() + 1)));
+        wanted.moveTop(
+            std::clamp(wanted.top(), area.top() + titleBar,
+                       std::max(area.top() + titleBar, area.bottom() - border - wanted.height() + 1)));
     }
     window->resize(wanted.size());
     window->move(wanted.topLeft() - (window->geometry().topLeft() - window->pos()));

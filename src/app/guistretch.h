@@ -22,15 +22,17 @@ class ControlStretch final : public QObject
 
   public:
     // How a control follows the extra width (dx) and height (dy).
-    enum class Across {
-        Stay,           // keeps its left edge and width
-        Move,           // moves right by dx
-        Grow,           // grows by dx
-        HalfMove,       // moves right by half of dx
-        HalfGrow,       // grows by half of dx
-        HalfMoveGrow,   // moves by half of dx and grows by the other half
+    enum class Across
+    {
+        Stay,         // keeps its left edge and width
+        Move,         // moves right by dx
+        Grow,         // grows by dx
+        HalfMove,     // moves right by half of dx
+        HalfGrow,     // grows by half of dx
+        HalfMoveGrow, // moves by half of dx and grows by the other half
     };
-    enum class Down {
+    enum class Down
+    {
         Stay, // keeps its top and height
         Move, // moves down by dy
         Grow, // grows by dy

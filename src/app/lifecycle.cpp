@@ -1,5 +1,4 @@
 #include "app/lifecycle.h"
-#include "platform/imagetypes.h"
 
 #include "app/appstate.h"
 #include "base/helpers.h"
@@ -7,9 +6,10 @@
 #include "base/settings.h"
 #include "batch/filetitles.h"
 #include "platform/fileops.h"
+#include "platform/imagetypes.h"
+#include "slideshow/save.h"
 #include "slideshow/showfile.h"
 #include "upload/ftpdata.h"
-#include "slideshow/save.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,11 +34,15 @@ SplashFadeStep SplashFade_Tick(int& opacity)
     return {opacity, false};
 }
 
-QString MainWindow_Caption() { return QStringLiteral("Pelmark   version ") + Version_Text(); }
+QString MainWindow_Caption()
+{
+    return QStringLiteral("Pelmark   version ") + Version_Text();
+}
 
 QString BatchHelp_Text()
 {
-    return QStringLiteral("ADD: numeric counter [# + start value]\r\n\r\nREMOVE: fixed number characters [?'s]");
+    return QStringLiteral(
+        "ADD: numeric counter [# + start value]\r\n\r\nREMOVE: fixed number characters [?'s]");
 }
 
 void MainWindow_Load(AppState& app, const MainWindowLoadView& view)
@@ -102,8 +106,8 @@ void MainWindow_Load(AppState& app, const MainWindowLoadView& view)
     if (view.setMenusAndControls)
         ViewStep_Attempt([&] { view.setMenusAndControls(false); });
 
-    app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(app.File1.count())
-                         + QStringLiteral(" Files"));
+    app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(app.File1.count()) +
+                         QStringLiteral(" Files"));
     app.SlideshowChanged = false;
     app.MainWindowLoading = false;
 }
@@ -146,9 +150,9 @@ bool MainWindow_QueryUnload(AppState& app, const std::function<void()>& unloadOt
     }
 
     if (app.BatchRenamed) {
-        const Prompter::Answer answer = app.prompter.message(
-            Prompter::Icon::Warning, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
-            BatchRename_ExitWarningText(app));
+        const Prompter::Answer answer =
+            app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::OkCancel, 1,
+                                 QStringLiteral(" WARNING !"), BatchRename_ExitWarningText(app));
         if (answer == Prompter::Answer::Cancel)
             return false;
     }

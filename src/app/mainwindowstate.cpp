@@ -1,20 +1,20 @@
 #include "app/mainwindowstate.h"
-#include "platform/imagetypes.h"
-#include "images/thumbnailgrid.h"
-#include "base/statecolours.h"
 
 #include "app/appstate.h"
-#include "base/helpers.h"
 #include "app/navigation.h"
+#include "base/helpers.h"
 #include "base/prompter.h"
 #include "base/settings.h"
+#include "base/statecolours.h"
 #include "batch/imagefiles.h"
 #include "batch/separator.h"
+#include "images/thumbnailgrid.h"
 #include "layout/previewelements.h"
+#include "platform/imagetypes.h"
+#include "platform/textfile.h"
 #include "preview/preview.h"
 #include "slideshow/javalist.h"
 #include "slideshow/save.h"
-#include "platform/textfile.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/projectstate.h"
 #include "base/layouttables.h"
+#include "base/projectstate.h"
 
 #include <QList>
 #include <QRect>

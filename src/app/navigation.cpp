@@ -5,16 +5,16 @@
 #include "app/lifecycle.h"
 #include "base/prompter.h"
 #include "base/settings.h"
+#include "base/statecolours.h"
 #include "batch/imagefiles.h"
 #include "images/thumbnailgrid.h"
 #include "newshow/newshow.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/save.h"
 #include "slideshow/slideshowmenu.h"
-#include "platform/textfile.h"
-#include "base/statecolours.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,10 @@ using Text::kCrLf;
 // More names than this in one message would only make it taller than the screen.
 constexpr int kMaxNamesShown = 20;
 
-QString Folder_Clean(const QString& folder) { return QDir::cleanPath(folder); }
+QString Folder_Clean(const QString& folder)
+{
+    return QDir::cleanPath(folder);
+}
 
 // The "removable" flag of the block device behind a mount, from sysfs; a
 // partition asks its disk.
@@ -54,10 +57,11 @@ bool BlockDevice_IsRemovable(const QByteArray& device)
 
 bool FileSystem_IsRemote(const QByteArray& type)
 {
-    static const QSet<QByteArray> remote{"nfs",        "nfs4",         "cifs",      "smb3",
-                                         "smbfs",      "sshfs",        "fuse.sshfs", "fuse.rclone",
-                                         "fuse.s3fs",  "fuse.gvfsd-fuse", "davfs",   "fuse.davfs2",
-                                         "9p",         "afs",          "ceph",      "glusterfs"};
+    static const QSet<QByteArray> remote{
+        "nfs",      "nfs4",        "cifs",        "smb3",      "smbfs",
+        "sshfs",    "fuse.sshfs",  "fuse.rclone", "fuse.s3fs", "fuse.gvfsd-fuse",
+        "davfs",    "fuse.davfs2", "9p",          "afs",       "ceph",
+        "glusterfs"};
     return remote.contains(type.toLower());
 }
 
@@ -226,7 +230,8 @@ void Folder_Change(AppState& app, const QString& folder)
         MainWindow_Changed(app);
         // Batch mode browses folders of any kind: an empty one is no error there.
         if (app.File1.count() == 0 && app.ImageMode) {
-            app.InfoLine.setText(QStringLiteral(" Error! - The slideshow folder does not contain any image files..."));
+            app.InfoLine.setText(
+                QStringLiteral(" Error! - The slideshow folder does not contain any image files..."));
             app.frmMain.importEnabled = false;
             app.frmMain.popupImportEnabled = false;
             app.NoImageFiles = true;
@@ -285,10 +290,11 @@ int Extension_Correct(AppState& app)
         QStringList shown = refused.mid(0, kMaxNamesShown);
         if (refused.size() > kMaxNamesShown)
             shown.append(QStringLiteral("..."));
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" FILE EXTENSIONS NOT CHANGED!"),
-                            QStringLiteral("NB! These file extensions were not converted to lower case, because a "
-                                           "file with the lower case name exists already:     ") +
-                                kCrLf + kCrLf + shown.join(kCrLf));
+        app.prompter.inform(
+            Prompter::Icon::Information, QStringLiteral(" FILE EXTENSIONS NOT CHANGED!"),
+            QStringLiteral("NB! These file extensions were not converted to lower case, because a "
+                           "file with the lower case name exists already:     ") +
+                kCrLf + kCrLf + shown.join(kCrLf));
     }
     return renamed;
 }

@@ -42,8 +42,16 @@ void JavaFileList_MouseUp(AppState& app);
 //   bool PopUpFile1Item_Click(AppState& app, int index);
 
 // Drive kinds, as the drive list knows them.
-enum DriveKind { DriveUnknown = 0, DriveNone = 1, DriveRemovable = 2, DriveFixed = 3, DriveRemote = 4,
-                 DriveCdRom = 5, DriveRamDisk = 6 };
+enum DriveKind
+{
+    DriveUnknown = 0,
+    DriveNone = 1,
+    DriveRemovable = 2,
+    DriveFixed = 3,
+    DriveRemote = 4,
+    DriveCdRom = 5,
+    DriveRamDisk = 6
+};
 
 // The drives: the root folder and the mount points of the real devices and
 // network file systems, sorted.

@@ -1,6 +1,6 @@
 #include "app/programfolder.h"
-#include "base/settings.h"
 
+#include "base/settings.h"
 #include "base/settingsstore.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"

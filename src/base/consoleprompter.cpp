@@ -46,14 +46,25 @@ std::optional<QString> ConsolePrompter::input(const QString& prompt, const QStri
 }
 
 // Nobody can pick files at the console: the dialogs answer as if cancelled.
-QString ConsolePrompter::openFile(const QString&, const QString&, const QString&) { return {}; }
-QStringList ConsolePrompter::openFiles(const QString&, const QString&, const QString&) { return {}; }
-QString ConsolePrompter::saveFile(const QString&, const QString&, const QString&) { return {}; }
-
+QString ConsolePrompter::openFile(const QString&, const QString&, const QString&)
+{
+    return {};
+}
+QStringList ConsolePrompter::openFiles(const QString&, const QString&, const QString&)
+{
+    return {};
+}
+QString ConsolePrompter::saveFile(const QString&, const QString&, const QString&)
+{
+    return {};
+}
 
 // The pauses exist so that a person can read the status line; at the console
 // there is none to read, so the wait only lets events run.
-void ConsolePrompter::wait(double) { QCoreApplication::processEvents(); }
+void ConsolePrompter::wait(double)
+{
+    QCoreApplication::processEvents();
+}
 
 bool ConsolePrompter::presentTextFile(const QString& path)
 {

@@ -8,8 +8,13 @@
 // questions take the default button unless the command line chose Yes or No.
 class ConsolePrompter final : public Prompter
 {
-public:
-    enum class Policy { DefaultButton, Yes, No };
+  public:
+    enum class Policy
+    {
+        DefaultButton,
+        Yes,
+        No
+    };
 
     explicit ConsolePrompter(Policy policy = Policy::DefaultButton, FILE* out = stdout);
 
@@ -26,7 +31,7 @@ public:
 
     int messageCount() const { return m_messages; }
 
-private:
+  private:
     void print(const QString& text);
 
     Policy m_policy;

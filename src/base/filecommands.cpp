@@ -2,7 +2,10 @@
 
 #include <utility>
 
-FileCommandHold::FileCommandHold(FileCommandHold&& other) noexcept : m_lock(std::exchange(other.m_lock, nullptr)) {}
+FileCommandHold::FileCommandHold(FileCommandHold&& other) noexcept
+    : m_lock(std::exchange(other.m_lock, nullptr))
+{
+}
 
 FileCommandHold& FileCommandHold::operator=(FileCommandHold&& other) noexcept
 {
@@ -13,7 +16,10 @@ FileCommandHold& FileCommandHold::operator=(FileCommandHold&& other) noexcept
     return *this;
 }
 
-FileCommandHold::~FileCommandHold() { release(); }
+FileCommandHold::~FileCommandHold()
+{
+    release();
+}
 
 void FileCommandHold::release()
 {

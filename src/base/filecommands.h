@@ -9,7 +9,7 @@ class FileCommands;
 // hold (the lock was taken) holds nothing. Moves, never copies.
 class [[nodiscard]] FileCommandHold final
 {
-public:
+  public:
     FileCommandHold() = default;
     FileCommandHold(FileCommandHold&& other) noexcept;
     FileCommandHold& operator=(FileCommandHold&& other) noexcept;
@@ -22,7 +22,7 @@ public:
     // Ends the hold now rather than at its end of life.
     void release();
 
-private:
+  private:
     friend class FileCommands;
     explicit FileCommandHold(FileCommands* lock) : m_lock(lock) {}
     FileCommands* m_lock = nullptr;
@@ -38,7 +38,7 @@ class FileCommands final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileCommands)
 
-public:
+  public:
     FileCommands() = default;
 
     bool busy() const { return !m_holder.isEmpty(); }
@@ -48,10 +48,10 @@ public:
     // another command or job has it.
     FileCommandHold tryHold(const QString& what);
 
-signals:
+  signals:
     void busyChanged(bool busy);
 
-private:
+  private:
     friend class FileCommandHold;
     void release();
     QString m_holder;

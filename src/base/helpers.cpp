@@ -26,7 +26,10 @@ bool FileOrFolder_Exists(const QString& path)
     return info.exists() && (info.isFile() || info.isDir());
 }
 
-void Wait_Seconds(Prompter& prompter, double seconds) { prompter.wait(seconds); }
+void Wait_Seconds(Prompter& prompter, double seconds)
+{
+    prompter.wait(seconds);
+}
 
 void Wait_RealSeconds(double seconds)
 {

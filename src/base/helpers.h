@@ -40,8 +40,7 @@ void Wait_RealSeconds(double seconds);
 // Only the window's own steps go through here: they run widget code handed in
 // by the window, which can throw (a screen that cannot be reached, memory for a
 // large list). Pelmark's logic throws nothing and is called directly.
-template <typename Step>
-void ViewStep_Attempt(Step&& step)
+template <typename Step> void ViewStep_Attempt(Step&& step)
 {
     try {
         step();

@@ -227,7 +227,9 @@ QList<GradientFiles> Gradients_Build(const QString& cssFolder)
 {
     QList<GradientFiles> rows;
     rows.reserve(kGradientRowCount);
-    const auto path = [&cssFolder](const char* name) -> QString { return cssFolder + QString::fromLatin1(name); };
+    const auto path = [&cssFolder](const char* name) -> QString {
+        return cssFolder + QString::fromLatin1(name);
+    };
     for (const GradientNames& n : kGradientNames) {
         rows.append({path(n.normalBackground), path(n.normalPreview), path(n.softBackground),
                      path(n.softPreview), path(n.reverseBackground), path(n.reversePreview),

@@ -42,7 +42,10 @@ void FoldedNameIndex::add(const QString& name, int index)
 
 ListModel::ListModel(bool sorted, QObject* parent) : QAbstractListModel(parent), m_sorted(sorted) {}
 
-int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int ListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
 
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
@@ -57,9 +60,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
 
 int ListModel::sortedPosition(const QString& text) const
 {
-    const auto it = std::upper_bound(m_items.cbegin(), m_items.cend(), text, [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    const auto it =
+        std::upper_bound(m_items.cbegin(), m_items.cend(), text, [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
     return int(it - m_items.cbegin());
 }
 
@@ -137,8 +141,9 @@ void ListModel::setItems(const QStringList& items)
     m_nameIndex.invalidate();
     m_items = items;
     if (m_sorted)
-        std::stable_sort(m_items.begin(), m_items.end(),
-                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        std::stable_sort(m_items.begin(), m_items.end(), [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
     m_selected = QList<bool>(m_items.size(), false);
     m_listIndex = -1;
     m_topIndex = 0;
@@ -147,7 +152,10 @@ void ListModel::setItems(const QStringList& items)
     emit selectionChanged();
 }
 
-void ListModel::clear() { setItems({}); }
+void ListModel::clear()
+{
+    setItems({});
+}
 
 void ListModel::setSelected(int i, bool selected)
 {
@@ -183,7 +191,10 @@ void ListModel::setSelection(const QList<bool>& selected)
     emit selectionChanged();
 }
 
-int ListModel::selectedCount() const { return int(std::count(m_selected.cbegin(), m_selected.cend(), true)); }
+int ListModel::selectedCount() const
+{
+    return int(std::count(m_selected.cbegin(), m_selected.cend(), true));
+}
 
 QList<int> ListModel::selectedRows() const
 {

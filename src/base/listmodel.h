@@ -13,7 +13,7 @@
 // QString::compare uses with Qt::CaseInsensitive, so a hit here is a match there.
 class FoldedNameIndex final
 {
-public:
+  public:
     // text folded character by character (surrogate pairs as one character).
     static QString fold(const QString& text);
 
@@ -26,7 +26,7 @@ public:
     // The first index recorded for a name whose folded form is folded, or -1.
     int find(const QString& folded) const { return m_first.value(folded, -1); }
 
-private:
+  private:
     QHash<QString, int> m_first;
     bool m_built = false;
 };
@@ -40,8 +40,11 @@ class ListModel : public QAbstractListModel
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ListModel)
 
-public:
-    enum Roles { SelectedRole = Qt::UserRole + 1 };
+  public:
+    enum Roles
+    {
+        SelectedRole = Qt::UserRole + 1
+    };
 
     // A sorted list keeps its entries in order without regard to case, like
     // a sorted list box: addItem puts each new entry in its place.
@@ -87,12 +90,12 @@ public:
     QString backColor() const { return m_backColor; }
     void setBackColor(const QString& colour);
 
-signals:
+  signals:
     void selectionChanged();
     void listIndexChanged(int index);
     void backColorChanged(const QString& colour);
 
-private:
+  private:
     int sortedPosition(const QString& text) const;
 
     bool m_sorted;

@@ -49,7 +49,8 @@ void ImageFileList::refresh()
 const FolderListing& ImageFileList::listingOf(const QString& folder, FolderListing& fresh) const
 {
     const QString clean = QDir::cleanPath(folder);
-    if (m_listingHeld && m_listing.isValid() && m_listing.hasStats() && QDir::cleanPath(m_listing.folder()) == clean)
+    if (m_listingHeld && m_listing.isValid() && m_listing.hasStats() &&
+        QDir::cleanPath(m_listing.folder()) == clean)
         return m_listing;
     fresh = FolderListing(clean);
     return fresh;

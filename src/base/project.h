@@ -60,7 +60,7 @@ class ImageFileList final : public ListModel
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ImageFileList)
 
-public:
+  public:
     explicit ImageFileList(QObject* parent = nullptr);
 
     QString path() const { return m_path; }
@@ -83,10 +83,10 @@ public:
     // listing when it is of that folder, else the folder read now into fresh.
     const FolderListing& listingOf(const QString& folder, FolderListing& fresh) const;
 
-signals:
+  signals:
     void pathChanged(const QString& path);
 
-private:
+  private:
     QString m_path;
     QString m_pattern = QStringLiteral("*.*");
     FolderListing m_listing;

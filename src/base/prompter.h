@@ -12,10 +12,34 @@
 // operation runs the same code whoever sits at the other end.
 class Prompter
 {
-public:
-    enum class Icon { None, Critical, Question, Warning, Information };
-    enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
-    enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+  public:
+    enum class Icon
+    {
+        None,
+        Critical,
+        Question,
+        Warning,
+        Information
+    };
+    enum class Buttons
+    {
+        Ok,
+        OkCancel,
+        AbortRetryIgnore,
+        YesNoCancel,
+        YesNo,
+        RetryCancel
+    };
+    enum class Answer
+    {
+        Ok,
+        Cancel,
+        Abort,
+        Retry,
+        Ignore,
+        Yes,
+        No
+    };
 
     virtual ~Prompter() = default;
 

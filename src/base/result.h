@@ -14,10 +14,9 @@
 //
 //   Result<>        worked or not, and why not (Result<>::success(), ::failure(why))
 //   Result<QString> the same with a value (Result<QString>::success(path))
-template <class T = void>
-class [[nodiscard]] Result
+template <class T = void> class [[nodiscard]] Result
 {
-public:
+  public:
     static Result success(T value)
     {
         Result r;
@@ -50,15 +49,14 @@ public:
     bool ok = true;
     QString reason; // empty when ok
 
-private:
+  private:
     Result() = default;
     std::optional<T> m_value;
 };
 
-template <>
-class [[nodiscard]] Result<void>
+template <> class [[nodiscard]] Result<void>
 {
-public:
+  public:
     static Result success() { return {}; }
     static Result failure(const QString& why) { return {false, why}; }
     // A bool-and-reason pair from the file routines (TextFile_Write and friends).

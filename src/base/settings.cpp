@@ -15,7 +15,8 @@
 namespace {
 
 // How a key's text turns into its AppState member and back.
-enum class Kind {
+enum class Kind
+{
     Path,     // text; the default is a path as earlier versions stored it, mapped to its Linux place
     Text,     // text, stored as it is
     Number,   // whole number, stored as decimal text
@@ -123,7 +124,10 @@ const Setting kOtherSettings[] = {
 
 const std::span<const Setting> kAllTables[] = {kPathSettings, kLayoutSettings, kOtherSettings};
 
-QString keyOf(const Setting& s) { return QString::fromLatin1(s.key); }
+QString keyOf(const Setting& s)
+{
+    return QString::fromLatin1(s.key);
+}
 
 const Setting& settingOf(SettingKey key)
 {
@@ -158,7 +162,10 @@ QString defaultOf(const Setting& s, const QString& legendLeft, const QString& le
     }
 }
 
-int defaultNumber(const Setting& s) { return QString::fromLatin1(s.def).toInt(); }
+int defaultNumber(const Setting& s)
+{
+    return QString::fromLatin1(s.def).toInt();
+}
 
 void readSetting(AppState& app, const Setting& s)
 {
@@ -215,7 +222,10 @@ void writeSetting(AppState& app, const Setting& s)
     }
 }
 
-void writeByKey(AppState& app, SettingKey key) { writeSetting(app, settingOf(key)); }
+void writeByKey(AppState& app, SettingKey key)
+{
+    writeSetting(app, settingOf(key));
+}
 
 // The number at the start of a "px" value, as earlier versions read it for a
 // stored default ("172px" -> 172, "abc" -> 0).
@@ -354,7 +364,10 @@ void Preferences_Store(AppState& app, const QString& documentRoot, const QString
     app.settings.sync();
 }
 
-QString SettingKey_Name(SettingKey key) { return keyOf(settingOf(key)); }
+QString SettingKey_Name(SettingKey key)
+{
+    return keyOf(settingOf(key));
+}
 
 QString Settings_Text(const SettingsStore& store, SettingKey key)
 {
@@ -400,7 +413,8 @@ std::optional<double> UploadStatusPause_Parse(const QString& text)
 
 double UploadStatusPause_Read(const SettingsStore& store)
 {
-    const std::optional<double> pause = UploadStatusPause_Parse(Settings_Text(store, SettingKey::UploadStatusPause));
+    const std::optional<double> pause =
+        UploadStatusPause_Parse(Settings_Text(store, SettingKey::UploadStatusPause));
     return pause ? *pause : QString::fromLatin1(settingOf(SettingKey::UploadStatusPause).def).toDouble();
 }
 
@@ -415,7 +429,11 @@ int UploadConnections_Read(const SettingsStore& store)
 
 QString WindowPlace_Text(const QRect& place)
 {
-    return QStringLiteral("%1,%2,%3,%4").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height());
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(place.left())
+        .arg(place.top())
+        .arg(place.width())
+        .arg(place.height());
 }
 
 QRect WindowPlace_Parse(const QString& text)

@@ -34,8 +34,17 @@ void SettingsStore::write(const QString& key, const QString& value)
     m_settings->setValue(full, value);
 }
 
-bool SettingsStore::contains(const QString& key) const { return m_settings->contains(kSection + key); }
+bool SettingsStore::contains(const QString& key) const
+{
+    return m_settings->contains(kSection + key);
+}
 
-void SettingsStore::sync() { m_settings->sync(); }
+void SettingsStore::sync()
+{
+    m_settings->sync();
+}
 
-QString SettingsStore::fileName() const { return m_settings->fileName(); }
+QString SettingsStore::fileName() const
+{
+    return m_settings->fileName();
+}

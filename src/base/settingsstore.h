@@ -10,7 +10,7 @@ class SettingsStore final
 {
     Q_DISABLE_COPY_MOVE(SettingsStore)
 
-public:
+  public:
     SettingsStore();
     ~SettingsStore();
 
@@ -21,6 +21,6 @@ public:
     void sync();
     QString fileName() const;
 
-private:
+  private:
     QSettings* m_settings;
 };

@@ -1,5 +1,6 @@
-#include "app/appstate.h"
 #include "base/statecolours.h"
+
+#include "app/appstate.h"
 
 void Slideshow_SetState(AppState& app, SlideshowState state)
 {

@@ -46,9 +46,10 @@ void Slideshow_SetState(AppState& app, SlideshowState state);
 
 // The main window's legend box back colour for what the box shows.
 namespace LegendBoxColour {
-inline const QString Idle = QStringLiteral("#F0F0F0");      // no legend (or an image without one)
-inline const QString InShow = QStringLiteral("#CFE2F9");    // the legend of an image in the slideshow
-inline const QString NotInShow = QStringLiteral("#FF8B8B"); // the legend of an image the slideshow does not use
+inline const QString Idle = QStringLiteral("#F0F0F0");   // no legend (or an image without one)
+inline const QString InShow = QStringLiteral("#CFE2F9"); // the legend of an image in the slideshow
+inline const QString NotInShow =
+    QStringLiteral("#FF8B8B"); // the legend of an image the slideshow does not use
 } // namespace LegendBoxColour
 
 QString LegendBoxColour_Of(LegendBoxState state);

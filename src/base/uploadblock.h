@@ -13,7 +13,7 @@ class UploadBlock final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UploadBlock)
 
-public:
+  public:
     explicit UploadBlock(AppState& app);
 
     // Blocks uploads and starts the minute timer.
@@ -25,11 +25,11 @@ public:
     // One timer tick: the third one ends the block.
     void tick();
 
-signals:
+  signals:
     void ticked(int count);
     void freed();
 
-private:
+  private:
     AppState& m_app;
     QTimer m_timer;
     int m_ticks = 0;

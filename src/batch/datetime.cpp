@@ -212,7 +212,8 @@ Result<> File_SetDateTime(const QString& path, const QString& text)
 {
     const std::optional<QDateTime> when = DateTime_Parse(text);
     if (!when)
-        return Result<>::failure(QStringLiteral("the date and time \"") + text + QStringLiteral("\" cannot be read"));
+        return Result<>::failure(QStringLiteral("the date and time \"") + text +
+                                 QStringLiteral("\" cannot be read"));
     return File_SetModified(path, *when);
 }
 
@@ -269,8 +270,8 @@ int DateTime_Action(AppState& app, const QString& date, const QString& time, Sta
         if (result.ok)
             ++stamped;
         else
-            failures.append(name +
-                            (result.reason.isEmpty() ? QString() : QString(QStringLiteral(": ") + result.reason)));
+            failures.append(
+                name + (result.reason.isEmpty() ? QString() : QString(QStringLiteral(": ") + result.reason)));
     }
 
     if (failures.isEmpty()) {

@@ -1,10 +1,10 @@
 #include "batch/filenames.h"
 
 #include "app/appstate.h"
+#include "base/project.h"
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
-#include "base/project.h"
 #include "platform/textfile.h"
 
 #include <QDir>

@@ -16,7 +16,6 @@
 #include <QSet>
 
 #include <optional>
-
 #include <unistd.h>
 
 namespace {
@@ -207,7 +206,8 @@ class JournalWriter
         for (const RenamePair& pair : plan)
             bytes += "p\t" + Journal_Encode(pair.oldName).toLatin1() + '\t' +
                      Journal_Encode(pair.newName).toLatin1() + '\n';
-        m_ok = m_ok && m_file.write(bytes) == bytes.size() && m_file.flush() && ::fdatasync(m_file.handle()) == 0;
+        m_ok = m_ok && m_file.write(bytes) == bytes.size() && m_file.flush() &&
+               ::fdatasync(m_file.handle()) == 0;
         if (!m_ok)
             m_app.batch.UndoJournalFailed = true;
         return m_ok;
@@ -539,8 +539,8 @@ void SelectedFiles_Rename(AppState& app, TitleEditResult& result, const QString&
             break;
         }
         if (planned.takenByOther(*target, name)) {
-            refusal = QStringLiteral("The file ") + name + QStringLiteral(" cannot be renamed to ") + *target +
-                      QStringLiteral(": a file of that name already exists.");
+            refusal = QStringLiteral("The file ") + name + QStringLiteral(" cannot be renamed to ") +
+                      *target + QStringLiteral(": a file of that name already exists.");
             break;
         }
         planned.renamed(name, *target);
@@ -602,7 +602,8 @@ TitleEditResult FileTitles_Add(AppState& app, TitleSide side, const QString& tex
             if (side == TitleSide::Left)
                 return counter ? QString(piece + u'_' + name) : QString(piece + name);
             const TitleParts parts = Title_Split(name);
-            return Title_Join(counter ? QString(parts.title + u'_' + piece) : QString(parts.title + piece), parts);
+            return Title_Join(counter ? QString(parts.title + u'_' + piece) : QString(parts.title + piece),
+                              parts);
         });
     AddRemove_Finish(app, !result.failed);
     return result;

@@ -3,13 +3,12 @@
 // their pop-up entries, the separator and colour buttons and the audio
 // playback. The work is done in src/batch; these handlers show it.
 
-#include "app/frmMain.h"
-
 #include "app/appstate.h"
-#include "base/helpers.h"
+#include "app/frmMain.h"
 #include "app/guilook.h"
 #include "app/mainwindowstate.h"
 #include "app/navigation.h"
+#include "base/helpers.h"
 #include "base/prompter.h"
 #include "batch/datetime.h"
 #include "batch/filetitles.h"
@@ -82,9 +81,9 @@ void frmMain::buildBatchControls()
         {2, 5090, "Undo", " Undo batch changes (max 10 operations) "},
     };
     for (const ActionButton& a : actions) {
-        m_cmdAction[a.index] =
-            Button_Make(m_panelBatch, Control_IndexedName("cmdAction", a.index), QString::fromLatin1(a.caption),
-                        QString::fromLatin1(a.tip), kGrey, twipsRect(a.left, 780, 710, 330));
+        m_cmdAction[a.index] = Button_Make(m_panelBatch, Control_IndexedName("cmdAction", a.index),
+                                           QString::fromLatin1(a.caption), QString::fromLatin1(a.tip), kGrey,
+                                           twipsRect(a.left, 780, 710, 330));
         connect(m_cmdAction[a.index], &QPushButton::clicked, this,
                 [this, i = a.index] { cmdAction_Click(i); });
     }

@@ -1,14 +1,14 @@
 #include "batch/imagefiles.h"
-#include "platform/imagetypes.h"
 
 #include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "batch/filenames.h"
 #include "platform/fileops.h"
+#include "platform/imagetypes.h"
 #include "platform/paths.h"
-#include "slideshow/javalist.h"
 #include "platform/textfile.h"
+#include "slideshow/javalist.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -171,7 +171,8 @@ int ImageFiles_AddFrom(AppState& app, const QStringList& chosen)
         return 0;
     const QString target = Paths_WithSlash(app.File1.path());
     // The next import starts where this one found its files.
-    Settings_SetText(app.settings, SettingKey::ImportNewImageFilesFolder, QFileInfo(chosen.first()).absolutePath());
+    Settings_SetText(app.settings, SettingKey::ImportNewImageFilesFolder,
+                     QFileInfo(chosen.first()).absolutePath());
 
     QStringList failed;
     for (const QString& source : chosen) {

@@ -1,8 +1,8 @@
 #include "batch/separator.h"
 
 #include "app/appstate.h"
-#include "base/settings.h"
 #include "base/prompter.h"
+#include "base/settings.h"
 #include "batch/filenames.h"
 #include "batch/imagefiles.h"
 #include "platform/fileops.h"
@@ -193,4 +193,3 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
     batch.SeparatorToolRunning = false;
     return outcome;
 }
-

@@ -3,9 +3,9 @@
 #include "app/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
+#include "base/helpers.h"
 #include "colours/colours.h"
 #include "platform/launcher.h"
-#include "base/helpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -105,8 +105,9 @@ void frmColor::buildRows()
         {"Web Value", kPanelLeft + 4500, " Click to Copy value to Clipboard and 'Enter Value' Field "},
     };
     for (int i = 0; i < 4; ++i) {
-        m_lblColorTitel[i] = Label_Make(this, Control_IndexedName("lblColorTitel", i), QString::fromLatin1(titles[i].text),
-                                       twipsRect(titles[i].left, 90, i == 0 ? kSampleWidth : 2400, 270));
+        m_lblColorTitel[i] =
+            Label_Make(this, Control_IndexedName("lblColorTitel", i), QString::fromLatin1(titles[i].text),
+                       twipsRect(titles[i].left, 90, i == 0 ? kSampleWidth : 2400, 270));
         m_lblColorTitel[i]->setFont(bold);
         m_lblColorTitel[i]->setToolTip(QString::fromLatin1(titles[i].tip));
     }
@@ -122,7 +123,7 @@ void frmColor::buildRows()
         const ColourRow& row = table.at(i);
         const int top = kRowTop + i * kRowStep;
         QLabel* sample = Label_Make(this, Control_IndexedName("lblColors", i), QString(),
-                                   twipsRect(kSampleLeft, top, kSampleWidth, kSampleHeight));
+                                    twipsRect(kSampleLeft, top, kSampleWidth, kSampleHeight));
         sample->setToolTip(QStringLiteral(" Click: Set Foreground,  Shift-Click: Set Background"));
         sample->setFrameStyle(QFrame::Box | QFrame::Plain);
         setColours(sample, QString(), Colour_FromBgr(row.sampleBgr));
@@ -131,12 +132,12 @@ void frmColor::buildRows()
 
         // The rows inside the panel, at the height of their samples.
         const int inPanel = top - (kRowTop - 60) + 45;
-        QLabel* name =
-            Label_Make(m_PanelColor, Control_IndexedName("lblColorName", i), row.name, twipsRect(120, inPanel, 2450, 300));
+        QLabel* name = Label_Make(m_PanelColor, Control_IndexedName("lblColorName", i), row.name,
+                                  twipsRect(120, inPanel, 2450, 300));
         QLabel* program = Label_Make(m_PanelColor, Control_IndexedName("lblColorVB", i), row.programValue,
-                                    twipsRect(2640, inPanel, 1800, 300));
+                                     twipsRect(2640, inPanel, 1800, 300));
         QLabel* web = Label_Make(m_PanelColor, Control_IndexedName("lblColorWEB", i), row.webValue,
-                                twipsRect(4500, inPanel, 1200, 300));
+                                 twipsRect(4500, inPanel, 1200, 300));
         for (QLabel* label : {name, program, web})
             label->setFont(console);
         for (QLabel* label : {program, web}) {
@@ -156,11 +157,11 @@ void frmColor::buildConverter()
     const int line = 360;
     m_lblConversionTitle =
         Label_Make(this, QStringLiteral("lblConversionTitle"), QStringLiteral("Convert Web & VB Codes :"),
-                  twipsRect(120, top + 60, 3000, 270));
+                   twipsRect(120, top + 60, 3000, 270));
     m_lblConversionTitle->setFont(Font_Of(QStringLiteral("Arial"), 8.25, true));
 
     m_LabellblEnter = Label_Make(this, QStringLiteral("LabellblEnter"), QStringLiteral("Enter Value:"),
-                                twipsRect(120, top + line + 90, 1050, 270));
+                                 twipsRect(120, top + line + 90, 1050, 270));
     m_txtConvertHeXColorValues = new QLineEdit(this);
     m_txtConvertHeXColorValues->setObjectName(QStringLiteral("txtConvertHeXColorValues"));
     m_txtConvertHeXColorValues->setGeometry(twipsRect(1200, top + line + 30, 1200, 360));
@@ -186,11 +187,11 @@ void frmColor::buildConverter()
     const char* captions[4] = {"Web Value = ", "VB Value = ", "VB Name = ", "Clipboard = "};
     for (int i = 0; i < 4; ++i) {
         const int y = top + 60 + i * line;
-        m_lbnConversion[i] = Label_Make(this, Control_IndexedName("lbnConversion", i), QString::fromLatin1(captions[i]),
-                                       twipsRect(3600, y, 1200, 300));
+        m_lbnConversion[i] = Label_Make(this, Control_IndexedName("lbnConversion", i),
+                                        QString::fromLatin1(captions[i]), twipsRect(3600, y, 1200, 300));
         m_lbnConversion[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_lblConvertValue[i] = Label_Make(this, Control_IndexedName("lblConvertValue", i), QStringLiteral("?"),
-                                         twipsRect(4860, y, 1800, 300));
+        m_lblConvertValue[i] = Label_Make(this, Control_IndexedName("lblConvertValue", i),
+                                          QStringLiteral("?"), twipsRect(4860, y, 1800, 300));
         m_lblConvertValue[i]->setFont(Font_Console(9));
         m_lblConvertValue[i]->installEventFilter(this);
     }
@@ -203,11 +204,11 @@ void frmColor::buildConverter()
     const char* selected[2] = {"ForeColor = ", "BackColor = "};
     for (int i = 0; i < 2; ++i) {
         const int y = top + 60 + i * line;
-        m_lblSelColor[i] = Label_Make(this, Control_IndexedName("lblSelColor", i), QString::fromLatin1(selected[i]),
-                                     twipsRect(6780, y, 1050, 300));
+        m_lblSelColor[i] = Label_Make(this, Control_IndexedName("lblSelColor", i),
+                                      QString::fromLatin1(selected[i]), twipsRect(6780, y, 1050, 300));
         m_lblSelColor[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_lblColorValue[i] =
-            Label_Make(this, Control_IndexedName("lblColorValue", i), QString(), twipsRect(7860, y, 2100, 300));
+        m_lblColorValue[i] = Label_Make(this, Control_IndexedName("lblColorValue", i), QString(),
+                                        twipsRect(7860, y, 2100, 300));
         m_lblColorValue[i]->setFont(Font_Of(QStringLiteral("Arial"), 8.25, true));
     }
 

@@ -3,16 +3,15 @@
 // file list, the pop-up entries "Show ThumbNails..." and "Hide ThumbNails...",
 // and the window side of the thumbnail grid.
 
-#include "app/frmMain.h"
-
 #include "app/appstate.h"
-#include "base/helpers.h"
+#include "app/frmMain.h"
 #include "app/guilook.h"
-#include "legends/frmImg.h"
-#include "legends/legendmain.h"
+#include "base/helpers.h"
 #include "images/frmThumbnails.h"
 #include "images/guithumbnails.h"
 #include "images/thumbnailgrid.h"
+#include "legends/frmImg.h"
+#include "legends/legendmain.h"
 #include "slideshow/javalist.h"
 
 #include <QAction>
@@ -70,7 +69,8 @@ void frmMain::buildImageControls()
                 const QRect place = twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
                 // Every thumbnail stands in the one grid window, which scrolls.
                 QWidget* plane = frmThumbnails::Of(m_app, this)->prepare();
-                frmImg* window = frmImg::Thumbnail(m_app, entry.Position, entry.FileName, place.topLeft(), plane);
+                frmImg* window =
+                    frmImg::Thumbnail(m_app, entry.Position, entry.FileName, place.topLeft(), plane);
                 window->setProperty("Tag", QString::number(entry.Position));
                 window->setNotInSlideshow(!entry.InSlideshow);
                 if (!image.isNull())

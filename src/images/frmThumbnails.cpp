@@ -1,8 +1,8 @@
 #include "images/frmThumbnails.h"
 
+#include "app/appstate.h"
 #include "app/guilook.h"
 #include "app/guistretch.h"
-#include "app/appstate.h"
 #include "base/thumbnailstate.h"
 #include "images/thumbnailgrid.h"
 
@@ -33,8 +33,7 @@ QSize frameAllowance()
 
 } // namespace
 
-frmThumbnails::frmThumbnails(AppState& app, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window), m_app(app)
+frmThumbnails::frmThumbnails(AppState& app, QWidget* mainWindow) : QWidget(mainWindow, Qt::Window), m_app(app)
 {
     setObjectName(QStringLiteral("frmThumbnails"));
     setWindowTitle(QStringLiteral("Thumbnails"));
@@ -86,7 +85,8 @@ QWidget* frmThumbnails::prepare()
         right = std::max(right, p.Left + kThumbnailCellWidth);
         bottom = std::max(bottom, p.Top + kThumbnailCellHeight);
     }
-    const QSize plane(std::max(tw(right), tw(kThumbnailCellWidth)), std::max(tw(bottom), tw(kThumbnailCellHeight)));
+    const QSize plane(std::max(tw(right), tw(kThumbnailCellWidth)),
+                      std::max(tw(bottom), tw(kThumbnailCellHeight)));
     m_plane->resize(plane);
     if (!m_placed) {
         // First shown as large as the grid (with room for a scroll bar), up

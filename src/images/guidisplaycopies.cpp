@@ -135,7 +135,8 @@ DisplayCopyOutcome GuiDisplayCopyMaker::make(const DisplayCopyJob& job) const
         out.reason = QStringLiteral("not a readable picture: ") + out.reason;
         return out;
     case JpegDecodeOutcome::Done:
-        out.original = Orientation_IsTurned(decoded.orientation) ? decoded.stored.transposed() : decoded.stored;
+        out.original =
+            Orientation_IsTurned(decoded.orientation) ? decoded.stored.transposed() : decoded.stored;
         break;
     case JpegDecodeOutcome::NotJpeg:
         image = Image_ReadWithQt(bytes, &out.reason);
@@ -146,7 +147,8 @@ DisplayCopyOutcome GuiDisplayCopyMaker::make(const DisplayCopyJob& job) const
     }
     // Sizes as the visitor sees the picture.
     const QSize small = Size_FitWithin(out.original, job.displayBox);
-    const bool needLarge = out.original.width() > job.displayBox.width() || out.original.height() > job.displayBox.height();
+    const bool needLarge =
+        out.original.width() > job.displayBox.width() || out.original.height() > job.displayBox.height();
     const QSize largest = needLarge ? Size_FitWithin(out.original, large) : small;
     if (!decoded.image.isNull()) {
         const bool turned = Orientation_IsTurned(decoded.orientation);

@@ -10,7 +10,7 @@
 // installed, each file replaced only once it is complete.
 class GuiDisplayCopyMaker final : public DisplayCopyMaker
 {
-public:
+  public:
     using DisplayCopyMaker::DisplayCopyMaker;
     DisplayCopyOutcome make(const DisplayCopyJob& job) const override;
     bool makesWebp() const override;

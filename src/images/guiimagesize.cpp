@@ -18,7 +18,8 @@ QSize Size_AsShown(const QString& path, const QSize& stored)
     file.close();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? stored.transposed() : stored;
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? stored.transposed()
+                                                                                     : stored;
 }
 
 } // namespace

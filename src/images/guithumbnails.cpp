@@ -1,8 +1,8 @@
 #include "images/guithumbnails.h"
-#include "images/frmThumbnails.h"
 
 #include "app/appstate.h"
 #include "app/guilook.h"
+#include "images/frmThumbnails.h"
 #include "images/guijpeg.h"
 
 #include <QBuffer>
@@ -56,8 +56,8 @@ QImage ThumbnailCache_Read(const QString& imagePath)
     // and is then no thumbnail but one to make again.
     static const QByteArray kEnd("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
     QFile cached(ThumbnailCache_Path(imagePath));
-    if (!cached.open(QIODevice::ReadOnly) || cached.size() < kEnd.size() || !cached.seek(cached.size() - kEnd.size()) ||
-        cached.read(kEnd.size()) != kEnd || !cached.seek(0))
+    if (!cached.open(QIODevice::ReadOnly) || cached.size() < kEnd.size() ||
+        !cached.seek(cached.size() - kEnd.size()) || cached.read(kEnd.size()) != kEnd || !cached.seek(0))
         return {};
     QImageReader reader(&cached, "png");
     // The keys are read with the picture: the reader's own text look-up
@@ -90,9 +90,10 @@ QImage Thumbnail_Decode(const QString& imagePath, QString* reason)
             const bool turned = Orientation_IsTurned(decoded.orientation);
             const QSize upright = Size_FitWithin(turned ? decoded.stored.transposed() : decoded.stored, edge);
             const QSize size = turned ? upright.transposed() : upright;
-            const QImage scaled = decoded.image.size() == size
-                                      ? decoded.image
-                                      : decoded.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage scaled =
+                decoded.image.size() == size
+                    ? decoded.image
+                    : decoded.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             return Image_Upright(scaled, decoded.orientation);
         }
         case JpegDecodeOutcome::Unreadable:

@@ -1,7 +1,7 @@
 #include "images/imagescan.h"
-#include "platform/imagetypes.h"
 
 #include "images/imageinfo.h"
+#include "platform/imagetypes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,7 +13,6 @@
 #include <QThread>
 
 #include <algorithm>
-
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -53,7 +52,9 @@ QList<ListedEntry> Folder_Entries(const QString& folder)
         ListedEntry e;
         e.name = QFile::decodeName(raw);
         if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
-            struct stat st{};
+            struct stat st
+            {
+            };
             if (::fstatat(fd, raw, &st, 0) == 0) {
                 e.isDir = S_ISDIR(st.st_mode);
                 e.isFile = S_ISREG(st.st_mode);
@@ -116,7 +117,8 @@ QStringList ImageRow_Texts(const ImageRow& row)
             QString::number(row.Height) + u' '};
 }
 
-bool ImageSizeReader::readSizeAndLength(const QString& path, QSize* size, qint64* bytes, QString* reason) const
+bool ImageSizeReader::readSizeAndLength(const QString& path, QSize* size, qint64* bytes,
+                                        QString* reason) const
 {
     if (!readSize(path, size, reason))
         return false;

@@ -4,10 +4,10 @@
 #include "base/prompter.h"
 #include "base/session.h"
 #include "platform/fileops.h"
+#include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
-#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,28 +1,26 @@
 #include "layout/frmPHP.h"
 
 #include "app/appstate.h"
-#include "app/guistretch.h"
 #include "app/frmPref.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
+#include "app/guistretch.h"
+#include "base/helpers.h"
+#include "base/layoutpreview.h"
 #include "base/prompter.h"
 #include "images/frmImageInfo.h"
 #include "layout/guilayoutpreview.h"
 #include "layout/layouteditor.h"
-#include "base/layoutpreview.h"
 #include "preview/preview.h"
-#include "base/helpers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QStyle>
-#include <QFontMetrics>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QUrl>
@@ -167,7 +166,8 @@ class ChoiceBox final : public QComboBox
         QStyleOptionComboBox option;
         initStyleOption(&option);
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
         option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
         painter.drawControl(QStyle::CE_ComboBoxLabel, option);
     }
@@ -496,7 +496,8 @@ void frmPHP::refresh()
             int widest = 0;
             for (const QString& row : rows)
                 widest = std::max(widest, metrics.horizontalAdvance(row));
-            combo->view()->setMinimumWidth(widest + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24);
+            combo->view()->setMinimumWidth(widest + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                           24);
         }
         if (combo->currentIndex() != model.selected[i]) {
             const QSignalBlocker block(combo);

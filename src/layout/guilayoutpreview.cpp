@@ -84,7 +84,7 @@ void LayoutPreviewWidget::refresh()
         setPixmap(look.gradientImage.isEmpty() ? QPixmap() : QPixmap(look.gradientImage));
     }
     Label_SetStyleColour(m_lblLegend, look.legendColour,
-                    QStringLiteral(" background-color: white; border: 1px solid #808080;"));
+                         QStringLiteral(" background-color: white; border: 1px solid #808080;"));
     m_lblLegend->setFont(Font_Of(QStringLiteral("Tahoma"), look.legendFontPoints));
     m_lblLegend->setGeometry(twipsRect(40, 30, look.legendWidth, look.legendHeight));
     m_lblNumColumns->setText(look.columnsText);

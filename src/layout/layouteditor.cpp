@@ -1,9 +1,9 @@
 #include "layout/layouteditor.h"
 
 #include "app/appstate.h"
+#include "base/layoutpreview.h"
 #include "base/prompter.h"
 #include "base/settings.h"
-#include "base/layoutpreview.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -116,7 +116,8 @@ const TextChoice kTextChoices[] = {
     {LayoutList::LegendFontSize, SettingKey::LegendFontSizeValue, &SlideshowLayout::LegendFontSizeValue},
     {LayoutList::LegendColor, SettingKey::LegendColorHexValue, &SlideshowLayout::LegendColorHexValue},
     {LayoutList::TitleColor, SettingKey::TitleColorHexValue, &SlideshowLayout::TitleColorHexValue},
-    {LayoutList::NavigationColor, SettingKey::NavigationColorHexValue, &SlideshowLayout::NavigationColorHexValue},
+    {LayoutList::NavigationColor, SettingKey::NavigationColorHexValue,
+     &SlideshowLayout::NavigationColorHexValue},
 };
 
 // How ComboBoxes_Update finds a list's row from a text of the layout state, in
@@ -159,7 +160,8 @@ void List_Show(AppState& app, LayoutList list, int row)
 
 // What a protected page's include needs beside it before the page is really
 // closed to strangers: without login.txt PHP only warns and shows the page.
-const QString kNotInForce = QStringLiteral(" Not protected until the login files are installed (DoubleClick to change)");
+const QString kNotInForce =
+    QStringLiteral(" Not protected until the login files are installed (DoubleClick to change)");
 const QString kNotInForceColour = QStringLiteral("#C00000");
 const char* const kLoginFiles[] = {"login.txt", "login_config.php", "login.php"};
 
@@ -187,24 +189,24 @@ void LoginFiles_Offer(AppState& app)
     const QString folder = LoginFiles_Folder(app);
     const Prompter::Answer answer = app.prompter.message(
         Prompter::Icon::Warning, Prompter::Buttons::YesNo, 1, QStringLiteral(" LOGIN FILES MISSING !"),
-        QStringLiteral("The page now includes the login file, but there is no login.txt in     ") + kCrLf + kCrLf +
-            folder + kCrLf + kCrLf +
-            QStringLiteral("so the page is NOT protected yet: anyone can still open it.     ") + kCrLf + kCrLf +
-            QStringLiteral("Install Pelmark's sample login files there now?     "));
+        QStringLiteral("The page now includes the login file, but there is no login.txt in     ") + kCrLf +
+            kCrLf + folder + kCrLf + kCrLf +
+            QStringLiteral("so the page is NOT protected yet: anyone can still open it.     ") + kCrLf +
+            kCrLf + QStringLiteral("Install Pelmark's sample login files there now?     "));
     if (answer != Prompter::Answer::Yes)
         return;
     QString error;
     if (!LoginFiles_Install(app, &error)) {
         app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" LOGIN FILES NOT INSTALLED !"),
-                            QStringLiteral("The sample login files could not be installed:     ") + kCrLf + kCrLf +
-                                error);
+                            QStringLiteral("The sample login files could not be installed:     ") + kCrLf +
+                                kCrLf + error);
         return;
     }
     app.prompter.inform(
         Prompter::Icon::Information, QStringLiteral(" LOGIN FILES INSTALLED"),
         QStringLiteral("The sample login files are now in     ") + kCrLf + kCrLf + folder + kCrLf + kCrLf +
-            QStringLiteral("No password is set yet, so the login lets nobody in. To set one, run     ") + kCrLf +
-            kCrLf + QStringLiteral("    php login.php") + kCrLf + kCrLf +
+            QStringLiteral("No password is set yet, so the login lets nobody in. To set one, run     ") +
+            kCrLf + kCrLf + QStringLiteral("    php login.php") + kCrLf + kCrLf +
             QStringLiteral("in that folder on your own computer. Then upload login.txt and     ") + kCrLf +
             QStringLiteral("login_config.php to the same place on the web server.     "));
 }

@@ -22,11 +22,11 @@ enum class PreviewPlace
 
 enum class PreviewElement
 {
-    Picture,     // the gradient picture the other elements lie on
+    Picture, // the gradient picture the other elements lie on
     Legend,
-    Columns,     // one bar per thumbnail column
-    Auto,        // the Auto/Stop caption
-    Interval,    // the seconds per slide
+    Columns,  // one bar per thumbnail column
+    Auto,     // the Auto/Stop caption
+    Interval, // the seconds per slide
     SubTitle,
     HeightStrip, // transparent strip along the right edge: the largest image height
     WidthStrip,  // transparent strip along the bottom edge: the largest image width

@@ -3,12 +3,12 @@
 #include "app/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
+#include "base/statecolours.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
-#include "base/statecolours.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,23 +4,23 @@
 #include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/navigation.h"
+#include "base/helpers.h"
 #include "base/prompter.h"
+#include "base/statecolours.h"
 #include "images/thumbnailgrid.h"
 #include "legends/guilegendlook.h"
 #include "legends/guipicture.h"
 #include "legends/legendeditor.h"
 #include "legends/legendmain.h"
 #include "legends/legendtext.h"
+#include "platform/textfile.h"
 #include "preview/frmWeb.h"
 #include "preview/preview.h"
 #include "slideshow/legendcodec.h"
-#include "platform/textfile.h"
-#include "base/helpers.h"
-#include "base/statecolours.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -117,7 +117,8 @@ frmImg::frmImg(AppState& app, SingleImageUse use, const QString& fileName)
     if (!app.Thumbnails.findChild<QObject*>(closerName, Qt::FindDirectChildrenOnly)) {
         auto* closer = new QObject(&app.Thumbnails);
         closer->setObjectName(closerName);
-        connect(&app.Thumbnails, &ThumbnailGrid::clearRequested, closer, [] { SingleImageWindows_CloseAll(); });
+        connect(&app.Thumbnails, &ThumbnailGrid::clearRequested, closer,
+                [] { SingleImageWindows_CloseAll(); });
     }
     setWindowTitle(fileName);
     Widget_SetBackground(this, QStringLiteral("#E0E0E0"));
@@ -190,8 +191,8 @@ void frmImg::buildControls()
     for (int i = 0; i < 13; ++i) {
         const ButtonPlace& p = kPlaces[i];
         m_cmdAction[i] =
-            LegendButton_Make(this, Control_IndexedName("cmdAction", i), QString::fromUtf8(kActions[i].caption),
-                              QString::fromUtf8(kActions[i].tip),
+            LegendButton_Make(this, Control_IndexedName("cmdAction", i),
+                              QString::fromUtf8(kActions[i].caption), QString::fromUtf8(kActions[i].tip),
                               i <= 8 ? QStringLiteral("#CED8FD") : QStringLiteral("#D8FAFA"),
                               QRect(p.left, kRowTop[p.row], p.width, 22));
         m_cmdAction[i]->setFont(Font_Of(QStringLiteral("Tahoma"), 8.25));

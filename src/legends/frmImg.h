@@ -82,7 +82,7 @@ class frmImg final : public QWidget
     bool m_legendEdited = false;
     bool m_notInSlideshow = false;
     bool m_closed = false;
-    QRect m_gridPlace; // a thumbnail's place in the grid
+    QRect m_gridPlace;         // a thumbnail's place in the grid
     QPointer<QWidget> m_plane; // the grid window's plane a thumbnail stands on
     QPointer<frmWeb> m_web;
 

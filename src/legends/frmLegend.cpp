@@ -4,14 +4,14 @@
 #include "app/guidesktop.h"
 #include "app/guilook.h"
 #include "app/guistretch.h"
-#include "base/settings.h"
+#include "base/helpers.h"
 #include "base/prompter.h"
-#include "legends/frmImg.h"
+#include "base/settings.h"
 #include "images/thumbnailgrid.h"
+#include "legends/frmImg.h"
 #include "legends/guilegendlook.h"
 #include "legends/legendeditor.h"
 #include "legends/legendtext.h"
-#include "base/helpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -103,8 +103,8 @@ frmLegend::frmLegend(AppState& app, QWidget* parent)
     m_lblFontSizeValue->setText(m_editor->fontSizeText());
     m_lblWidthValue->setText(m_editor->widthText());
 
-    Window_PlaceOnScreen(this, WindowPlace_Parse(Settings_Text(m_app.settings, SettingKey::LegendEditorPlace)),
-                         design);
+    Window_PlaceOnScreen(
+        this, WindowPlace_Parse(Settings_Text(m_app.settings, SettingKey::LegendEditorPlace)), design);
     Window_FollowDesktop(this);
 }
 
@@ -161,10 +161,11 @@ void frmLegend::buildControls()
     const QFont buttonFont = Font_Of(QStringLiteral("Tahoma"), 8.25);
     for (int i = 0; i < 11; ++i) {
         const EditButton& b = kEditButtons[i];
-        m_cmdEdit[i] = LegendButton_Make(this, Control_IndexedName("cmdEdit", i), QString::fromUtf8(b.caption),
-                                         QString::fromUtf8(b.tip), QString::fromLatin1(b.colour),
-                                         QRect(kColumnLeft[b.column], kTop + b.row * kRowStep,
-                                               b.column == 3 ? 104 : kButtonWidth, kButtonHeight));
+        m_cmdEdit[i] =
+            LegendButton_Make(this, Control_IndexedName("cmdEdit", i), QString::fromUtf8(b.caption),
+                              QString::fromUtf8(b.tip), QString::fromLatin1(b.colour),
+                              QRect(kColumnLeft[b.column], kTop + b.row * kRowStep,
+                                    b.column == 3 ? 104 : kButtonWidth, kButtonHeight));
         m_cmdEdit[i]->setFont(buttonFont);
         connect(m_cmdEdit[i], &QPushButton::clicked, this, [this, i] { editButton(i); });
     }
@@ -192,8 +193,9 @@ void frmLegend::buildControls()
         {3, "Exit", "", QRect(right, kTop + kRowStep, 120, kButtonHeight)},
     };
     for (const auto& a : actions) {
-        auto* button = LegendButton_Make(this, Control_IndexedName("cmdAction", a.index), QString::fromUtf8(a.caption),
-                                         QString::fromUtf8(a.tip), QStringLiteral("#FFFFE5"), a.place);
+        auto* button =
+            LegendButton_Make(this, Control_IndexedName("cmdAction", a.index), QString::fromUtf8(a.caption),
+                              QString::fromUtf8(a.tip), QStringLiteral("#FFFFE5"), a.place);
         button->setFont(buttonFont);
         m_cmdAction[a.index] = button;
         connect(button, &QPushButton::clicked, this, [this, i = a.index] { actionButton(i); });

@@ -1,11 +1,10 @@
 // The main window's export and print entries: frmMain members kept apart from
 // frmMain.cpp, so the menus of this subsystem live with its operations.
-#include "app/frmMain.h"
-
 #include "app/appstate.h"
+#include "app/frmMain.h"
+#include "base/helpers.h"
 #include "batch/guiprintlist.h"
 #include "legends/fileexport.h"
-#include "base/helpers.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,20 +3,19 @@
 // Images" and "Show Legends" and the pop-up entries that reach them. Members
 // of frmMain, kept apart from the window's own file.
 
-#include "app/frmMain.h"
-
 #include "app/appstate.h"
+#include "app/frmMain.h"
 #include "app/guilook.h"
 #include "app/navigation.h"
-#include "legends/frmImg.h"
+#include "base/helpers.h"
 #include "images/thumbnailgrid.h"
+#include "legends/frmImg.h"
 #include "legends/frmLegend.h"
 #include "legends/guilegendlook.h"
 #include "legends/legendmain.h"
 #include "legends/legendtext.h"
 #include "slideshow/frmInsertOptions.h"
 #include "slideshow/insertfiles.h"
-#include "base/helpers.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -3,10 +3,10 @@
 #include "app/appstate.h"
 #include "base/prompter.h"
 #include "legends/legendtext.h"
+#include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
-#include "platform/textfile.h"
 
 #include <algorithm>
 

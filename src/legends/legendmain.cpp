@@ -1,14 +1,14 @@
 #include "legends/legendmain.h"
-#include "platform/imagetypes.h"
 
 #include "app/appstate.h"
 #include "base/prompter.h"
+#include "base/statecolours.h"
 #include "legends/legendtext.h"
+#include "platform/imagetypes.h"
+#include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
-#include "platform/textfile.h"
-#include "base/statecolours.h"
 
 #include <QFileInfo>
 

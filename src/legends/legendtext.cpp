@@ -1,4 +1,5 @@
 #include "legends/legendtext.h"
+
 #include "platform/textfile.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
+
+#include <optional>
 
 // The text work behind the legend boxes of the legend editor, the single
 // image window and the main window: the formatting buttons, the box's own

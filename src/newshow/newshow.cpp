@@ -1,27 +1,26 @@
 #include "newshow/newshow.h"
-#include "platform/imagetypes.h"
-#include "base/settings.h"
-#include "base/statecolours.h"
 
 #include "base/prompter.h"
+#include "base/settings.h"
+#include "base/statecolours.h"
 #include "batch/filenames.h"
 #include "platform/fileops.h"
+#include "platform/imagetypes.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/systemfiles.h"
 #include "slideshow/save.h"
+#include "slideshow/systemfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -357,15 +356,17 @@ bool NewSlideshow_ImportImages(AppState& app, NewSlideshowState& state)
     if (state.TargetFolder.isEmpty() || !QFileInfo(state.TargetFolder).isDir())
         return false;
 
-    const QString startFolder = Settings_TextOr(app.settings, SettingKey::ImportNewImageFilesFolder, state.ParentFolder);
+    const QString startFolder =
+        Settings_TextOr(app.settings, SettingKey::ImportNewImageFilesFolder, state.ParentFolder);
     // The image filter comes first, so the dialog opens with it chosen.
-    const QStringList files = app.prompter.openFiles(
-        QStringLiteral("Load Image File(s)"), startFolder,
-        ImageFile_DialogFilter() + QStringLiteral(";;All files (*)"));
+    const QStringList files =
+        app.prompter.openFiles(QStringLiteral("Load Image File(s)"), startFolder,
+                               ImageFile_DialogFilter() + QStringLiteral(";;All files (*)"));
     if (files.isEmpty())
         return false;
 
-    Settings_SetText(app.settings, SettingKey::ImportNewImageFilesFolder, Paths_WithSlash(QFileInfo(files.first()).absolutePath()));
+    Settings_SetText(app.settings, SettingKey::ImportNewImageFilesFolder,
+                     Paths_WithSlash(QFileInfo(files.first()).absolutePath()));
 
     for (const QString& file : files) {
         const QString name = QFileInfo(file).fileName();
@@ -444,11 +445,11 @@ bool NewSlideshow_CreateJavaScript(AppState& app, NewSlideshowState& state)
     // which is valid: the status line has no damaged interval to report.
     if (!DisplayInterval_IsValid(app.DisplayInterval)) {
         QString right;
-        const QString interval =
-            TextFile_Read(Folder_EntryPath(app.ProgramFolder + QStringLiteral("/css"), QStringLiteral("js_right.txt")),
-                          right)
-                ? JavaScript_GetDisplayInterval(right)
-                : QString();
+        const QString interval = TextFile_Read(Folder_EntryPath(app.ProgramFolder + QStringLiteral("/css"),
+                                                                QStringLiteral("js_right.txt")),
+                                               right)
+                                     ? JavaScript_GetDisplayInterval(right)
+                                     : QString();
         app.DisplayInterval = DisplayInterval_IsValid(interval) ? interval : QStringLiteral("2000");
         app.DisplayTimePerSlideIndex = app.DisplayInterval.left(1).toInt() - 1;
     }

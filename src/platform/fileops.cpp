@@ -77,7 +77,8 @@ QStringList Folder_EntryPaths(const QString& folder, const QStringList& names)
                     continue;
                 if (entry.isEmpty())
                     entry = QFile::decodeName(raw);
-                if (entry.compare(names.at(i), Qt::CaseInsensitive) == 0 && (found.at(i).isEmpty() || entry < found.at(i)))
+                if (entry.compare(names.at(i), Qt::CaseInsensitive) == 0 &&
+                    (found.at(i).isEmpty() || entry < found.at(i)))
                     found[i] = entry;
             }
         }
@@ -126,12 +127,14 @@ bool File_RenameNoReplace(const QString& from, const QString& to, QString* error
 {
     const QByteArray a = QFile::encodeName(from);
     const QByteArray b = QFile::encodeName(to);
-    const bool caseOnly = QFileInfo(from).absolutePath() == QFileInfo(to).absolutePath() &&
-                          QFileInfo(from).fileName().compare(QFileInfo(to).fileName(), Qt::CaseInsensitive) == 0;
+    const bool caseOnly =
+        QFileInfo(from).absolutePath() == QFileInfo(to).absolutePath() &&
+        QFileInfo(from).fileName().compare(QFileInfo(to).fileName(), Qt::CaseInsensitive) == 0;
     if (caseOnly && QFileInfo(from).fileName() != QFileInfo(to).fileName()) {
         // A change of letter case only: go through a free temporary name, since
         // on a case-blind file system both names are the same file.
-        if (!QFileInfo::exists(to) || QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) {
+        if (!QFileInfo::exists(to) ||
+            QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) {
             QString tmp;
             for (int i = 0; i < 1000; ++i) {
                 tmp = from + QStringLiteral(".pelmark-rename-%1").arg(i);

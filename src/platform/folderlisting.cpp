@@ -22,7 +22,9 @@ FolderListing::FolderListing(const QString& folder) : m_folder(folder)
             continue;
         Entry entry;
         entry.name = QFile::decodeName(raw);
-        struct stat st{};
+        struct stat st
+        {
+        };
         // Links count as what they lead to, as the folder views show them; a
         // link that leads nowhere is neither file nor folder.
         if (::fstatat(fd, raw, &st, 0) == 0) {
@@ -54,7 +56,9 @@ FolderListing FolderListing::NamesAndKinds(const QString& folder)
         Entry entry;
         entry.name = QFile::decodeName(raw);
         if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
-            struct stat st{};
+            struct stat st
+            {
+            };
             if (::fstatat(fd, raw, &st, 0) == 0) {
                 entry.isFile = S_ISREG(st.st_mode);
                 entry.isDir = S_ISDIR(st.st_mode);
@@ -164,7 +168,9 @@ QSet<QString> Folder_FileNames(const QString& folder)
     while (const dirent* d = ::readdir(dir)) {
         bool isFile = d->d_type == DT_REG;
         if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
-            struct stat st{};
+            struct stat st
+            {
+            };
             isFile = ::fstatat(fd, d->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
         if (isFile)
@@ -200,7 +206,9 @@ QStringList Folder_LinkNames(const QString& folder)
     while (const dirent* d = ::readdir(dir)) {
         bool isLink = d->d_type == DT_LNK;
         if (d->d_type == DT_UNKNOWN) {
-            struct stat st{};
+            struct stat st
+            {
+            };
             isLink = ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
         }
         if (isLink)

@@ -14,7 +14,7 @@
 // again for every step.
 class FolderListing final
 {
-public:
+  public:
     struct Entry
     {
         QString name;
@@ -50,7 +50,7 @@ public:
     // the image file list's order.
     QStringList visibleFiles(const QString& patterns) const;
 
-private:
+  private:
     void buildIndex() const;
 
     QString m_folder;

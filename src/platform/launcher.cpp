@@ -31,7 +31,8 @@ QString HelperProgram_Find(const QString& programFolder, const QString& name)
         const QString bin = QCoreApplication::applicationDirPath();
         // Installed, they sit in pelmark's own libexec folder; in a build
         // folder, beside pelmark.
-        for (const QString& path : {QString(bin + QStringLiteral("/../libexec/pelmark/") + name), QString(bin + u'/' + name)}) {
+        for (const QString& path :
+             {QString(bin + QStringLiteral("/../libexec/pelmark/") + name), QString(bin + u'/' + name)}) {
             const QFileInfo helper(path);
             if (helper.isFile() && helper.isExecutable())
                 return helper.absoluteFilePath();

@@ -9,11 +9,10 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-
 #include <fcntl.h>
-#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -129,9 +128,15 @@ bool Server_Answers(const QString& host, int port, int timeoutMs)
 
 LocalWebServer::LocalWebServer() = default;
 
-LocalWebServer::~LocalWebServer() { stop(); }
+LocalWebServer::~LocalWebServer()
+{
+    stop();
+}
 
-bool LocalWebServer::running() const { return m_process && m_process->state() != QProcess::NotRunning; }
+bool LocalWebServer::running() const
+{
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
 
 void LocalWebServer::stop()
 {
@@ -184,8 +189,9 @@ LocalWebServer::Outcome LocalWebServer::start(const ServerAddress& address, cons
         return Outcome::Failed;
     }
 
-    const QString router =
-        routerScript.isEmpty() ? Paths_InstalledDataFolder() + QStringLiteral("/preview_router.php") : routerScript;
+    const QString router = routerScript.isEmpty()
+                               ? Paths_InstalledDataFolder() + QStringLiteral("/preview_router.php")
+                               : routerScript;
     if (!QFileInfo(router).isFile()) {
         if (detail)
             *detail = QStringLiteral("Pelmark's router script for the preview server is missing: ") + router;

@@ -31,8 +31,9 @@ class LocalWebServer final
 {
     Q_DISABLE_COPY_MOVE(LocalWebServer)
 
-public:
-    enum class Outcome {
+  public:
+    enum class Outcome
+    {
         Answering,  // a server answers at the address (the user's or ours)
         Started,    // nothing answered; PHP's server was started and answers now
         NotLocal,   // nothing answers and the address is not this machine's
@@ -61,7 +62,7 @@ public:
     // the document root does not hold it, the document root itself.
     QString websitesFolder;
 
-private:
+  private:
     Outcome start(const ServerAddress& address, const QString& documentRoot, QString* detail);
 
     std::unique_ptr<QProcess> m_process;

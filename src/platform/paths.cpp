@@ -28,18 +28,31 @@ QString Paths_InstalledDataFolder()
 #endif
 }
 
-QString Paths_HomeFolder() { return QDir::homePath(); }
+QString Paths_HomeFolder()
+{
+    return QDir::homePath();
+}
 
-QString Paths_WebsitesFolder() { return Paths_HomeFolder() + QStringLiteral("/_WEB_DESIGN"); }
+QString Paths_WebsitesFolder()
+{
+    return Paths_HomeFolder() + QStringLiteral("/_WEB_DESIGN");
+}
 
 QString Paths_CacheFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Pelmark");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/Pelmark");
 }
 
-QString Paths_TmpDataFolder() { return Paths_CacheFolder() + QStringLiteral("/PELMARKdata"); }
+QString Paths_TmpDataFolder()
+{
+    return Paths_CacheFolder() + QStringLiteral("/PELMARKdata");
+}
 
-QString Paths_DebugFolder() { return Paths_CacheFolder() + QStringLiteral("/Debug_Pelmark"); }
+QString Paths_DebugFolder()
+{
+    return Paths_CacheFolder() + QStringLiteral("/Debug_Pelmark");
+}
 
 QString Paths_MapDefault(const QString& windowsPath)
 {

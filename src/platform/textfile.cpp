@@ -16,10 +16,10 @@ namespace {
 // The characters of bytes 0x80 to 0x9F. The five bytes that Windows-1252 leaves
 // undefined map to the control character of the same number, as Windows does,
 // which keeps every byte readable and writable.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kHighControls[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 int byteOf(char32_t c)
 {
@@ -148,7 +148,8 @@ QStringList TextFile_SplitLines(const QString& text)
             // after every line, and each rewrite would double them again.
             if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
                 ++i;
-            else if (c == u'\n' && i + 1 < n && text.at(i + 1) == u'\r' && (i + 2 >= n || text.at(i + 2) != u'\n'))
+            else if (c == u'\n' && i + 1 < n && text.at(i + 1) == u'\r' &&
+                     (i + 2 >= n || text.at(i + 2) != u'\n'))
                 ++i;
             start = i + 1;
         }
@@ -179,7 +180,10 @@ bool TextFile_ReadLines(const QString& path, QStringList& lines, bool trimBlanks
 
 namespace {
 
-QString Errno_Text(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+QString Errno_Text(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
 bool Write_Fail(QString* error, const QString& text)
 {
@@ -194,8 +198,8 @@ namespace {
 
 // Writes bytes beside path under a scratch name (*scratchName) and checks it;
 // *targetName is where it is to be renamed.
-bool Scratch_Write(const QString& path, const QByteArray& bytes, QByteArray* scratchName, QByteArray* targetName,
-                   QString* error)
+bool Scratch_Write(const QString& path, const QByteArray& bytes, QByteArray* scratchName,
+                   QByteArray* targetName, QString* error)
 {
     // A link is written where it leads, so the link itself stays; whether it
     // may lead there is for the caller to decide (a slideshow refuses links
@@ -208,7 +212,9 @@ bool Scratch_Write(const QString& path, const QByteArray& bytes, QByteArray* scr
             return Write_Fail(error, QStringLiteral("It is a symbolic link to a file that does not exist."));
     }
     const QByteArray targetBytes = QFile::encodeName(target);
-    struct stat old{};
+    struct stat old
+    {
+    };
     const bool exists = ::stat(targetBytes.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return Write_Fail(error, QStringLiteral("It is not a regular file."));
@@ -221,9 +227,10 @@ bool Scratch_Write(const QString& path, const QByteArray& bytes, QByteArray* scr
     QByteArray scratch;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        scratch = QFile::encodeName(folder + QStringLiteral("/.") + targetInfo.fileName() +
-                                    QStringLiteral(".pelmark-%1").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                      QLatin1Char('0')));
+        scratch =
+            QFile::encodeName(folder + QStringLiteral("/.") + targetInfo.fileName() +
+                              QStringLiteral(".pelmark-%1")
+                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         // A new file gets what the user's umask gives; a replaced one keeps its mode.
         fd = ::open(scratch.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
@@ -277,7 +284,10 @@ bool BinaryFile_Write(const QString& path, const QByteArray& bytes, QString* err
     return true;
 }
 
-FileBatch::~FileBatch() { discard(); }
+FileBatch::~FileBatch()
+{
+    discard();
+}
 
 bool FileBatch::add(const QString& path, const QByteArray& bytes, QString* error)
 {

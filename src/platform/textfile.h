@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 // Slideshow files, templates and exports are Windows-1252 text with CR LF line
@@ -29,7 +29,8 @@ QByteArray TextFile_EncodeLine(const QString& text);
 // order mark is dropped), Windows-1252 otherwise.
 QString TextFile_DecodeDetect(const QByteArray& bytes);
 
-// The whole file as text (decoded by TextFile_DecodeDetect). False (and an error text) when it cannot be read.
+// The whole file as text (decoded by TextFile_DecodeDetect). False (and an error text) when it cannot be
+// read.
 bool TextFile_Read(const QString& path, QString& text, QString* error = nullptr);
 // The file's lines. A line ends at CR LF (LF CR, or a lone CR or LF, also ends
 // a line, as in files edited elsewhere); the line break after the last line does not make
@@ -51,7 +52,7 @@ QStringList TextFile_SplitLines(const QString& text);
 // committed are discarded when the batch goes.
 class FileBatch final
 {
-public:
+  public:
     FileBatch() = default;
     ~FileBatch();
     FileBatch(const FileBatch&) = delete;
@@ -64,7 +65,7 @@ public:
     [[nodiscard]] bool commit(QString* failedPath = nullptr, QString* error = nullptr);
     void discard();
 
-private:
+  private:
     struct Staged
     {
         QString path;

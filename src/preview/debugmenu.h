@@ -33,7 +33,6 @@ std::optional<DebugView> DebugMenu_ViewOf(const AppState& app, int index);
 // viewing entry.
 bool DebugMenu_View(AppState& app, int index);
 
-
 // SlideshowDebugItem(12): the page that shows every background gradient, in
 // the default browser (through session.addressRequested). False when the address
 // is neither a local file nor a web address, or nothing can open it.

@@ -1,17 +1,16 @@
 // The main window's Debug and Help menus and its "Open Color Editor" button:
 // frmMain members kept apart from the window's other files.
-#include "app/frmMain.h"
-
 #include "app/appstate.h"
+#include "app/frmMain.h"
 #include "app/guilook.h"
+#include "base/helpers.h"
 #include "base/prompter.h"
 #include "colours/colours.h"
 #include "colours/frmColor.h"
 #include "platform/launcher.h"
 #include "preview/debugmenu.h"
-#include "upload/ftpdata.h"
 #include "preview/frmWeb.h"
-#include "base/helpers.h"
+#include "upload/ftpdata.h"
 
 #include <QAction>
 #include <QApplication>

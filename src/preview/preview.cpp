@@ -84,7 +84,8 @@ QString DocumentRoot_RelativePath(const QString& documentRoot, const QString& pa
 QString PreviewAddress_Build(const QString& documentRoot, const QString& localServer,
                              const QString& slideshowFolder)
 {
-    const QString rest = DocumentRoot_RelativePath(documentRoot, Paths_WithSlash(slideshowFolder) + kPreviewPage);
+    const QString rest =
+        DocumentRoot_RelativePath(documentRoot, Paths_WithSlash(slideshowFolder) + kPreviewPage);
     if (rest.isNull())
         return QString();
     QString address = localServer.trimmed() + u'/' + rest;
@@ -114,8 +115,8 @@ bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& grad
     if (app.SlideshowProtected) {
         app.prompter.message(Prompter::Icon::Information, Prompter::Buttons::Ok, 1,
                              QStringLiteral(" PROTECTION SETTING IGNORED!"),
-                             QStringLiteral("Please note that the Protected setting is ignored     ") + kCrLf +
-                                 QStringLiteral("during test-running this slideshow."));
+                             QStringLiteral("Please note that the Protected setting is ignored     ") +
+                                 kCrLf + QStringLiteral("during test-running this slideshow."));
         suffix = QStringLiteral(" - Protection disabled");
     }
 
@@ -151,14 +152,16 @@ bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& grad
 
     BackgroundGradient_InstallOrReport(app, useGivenGradient ? gradientJpg : app.BackgroundGradientJpg);
 
-    const QString address = PreviewAddress_Build(app.ApacheDocumentRoot, app.ApacheLocalServer, ss.SlideshowFolder);
+    const QString address =
+        PreviewAddress_Build(app.ApacheDocumentRoot, app.ApacheLocalServer, ss.SlideshowFolder);
     if (address.isEmpty()) {
-        Preview_Error(app, QStringLiteral(" PREVIEW NOT POSSIBLE !"),
-                      QStringLiteral("The local web server cannot show this slideshow, because its folder     ") +
-                          kCrLf + kCrLf + ss.SlideshowFolder + kCrLf + kCrLf +
-                          QStringLiteral("is not inside the server's document root     ") + kCrLf + kCrLf +
-                          app.ApacheDocumentRoot + kCrLf + kCrLf +
-                          QStringLiteral("Please set the document root in the Preferences.     "));
+        Preview_Error(
+            app, QStringLiteral(" PREVIEW NOT POSSIBLE !"),
+            QStringLiteral("The local web server cannot show this slideshow, because its folder     ") +
+                kCrLf + kCrLf + ss.SlideshowFolder + kCrLf + kCrLf +
+                QStringLiteral("is not inside the server's document root     ") + kCrLf + kCrLf +
+                app.ApacheDocumentRoot + kCrLf + kCrLf +
+                QStringLiteral("Please set the document root in the Preferences.     "));
         return false;
     }
     if (!Server_Ready(app))
@@ -176,7 +179,8 @@ bool SlideshowPreview_Click(AppState& app)
 {
     if (app.List1.count() == 0) {
         app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::Ok, 1,
-                             QStringLiteral(" JavaScript not loaded"), QStringLiteral("JavaScript is not loaded!"));
+                             QStringLiteral(" JavaScript not loaded"),
+                             QStringLiteral("JavaScript is not loaded!"));
         return false;
     }
     app.ss.jsLegendBlock = LegendBlock_Build(app);
@@ -200,14 +204,16 @@ void WebBrowser_Unload(AppState& app)
     // In batch mode the Java file list is hidden and empty: the file list
     // the window shows is the one counted.
     const int files = app.ImageMode ? app.List1.count() : app.File1.count();
-    app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(files) + QStringLiteral(" Files"));
+    app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(files) +
+                         QStringLiteral(" Files"));
 }
 
 bool LayoutEditor_PreviewSlideshow(AppState& app)
 {
     app.prompter.inform(
         Prompter::Icon::Information, QStringLiteral(" BACKGROUND COLOR PREVIEW"),
-        QStringLiteral("Please note that the background preview function does not handle other elements correctly."));
+        QStringLiteral(
+            "Please note that the background preview function does not handle other elements correctly."));
     BackgroundGradient_Choose(app);
     // The chosen background stays chosen. Putting the old page background back
     // here would let the next "Save && Close" write it beside the new preview

@@ -27,9 +27,9 @@ enum class CssMarker
 struct CssMarkerRow
 {
     CssMarker marker;
-    const char* word;         // the marker word on the line
+    const char* word;                // the marker word on the line
     QString SlideshowLayout::*value; // the layout value the line carries
-    bool read;                // false: the value is worked out from others, never read back
+    bool read;                       // false: the value is worked out from others, never read back
 };
 
 // Every marker, in the order a line is tested against them.

@@ -39,7 +39,8 @@ struct CopyRecord
 
 QString Size_Text(const QSize& s)
 {
-    return s.isValid() && !s.isEmpty() ? QStringLiteral("%1x%2").arg(s.width()).arg(s.height()) : QStringLiteral("0x0");
+    return s.isValid() && !s.isEmpty() ? QStringLiteral("%1x%2").arg(s.width()).arg(s.height())
+                                       : QStringLiteral("0x0");
 }
 
 QSize Size_Parse(QByteArrayView text)
@@ -123,8 +124,7 @@ bool File_HoldsExactly(const QString& path, const QByteArray& bytes)
 // The first number of "width:" in a CSS rule "selector { ... }", 0 when none.
 int CssRule_Width(const QString& css, const QString& selector)
 {
-    const QRegularExpression rule(QRegularExpression::escape(selector) +
-                                  QStringLiteral("\\s*\\{([^}]*)\\}"));
+    const QRegularExpression rule(QRegularExpression::escape(selector) + QStringLiteral("\\s*\\{([^}]*)\\}"));
     const QRegularExpressionMatch m = rule.match(css);
     if (!m.hasMatch())
         return 0;
@@ -269,7 +269,8 @@ QString Url_Escape(const QString& name)
 bool CopiesFolder_IsOwnName(const QString& name)
 {
     // Names are looked up without regard to case (Folder_EntryPath): so are they here.
-    static const QRegularExpression copyName(QStringLiteral("^[tml]_.+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression copyName(QStringLiteral("^[tml]_.+"),
+                                             QRegularExpression::CaseInsensitiveOption);
     return copyName.match(name).hasMatch() ||
            name.startsWith(QString::fromLatin1(kDisplayCopiesManifest), Qt::CaseInsensitive) ||
            name.startsWith(QString::fromLatin1(kDisplayCopiesScript), Qt::CaseInsensitive);
@@ -286,8 +287,9 @@ bool OwnLinks_Remove(const QString& folder, QString* reason)
             continue;
         const QString path = folder + u'/' + name;
         if (!QFile::remove(path)) {
-            *reason = path + QStringLiteral(": a symbolic link stands where Pelmark writes its display copy, and it "
-                                            "cannot be removed.");
+            *reason = path +
+                      QStringLiteral(": a symbolic link stands where Pelmark writes its display copy, and it "
+                                     "cannot be removed.");
             return false;
         }
     }
@@ -343,12 +345,14 @@ QString Legend_AltText(const QString& legend, const QString& fileName)
     const qsizetype suffix = s.indexOf(QStringLiteral("<br><font style='font-size:"), 0, Qt::CaseInsensitive);
     if (suffix >= 0)
         s.truncate(suffix);
-    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"),
+                                       QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     s.replace(br, QStringLiteral(" "));
     s.remove(tag);
     s = Html_Decode(Text_ConvertEntities(s, false)).simplified();
-    static const QRegularExpression defaultLegend(QStringLiteral("^legend\\.*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression defaultLegend(QStringLiteral("^legend\\.*$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
     if (s.isEmpty() || defaultLegend.match(s).hasMatch())
         return fileName;
     return s;
@@ -369,8 +373,9 @@ bool CopiesFolder_Prepare(const QString& folder, DisplayCopiesResult& result)
     QString why;
     if (QFileInfo(folder).isSymLink() && !QFile::remove(folder)) {
         result.ok = false;
-        result.reason = folder + QStringLiteral(": a symbolic link stands where the folder of the display copies "
-                                                "belongs, and it cannot be removed.");
+        result.reason =
+            folder + QStringLiteral(": a symbolic link stands where the folder of the display copies "
+                                    "belongs, and it cannot be removed.");
         return false;
     }
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
@@ -411,9 +416,8 @@ QList<DisplayCopyOutcome> CopyJobs_Run(AppState& app, const DisplayCopyMaker& ma
     while (!pool.waitForDone(50)) {
         if (done != shown) {
             shown = done;
-            app.InfoLine.setText(QStringLiteral(" Making display copies: %1 of %2 pictures...")
-                                     .arg(shown)
-                                     .arg(jobs.size()));
+            app.InfoLine.setText(
+                QStringLiteral(" Making display copies: %1 of %2 pictures...").arg(shown).arg(jobs.size()));
         }
     }
     return outcomes;
@@ -466,7 +470,8 @@ DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHas
             const QFileInfo original(Folder_EntryPath(slideshow, name));
             if (!original.isFile())
                 continue;
-            stamp = stamps.insert(name, OriginalStamp{original.size(), original.lastModified().toMSecsSinceEpoch()});
+            stamp = stamps.insert(
+                name, OriginalStamp{original.size(), original.lastModified().toMSecsSinceEpoch()});
         }
         seen.insert(name);
         listed.append(name);
@@ -609,14 +614,15 @@ namespace {
 
 QHash<QString, CopyRecord> Manifest_OfSlideshow(const AppState& app)
 {
-    const QString folder = Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
+    const QString folder =
+        Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
     return Manifest_Read(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest)));
 }
 
 QString PagePicture_Fill(const AppState& app, const QString& page, const QString& firstName,
                          const QHash<QString, CopyRecord>& records);
-QString Sharing_Fill(const AppState& app, const QString& page, const QString& firstName, const QString& siteAddress,
-                     const QHash<QString, CopyRecord>& records);
+QString Sharing_Fill(const AppState& app, const QString& page, const QString& firstName,
+                     const QString& siteAddress, const QHash<QString, CopyRecord>& records);
 QString PictureList_Fill(const AppState& app, const QString& page, const QStringList& names,
                          const QHash<QString, CopyRecord>& records);
 
@@ -659,8 +665,8 @@ QString PagePicture_Fill(const AppState& app, const QString& page, const QString
     const auto it = records.constFind(firstName);
     QString picture;
     const int index = ImageFileRecords_IndexOf(app, firstName);
-    const QString alt =
-        Html_Escape(Legend_AltText(index >= 0 ? app.ImageFileRecords.at(index).Legend : QString(), firstName));
+    const QString alt = Html_Escape(
+        Legend_AltText(index >= 0 ? app.ImageFileRecords.at(index).Legend : QString(), firstName));
     if (it == records.constEnd() || it->small.isEmpty()) {
         picture = QStringLiteral("<img id=\"slide\" src=\"%1\" alt=\"%2\" fetchpriority=\"high\">")
                       .arg(Html_Escape(Url_Escape(firstName)), alt);
@@ -757,7 +763,8 @@ QString Page_FillDescription(const QString& page)
         text += (text.isEmpty() ? QString() : QStringLiteral(" - ")) + subtitle;
     if (text.size() > 300)
         text = text.left(297) + QStringLiteral("...");
-    lines[at].replace(meta, QStringLiteral("<meta name=\"description\" content=\"%1\">").arg(Html_Escape(text)));
+    lines[at].replace(meta,
+                      QStringLiteral("<meta name=\"description\" content=\"%1\">").arg(Html_Escape(text)));
     // The heading the script would fill in, there from the start, so that
     // nothing below it moves when the script runs.
     // Pages made before the heading was an <h1> keep their <div>.
@@ -801,8 +808,8 @@ QString DisplayCopies_Page(const AppState& app, const QString& page)
     const QStringList names = DisplayCopies_SlideshowNames(app);
     const QHash<QString, CopyRecord> records = Manifest_OfSlideshow(app);
     const QString pictured = names.isEmpty() ? filled : PagePicture_Fill(app, filled, names.first(), records);
-    return PictureList_Fill(app, Sharing_Fill(app, pictured, names.value(0), SiteAddress_Of(app), records), names,
-                            records);
+    return PictureList_Fill(app, Sharing_Fill(app, pictured, names.value(0), SiteAddress_Of(app), records),
+                            names, records);
 }
 
 void DisplayCopies_Report(AppState& app, const DisplayCopiesResult& result)
@@ -810,14 +817,18 @@ void DisplayCopies_Report(AppState& app, const DisplayCopiesResult& result)
     if (result.ok)
         return;
     const QString lineBreak = QStringLiteral("\r\n");
-    QString text = QStringLiteral("The slideshow was saved, but Pelmark could not make the display copies of ") +
-                   (result.failed.isEmpty() ? QStringLiteral("the slideshow") :
-                    QString::number(result.failed.size()) + QStringLiteral(" picture(s)")) +
-                   QStringLiteral(":     ") + lineBreak + lineBreak + result.reason;
-    text += lineBreak + lineBreak +
-            QStringLiteral("Visitors get the original files of these pictures until a later save makes the copies.     ");
+    QString text =
+        QStringLiteral("The slideshow was saved, but Pelmark could not make the display copies of ") +
+        (result.failed.isEmpty() ? QStringLiteral("the slideshow")
+                                 : QString::number(result.failed.size()) + QStringLiteral(" picture(s)")) +
+        QStringLiteral(":     ") + lineBreak + lineBreak + result.reason;
+    text +=
+        lineBreak + lineBreak +
+        QStringLiteral(
+            "Visitors get the original files of these pictures until a later save makes the copies.     ");
     app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" DISPLAY COPIES !"), text);
-    app.InfoLine.setText(QStringLiteral(" The slideshow project was saved; some display copies are missing..."));
+    app.InfoLine.setText(
+        QStringLiteral(" The slideshow project was saved; some display copies are missing..."));
 }
 
 namespace {
@@ -850,8 +861,8 @@ QString SiteAddress_Of(const AppState& app)
 
 namespace {
 
-QString Sharing_Fill(const AppState& app, const QString& page, const QString& firstName, const QString& siteAddress,
-                     const QHash<QString, CopyRecord>& records)
+QString Sharing_Fill(const AppState& app, const QString& page, const QString& firstName,
+                     const QString& siteAddress, const QHash<QString, CopyRecord>& records)
 {
     const QString lineBreak = QStringLiteral("\r\n");
     QStringList lines = page.split(lineBreak);

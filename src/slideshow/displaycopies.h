@@ -25,10 +25,10 @@ inline constexpr const char* kDisplayCopiesScript = "_jas_img.js";
 // and is never larger than the original.
 struct DisplayCopyJob
 {
-    QString source;     // the original
-    QString thumbPath;  // the thumbnail, fitting thumbBox
-    QString smallPath;  // the picture, fitting displayBox
-    QString largePath;  // the picture for sharp screens, fitting twice displayBox
+    QString source;    // the original
+    QString thumbPath; // the thumbnail, fitting thumbBox
+    QString smallPath; // the picture, fitting displayBox
+    QString largePath; // the picture for sharp screens, fitting twice displayBox
     // The same three as WebP, made from the same decode; empty when the
     // maker is not to make them.
     QString thumbWebpPath;
@@ -41,11 +41,11 @@ struct DisplayCopyJob
 struct DisplayCopyOutcome
 {
     bool ok = false;
-    QString reason;  // why not, when !ok
-    QSize original;  // upright, as the copies show it
+    QString reason; // why not, when !ok
+    QSize original; // upright, as the copies show it
     QSize thumb;
     QSize small;
-    QSize large;     // empty: the original is no larger than displayBox, so no large copy
+    QSize large;       // empty: the original is no larger than displayBox, so no large copy
     bool webp = false; // the WebP copies were made too
 };
 
@@ -57,7 +57,7 @@ class DisplayCopyMaker : public QObject
 {
     Q_OBJECT
 
-public:
+  public:
     using QObject::QObject;
     virtual DisplayCopyOutcome make(const DisplayCopyJob& job) const = 0;
     // Whether make() writes WebP copies when a job asks for them.
@@ -74,11 +74,11 @@ const DisplayCopyMaker* DisplayCopyMaker_Of(const AppState& app);
 struct DisplayCopiesResult
 {
     bool ok = true;
-    QString reason;      // one line per picture that failed
-    int made = 0;        // pictures whose copies were (re)made
-    int kept = 0;        // pictures whose copies were up to date
-    int removed = 0;     // copies of pictures no longer in the slideshow
-    QStringList failed;  // names of the pictures without copies
+    QString reason;     // one line per picture that failed
+    int made = 0;       // pictures whose copies were (re)made
+    int kept = 0;       // pictures whose copies were up to date
+    int removed = 0;    // copies of pictures no longer in the slideshow
+    QStringList failed; // names of the pictures without copies
 };
 
 // The boxes for the current layout: the thumbnail twice the width the column

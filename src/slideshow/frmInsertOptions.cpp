@@ -3,12 +3,12 @@
 #include "app/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
+#include "base/helpers.h"
 #include "base/settings.h"
-#include "legends/frmImg.h"
 #include "images/thumbnailgrid.h"
+#include "legends/frmImg.h"
 #include "legends/guilegendlook.h"
 #include "legends/guipicture.h"
-#include "base/helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -99,20 +99,20 @@ void frmInsertOptions::buildControls()
         connect(m_chkInsertOptions[i], &QCheckBox::clicked, this, [this, i] { optionClicked(i); });
     }
 
-    auto* info =
-        MakeLabel(this, Control_IndexedName("lblInsertInfo", 3), QStringLiteral("Insert Info :"), QRect(8, 138, 200, 18));
+    auto* info = MakeLabel(this, Control_IndexedName("lblInsertInfo", 3), QStringLiteral("Insert Info :"),
+                           QRect(8, 138, 200, 18));
     info->setFont(Font_Of(QStringLiteral("Verdana"), 8.25, true));
     m_lblInsertInfo[3] = info;
     m_lblFilesSelected[0] =
-        MakeLabel(this, Control_IndexedName("lblFilesSelected", 0), QStringLiteral("Selected images to be inserted ="),
-                  QRect(8, 158, 186, 18));
-    m_lblNumSelImageFiles[0] =
-        MakeLabel(this, Control_IndexedName("lblNumSelImageFiles", 0), QStringLiteral("?"), QRect(196, 158, 112, 18));
+        MakeLabel(this, Control_IndexedName("lblFilesSelected", 0),
+                  QStringLiteral("Selected images to be inserted ="), QRect(8, 158, 186, 18));
+    m_lblNumSelImageFiles[0] = MakeLabel(this, Control_IndexedName("lblNumSelImageFiles", 0),
+                                         QStringLiteral("?"), QRect(196, 158, 112, 18));
     m_lblFilesSelected[1] =
         MakeLabel(this, Control_IndexedName("lblFilesSelected", 1),
                   QStringLiteral("Selected images already in Slideshow ="), QRect(8, 178, 276, 18));
-    m_lblNumSelImageFiles[1] =
-        MakeLabel(this, Control_IndexedName("lblNumSelImageFiles", 1), QStringLiteral("?"), QRect(284, 178, 24, 18));
+    m_lblNumSelImageFiles[1] = MakeLabel(this, Control_IndexedName("lblNumSelImageFiles", 1),
+                                         QStringLiteral("?"), QRect(284, 178, 24, 18));
 
     m_lblMainInfo =
         MakeLabel(this, QStringLiteral("lblMainInfo"), QString(), QRect(tw(kOnBar) - 5, 4, 24, 281));
@@ -122,9 +122,9 @@ void frmInsertOptions::buildControls()
         const int inGroup = (i - 1) % 4;
         const int group = ((i - 1) / 4) % 3; // 0 front, 1 MID, 2 behind
         const bool descending = i > 12;
-        auto* box =
-            MakeLabel(this, Control_IndexedName("lblInfo", i), QString::number(descending ? 4 - inGroup : inGroup + 1),
-                      QRect(tw(kOffBar), tw(kGroupTop[group] + inGroup * 240), tw(210), tw(255)));
+        auto* box = MakeLabel(this, Control_IndexedName("lblInfo", i),
+                              QString::number(descending ? 4 - inGroup : inGroup + 1),
+                              QRect(tw(kOffBar), tw(kGroupTop[group] + inGroup * 240), tw(210), tw(255)));
         box->setAlignment(Qt::AlignCenter);
         box->setFont(Font_Of(QStringLiteral("Tahoma"), 8.25, true));
         Widget_SetBackground(box, QStringLiteral("#FF0000"));
@@ -137,8 +137,8 @@ void frmInsertOptions::buildControls()
     const QRect places[3] = {QRect(kPictureLeft, 54, tw(2430), 24), QRect(kPictureLeft, 204, tw(2430), 24),
                              QRect(176, 236, 100, 24)};
     for (int i = 0; i < 3; ++i) {
-        m_lblInsertInfo[i] =
-            MakeLabel(this, Control_IndexedName("lblInsertInfo", i), QString::fromLatin1(captions[i]), places[i]);
+        m_lblInsertInfo[i] = MakeLabel(this, Control_IndexedName("lblInsertInfo", i),
+                                       QString::fromLatin1(captions[i]), places[i]);
         m_lblInsertInfo[i]->setFont(words);
         m_lblInsertInfo[i]->setAlignment(Qt::AlignCenter);
         Label_SetTextColour(m_lblInsertInfo[i], kDarkGreen);
@@ -176,11 +176,12 @@ void frmInsertOptions::buildControls()
     for (int i = 0; i < 2; ++i)
         connect(m_cmdMove[i], &QPushButton::clicked, this, [this, i] { moveClicked(i); });
 
-    m_cmdAction[0] = LegendButton_Make(this, Control_IndexedName("cmdAction", 0), QStringLiteral("Insert New Images Now"),
-                                       QString(), QStringLiteral("#D8FAFA"), QRect(8, 230, 160, 24));
+    m_cmdAction[0] =
+        LegendButton_Make(this, Control_IndexedName("cmdAction", 0), QStringLiteral("Insert New Images Now"),
+                          QString(), QStringLiteral("#D8FAFA"), QRect(8, 230, 160, 24));
     m_cmdAction[1] =
-        LegendButton_Make(this, Control_IndexedName("cmdAction", 1), QStringLiteral("Exit Without Inserting"), QString(),
-                          QStringLiteral("#D8FAFA"), QRect(8, 260, 160, 24));
+        LegendButton_Make(this, Control_IndexedName("cmdAction", 1), QStringLiteral("Exit Without Inserting"),
+                          QString(), QStringLiteral("#D8FAFA"), QRect(8, 260, 160, 24));
     for (int i = 0; i < 2; ++i)
         connect(m_cmdAction[i], &QPushButton::clicked, this, [this, i] { actionClicked(i); });
 }

@@ -2,10 +2,10 @@
 
 #include "app/appstate.h"
 #include "base/prompter.h"
+#include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
-#include "platform/textfile.h"
 
 #include <algorithm>
 

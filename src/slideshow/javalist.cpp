@@ -2,10 +2,10 @@
 
 #include "app/appstate.h"
 #include "base/prompter.h"
-#include "slideshow/legendcodec.h"
-#include "slideshow/save.h"
 #include "base/statecolours.h"
 #include "platform/textfile.h"
+#include "slideshow/legendcodec.h"
+#include "slideshow/save.h"
 
 #include <QHash>
 #include <QSet>
@@ -96,9 +96,8 @@ void JavaScript_MoveBlock(AppState& app, const QString& direction)
     for (int i = last + 1; i < n; ++i)
         list.setSelected(i, false);
 
-    app.InfoLine.setText(QStringLiteral(" Moving block of %1 images %2 in JavaScript list...")
-                             .arg(last - first + 1)
-                             .arg(d));
+    app.InfoLine.setText(
+        QStringLiteral(" Moving block of %1 images %2 in JavaScript list...").arg(last - first + 1).arg(d));
 
     if (d == QLatin1String("UP")) {
         if (first == 0)
@@ -125,9 +124,10 @@ void JavaScript_SortList(AppState& app)
         const Prompter::Answer answer = app.prompter.message(
             Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
             QStringLiteral("WARNING !") + kCrLf +
-                QStringLiteral("Please note that sorting the image files for the JavaScript alphabetically ") +
-                QStringLiteral("will reset any changes in the image sequence introduced by the user.") + kCrLf +
-                kCrLf + QStringLiteral("Click 'Ok' to proceed - or 'Cancel' to exit sorting"));
+                QStringLiteral(
+                    "Please note that sorting the image files for the JavaScript alphabetically ") +
+                QStringLiteral("will reset any changes in the image sequence introduced by the user.") +
+                kCrLf + kCrLf + QStringLiteral("Click 'Ok' to proceed - or 'Cancel' to exit sorting"));
         if (answer == Prompter::Answer::Cancel)
             return;
     }
@@ -234,7 +234,9 @@ void JavaScript_AddFile(AppState& app, const QString& name, const QString& singl
     MainWindow_Changed(app);
 
     const QStringList& items = app.List1.items();
-    const auto isPlaceholder = [](const QString& item) { return item.isEmpty() || item == QLatin1String("dummy"); };
+    const auto isPlaceholder = [](const QString& item) {
+        return item.isEmpty() || item == QLatin1String("dummy");
+    };
     if (std::any_of(items.cbegin(), items.cend(), isPlaceholder)) {
         QStringList kept;
         kept.reserve(items.size());
@@ -252,22 +254,25 @@ void JavaScript_AddFile(AppState& app, const QString& name, const QString& singl
 void JavaScript_Reset(AppState& app)
 {
     const QString first =
-        QStringLiteral("Resetting the JavaScript to the (complete) Image File List will remove ALL formatting of the "
-                       "JavaScript.     ") +
+        QStringLiteral(
+            "Resetting the JavaScript to the (complete) Image File List will remove ALL formatting of the "
+            "JavaScript.     ") +
         kCrLf + kCrLf + QStringLiteral("This includes the following actions:") + kCrLf + kCrLf +
         QStringLiteral(
             "1. Delete (irreversibly!) ALL legends to image files included in the current JavaScript.") +
-        kCrLf + kCrLf + QStringLiteral("2. Include ALL image files in the Image File List in the JavaScript.") +
-        kCrLf + kCrLf + QStringLiteral("3. Sort the image files in the JavaScript alphabetically.") + kCrLf + kCrLf +
+        kCrLf + kCrLf +
+        QStringLiteral("2. Include ALL image files in the Image File List in the JavaScript.") + kCrLf +
+        kCrLf + QStringLiteral("3. Sort the image files in the JavaScript alphabetically.") + kCrLf + kCrLf +
         QStringLiteral("OK:") + kTab + QStringLiteral(" Reset the JavaScript now.") + kCrLf +
         QStringLiteral("CANCEL:") + kTab + QStringLiteral(" Exit without resetting the JavaScript.");
-    if (app.prompter.message(Prompter::Icon::Information, Prompter::Buttons::OkCancel, 2, QStringLiteral(" WARNING !"),
-                             first) != Prompter::Answer::Ok)
+    if (app.prompter.message(Prompter::Icon::Information, Prompter::Buttons::OkCancel, 2,
+                             QStringLiteral(" WARNING !"), first) != Prompter::Answer::Ok)
         return;
     if (app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 2,
                              QStringLiteral(" IRREVERSIBLE OPERATION !"),
-                             QStringLiteral("Are you absolutely sure you know what you are doing?") + kCrLf + kCrLf +
-                                 QStringLiteral("Resetting the JavaScript CANNOT be undone !")) != Prompter::Answer::Ok)
+                             QStringLiteral("Are you absolutely sure you know what you are doing?") + kCrLf +
+                                 kCrLf + QStringLiteral("Resetting the JavaScript CANNOT be undone !")) !=
+        Prompter::Answer::Ok)
         return;
 
     emit app.session.imageWindowsCloseRequested();
@@ -346,8 +351,9 @@ bool FileTitle_IsInvalid(Prompter& prompter, const QString& title)
     }
     if (invalid)
         prompter.inform(Prompter::Icon::Critical, QStringLiteral(" INVALID FILE TITLE !"),
-                        QStringLiteral("The file title of image file:   ") + s + QStringLiteral("    contains     ") +
-                            kCrLf + QStringLiteral("one or more invalid characters and will not be included     ") +
+                        QStringLiteral("The file title of image file:   ") + s +
+                            QStringLiteral("    contains     ") + kCrLf +
+                            QStringLiteral("one or more invalid characters and will not be included     ") +
                             kCrLf + QStringLiteral("in the project.     "));
     return invalid;
 }

@@ -8,13 +8,11 @@ namespace {
 
 class Scanner
 {
-public:
+  public:
     // fileForm: the strings are read as a slideshow file holds them, where a
     // backslash may be the user's own character (see string()).
     Scanner(const QString& text, qsizetype from, bool fileForm = false)
-        : m_s(text)
-        , m_i(from)
-        , m_fileForm(fileForm)
+        : m_s(text), m_i(from), m_fileForm(fileForm)
     {
     }
 
@@ -89,7 +87,7 @@ public:
         return false;
     }
 
-private:
+  private:
     // Earlier versions wrote a legend's backslashes as they were typed
     // ("C:\users\new"), and people editing the file by hand do the same.
     // Pelmark itself escapes a backslash as "\\" and writes no escape but
@@ -164,12 +162,24 @@ private:
     {
         const QChar e = m_s.at(m_i++);
         switch (e.unicode()) {
-        case u'n': out.append(u'\n'); return;
-        case u'r': out.append(u'\r'); return;
-        case u't': out.append(u'\t'); return;
-        case u'b': out.append(u'\b'); return;
-        case u'f': out.append(u'\f'); return;
-        case u'v': out.append(u'\v'); return;
+        case u'n':
+            out.append(u'\n');
+            return;
+        case u'r':
+            out.append(u'\r');
+            return;
+        case u't':
+            out.append(u'\t');
+            return;
+        case u'b':
+            out.append(u'\b');
+            return;
+        case u'f':
+            out.append(u'\f');
+            return;
+        case u'v':
+            out.append(u'\v');
+            return;
         case u'0':
             if (m_i >= m_s.size() || !m_s.at(m_i).isDigit()) {
                 out.append(QChar(0));
@@ -339,8 +349,8 @@ int Line_Number(const QString& text, qsizetype at)
 // entry, so everything between the name and that end is the legend.
 bool QuotedLegendLine_Read(const QString& line, LegendBlockEntry& entry)
 {
-    static const QRegularExpression shape(QStringLiteral(
-        "^\\[\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*,\\s*\"(.*)\"\\s*,\\s*\"\"\\s*\\]\\s*,?\\s*$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^\\[\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*,\\s*\"(.*)\"\\s*,\\s*\"\"\\s*\\]\\s*,?\\s*$"));
     const QRegularExpressionMatch m = shape.match(line);
     if (!m.hasMatch())
         return false;
@@ -424,8 +434,8 @@ void JsString_AppendQuoted(QString& out, QStringView text, bool asciiOnly)
 {
     static const char16_t kHex[] = u"0123456789abcdef";
     const auto unicodeEscape = [&out](char16_t u) {
-        const char16_t e[6] = {u'\\', u'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15],
-                               kHex[u & 15]};
+        const char16_t e[6] = {
+            u'\\', u'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15]};
         out.append(reinterpret_cast<const QChar*>(e), 6);
     };
     out.append(u'"');
@@ -449,12 +459,24 @@ void JsString_AppendQuoted(QString& out, QStringView text, bool asciiOnly)
         }
         const char16_t u = s[i++].unicode();
         switch (u) {
-        case u'\\': out.append(QLatin1String("\\\\")); break;
-        case u'"': out.append(QLatin1String("\\\"")); break;
-        case u'\r': out.append(QLatin1String("\\r")); break;
-        case u'\n': out.append(QLatin1String("\\n")); break;
-        case u'\t': out.append(QLatin1String("\\t")); break;
-        default: unicodeEscape(u); break;
+        case u'\\':
+            out.append(QLatin1String("\\\\"));
+            break;
+        case u'"':
+            out.append(QLatin1String("\\\""));
+            break;
+        case u'\r':
+            out.append(QLatin1String("\\r"));
+            break;
+        case u'\n':
+            out.append(QLatin1String("\\n"));
+            break;
+        case u'\t':
+            out.append(QLatin1String("\\t"));
+            break;
+        default:
+            unicodeEscape(u);
+            break;
         }
     }
     out.append(u'"');

@@ -30,20 +30,20 @@ struct EntityRow
 // Legends and page texts written by every earlier version use exactly these
 // entities, "&9742;" included, so the table must not change.
 const EntityRow kEntities[] = {
-    {u"\u00E6", u"&aelig;", true, true},      // æ
-    {u"\u00F8", u"&oslash;", true, true},     // ø
-    {u"\u00E5", u"&aring;", true, true},      // å
-    {u"\u00C6", u"&AElig;", true, true},      // Æ
-    {u"\u00D8", u"&Oslash;", true, true},     // Ø
-    {u"\u00C5", u"&Aring;", true, true},      // Å
-    {u"\u00A9", u"&copy;", true, true},       // ©
-    {u"\u00AE", u"&reg;", true, true},        // ®
-    {u"\u00B5", u"&micro;", true, true},      // µ
-    {u"\u20AC", u"&euro;", true, true},       // €
-    {u"\u00A3", u"&pound;", true, false},     // £
-    {u"\u2122", u"&trade;", true, false},     // ™
-    {u"|\u00A4|", u"&9742;", true, true},     // |¤|
-    {u"@", u"&#64;", false, true},            // decoded last
+    {u"\u00E6", u"&aelig;", true, true},  // æ
+    {u"\u00F8", u"&oslash;", true, true}, // ø
+    {u"\u00E5", u"&aring;", true, true},  // å
+    {u"\u00C6", u"&AElig;", true, true},  // Æ
+    {u"\u00D8", u"&Oslash;", true, true}, // Ø
+    {u"\u00C5", u"&Aring;", true, true},  // Å
+    {u"\u00A9", u"&copy;", true, true},   // ©
+    {u"\u00AE", u"&reg;", true, true},    // ®
+    {u"\u00B5", u"&micro;", true, true},  // µ
+    {u"\u20AC", u"&euro;", true, true},   // €
+    {u"\u00A3", u"&pound;", true, false}, // £
+    {u"\u2122", u"&trade;", true, false}, // ™
+    {u"|\u00A4|", u"&9742;", true, true}, // |¤|
+    {u"@", u"&#64;", false, true},        // decoded last
 };
 
 QStringView trimBlanks(QStringView s)
@@ -109,8 +109,7 @@ QString exactKey(const QString& name)
     return trimBlanks(key).toString();
 }
 
-template <typename Find>
-int lookUp(const QString& name, Find find)
+template <typename Find> int lookUp(const QString& name, Find find)
 {
     const QString exact = exactKey(name);
     const int i = find(exact);
@@ -133,8 +132,7 @@ void put(QByteArray& out, char c)
     out.append(c);
 }
 
-template <typename Out>
-void encodeEntitiesInto(QStringView text, Out& out)
+template <typename Out> void encodeEntitiesInto(QStringView text, Out& out)
 {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -264,8 +262,8 @@ int recordIndexOf(const SlideshowDocument& document, const QString& key)
 {
     const QList<ImageFileRecord>& records = document.ImageFileRecords;
     ImageFileRecordsIndex& cache = document.ImageFileRecordsLookup;
-    const bool current = cache.names.isBuilt() && cache.builtFrom.size() == records.size()
-                         && cache.builtFrom.constData() == records.constData();
+    const bool current = cache.names.isBuilt() && cache.builtFrom.size() == records.size() &&
+                         cache.builtFrom.constData() == records.constData();
     if (!current) {
         cache.builtFrom = records;
         cache.names.reset(records.size());
@@ -343,7 +341,8 @@ int Legend_CountLines(Prompter& prompter, const QString& legend)
     const qsizetype breaks = legend.count(kCrLf) + legend.count(QStringLiteral("<BR>"), Qt::CaseInsensitive);
     const int lines = breaks == 0 ? 0 : int(breaks) + 1;
     if (lines > 5)
-        prompter.message(Prompter::Icon::Information, Prompter::Buttons::Ok, 1, QStringLiteral(" TOO MANY LINES !"),
+        prompter.message(Prompter::Icon::Information, Prompter::Buttons::Ok, 1,
+                         QStringLiteral(" TOO MANY LINES !"),
                          QStringLiteral("Maximum number of lines in the legend is five!     "));
     return lines;
 }
@@ -353,7 +352,8 @@ QString Legend_NotIncludedText()
     return QStringLiteral("This image is NOT included in the Slideshow..!");
 }
 
-QString Legend_Get(const ImageFileList& imageFiles, const SlideshowDocument& document, const QString& fileName)
+QString Legend_Get(const ImageFileList& imageFiles, const SlideshowDocument& document,
+                   const QString& fileName)
 {
     const QString fallback = QStringLiteral("legend");
     // The records share the image file list's index.
@@ -372,7 +372,8 @@ int ImageFileList_IndexOf(const ImageFileList& imageFiles, const QString& name)
 
 int JavaFileList_IndexOf(const SlideshowDocument& document, const QString& name)
 {
-    return lookUp(name, [&document](const QString& key) { return document.List1.indexOfCaseInsensitive(key); });
+    return lookUp(name,
+                  [&document](const QString& key) { return document.List1.indexOfCaseInsensitive(key); });
 }
 
 int ImageFileRecords_IndexOf(const SlideshowDocument& document, const QString& name)

@@ -54,7 +54,8 @@ QString Legend_NotIncludedText();
 
 // The stored legend of an image file, cleaned for the legend block; "legend"
 // when the file has no record.
-QString Legend_Get(const ImageFileList& imageFiles, const SlideshowDocument& document, const QString& fileName);
+QString Legend_Get(const ImageFileList& imageFiles, const SlideshowDocument& document,
+                   const QString& fileName);
 
 // The index of the first entry equal to name without regard to case, or -1.
 // The name as it is first (line breaks and every ">" dropped, blanks inside

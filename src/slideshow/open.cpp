@@ -1,11 +1,11 @@
 #include "slideshow/open.h"
-#include "base/statecolours.h"
 
 #include "app/appstate.h"
 #include "base/prompter.h"
+#include "base/result.h"
+#include "base/statecolours.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
-#include "base/result.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendblock.h"
@@ -38,8 +38,7 @@ const QString kFileInfoStart = QStringLiteral("<br><font style='font-size:");
 // large slideshow is megabytes, and a list of its lines would copy it twice.
 // A file of plain ASCII (as Pelmark writes it: every other character as an
 // entity) is trimmed straight from its bytes, without a decoded copy first.
-template<typename Char, typename Append>
-void Lines_Trim(const Char* s, qsizetype n, Append appendRun)
+template <typename Char, typename Append> void Lines_Trim(const Char* s, qsizetype n, Append appendRun)
 {
     const auto appendLine = [&appendRun, s](qsizetype a, qsizetype b) {
         while (a < b && s[a] == ' ')
@@ -112,7 +111,8 @@ qsizetype IndexOf_Folded(QStringView text, QStringView needle, qsizetype from = 
     const qsizetype last = text.size() - needle.size();
     for (qsizetype i = from; i <= last; ++i) {
         const char16_t c = text.at(i).unicode();
-        if ((c == first || c == other) && text.sliced(i, needle.size()).compare(needle, Qt::CaseInsensitive) == 0)
+        if ((c == first || c == other) &&
+            text.sliced(i, needle.size()).compare(needle, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -203,7 +203,8 @@ static bool LegendEntry_FromScanned(Prompter& prompter, const LegendBlockEntry& 
     if (name.isEmpty() || FileTitle_IsInvalid(prompter, name))
         return false;
     entry.fileName = name;
-    entry.legend = Legend_FromEntryText(decode ? Text_ConvertEntities(scanned.legend, false) : scanned.legend);
+    entry.legend =
+        Legend_FromEntryText(decode ? Text_ConvertEntities(scanned.legend, false) : scanned.legend);
     return true;
 }
 
@@ -316,7 +317,8 @@ bool UnreadLines_Keep(AppState& app, const QList<LegendListLine>& unread, QStrin
         numbers.append(QString::number(line.number));
     }
     bool readable = true;
-    const QByteArray before = QFileInfo(sideFile).exists() ? File_ReadBytes(sideFile, &readable) : QByteArray();
+    const QByteArray before =
+        QFileInfo(sideFile).exists() ? File_ReadBytes(sideFile, &readable) : QByteArray();
     if (!readable) {
         if (why)
             *why = QStringLiteral("The file cannot be read.");
@@ -327,11 +329,10 @@ bool UnreadLines_Keep(AppState& app, const QList<LegendListLine>& unread, QStrin
     QByteArray after = before;
     if (!after.isEmpty() && !after.endsWith('\n'))
         after += "\r\n";
-    after += TextFile_Encode(QStringLiteral("// ") +
-                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-                             QLatin1String(numbers.size() == 1 ? ": line " : ": lines ") +
-                             numbers.join(QStringLiteral(", ")) +
-                             QStringLiteral(" of _jas.js, which Pelmark could not read:"));
+    after += TextFile_Encode(
+        QStringLiteral("// ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+        QLatin1String(numbers.size() == 1 ? ": line " : ": lines ") + numbers.join(QStringLiteral(", ")) +
+        QStringLiteral(" of _jas.js, which Pelmark could not read:"));
     after += "\r\n";
     after += kept;
     return BinaryFile_Write(sideFile, after, why);
@@ -345,17 +346,19 @@ void UnreadLines_Tell(AppState& app, const QList<LegendListLine>& unread, const 
         list += QStringLiteral("Line ") + QString::number(unread.at(i).number) + QStringLiteral(": ") +
                 unread.at(i).text.trimmed() + kCrLf;
     if (unread.size() > kShown)
-        list += QStringLiteral("... and ") + QString::number(unread.size() - kShown) + QStringLiteral(" more") + kCrLf;
-    app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" LINES NOT READ !"),
-                        QString::number(unread.size()) +
-                            QLatin1String(unread.size() == 1 ? " line of the image list in _jas.js is"
-                                                             : " lines of the image list in _jas.js are") +
-                            QStringLiteral(" no image entry and could not be read:     ") + kCrLf + kCrLf + list +
-                            kCrLf + QStringLiteral("Every other entry was read. The lines are kept word for word "
-                                                   "in") +
-                            kCrLf + kCrLf + sideFile + kCrLf + kCrLf +
-                            QStringLiteral("and an earlier _jas.js_old was left as it was. The next save writes "
-                                           "_jas.js without them.     "));
+        list += QStringLiteral("... and ") + QString::number(unread.size() - kShown) +
+                QStringLiteral(" more") + kCrLf;
+    app.prompter.inform(
+        Prompter::Icon::Warning, QStringLiteral(" LINES NOT READ !"),
+        QString::number(unread.size()) +
+            QLatin1String(unread.size() == 1 ? " line of the image list in _jas.js is"
+                                             : " lines of the image list in _jas.js are") +
+            QStringLiteral(" no image entry and could not be read:     ") + kCrLf + kCrLf + list + kCrLf +
+            QStringLiteral("Every other entry was read. The lines are kept word for word "
+                           "in") +
+            kCrLf + kCrLf + sideFile + kCrLf + kCrLf +
+            QStringLiteral("and an earlier _jas.js_old was left as it was. The next save writes "
+                           "_jas.js without them.     "));
 }
 
 // Copies file to backupName in the slideshow folder, when it differs from
@@ -406,7 +409,8 @@ static bool PhpBackup_IsDefaultPage(const AppState& app, const QString& phpText)
     const QString path = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/jasphp_template.txt");
     if (!TextFile_ReadLines(path, lines, true))
         return false;
-    return Text_Clean(Text_Clean(Lines_Join(lines), true, true, true, false), true, true, false, false) == phpText;
+    return Text_Clean(Text_Clean(Lines_Join(lines), true, true, true, false), true, true, false, false) ==
+           phpText;
 }
 
 Result<> SlideShowProject_Open(AppState& app)
@@ -464,17 +468,18 @@ Result<> SlideShowProject_Open(AppState& app)
     if (!unread.isEmpty()) {
         QString why;
         if (!UnreadLines_Keep(app, unread, unreadFile, &why)) {
-            app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR!"),
-                                QStringLiteral("Error in Function SlideShowProject_Open ") + kCrLf + kCrLf +
-                                    QString::number(unread.size()) +
-                                    QStringLiteral(" line(s) of _jas.js could not be read, and they could not be "
-                                                   "kept in ") +
-                                    unreadFile + QStringLiteral(": ") + why +
-                                    QStringLiteral(" Nothing was changed.     "));
-            return Result<>::failure(QString::number(unread.size()) +
-                                     QStringLiteral(" line(s) of _jas.js could not be read, and they could not "
-                                                    "be kept in ") +
-                                     unreadFile + QStringLiteral(": ") + why);
+            app.prompter.inform(
+                Prompter::Icon::Critical, QStringLiteral(" ERROR!"),
+                QStringLiteral("Error in Function SlideShowProject_Open ") + kCrLf + kCrLf +
+                    QString::number(unread.size()) +
+                    QStringLiteral(" line(s) of _jas.js could not be read, and they could not be "
+                                   "kept in ") +
+                    unreadFile + QStringLiteral(": ") + why + QStringLiteral(" Nothing was changed.     "));
+            return Result<>::failure(
+                QString::number(unread.size()) +
+                QStringLiteral(" line(s) of _jas.js could not be read, and they could not "
+                               "be kept in ") +
+                unreadFile + QStringLiteral(": ") + why);
         }
     }
     const bool blank = scanned.isEmpty();
@@ -484,7 +489,8 @@ Result<> SlideShowProject_Open(AppState& app)
     // out (they are in the side file, the good version stays the backup);
     // without a backup yet, the file as it is becomes the first.
     if (QFileInfo(ss.jsFile).isFile() &&
-        (unread.isEmpty() || !QFileInfo::exists(Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js_old")))))
+        (unread.isEmpty() ||
+         !QFileInfo::exists(Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js_old")))))
         Backup_Write(app, ss.jsFile, QStringLiteral("_jas.js_old"));
     if (!unread.isEmpty())
         UnreadLines_Tell(app, unread, unreadFile);
@@ -538,7 +544,8 @@ Result<> SlideShowProject_Open(AppState& app)
     if (const std::optional<QString> was = DisplayInterval_Ensure(app.document.layout))
         app.InfoLine.setText(DisplayInterval_ReplacedText(*was));
     if (app.ProgramEnding)
-        return Result<>::failure(QStringLiteral("a system file could not be read or made (see the messages above)"));
+        return Result<>::failure(
+            QStringLiteral("a system file could not be read or made (see the messages above)"));
     return Result<>::success();
 }
 

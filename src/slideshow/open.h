@@ -5,7 +5,6 @@
 #include "slideshow/javalist.h"
 
 #include <QList>
-
 #include <QString>
 
 class AppState;

@@ -87,8 +87,7 @@ char16_t Unit_Of(char c)
 
 // The list for visitors without JavaScript, told by its ends alone: it is
 // the one filled line that runs to megabytes.
-template <typename View>
-bool Line_IsPictureList(View v)
+template <typename View> bool Line_IsPictureList(View v)
 {
     static constexpr char head[] = "<ul id=\"pictures\">";
     static constexpr char tail[] = "</ul>";
@@ -105,8 +104,7 @@ bool Line_IsPictureList(View v)
     return true;
 }
 
-template <typename View>
-bool PagesOf_DifferOnlyInFilledLines(View a, View b, QString (*text)(View))
+template <typename View> bool PagesOf_DifferOnlyInFilledLines(View a, View b, QString (*text)(View))
 {
     const auto crlf = [](View v, qsizetype from) -> qsizetype {
         for (qsizetype i = from; i + 1 < v.size(); ++i)
@@ -114,7 +112,9 @@ bool PagesOf_DifferOnlyInFilledLines(View a, View b, QString (*text)(View))
                 return i;
         return -1;
     };
-    const auto filled = [text](View v) -> bool { return Line_IsPictureList(v) || Line_IsFilledBySave(text(v)); };
+    const auto filled = [text](View v) -> bool {
+        return Line_IsPictureList(v) || Line_IsFilledBySave(text(v));
+    };
     qsizetype i = 0;
     qsizetype j = 0;
     for (;;) {
@@ -150,7 +150,8 @@ bool Page_EmptyPictureList(QString& page)
     const QRegularExpressionMatch m = list.match(page);
     if (!m.hasMatch() || m.capturedLength() <= 23)
         return false;
-    page = page.first(m.capturedStart()) + u"<ul id=\"pictures\"></ul>" + QStringView(page).sliced(m.capturedEnd());
+    page = page.first(m.capturedStart()) + u"<ul id=\"pictures\"></ul>" +
+           QStringView(page).sliced(m.capturedEnd());
     return true;
 }
 

@@ -2,14 +2,14 @@
 
 #include "app/appstate.h"
 #include "base/prompter.h"
-#include "platform/fileops.h"
 #include "base/result.h"
+#include "platform/fileops.h"
 #include "platform/textfile.h"
 #include "slideshow/cssmarkers.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/pageupgrade.h"
-#include "slideshow/systemfiles.h"
 #include "slideshow/repair.h"
+#include "slideshow/systemfiles.h"
 #include "slideshow/updatesystemfiles.h"
 
 #include <QFile>
@@ -137,16 +137,19 @@ bool SystemFiles_ReadSteps(AppState& app)
     const QString pageText = Text_ConvertEntities(ss.PHPtext, true);
     if (!File_HoldsText(ss.phpFile, pageText))
         Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
-                      QStringLiteral("The repaired page could not be written:     ") + kCrLf + kCrLf + ss.phpFile,
+                      QStringLiteral("The repaired page could not be written:     ") + kCrLf + kCrLf +
+                          ss.phpFile,
                       Result<>::from(TextFile_Write(ss.phpFile, pageText, &why), why));
 
     QString title;
-    if (!Text_Between(TaggedLine_Get(tagged, 6, true), QStringLiteral("<title>"), QStringLiteral("</title>"), title))
+    if (!Text_Between(TaggedLine_Get(tagged, 6, true), QStringLiteral("<title>"), QStringLiteral("</title>"),
+                      title))
         return false;
     app.frmPHP.txtReplace[0] = u' ' + title;
 
     QString cssName;
-    if (!Text_Between(TaggedLine_Get(tagged, 9, true), QStringLiteral("_layout/"), QStringLiteral("\")"), cssName))
+    if (!Text_Between(TaggedLine_Get(tagged, 9, true), QStringLiteral("_layout/"), QStringLiteral("\")"),
+                      cssName))
         return false;
     app.frmPHP.txtReplace[3] = u' ' + cssName;
     if (cssName.size() < 5 || !cssName.at(4).isDigit())
@@ -161,10 +164,12 @@ bool SystemFiles_ReadSteps(AppState& app)
     }
 
     QString gradient;
-    if (!Text_Between(TaggedLine_Get(tagged, 17, true), QStringLiteral("Img="), QStringLiteral("-->"), gradient))
+    if (!Text_Between(TaggedLine_Get(tagged, 17, true), QStringLiteral("Img="), QStringLiteral("-->"),
+                      gradient))
         return false;
     app.BackgroundGradientImageJpg = gradient.trimmed();
-    if (!Text_Between(TaggedLine_Get(tagged, 18, true), QStringLiteral("Bgr="), QStringLiteral("-->"), gradient))
+    if (!Text_Between(TaggedLine_Get(tagged, 18, true), QStringLiteral("Bgr="), QStringLiteral("-->"),
+                      gradient))
         return false;
     app.BackgroundGradientJpg = gradient.trimmed();
 
@@ -177,7 +182,8 @@ bool SystemFiles_ReadSteps(AppState& app)
     ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
     if (!ColumnCssValues_Read(app, ss.CSStext))
         return false;
-    const QString sheet = Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(app.NumberOfColumns));
+    const QString sheet =
+        Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(app.NumberOfColumns));
     if (!File_HoldsText(sheet, ss.CSStext))
         Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
                       QStringLiteral("The cleaned style sheet could not be written."),

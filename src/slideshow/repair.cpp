@@ -1,15 +1,15 @@
 #include "slideshow/repair.h"
-#include "base/statecolours.h"
 
 #include "app/appstate.h"
 #include "base/prompter.h"
+#include "base/statecolours.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/systemfiles.h"
 #include "slideshow/pageupgrade.h"
 #include "slideshow/showfile.h"
+#include "slideshow/systemfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,7 +70,10 @@ qint64 Css_CrLfSize(const QString& path)
     return size;
 }
 
-QString CssName(int n) { return QStringLiteral("jas_%1-col.css").arg(n); }
+QString CssName(int n)
+{
+    return QStringLiteral("jas_%1-col.css").arg(n);
+}
 
 void Repaired_Mark(AppState& app)
 {
@@ -82,8 +85,8 @@ void Repaired_Mark(AppState& app)
 // going on from backUp characters before beforeMarker; the text between is
 // dropped. False when a marker is missing or they stand the wrong way round:
 // such a page is left for the line count to judge.
-bool Lines_Insert(QString& page, const QString& afterMarker, const QString& lines, const QString& beforeMarker,
-                  int backUp)
+bool Lines_Insert(QString& page, const QString& afterMarker, const QString& lines,
+                  const QString& beforeMarker, int backUp)
 {
     const int a = page.indexOf(afterMarker);
     const int b = page.indexOf(beforeMarker);
@@ -133,7 +136,8 @@ bool StyleSheets_Repair(AppState& app)
             if (QFileInfo(target).isFile()) {
                 const QString backup = SheetBackup_FreePath(target);
                 if (!File_CopyReplace(target, backup, &why)) {
-                    why = QStringLiteral("No backup of it could be made (") + why + QStringLiteral("), so it was kept.");
+                    why = QStringLiteral("No backup of it could be made (") + why +
+                          QStringLiteral("), so it was kept.");
                     failures += kCrLf + target + QStringLiteral(": ") + why;
                     continue;
                 }
@@ -152,27 +156,30 @@ bool StyleSheets_Repair(AppState& app)
         app.ss.CSStext = ColumnCss_Read(app.prompter, app.ss, app.NumberOfColumns);
     const QString kept = backups.isEmpty()
                              ? QString()
-                             : kCrLf + kCrLf + QStringLiteral("The replaced sheets are kept as backups in the "
-                                                              "_layout folder: ") +
+                             : kCrLf + kCrLf +
+                                   QStringLiteral("The replaced sheets are kept as backups in the "
+                                                  "_layout folder: ") +
                                    backups.join(QStringLiteral(", ")) + QStringLiteral(".");
     if (!failures.isEmpty()) {
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" CSS FILES NOT CORRECTED !"),
-                            QStringLiteral("One or more of the css files are missing or corrupt and could not "
-                                           "be replaced:") +
-                                kCrLf + failures + kCrLf + kCrLf +
-                                (copied > 0 ? QString::number(copied) +
-                                                  QStringLiteral(" other css file(s) were replaced by the "
-                                                                 "templates.") +
-                                                  kept + kCrLf + kCrLf
-                                            : QString()) +
-                                QStringLiteral("Please check the _layout folder of the slideshow."));
+        app.prompter.inform(
+            Prompter::Icon::Critical, QStringLiteral(" CSS FILES NOT CORRECTED !"),
+            QStringLiteral("One or more of the css files are missing or corrupt and could not "
+                           "be replaced:") +
+                kCrLf + failures + kCrLf + kCrLf +
+                (copied > 0 ? QString::number(copied) +
+                                  QStringLiteral(" other css file(s) were replaced by the "
+                                                 "templates.") +
+                                  kept + kCrLf + kCrLf
+                            : QString()) +
+                QStringLiteral("Please check the _layout folder of the slideshow."));
         return false;
     }
     if (copied == 0)
         return true;
     app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
-                        QStringLiteral("One or more of the css files are missing or corrupt.") + kCrLf + kCrLf +
-                            QStringLiteral(" - Updating all seven css files...") + kept + kCrLf + kCrLf +
+                        QStringLiteral("One or more of the css files are missing or corrupt.") + kCrLf +
+                            kCrLf + QStringLiteral(" - Updating all seven css files...") + kept + kCrLf +
+                            kCrLf +
                             QStringLiteral("After updating the current, corrupt css files some editing "
                                            "of the slideshow layout may be necessary."));
     return true;
@@ -182,7 +189,8 @@ void Viewport_Repair(AppState& app, QString& page)
 {
     if (page.contains(kViewportLine))
         return;
-    if (!Lines_Insert(page, QStringLiteral("<head>"), kViewportLine + kCrLf, QStringLiteral("<meta http-equiv="), 0))
+    if (!Lines_Insert(page, QStringLiteral("<head>"), kViewportLine + kCrLf,
+                      QStringLiteral("<meta http-equiv="), 0))
         return;
     Repaired_Mark(app);
     app.prompter.inform(Prompter::Icon::Information, kPageCorrected,
@@ -193,7 +201,8 @@ void Favicon_Repair(AppState& app, QString& page)
 {
     if (page.contains(kFaviconLine))
         return;
-    if (!Lines_Insert(page, QStringLiteral("<![endif]-->"), kFaviconLine + kCrLf, QStringLiteral("</head>"), 0))
+    if (!Lines_Insert(page, QStringLiteral("<![endif]-->"), kFaviconLine + kCrLf, QStringLiteral("</head>"),
+                      0))
         return;
     Repaired_Mark(app);
     app.prompter.inform(Prompter::Icon::Information, kPageCorrected,
@@ -243,7 +252,8 @@ bool CssLink_Repair(AppState& app, QString& page)
         return true;
     const QString number = m.captured(1);
     const auto exists = [&app](const QString& n) {
-        return QFileInfo(Folder_EntryPath(app.ss.LayoutFolder, QStringLiteral("jas_") + n + QStringLiteral("-col.css")))
+        return QFileInfo(Folder_EntryPath(app.ss.LayoutFolder,
+                                          QStringLiteral("jas_") + n + QStringLiteral("-col.css")))
             .isFile();
     };
     if (number.size() == 1 && number.at(0) >= u'1' && number.at(0) <= u'7' && exists(number))
@@ -256,10 +266,11 @@ bool CssLink_Repair(AppState& app, QString& page)
             replacement = QString::number(n);
     Repaired_Mark(app);
     if (replacement.isEmpty()) {
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" CSS FILE MISSING !"),
-                            QStringLiteral("The _jas.php file links the style sheet ") + m.captured(0) +
-                                QStringLiteral(", and the _layout folder holds none of the seven column style "
-                                               "sheets."));
+        app.prompter.inform(
+            Prompter::Icon::Critical, QStringLiteral(" CSS FILE MISSING !"),
+            QStringLiteral("The _jas.php file links the style sheet ") + m.captured(0) +
+                QStringLiteral(", and the _layout folder holds none of the seven column style "
+                               "sheets."));
         return false;
     }
     page.replace(m.capturedStart(1), m.capturedLength(1), replacement);
@@ -298,17 +309,19 @@ void PageLength_Check(AppState& app, QString& page, bool sheetsOk)
         const QString gap(9, u' ');
         app.prompter.inform(
             Prompter::Icon::Warning, QStringLiteral(" SYSTEM FILES OK !"),
-            QStringLiteral("The following System Files used to format and run the slideshow :") + kCrLf + kCrLf +
-                kCrLf + gap + QStringLiteral("[ _jas.php ]") + gap + QStringLiteral("[ _jas.js ]") + gap +
-                QStringLiteral("[ jas_(1-6)-col.css ]") + kCrLf + kCrLf + kCrLf +
+            QStringLiteral("The following System Files used to format and run the slideshow :") + kCrLf +
+                kCrLf + kCrLf + gap + QStringLiteral("[ _jas.php ]") + gap + QStringLiteral("[ _jas.js ]") +
+                gap + QStringLiteral("[ jas_(1-6)-col.css ]") + kCrLf + kCrLf + kCrLf +
                 QStringLiteral("were analysed / updated and appear to be valid."));
         return;
     }
     Repaired_Mark(app);
     app.prompter.inform(
         Prompter::Icon::Warning, QStringLiteral(" USING DEFAULT SYSTEM FILES !"),
-        QStringLiteral("The system files are invalid and cannot be repaired. Using default system files instead.") +
-            kCrLf + kCrLf + QStringLiteral(" - Replacing the original _jas.php file with a default _jas.php") + kCrLf +
+        QStringLiteral(
+            "The system files are invalid and cannot be repaired. Using default system files instead.") +
+            kCrLf + kCrLf +
+            QStringLiteral(" - Replacing the original _jas.php file with a default _jas.php") + kCrLf +
             QStringLiteral(" - Keeping the original _jas.js file..."));
     QStringList lines;
     const QString path = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/jasphp_template.txt");
@@ -323,11 +336,11 @@ void PageLength_Check(AppState& app, QString& page, bool sheetsOk)
 void Program_EndFatally(AppState& app, const QString& errors)
 {
     Slideshow_SetState(app, SlideshowState::Repaired);
-    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FATAL ERROR(S): INVALID JAVASCRIPT !"),
-                        QStringLiteral("The following errors were detected:") + kCrLf + kCrLf + errors + kCrLf +
-                            kCrLf +
-                            QStringLiteral("The Debug options of the slideshow program may help you identify the "
-                                           "possible cause(s) of the javascript failure..."));
+    app.prompter.inform(
+        Prompter::Icon::Critical, QStringLiteral(" FATAL ERROR(S): INVALID JAVASCRIPT !"),
+        QStringLiteral("The following errors were detected:") + kCrLf + kCrLf + errors + kCrLf + kCrLf +
+            QStringLiteral("The Debug options of the slideshow program may help you identify the "
+                           "possible cause(s) of the javascript failure..."));
     Repaired_Mark(app);
     app.prompter.inform(
         Prompter::Icon::Critical, QStringLiteral(" FATAL ERRORS - UNABLE TO REPAIR !"),
@@ -338,8 +351,9 @@ void Program_EndFatally(AppState& app, const QString& errors)
             QStringLiteral("2. Create a NEW slideshow with a NEW name...") + kCrLf +
             QStringLiteral("3. Retrieve the images from the old, corrupt slideshow") + kCrLf +
             QStringLiteral("4. Format the layout and write new legends...") + kCrLf +
-            QStringLiteral("5. Delete the old slideshow and change the old link to your slideshow in the html "
-                           "code..."));
+            QStringLiteral(
+                "5. Delete the old slideshow and change the old link to your slideshow in the html "
+                "code..."));
     app.SlideshowChanged = false;
     app.ProgramEnding = true;
     emit app.session.closeRequested();
@@ -355,8 +369,8 @@ bool ColumnCssFiles_NeedRepair(const QString& layoutFolder, const QString& templ
         // Without the template there is nothing to compare with or copy.
         if (!original.isFile())
             return false;
-        if (!sheet.isFile() || std::llabs(Css_CrLfSize(sheet.filePath()) - Css_CrLfSize(original.filePath())) >
-                                   kCssTolerance)
+        if (!sheet.isFile() ||
+            std::llabs(Css_CrLfSize(sheet.filePath()) - Css_CrLfSize(original.filePath())) > kCssTolerance)
             return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "base/result.h"
 #include "base/settings.h"
+#include "base/statecolours.h"
 #include "platform/fileops.h"
 #include "platform/folderlisting.h"
 #include "platform/textfile.h"
@@ -12,7 +13,6 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/slideshowdocument.h"
 #include "slideshow/systemfiles.h"
-#include "base/statecolours.h"
 #include "slideshow/updatesystemfiles.h"
 
 #include <QDir>
@@ -62,8 +62,8 @@ void Replay_Activate(QString& js)
 // js with the display interval set, in place.
 void DisplayInterval_Set(const SlideshowLayout& layout, QString& js)
 {
-    const QString interval = DisplayInterval_IsValid(layout.DisplayInterval) ? layout.DisplayInterval
-                                                                             : QStringLiteral("2000");
+    const QString interval =
+        DisplayInterval_IsValid(layout.DisplayInterval) ? layout.DisplayInterval : QStringLiteral("2000");
     if (js.indexOf(kIntervalKey) < 0)
         return;
     // The whole number after the key goes, whatever its length.
@@ -105,7 +105,8 @@ QString JavaScript_Compose(SlideshowDocument& document, const std::function<void
 // marks searched for hold no line break, so they are found where they would
 // be in the whole text. A legend block that holds one of them (a script
 // edited by hand) takes the whole text's way.
-QByteArray JavaScript_ComposeBytes(SlideshowDocument& document, const std::function<void(const QString&)>& status)
+QByteArray JavaScript_ComposeBytes(SlideshowDocument& document,
+                                   const std::function<void(const QString&)>& status)
 {
     static const QString replay = QStringLiteral("this.stopSlideshow();");
     constexpr QChar kBlockMark(0xFFFF); // a noncharacter: in no text of a script
@@ -143,8 +144,8 @@ QString SaveCheck_Text(const SlideshowDocument& document)
            QStringLiteral("3. ss.RightBlock = ") + QString::number(ss.RightBlock.size()) + kCrLf +
            QStringLiteral("4. ss.PHPtext php file = ") + QString::number(ss.PHPtext.size()) + kCrLf +
            QStringLiteral("5. ss.CSStext css file = ") + QString::number(ss.CSStext.size()) + kCrLf +
-           QStringLiteral("6. Java File List = ") + QString::number(document.List1.count()) + QStringLiteral(" files") +
-           kCrLf + QStringLiteral("are missing or empty") + kCrLf + kCrLf +
+           QStringLiteral("6. Java File List = ") + QString::number(document.List1.count()) +
+           QStringLiteral(" files") + kCrLf + QStringLiteral("are missing or empty") + kCrLf + kCrLf +
            QStringLiteral("The slideshow cannot be saved when system files are missing ") +
            QStringLiteral("or no files are included in the Java File list.") + kCrLf + kCrLf +
            QStringLiteral("Before you try to save the slideshow again please check the content of the ") +
@@ -206,7 +207,8 @@ Result<> Save_Fail(SlideshowDocument& document, const SaveServices& with, const 
 
 // The reading of the slideshow's folder: the image file list's held one when
 // it is of that folder, else the folder read now into fresh.
-const FolderListing& SlideshowFolder_Listing(const SaveServices& with, const QString& folder, FolderListing& fresh)
+const FolderListing& SlideshowFolder_Listing(const SaveServices& with, const QString& folder,
+                                             FolderListing& fresh)
 {
     if (with.folderList)
         return with.folderList->listingOf(folder, fresh);
@@ -218,11 +220,11 @@ const FolderListing& SlideshowFolder_Listing(const SaveServices& with, const QSt
 // save stops there, so nothing is reported as saved.
 // The display copies are made before the system files: when they changed
 // or failed, the message says so rather than claiming nothing changed.
-Result<> Save_WriteFailed(SlideshowDocument& document, const SaveServices& with, const QString& path, const QString& reason,
-                          const DisplayCopiesResult* copies = nullptr)
+Result<> Save_WriteFailed(SlideshowDocument& document, const SaveServices& with, const QString& path,
+                          const QString& reason, const DisplayCopiesResult* copies = nullptr)
 {
-    QString text = QStringLiteral("Unable to write the file     ") + kCrLf + kCrLf + path + kCrLf + kCrLf + reason +
-                   kCrLf + kCrLf;
+    QString text = QStringLiteral("Unable to write the file     ") + kCrLf + kCrLf + path + kCrLf + kCrLf +
+                   reason + kCrLf + kCrLf;
     if (!copies || (copies->ok && copies->made == 0 && copies->removed == 0)) {
         text += QStringLiteral("Nothing was changed: every file of the slideshow keeps its previous "
                                "content. The slideshow project was not saved.     ");
@@ -230,12 +232,14 @@ Result<> Save_WriteFailed(SlideshowDocument& document, const SaveServices& with,
         text += QStringLiteral("The system files of the slideshow keep their previous content. The slideshow "
                                "project was not saved.     ") +
                 kCrLf + kCrLf +
-                QStringLiteral("Display copies (folder _jas_img): %1 picture(s) remade, %2 old copies removed.     ")
+                QStringLiteral(
+                    "Display copies (folder _jas_img): %1 picture(s) remade, %2 old copies removed.     ")
                     .arg(copies->made)
                     .arg(copies->removed);
         if (!copies->ok)
             text += kCrLf + QStringLiteral("They could not all be made: ") + kCrLf + copies->reason + kCrLf +
-                    QStringLiteral("No empty or partial copy was left; the next save makes the missing ones.     ");
+                    QStringLiteral(
+                        "No empty or partial copy was left; the next save makes the missing ones.     ");
     }
     with.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SAVE ERROR !"), text);
     return Save_Fail(document, with, path + QStringLiteral(": ") + reason);
@@ -296,7 +300,8 @@ QString FileDateText::text(qint64 secs, int msecs)
     return out;
 }
 
-QString LegendBlock_Build(const SlideshowDocument& document, const FolderListing& folder, int fileInfoFontSize)
+QString LegendBlock_Build(const SlideshowDocument& document, const FolderListing& folder,
+                          int fileInfoFontSize)
 {
     FileDateText dates;
     const QString fontSize = QString::number(fileInfoFontSize);
@@ -305,7 +310,8 @@ QString LegendBlock_Build(const SlideshowDocument& document, const FolderListing
     // One buffer for the whole block, sized from the block it replaces (the
     // same entries, most of them unchanged) or from a typical entry.
     QString block;
-    block.reserve(std::max<qsizetype>(document.ss.jsLegendBlock.size() + entries.size() * 8, entries.size() * 256));
+    block.reserve(
+        std::max<qsizetype>(document.ss.jsLegendBlock.size() + entries.size() * 8, entries.size() * 256));
     QString legend;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const FolderListing::Entry* file = folder.findFile(entries.at(i));
@@ -382,7 +388,8 @@ Result<> JavaScript_Write(SlideshowDocument& document, const SaveServices& with)
     const QString folder =
         ss.SlideshowFolder.isEmpty() && with.folderList ? with.folderList->path() : ss.SlideshowFolder;
     FolderListing fresh;
-    ss.jsLegendBlock = LegendBlock_Build(document, SlideshowFolder_Listing(with, folder, fresh), with.fileInfoFontSize);
+    ss.jsLegendBlock =
+        LegendBlock_Build(document, SlideshowFolder_Listing(with, folder, fresh), with.fileInfoFontSize);
     QString writeError;
     if (!TextFile_Write(ss.jsFile, JavaScript_Compose(document, with.status), &writeError))
         return Result<>::failure(ss.jsFile + QStringLiteral(": ") + writeError);
@@ -399,24 +406,29 @@ Result<> SlideShowProject_Save(SlideshowDocument& document, const SaveServices& 
         return Result<>::failure(QStringLiteral("no slideshow is loaded: there is nothing to save"));
     }
     ss.CSStext = ColumnCss_Read(with.prompter, ss, document.layout.NumberOfColumns);
-    if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() || ss.PHPtext.isEmpty() ||
-        ss.CSStext.isEmpty() || document.layout.NumberOfColumns == 0 || document.List1.count() == 0) {
+    if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() ||
+        ss.PHPtext.isEmpty() || ss.CSStext.isEmpty() || document.layout.NumberOfColumns == 0 ||
+        document.List1.count() == 0) {
         // Nothing is written over a project that lacks one of its parts; the
         // unsaved work stays in memory and marked unsaved, so nothing is lost.
         with.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
-                             QStringLiteral(" FATAL ERROR !"), SaveCheck_Text(document));
-        return Save_Fail(document, with, QStringLiteral("one or more of the slideshow's data files are missing or empty, or "
-                                             "the Java file list is empty"));
+                              QStringLiteral(" FATAL ERROR !"), SaveCheck_Text(document));
+        return Save_Fail(document, with,
+                         QStringLiteral("one or more of the slideshow's data files are missing or empty, or "
+                                        "the Java file list is empty"));
     }
 
     document.changed = true;
     if (SystemFiles_RefuseLinks(with.prompter, ss.SlideshowFolder))
-        return Save_Fail(document, with, SystemFiles_LinkOutside(ss.SlideshowFolder) +
-                                  QStringLiteral(": a symbolic link out of the slideshow folder; nothing was written"));
+        return Save_Fail(
+            document, with,
+            SystemFiles_LinkOutside(ss.SlideshowFolder) +
+                QStringLiteral(": a symbolic link out of the slideshow folder; nothing was written"));
     if (SystemFiles_RefuseUnusable(with.prompter, ss.SlideshowFolder)) {
         QString why;
         const QString path = SystemFiles_Unusable(ss.SlideshowFolder, &why);
-        return Save_Fail(document, with, path + QStringLiteral(": ") + why + QStringLiteral(" Nothing was changed."));
+        return Save_Fail(document, with,
+                         path + QStringLiteral(": ") + why + QStringLiteral(" Nothing was changed."));
     }
     // The slideshow's own folder, read once for the legend block and the
     // legends kept for missing images.
@@ -428,9 +440,9 @@ Result<> SlideShowProject_Save(SlideshowDocument& document, const SaveServices& 
     ss.jsLegendBlock = LegendBlock_Build(document, folder, with.fileInfoFontSize);
     if (ss.jsLegendBlock.isEmpty()) {
         with.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
-                             QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
-                             QStringLiteral("WARNING: The Java legend text block is empty!     ") + kCrLf + kCrLf +
-                                 QStringLiteral("Unable to save a slideshow without content.     "));
+                              QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
+                              QStringLiteral("WARNING: The Java legend text block is empty!     ") + kCrLf +
+                                  kCrLf + QStringLiteral("Unable to save a slideshow without content.     "));
         return Save_Fail(document, with, QStringLiteral("the Java legend text block is empty"));
     }
 
@@ -440,8 +452,8 @@ Result<> SlideShowProject_Save(SlideshowDocument& document, const SaveServices& 
     ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
     // The display copies come first, so the page names copies that exist; a
     // failure there never keeps the system files from being saved.
-    DisplayCopiesSave copies =
-        with.displayCopies ? with.displayCopies(ss.PHPtext) : DisplayCopiesSave{DisplayCopiesResult(), ss.PHPtext};
+    DisplayCopiesSave copies = with.displayCopies ? with.displayCopies(ss.PHPtext)
+                                                  : DisplayCopiesSave{DisplayCopiesResult(), ss.PHPtext};
     // The page's text goes as soon as it is bytes, before the script's text
     // is composed: of a large slideshow each runs to megabytes.
     QByteArray pageBytes = Text_EncodeEntitiesLine(copies.page);
@@ -449,7 +461,8 @@ Result<> SlideShowProject_Save(SlideshowDocument& document, const SaveServices& 
     QList<QPair<QString, QByteArray>> files{
         {ss.jsFile, JavaScript_ComposeBytes(document, with.status)},
         {ss.phpFile, std::move(pageBytes)},
-        {Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(document.layout.NumberOfColumns)),
+        {Folder_EntryPath(ss.LayoutFolder,
+                          QStringLiteral("jas_%1-col.css").arg(document.layout.NumberOfColumns)),
          TextFile_EncodeLine(ss.CSStext)}};
     const QString css = with.programFolder + QStringLiteral("/css");
     for (const QString& name : {QStringLiteral("index.htm"), QStringLiteral("index.php")}) {
@@ -495,11 +508,11 @@ Result<> SlideShowProject_Save(SlideshowDocument& document, const SaveServices& 
 
     document.changed = false;
     with.status(QStringLiteral(" The slideshow project was successfully saved...") +
-                         (kept.isEmpty() ? QString()
-                                         : QStringLiteral(" ") + QString::number(kept.size()) +
-                                               QLatin1String(kept.size() == 1 ? " legend" : " legends") +
-                                               QStringLiteral(" of missing images kept in ") +
-                                               MissingLegendsFile_Name()));
+                (kept.isEmpty()
+                     ? QString()
+                     : QStringLiteral(" ") + QString::number(kept.size()) +
+                           QLatin1String(kept.size() == 1 ? " legend" : " legends") +
+                           QStringLiteral(" of missing images kept in ") + MissingLegendsFile_Name()));
     if (with.reportCopies)
         with.reportCopies(copies.result);
     return Result<>::success();

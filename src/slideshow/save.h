@@ -24,9 +24,9 @@ struct SaveServices
     explicit SaveServices(Prompter& asker) : prompter(asker) {}
 
     Prompter& prompter;
-    QString programFolder;    // holds css/ with the templates
+    QString programFolder;     // holds css/ with the templates
     int fileInfoFontSize = 10; // the FileInfo suffix's font size, in pixels
-    bool loaded = false;      // a slideshow was opened (the project's state)
+    bool loaded = false;       // a slideshow was opened (the project's state)
     // The image file list, whose held reading of the slideshow's folder a
     // save takes instead of reading the folder again; null: read it.
     const ImageFileList* folderList = nullptr;
@@ -49,7 +49,8 @@ struct SaveServices
 // shows (another folder, batch mode's every file) makes no difference.
 // Built from the document, the reading of its folder and the FileInfo
 // suffix's font size.
-QString LegendBlock_Build(const SlideshowDocument& document, const FolderListing& folder, int fileInfoFontSize);
+QString LegendBlock_Build(const SlideshowDocument& document, const FolderListing& folder,
+                          int fileInfoFontSize);
 
 // Writes _jas.js from the templates and a rebuilt legend block. Fails, with
 // the reason, when a template cannot be read or the file cannot be written;
@@ -83,13 +84,13 @@ QString FileDate_Text(const QDateTime& modified);
 // fresh time-zone look-up per file. Gives exactly FileDate_Text's text.
 class FileDateText final
 {
-public:
+  public:
     FileDateText();
     // The text for a modification time in seconds since the epoch (and the
     // milliseconds within that second).
     QString text(qint64 secs, int msecs);
 
-private:
+  private:
     QLocale m_locale;
     QString m_format;
     bool m_wholeSeconds = true;

@@ -1,7 +1,7 @@
 #include "slideshow/showfile.h"
-#include "base/settings.h"
 
 #include "base/prompter.h"
+#include "base/settings.h"
 #include "base/settingsstore.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
@@ -22,7 +22,10 @@ namespace {
 using Text::kCrLf;
 constexpr int kLastScratchNumber = 1000;
 
-QString Scratch_Name(int n) { return QStringLiteral("DUMMY_%1.TXT").arg(n); }
+QString Scratch_Name(int n)
+{
+    return QStringLiteral("DUMMY_%1.TXT").arg(n);
+}
 
 void Scratch_RemoveAll(const QString& folder)
 {
@@ -51,14 +54,20 @@ QString Viewer_Resolve(const QString& program)
 }
 
 // Blanks and CR LF pairs off both ends.
-QString Text_TrimBreaks(const QString& text) { return Text_Clean(text, true, true, false, false); }
+QString Text_TrimBreaks(const QString& text)
+{
+    return Text_Clean(text, true, true, false, false);
+}
 
-int Text_LineCount(const QString& text) { return text.isEmpty() ? 0 : int(TextFile_SplitLines(text).size()); }
+int Text_LineCount(const QString& text)
+{
+    return text.isEmpty() ? 0 : int(TextFile_SplitLines(text).size());
+}
 
 void ShowFile_Error(Prompter& prompter, const QString& detail)
 {
     prompter.message(Prompter::Icon::Critical, Prompter::Buttons::Ok, 1, QStringLiteral(" ERROR !"),
-                         QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf + detail);
+                     QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf + detail);
 }
 
 } // namespace
@@ -78,16 +87,18 @@ QStringList TextViewer_Arguments(const QString& program, const QString& scratchF
     QStringList args{scratchFile};
     if (!Viewer_IsNotepadPlus(program))
         return args;
-    static const QHash<QString, QString> switches{
-        {QStringLiteral("html"), QStringLiteral("-lhtml")}, {QStringLiteral("php"), QStringLiteral("-lphp")},
-        {QStringLiteral("vb"), QStringLiteral("-lvb")},     {QStringLiteral("css"), QStringLiteral("-lcss")},
-        {QStringLiteral("js"), QStringLiteral("-ljavascript")}, {QStringLiteral("n"), QStringLiteral("-ltex")}};
+    static const QHash<QString, QString> switches{{QStringLiteral("html"), QStringLiteral("-lhtml")},
+                                                  {QStringLiteral("php"), QStringLiteral("-lphp")},
+                                                  {QStringLiteral("vb"), QStringLiteral("-lvb")},
+                                                  {QStringLiteral("css"), QStringLiteral("-lcss")},
+                                                  {QStringLiteral("js"), QStringLiteral("-ljavascript")},
+                                                  {QStringLiteral("n"), QStringLiteral("-ltex")}};
     args.append(switches.value(language, QStringLiteral("-lnormal")));
     return args;
 }
 
-void ShowFile_NotePadPlus(const TextViewer& viewer, const QString& filePath, const QString& text, const QString& language,
-                          bool cleanUp, const QString& comment)
+void ShowFile_NotePadPlus(const TextViewer& viewer, const QString& filePath, const QString& text,
+                          const QString& language, bool cleanUp, const QString& comment)
 {
     const QString debugFolder = Paths_DebugFolder();
     if (!QDir().mkpath(debugFolder)) {
@@ -122,12 +133,13 @@ void ShowFile_NotePadPlus(const TextViewer& viewer, const QString& filePath, con
         const QString lines = QString::number(Text_LineCount(shown));
         QString header = QStringLiteral("[Comment = ") + comment + QStringLiteral("]") + kCrLf;
         if (filePath.isEmpty()) {
-            header += QStringLiteral("[Date: ") + now + QStringLiteral("]") + kCrLf + QStringLiteral("[Code: ") + lines +
-                      QStringLiteral(" Lines]") + kCrLf + QStringLiteral("[Source: Text String]") + kCrLf;
+            header += QStringLiteral("[Date: ") + now + QStringLiteral("]") + kCrLf +
+                      QStringLiteral("[Code: ") + lines + QStringLiteral(" Lines]") + kCrLf +
+                      QStringLiteral("[Source: Text String]") + kCrLf;
         } else {
-            header += QStringLiteral("[Date = ") + now + QStringLiteral("]") + kCrLf + QStringLiteral("[Code = ") +
-                      lines + QStringLiteral(" Lines]") + kCrLf + QStringLiteral("[Source = ") + filePath +
-                      QStringLiteral("]") + kCrLf;
+            header += QStringLiteral("[Date = ") + now + QStringLiteral("]") + kCrLf +
+                      QStringLiteral("[Code = ") + lines + QStringLiteral(" Lines]") + kCrLf +
+                      QStringLiteral("[Source = ") + filePath + QStringLiteral("]") + kCrLf;
         }
         shown = header + kCrLf + shown;
     }

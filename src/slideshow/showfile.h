@@ -21,8 +21,8 @@ struct TextViewer
 // "DUMMY_n.TXT" of the debug folder, and the viewer opens that copy, so the
 // original is never touched. With filePath and text both empty, or cleanUp
 // set, the call only deletes the scratch files. Failures end in one message.
-void ShowFile_NotePadPlus(const TextViewer& viewer, const QString& filePath, const QString& text, const QString& language,
-                          bool cleanUp, const QString& comment);
+void ShowFile_NotePadPlus(const TextViewer& viewer, const QString& filePath, const QString& text,
+                          const QString& language, bool cleanUp, const QString& comment);
 
 // The viewer to start: the settings key TextViewer, else notepad++ when it is
 // on the PATH, else xdg-open.

@@ -38,7 +38,7 @@ class SlideshowDocument final
 {
     Q_DISABLE_COPY_MOVE(SlideshowDocument)
 
-public:
+  public:
     SlideshowDocument() = default;
 
     SlideshowProject ss; // the folder and the system files' texts

@@ -2,9 +2,9 @@
 
 #include "app/appstate.h"
 #include "base/prompter.h"
-#include "slideshow/open.h"
 #include "base/statecolours.h"
 #include "platform/textfile.h"
+#include "slideshow/open.h"
 
 #include <exception>
 
@@ -36,9 +36,9 @@ void Import_Run(AppState& app)
             QStringLiteral("If you import the legends from the JavaScript at this point,     ") + kCrLf +
                 QStringLiteral("all the changes you have made to the legends so far will be     ") + kCrLf +
                 QStringLiteral("irreversibly lost!     ") + kCrLf + kCrLf + QStringLiteral("Yes:") + kTab +
-                QStringLiteral("Import original JavaScript data.     ") + kCrLf + kCrLf + QStringLiteral("No:") +
-                kTab + QStringLiteral("Erase current JavaScript data.     ") + kCrLf + kCrLf +
-                QStringLiteral("Cancel:") + kTab +
+                QStringLiteral("Import original JavaScript data.     ") + kCrLf + kCrLf +
+                QStringLiteral("No:") + kTab + QStringLiteral("Erase current JavaScript data.     ") + kCrLf +
+                kCrLf + QStringLiteral("Cancel:") + kTab +
                 QStringLiteral("Exit without importing original JavaScript data.     "));
         if (answer == Prompter::Answer::No)
             SlideshowMenu_Erase(app);
@@ -106,21 +106,23 @@ void SlideshowMenu_Import(AppState& app)
 
 bool SlideshowMenu_Erase(AppState& app)
 {
-    if (app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
-                             QStringLiteral("SERIOUS WARNING !!!") + kCrLf + kCrLf +
-                                 QStringLiteral("If you save the slideshow now, ALL LEGENDS WILL BE IRREVERSIBLY "
-                                                "LOST!     ") +
-                                 kCrLf + kCrLf + QStringLiteral("OK:") + kTab +
-                                 QStringLiteral("Delete ALL JavaScript data now.     ") + kCrLf + kCrLf +
-                                 QStringLiteral("Cancel:") + kTab +
-                                 QStringLiteral("Exit operation without deleting JavaScript data.     ")) !=
+    if (app.prompter.message(
+            Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
+            QStringLiteral("SERIOUS WARNING !!!") + kCrLf + kCrLf +
+                QStringLiteral("If you save the slideshow now, ALL LEGENDS WILL BE IRREVERSIBLY "
+                               "LOST!     ") +
+                kCrLf + kCrLf + QStringLiteral("OK:") + kTab +
+                QStringLiteral("Delete ALL JavaScript data now.     ") + kCrLf + kCrLf +
+                QStringLiteral("Cancel:") + kTab +
+                QStringLiteral("Exit operation without deleting JavaScript data.     ")) !=
         Prompter::Answer::Ok)
         return false;
-    if (app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::YesNo, 1, QStringLiteral(" WARNING !"),
-                             QStringLiteral("Are you really sure you know what you are doing?     ") + kCrLf + kCrLf +
-                                 QStringLiteral("Yes:") + kTab + QStringLiteral("Delete ALL JavaScript data now.     ") +
-                                 kCrLf + kCrLf + QStringLiteral("No:") + kTab +
-                                 QStringLiteral("Exit operation without deleting JavaScript data.     ")) !=
+    if (app.prompter.message(
+            Prompter::Icon::Critical, Prompter::Buttons::YesNo, 1, QStringLiteral(" WARNING !"),
+            QStringLiteral("Are you really sure you know what you are doing?     ") + kCrLf + kCrLf +
+                QStringLiteral("Yes:") + kTab + QStringLiteral("Delete ALL JavaScript data now.     ") +
+                kCrLf + kCrLf + QStringLiteral("No:") + kTab +
+                QStringLiteral("Exit operation without deleting JavaScript data.     ")) !=
         Prompter::Answer::Yes)
         return false;
 

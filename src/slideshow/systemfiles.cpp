@@ -86,12 +86,12 @@ QString SystemFiles_LinkOutside(const QString& slideshowFolder)
 {
     const QString folder = Paths_WithSlash(slideshowFolder);
     static const QStringList kNames{
-        QStringLiteral("_jas.js"),       QStringLiteral("_jas.js_old"),    QStringLiteral("_jas.js_old2"),
-        QStringLiteral("_jas.js_old3"),  QStringLiteral("_jas.js_old4"),   QStringLiteral("_jas.js_unread"),
-        QStringLiteral("_jas.js_missing"), QStringLiteral("_jas.php"),     QStringLiteral("_jas.php_old"),
-        QStringLiteral("_jas.php_old2"), QStringLiteral("_jas.php_old3"),  QStringLiteral("_jas.php_old4"),
-        QStringLiteral("index.htm"),     QStringLiteral("index.php"),      QStringLiteral("_tmp_url.php"),
-        QStringLiteral("_tmp_url.htm"),  QStringLiteral("_layout")};
+        QStringLiteral("_jas.js"),         QStringLiteral("_jas.js_old"),   QStringLiteral("_jas.js_old2"),
+        QStringLiteral("_jas.js_old3"),    QStringLiteral("_jas.js_old4"),  QStringLiteral("_jas.js_unread"),
+        QStringLiteral("_jas.js_missing"), QStringLiteral("_jas.php"),      QStringLiteral("_jas.php_old"),
+        QStringLiteral("_jas.php_old2"),   QStringLiteral("_jas.php_old3"), QStringLiteral("_jas.php_old4"),
+        QStringLiteral("index.htm"),       QStringLiteral("index.php"),     QStringLiteral("_tmp_url.php"),
+        QStringLiteral("_tmp_url.htm"),    QStringLiteral("_layout")};
     // The names missing as written (most backups, the side files) are looked
     // for in one reading of the folder, not one each.
     const QStringList paths = Folder_EntryPaths(folder, kNames);
@@ -102,7 +102,8 @@ QString SystemFiles_LinkOutside(const QString& slideshowFolder)
     const QString layout = Paths_WithSlash(paths.last());
     if (!QFileInfo(layout).isDir())
         return {};
-    QStringList names{QStringLiteral("ie.css"), QStringLiteral("fonts.css"), QStringLiteral("background_gradient.jpg")};
+    QStringList names{QStringLiteral("ie.css"), QStringLiteral("fonts.css"),
+                      QStringLiteral("background_gradient.jpg")};
     for (int n = 1; n <= 7; ++n)
         names.append(QStringLiteral("jas_%1-col.css").arg(n));
     for (const QString& path : Folder_EntryPaths(layout, names)) {
@@ -118,11 +119,11 @@ bool SystemFiles_RefuseLinks(Prompter& prompter, const QString& slideshowFolder)
     if (link.isEmpty())
         return false;
     prompter.inform(Prompter::Icon::Critical, QStringLiteral(" LINK LEADS OUT OF THE SLIDESHOW !"),
-                        QStringLiteral("The system file") + kCrLf + kCrLf + link + kCrLf + kCrLf +
-                            QStringLiteral("is a symbolic link to ") + Link_Destination(link) +
-                            QStringLiteral(", outside the slideshow folder.     ") + kCrLf + kCrLf +
-                            QStringLiteral("Pelmark never writes outside the slideshow folder: nothing was "
-                                           "written. Replace the link by the file itself and try again.     "));
+                    QStringLiteral("The system file") + kCrLf + kCrLf + link + kCrLf + kCrLf +
+                        QStringLiteral("is a symbolic link to ") + Link_Destination(link) +
+                        QStringLiteral(", outside the slideshow folder.     ") + kCrLf + kCrLf +
+                        QStringLiteral("Pelmark never writes outside the slideshow folder: nothing was "
+                                       "written. Replace the link by the file itself and try again.     "));
     return true;
 }
 
@@ -178,11 +179,12 @@ bool SystemFiles_RefuseUnusable(Prompter& prompter, const QString& slideshowFold
     const QString path = SystemFiles_Unusable(slideshowFolder, &reason);
     if (path.isEmpty())
         return false;
-    prompter.inform(Prompter::Icon::Critical, QStringLiteral(" SYSTEM FILE NOT USABLE !"),
-                        QStringLiteral("The system file") + kCrLf + kCrLf + path + kCrLf + kCrLf + reason +
-                            QStringLiteral("     ") + kCrLf + kCrLf +
-                            QStringLiteral("Pelmark never replaces such a file: nothing was changed. Give the file "
-                                           "back its read and write permissions and try again.     "));
+    prompter.inform(
+        Prompter::Icon::Critical, QStringLiteral(" SYSTEM FILE NOT USABLE !"),
+        QStringLiteral("The system file") + kCrLf + kCrLf + path + kCrLf + kCrLf + reason +
+            QStringLiteral("     ") + kCrLf + kCrLf +
+            QStringLiteral("Pelmark never replaces such a file: nothing was changed. Give the file "
+                           "back its read and write permissions and try again.     "));
     return true;
 }
 

@@ -20,7 +20,10 @@ namespace {
 
 using Text::kCrLf;
 
-QString Tag_Of(int n) { return QStringLiteral("[%1]").arg(n, 3, 10, QLatin1Char('0')); }
+QString Tag_Of(int n)
+{
+    return QStringLiteral("[%1]").arg(n, 3, 10, QLatin1Char('0'));
+}
 
 // Where the tag stands at the start of a line of tagged; -1 when it does not.
 // A tag is only a tag at a line start: a page line may quote "[006]" itself.
@@ -32,7 +35,10 @@ qsizetype Tag_Find(const QString& tagged, const QString& tag)
     return p < 0 ? -1 : p + 1;
 }
 
-QString ColumnCss_Name(int columns) { return QStringLiteral("jas_%1-col.css").arg(columns); }
+QString ColumnCss_Name(int columns)
+{
+    return QStringLiteral("jas_%1-col.css").arg(columns);
+}
 
 // A marked style-sheet line with its value in the common column: 11 TABs, the
 // line's text up to the property and the character after it without TABs, the
@@ -90,8 +96,8 @@ std::optional<QString> CssLine_Rewrite(AppState& app, const QString& line)
     for (const CssColumnRule& rule : kCssColumnRules) {
         const CssMarkerRow& marker = CssMarker_Row(rule.marker);
         if (has(marker.word) && (!rule.section || has(rule.section)))
-            return CssLine_Indent(line, QLatin1String(rule.property), rule.tabs, app.document.layout.*(marker.value),
-                                  QLatin1String(rule.tail));
+            return CssLine_Indent(line, QLatin1String(rule.property), rule.tabs,
+                                  app.document.layout.*(marker.value), QLatin1String(rule.tail));
     }
     const CssMarkerRow& autoStop = CssMarker_Row(CssMarker::AutoStopLeft);
     if (has(autoStop.word) && (has("AUTOSTOP") || has("COPYRIGHT"))) {
@@ -172,21 +178,22 @@ Result<> SystemFiles_Update(AppState& app)
         return true;
     };
     const auto pageFailure = [&missingLine] {
-        return Result<>::failure(QStringLiteral("The page _jas.php has no line %1, so it was left as it was.")
-                                   .arg(missingLine));
+        return Result<>::failure(
+            QStringLiteral("The page _jas.php has no line %1, so it was left as it was.").arg(missingLine));
     };
     const QChar q = QLatin1Char('"');
 
     const QString first = TaggedLine_Get(tagged, 1, true);
     if (app.SlideshowProtected && !first.contains(QStringLiteral("login.txt"))) {
-        if (!write(1, QStringLiteral("<?php include(") + q + QStringLiteral("login.txt") + q + QStringLiteral("); ?>") +
-                          first))
+        if (!write(1, QStringLiteral("<?php include(") + q + QStringLiteral("login.txt") + q +
+                          QStringLiteral("); ?>") + first))
             return pageFailure();
     }
-    if (!write(6, QStringLiteral("<title>") + app.frmPHP.txtReplace[0].trimmed() + QStringLiteral("</title>")))
+    if (!write(6,
+               QStringLiteral("<title>") + app.frmPHP.txtReplace[0].trimmed() + QStringLiteral("</title>")))
         return pageFailure();
-    if (!write(9, QStringLiteral("@import url(") + q + QStringLiteral("_layout/") + ColumnCss_Name(app.NumberOfColumns) +
-                      q + QStringLiteral(")")))
+    if (!write(9, QStringLiteral("@import url(") + q + QStringLiteral("_layout/") +
+                      ColumnCss_Name(app.NumberOfColumns) + q + QStringLiteral(")")))
         return pageFailure();
     if (!write(14, TaggedLine_Get(tagged, 14, true)))
         return pageFailure();
@@ -207,7 +214,7 @@ Result<> SystemFiles_Update(AppState& app)
     QString error;
     if (app.ss.LayoutFolder.isEmpty() || !TextFile_ReadLines(cssPath, cssLines, false, &error))
         return Result<>::failure(QStringLiteral("The style sheet ") + ColumnCss_Name(app.NumberOfColumns) +
-                               QStringLiteral(" could not be read. ") + error);
+                                 QStringLiteral(" could not be read. ") + error);
     QString css;
     for (const QString& line : cssLines)
         css += line + kCrLf;
@@ -218,10 +225,10 @@ Result<> SystemFiles_Update(AppState& app)
     for (const QString& line : lines) {
         const auto out = CssLine_Rewrite(app, line);
         if (!out)
-            return Result<>::failure(QStringLiteral("This line of the style sheet ") +
-                                   ColumnCss_Name(app.NumberOfColumns) +
-                                   QStringLiteral(" cannot take its value, so the sheet was left as it was:") + kCrLf +
-                                   kCrLf + line.trimmed());
+            return Result<>::failure(
+                QStringLiteral("This line of the style sheet ") + ColumnCss_Name(app.NumberOfColumns) +
+                QStringLiteral(" cannot take its value, so the sheet was left as it was:") + kCrLf + kCrLf +
+                line.trimmed());
         rewritten += *out + kCrLf;
     }
     app.ss.CSStext = Text_Clean(rewritten, true, true, false, false);

@@ -20,9 +20,10 @@ void frmMain::buildUploadControls()
     upload->setObjectName(QStringLiteral("cmdList1Actions(3)"));
     upload->setToolTip(QStringLiteral(" Upload slideshow to web server "));
     upload->setGeometry(tw(1440), tw(1920), tw(1380), tw(315));
-    upload->setStyleSheet(QStringLiteral("QPushButton { background-color: #FFCACA; border: 1px solid #A0A0A0; }"
-                                         "QPushButton:pressed { border: 1px solid #404040; }"
-                                         "QPushButton:disabled { color: #A0A0A0; }"));
+    upload->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: #FFCACA; border: 1px solid #A0A0A0; }"
+                       "QPushButton:pressed { border: 1px solid #404040; }"
+                       "QPushButton:disabled { color: #A0A0A0; }"));
     connect(upload, &QPushButton::clicked, this, &frmMain::UploadSlideshow_Click);
 
     m_slideshow->addSeparator()->setObjectName(QStringLiteral("SlideshowItem(7)"));

@@ -15,8 +15,7 @@
 frmPassword::frmPassword(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_lblPassWordMsg(new QLabel(QStringLiteral("Enter password for upload function :"), this)),
-      m_Picture1(new QLabel(this)),
-      m_txtPassword(new QLineEdit(QStringLiteral("PassWord"), this)),
+      m_Picture1(new QLabel(this)), m_txtPassword(new QLineEdit(QStringLiteral("PassWord"), this)),
       m_cmdAccept(new QPushButton(QStringLiteral("Accept"), this))
 {
     setObjectName(QStringLiteral("frmPassword"));

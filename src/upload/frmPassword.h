@@ -13,16 +13,16 @@ class frmPassword final : public QDialog
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmPassword)
 
-public:
+  public:
     explicit frmPassword(QWidget* parent = nullptr);
 
     // The text accepted (EnteredUploadPassword).
     QString entered() const { return m_entered; }
 
-public slots:
+  public slots:
     void reject() override {} // Escape does not close it
 
-private:
+  private:
     void Accept_Click();
 
     QLabel* m_lblPassWordMsg;

@@ -3,8 +3,8 @@
 #include "app/appstate.h"
 #include "app/guidesktop.h"
 #include "app/guilook.h"
-#include "upload/uploadwindow.h"
 #include "base/helpers.h"
+#include "upload/uploadwindow.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -35,9 +35,9 @@ struct Row
     const char* caption;
 };
 constexpr Row kRows[] = {
-    {3, UploadBox::FolderID, "Folder ID :"},          {6, UploadBox::WebSiteURL, "Web Site URL :"},
-    {0, UploadBox::WebServerIP, "Web Server IP :"},   {1, UploadBox::UserName, "User Name :"},
-    {2, UploadBox::Password, "Password :"},           {4, UploadBox::WebServerFolder, "Web Server Folder :"},
+    {3, UploadBox::FolderID, "Folder ID :"},        {6, UploadBox::WebSiteURL, "Web Site URL :"},
+    {0, UploadBox::WebServerIP, "Web Server IP :"}, {1, UploadBox::UserName, "User Name :"},
+    {2, UploadBox::Password, "Password :"},         {4, UploadBox::WebServerFolder, "Web Server Folder :"},
 };
 
 } // namespace
@@ -83,7 +83,8 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
                     pastePassword();
             });
         } else {
-            connect(box, &QLineEdit::textEdited, this, [this, index](const QString& text) { m_model->setBox(index, text); });
+            connect(box, &QLineEdit::textEdited, this,
+                    [this, index](const QString& text) { m_model->setBox(index, text); });
         }
         if (row.box == UploadBox::WebServerFolder) {
             m_cmdShowPlan = new QPushButton(QStringLiteral("Show Plan"), this);
@@ -115,16 +116,16 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
         m_cmdAction[index] = b;
         return b;
     };
-    button(UploadButton::StartUploading, "Start Uploading", " Upload System Files, Image Files and Layout Files ",
-           twipsRect(90, buttonTop, 1395, 345));
+    button(UploadButton::StartUploading, "Start Uploading",
+           " Upload System Files, Image Files and Layout Files ", twipsRect(90, buttonTop, 1395, 345));
     m_lblUploadCounter = new QLabel(QStringLiteral("0"), this);
     m_lblUploadCounter->setObjectName(QStringLiteral("lblUploadCounter"));
     m_lblUploadCounter->setFont(Font_Of(QStringLiteral("Arial"), 12, true));
     m_lblUploadCounter->setAlignment(Qt::AlignCenter);
     m_lblUploadCounter->setToolTip(QStringLiteral(" Number of uploads"));
     m_lblUploadCounter->setGeometry(twipsRect(1530, buttonTop, 540, 345));
-    button(UploadButton::CheckConnection, "Check Connection", " Check if there is a live internet connection ",
-           twipsRect(2115, buttonTop, 1395, 345));
+    button(UploadButton::CheckConnection, "Check Connection",
+           " Check if there is a live internet connection ", twipsRect(2115, buttonTop, 1395, 345));
     button(UploadButton::EditSettings, "Edit FTP Settings", " Edit FTP settings in Notepad++ ",
            twipsRect(3555, buttonTop, 1395, 345));
     button(UploadButton::Exit, "Exit", nullptr, twipsRect(4995, buttonTop, 915, 345));
@@ -146,7 +147,8 @@ frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
             &UploadWindowModel::startUploading);
     connect(m_cmdAction[UploadButton::CheckConnection], &QPushButton::clicked, m_model,
             &UploadWindowModel::checkConnection);
-    connect(m_cmdAction[UploadButton::EditSettings], &QPushButton::clicked, m_model, &UploadWindowModel::editSettings);
+    connect(m_cmdAction[UploadButton::EditSettings], &QPushButton::clicked, m_model,
+            &UploadWindowModel::editSettings);
     connect(m_cmdShowPlan, &QPushButton::clicked, m_model, &UploadWindowModel::showPlan);
     connect(m_cmdAction[UploadButton::Exit], &QPushButton::clicked, this, [this] {
         if (m_model->uploading())
@@ -187,9 +189,10 @@ void frmUpload::refresh()
         if (m_txtUpload[i]->text() != m.box[i])
             m_txtUpload[i]->setText(m.box[i]);
     QLineEdit* password = m_txtUpload[UploadBox::Password];
-    password->setStyleSheet(m.passwordBold
-                                ? QStringLiteral("QLineEdit { font-weight: bold; selection-background-color: #960000; }")
-                                : QString());
+    password->setStyleSheet(
+        m.passwordBold
+            ? QStringLiteral("QLineEdit { font-weight: bold; selection-background-color: #960000; }")
+            : QString());
     if (m.passwordBold)
         password->selectAll();
     else
@@ -198,9 +201,10 @@ void frmUpload::refresh()
         m_cmdAction[i]->setEnabled(m.enabled[i]);
     m_cmdShowPlan->setEnabled(m.planAvailable());
     m_cmdAction[UploadButton::Exit]->setText(m.exitCaption);
-    m_cmdAction[UploadButton::Exit]->setToolTip(m.exitCaption == QLatin1String("Exit")
-                                                     ? QString()
-                                                     : QStringLiteral(" Stop the upload; the published page stays as it was "));
+    m_cmdAction[UploadButton::Exit]->setToolTip(
+        m.exitCaption == QLatin1String("Exit")
+            ? QString()
+            : QStringLiteral(" Stop the upload; the published page stays as it was "));
     setButtonColour(m_cmdAction[UploadButton::StartUploading], m.startBackColor, m.startBold);
     m_lblUploadCounter->setText(QString::number(m.counter));
     Label_SetTextColour(m_lblUploadCounter, m.counterColor);

@@ -17,7 +17,7 @@ class frmUpload final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmUpload)
 
-public:
+  public:
     explicit frmUpload(AppState& app, const QString& folder, QWidget* parent = nullptr);
     ~frmUpload() override;
 
@@ -25,11 +25,11 @@ public:
     // True once the window asked to close itself (no usable settings file).
     bool closing() const { return m_closing; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void refresh();
     void pastePassword();
 

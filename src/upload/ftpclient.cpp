@@ -12,15 +12,13 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cctype>
+#include <cstring>
 #include <curl/curl.h>
+#include <mutex>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
-
-#include <cctype>
-#include <cstring>
-#include <mutex>
-
 #include <sys/socket.h>
 
 namespace {
@@ -38,14 +36,16 @@ size_t Ftp_Collect(char* data, size_t size, size_t count, void* target)
 }
 
 // FTP requests without a body still write made-up headers (the size): they go nowhere.
-size_t Ftp_Discard(char*, size_t size, size_t count, void*) { return size * count; }
+size_t Ftp_Discard(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
 
 size_t Ftp_ReadDevice(char* buffer, size_t size, size_t count, void* source)
 {
     const qint64 n = static_cast<QIODevice*>(source)->read(buffer, qint64(size * count));
     return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
 }
-
 
 // One MLSD line: "type=file;size=1234;modify=...; name".
 bool Mlsd_Parse(const QString& line, FtpEntry& entry)
@@ -89,7 +89,8 @@ QString Certificate_Fingerprint(X509* cert)
     unsigned int length = 0;
     if (!cert || !X509_digest(cert, EVP_sha256(), md, &length))
         return QString();
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(length)).toHex(':').toUpper());
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(md), int(length)).toHex(':').toUpper());
 }
 
 } // namespace
@@ -227,8 +228,9 @@ struct FtpClient::Handle
             if (line.isEmpty())
                 continue;
             // "123 text" ends a reply; "123-text" and other lines go before it.
-            const bool final = line.size() >= 3 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1])) &&
-                               std::isdigit(uchar(line[2])) && (line.size() == 3 || line[3] == ' ');
+            const bool final = line.size() >= 3 && std::isdigit(uchar(line[0])) &&
+                               std::isdigit(uchar(line[1])) && std::isdigit(uchar(line[2])) &&
+                               (line.size() == 3 || line[3] == ' ');
             if (!final)
                 continue;
             FtpReply reply;
@@ -426,11 +428,12 @@ QList<FtpEntry> FtpListing_List(const QByteArray& bytes, bool* ok)
     // before the month, and the name follows the time or year after exactly
     // one blank (the columns are padded before their values), so a name's
     // own leading blanks are kept.
-    static const QRegularExpression unixForm(QStringLiteral(
-        "^([-dlbcps])\\S{9}\\S?\\s.*?\\s(\\d+)\\s+[A-Za-z]{3}\\s+\\d{1,2}\\s+(?:\\d{1,2}:\\d{2}|\\d{4}) (.*)$"));
+    static const QRegularExpression unixForm(
+        QStringLiteral("^([-dlbcps])\\S{9}\\S?\\s.*?\\s(\\d+)\\s+[A-Za-z]{3}\\s+\\d{1,2}\\s+(?:\\d{1,2}:\\d{"
+                       "2}|\\d{4}) (.*)$"));
     // "12-14-26  10:52AM       <DIR>          name" or "...      1234 name".
-    static const QRegularExpression dosForm(QStringLiteral(
-        "^\\d{2}-\\d{2}-\\d{2,4}\\s+\\d{1,2}:\\d{2}(?:[AaPp][Mm])?\\s+(<DIR>|\\d+)\\s+(.*)$"));
+    static const QRegularExpression dosForm(
+        QStringLiteral("^\\d{2}-\\d{2}-\\d{2,4}\\s+\\d{1,2}:\\d{2}(?:[AaPp][Mm])?\\s+(<DIR>|\\d+)\\s+(.*)$"));
     QList<FtpEntry> entries;
     bool parsed = false;
     bool previousKept = false;
@@ -568,7 +571,10 @@ FtpClient::FtpClient(FtpLogin login) : m_login(std::move(login))
         m_host = m_host.toLower();
 }
 
-FtpClient::~FtpClient() { close(); }
+FtpClient::~FtpClient()
+{
+    close();
+}
 
 bool FtpClient::attemptConnect()
 {
@@ -631,7 +637,10 @@ void FtpClient::setCancelFlag(const std::atomic<bool>* flag)
         m_h->cancel = flag;
 }
 
-bool FtpClient::passwordSentInClear() const { return m_passwordInClear || (m_h && m_h->passInClear); }
+bool FtpClient::passwordSentInClear() const
+{
+    return m_passwordInClear || (m_h && m_h->passInClear);
+}
 
 FtpResult FtpClient::cancelledResult() const
 {
@@ -820,8 +829,8 @@ FtpResult FtpClient::login()
     curl_slist_free_all(quote);
     m_passwordInClear = m_h->passInClear;
     if (code != CURLE_OK) {
-        FtpResult failed = FtpResult::failure(
-            QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code)));
+        FtpResult failed =
+            FtpResult::failure(QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code)));
         const FtpTrustCheck& trust = m_h->trust;
         if (code == CURLE_ABORTED_BY_CALLBACK && cancelled()) {
             failed = cancelledResult();
@@ -899,7 +908,8 @@ FtpResult FtpClient::perform(const QString& path, const char* what)
     return r;
 }
 
-FtpResult FtpClient::commands(const QStringList& lines, const char* what, QList<int>* codes, QStringList* texts)
+FtpResult FtpClient::commands(const QStringList& lines, const char* what, QList<int>* codes,
+                              QStringList* texts)
 {
     if (codes)
         codes->clear();
@@ -1000,7 +1010,8 @@ FtpResult FtpClient::makeFolderPath(const QString& folder)
     if (!Folder_IsSafe(folder))
         return FtpResult::failure(QStringLiteral("unsafe folder name"));
     const QString f = Folder_Normal(folder);
-    if (const FtpResult there = changeFolder(f); there || there.cancelled || there.connectionLost || f.isEmpty())
+    if (const FtpResult there = changeFolder(f);
+        there || there.cancelled || there.connectionLost || f.isEmpty())
         return there;
     if (m_sftp)
         return sftpMakeFolderPath(f);
@@ -1027,7 +1038,8 @@ FtpResult FtpClient::makeFolderPath(const QString& folder)
     for (qsizetype i = 0; i + 1 < codes.size(); i += 2)
         if ((codes[i] < 200 || codes[i] >= 400) && (codes[i + 1] < 200 || codes[i + 1] >= 400)) {
             r.error = QStringLiteral("make folder: cannot make ") + parts.mid(0, i / 2 + 1).join(u'/') +
-                      u'/' + (texts[i + 1].isEmpty() ? QString() : QStringLiteral(" (") + texts[i + 1] + u')');
+                      u'/' +
+                      (texts[i + 1].isEmpty() ? QString() : QStringLiteral(" (") + texts[i + 1] + u')');
             break;
         }
     return r;
@@ -1090,9 +1102,9 @@ FtpResult FtpClient::list(QList<FtpEntry>& entries)
         if (r.cancelled || r.connectionLost)
             return r;
         // Refused as unknown (500, 502): not asked again in this session.
-        const bool unknown = !m_h->replies.isEmpty() &&
-                             (m_h->replies.last().code == 500 || m_h->replies.last().code == 502 ||
-                              m_h->replies.last().code == 504);
+        const bool unknown =
+            !m_h->replies.isEmpty() && (m_h->replies.last().code == 500 || m_h->replies.last().code == 502 ||
+                                        m_h->replies.last().code == 504);
         if (!unknown)
             return r;
         m_noMlsd = true;

@@ -14,7 +14,8 @@ class QIODevice;
 // thread-safe: one client belongs to one thread at a time. A server named
 // "sftp://host[:port]" is reached over SFTP (SSH) with the same operations.
 
-enum class FtpTls {
+enum class FtpTls
+{
     Try,     // explicit TLS, certificate checked, when the server offers it; plain FTP otherwise
     Require, // explicit TLS or nothing
     Off,     // plain FTP
@@ -138,7 +139,7 @@ QList<FtpEntry> FtpListing_Names(const QByteArray& bytes, const QString& folder)
 
 class FtpClient final
 {
-public:
+  public:
     explicit FtpClient(FtpLogin login);
     ~FtpClient();
     FtpClient(const FtpClient&) = delete;
@@ -196,7 +197,7 @@ public:
     // Timings for the benchmark: transfers done and seconds spent in them.
     int transfers() const { return m_transfers; }
 
-private:
+  private:
     struct Handle;
     FtpResult perform(const QString& path, const char* what);
     // The address of an absolute path; a null path is the login folder, where

@@ -1,9 +1,9 @@
 #include "upload/ftpdata.h"
-#include "base/settings.h"
 
 #include "app/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
+#include "base/settings.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -107,10 +107,22 @@ bool Identifier_Matches(const QString& identifier, const QString& path)
 
 } // namespace
 
-QString FtpData_Folder(const AppState& app) { return QDir(app.ProgramFolder).filePath(QStringLiteral("css")); }
-QString FtpData_PlainPath(const AppState& app) { return FtpData_Folder(app) + QStringLiteral("/ftp_data.txt"); }
-QString FtpData_EncPath(const AppState& app) { return FtpData_Folder(app) + QStringLiteral("/ftp_data.enc"); }
-QString FtpData_DecPath(const AppState& app) { return FtpData_Folder(app) + QStringLiteral("/ftp_data.dec"); }
+QString FtpData_Folder(const AppState& app)
+{
+    return QDir(app.ProgramFolder).filePath(QStringLiteral("css"));
+}
+QString FtpData_PlainPath(const AppState& app)
+{
+    return FtpData_Folder(app) + QStringLiteral("/ftp_data.txt");
+}
+QString FtpData_EncPath(const AppState& app)
+{
+    return FtpData_Folder(app) + QStringLiteral("/ftp_data.enc");
+}
+QString FtpData_DecPath(const AppState& app)
+{
+    return FtpData_Folder(app) + QStringLiteral("/ftp_data.dec");
+}
 
 QString FtpData_DefaultKey()
 {
@@ -155,8 +167,14 @@ QString FtpData_Decrypt(const QString& text, const QString& key)
     return plain;
 }
 
-QString FtpData_Encrypt(AppState& app, const QString& text) { return FtpData_Encrypt(text, FtpData_Key(app)); }
-QString FtpData_Decrypt(AppState& app, const QString& text) { return FtpData_Decrypt(text, FtpData_Key(app)); }
+QString FtpData_Encrypt(AppState& app, const QString& text)
+{
+    return FtpData_Encrypt(text, FtpData_Key(app));
+}
+QString FtpData_Decrypt(AppState& app, const QString& text)
+{
+    return FtpData_Decrypt(text, FtpData_Key(app));
+}
 
 void UploadSettings_SetNotAvailable(AppState& app)
 {
@@ -305,7 +323,8 @@ bool FtpData_SaveEncrypted(AppState& app, const QString& plainText)
     if (!PrivateFile_Write(FtpData_EncPath(app), (FtpData_Encrypt(app, plainText) + kCrLf).toLatin1()))
         return unable();
     const Prompter::Answer answer = app.prompter.message(
-        Prompter::Icon::Critical, Prompter::Buttons::YesNo, 1, QStringLiteral(" DELETE THE PLAIN TEXT VERSION !"),
+        Prompter::Icon::Critical, Prompter::Buttons::YesNo, 1,
+        QStringLiteral(" DELETE THE PLAIN TEXT VERSION !"),
         QStringLiteral("Do you wish to delete the plain text version of the FTP upload settings ?"));
     if (answer == Prompter::Answer::Yes && QFileInfo::exists(FtpData_PlainPath(app)) &&
         !QFile::remove(FtpData_PlainPath(app)))
@@ -325,8 +344,7 @@ void FtpData_ShowDecrypted(AppState& app, FtpDataShow caller)
     if (QFileInfo::exists(FtpData_EncPath(app))) {
         bool read = false;
         const QString plain = FtpData_Decrypt(app, encFile_Read(FtpData_EncPath(app), &read));
-        const QByteArray bytes =
-            TextFile_Encode(kViewingHeader + kCrLf + plain + kCrLf);
+        const QByteArray bytes = TextFile_Encode(kViewingHeader + kCrLf + plain + kCrLf);
         QString error;
         if (!read || !PrivateFile_Write(FtpData_DecPath(app), bytes, &error)) {
             app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UNABLE TO LOCATE FTP DATA"),
@@ -352,7 +370,8 @@ void FtpData_ShowDecrypted(AppState& app, FtpDataShow caller)
         TextViewer_Arguments(program, file, edit ? QStringLiteral("txt") : QStringLiteral("html"));
     if (!app.launcher.start(program, arguments, QString()))
         app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
-                            QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf + program);
+                            QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf +
+                                program);
 }
 
 void FtpData_DebugItem(AppState& app, int index)
@@ -364,12 +383,14 @@ void FtpData_DebugItem(AppState& app, int index)
     const QString plainPath = FtpData_PlainPath(app);
     if (index == 5) {
         if (!QFileInfo::exists(plainPath)) {
-            app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" PLAIN TEXT FTP_DATA FILE NOT FOUND"),
+            app.prompter.inform(Prompter::Icon::Information,
+                                QStringLiteral(" PLAIN TEXT FTP_DATA FILE NOT FOUND"),
                                 QStringLiteral("A 'ftp_data.txt' file does not exist !"));
             return;
         }
         const QString program = TextViewer_Program(app);
-        if (!app.launcher.start(program, TextViewer_Arguments(program, plainPath, QStringLiteral("html")), QString()))
+        if (!app.launcher.start(program, TextViewer_Arguments(program, plainPath, QStringLiteral("html")),
+                                QString()))
             app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
                                 QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf +
                                     program);
@@ -387,10 +408,10 @@ void FtpData_DebugItem(AppState& app, int index)
         return;
     const Prompter::Answer answer = app.prompter.message(
         Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
-        QStringLiteral("Storing FTP upload settings in a plain text file is a security risk!") + kCrLf + kCrLf +
-            QStringLiteral("If you want to be safe it is recommended to encrypt the file.") + kCrLf + kCrLf +
-            QStringLiteral("- Click 'OK' to encrypt FTP upload settings before saving.") + kCrLf + kCrLf +
-            QStringLiteral("- Click 'Cancel' to exit without encrypting the 'ftp_data.txt' file."));
+        QStringLiteral("Storing FTP upload settings in a plain text file is a security risk!") + kCrLf +
+            kCrLf + QStringLiteral("If you want to be safe it is recommended to encrypt the file.") + kCrLf +
+            kCrLf + QStringLiteral("- Click 'OK' to encrypt FTP upload settings before saving.") + kCrLf +
+            kCrLf + QStringLiteral("- Click 'Cancel' to exit without encrypting the 'ftp_data.txt' file."));
     if (answer == Prompter::Answer::Ok)
         static_cast<void>(FtpData_SaveEncrypted(app, text));
 }
@@ -430,17 +451,18 @@ void FtpData_TakeViewingCopy(AppState& app)
     }
     const Prompter::Answer answer = app.prompter.message(
         Prompter::Icon::Question, Prompter::Buttons::YesNo, 1, QStringLiteral(" FTP SETTINGS CHANGED !"),
-        QStringLiteral("The FTP settings were changed in the file     ") + kCrLf + kCrLf + copy + kCrLf + kCrLf +
-            QStringLiteral("Do you want to encipher the changes into 'ftp_data.enc'?     ") + kCrLf + kCrLf +
-            QStringLiteral("- Click 'Yes' to save them: the next upload uses them.") + kCrLf +
+        QStringLiteral("The FTP settings were changed in the file     ") + kCrLf + kCrLf + copy + kCrLf +
+            kCrLf + QStringLiteral("Do you want to encipher the changes into 'ftp_data.enc'?     ") + kCrLf +
+            kCrLf + QStringLiteral("- Click 'Yes' to save them: the next upload uses them.") + kCrLf +
             QStringLiteral("- Click 'No' to discard them: 'ftp_data.enc' stays as it was."));
     if (answer == Prompter::Answer::Yes) {
         QString error;
-        if (!PrivateFile_Write(FtpData_EncPath(app), (FtpData_Encrypt(app, text) + kCrLf).toLatin1(), &error)) {
+        if (!PrivateFile_Write(FtpData_EncPath(app), (FtpData_Encrypt(app, text) + kCrLf).toLatin1(),
+                               &error)) {
             // The edits stay where they are, so nothing typed is lost.
             app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" UNABLE TO SAVE FTP SETTINGS !"),
-                                QStringLiteral("Unable to save encoded FTP settings") + kCrLf + kCrLf + error +
-                                    kCrLf + kCrLf + QStringLiteral("Your changes stay in ") + copy +
+                                QStringLiteral("Unable to save encoded FTP settings") + kCrLf + kCrLf +
+                                    error + kCrLf + kCrLf + QStringLiteral("Your changes stay in ") + copy +
                                     QStringLiteral("     "));
             return;
         }
@@ -452,7 +474,8 @@ QString RemoteFolder_Problem(const QString& folder)
 {
     const QString quoted = u'"' + folder + u'"';
     if (folder.trimmed().isEmpty())
-        return QStringLiteral("The Web Server Folder is empty: the files would go into the FTP login folder.");
+        return QStringLiteral(
+            "The Web Server Folder is empty: the files would go into the FTP login folder.");
     for (const QChar c : folder) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return QStringLiteral("The Web Server Folder holds a line break or another control character.");
@@ -460,7 +483,8 @@ QString RemoteFolder_Problem(const QString& folder)
     QString bare = folder.trimmed();
     bare.remove(u'/');
     if (bare.isEmpty() || bare == QLatin1String("."))
-        return QStringLiteral("The Web Server Folder ") + quoted + QStringLiteral(" is the FTP login folder itself.");
+        return QStringLiteral("The Web Server Folder ") + quoted +
+               QStringLiteral(" is the FTP login folder itself.");
     if (folder.startsWith(u'/')) {
         return QStringLiteral("The Web Server Folder ") + quoted +
                QStringLiteral(" begins at the server's root, not below the FTP login folder.");
@@ -470,7 +494,8 @@ QString RemoteFolder_Problem(const QString& folder)
         const QString p = part.trimmed();
         if (p == QLatin1String("."))
             return QStringLiteral("The Web Server Folder ") + quoted +
-                   QStringLiteral(" holds the part \".\": it must name the folder below the FTP login folder.");
+                   QStringLiteral(
+                       " holds the part \".\": it must name the folder below the FTP login folder.");
         if (p == QLatin1String(".."))
             return QStringLiteral("The Web Server Folder ") + quoted +
                    QStringLiteral(" holds the part \"..\", which leads above the FTP login folder.");

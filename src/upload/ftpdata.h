@@ -38,7 +38,8 @@ QString FtpData_Decrypt(AppState& app, const QString& text);
 // enciphered, no folder identifier and no password.
 void UploadSettings_SetNotAvailable(AppState& app);
 
-enum class FtpDataLoad {
+enum class FtpDataLoad
+{
     NoFile,  // neither file exists: the upload window closes without a word
     Invalid, // the text holds no "\\": said so; the upload window closes
     Loaded,  // a text was read and a record looked up (matched or not)
@@ -74,7 +75,11 @@ QString FtpData_WebServerFolder(const QString& folder);
 // it in the text viewer; without ftp_data.enc the plain file is opened, and
 // without either the user is told. The user may edit the viewing copy: it is
 // read back (FtpData_TakeViewingCopy) at the next load and when Pelmark ends.
-enum class FtpDataShow { EditSettings, DebugEncrypted };
+enum class FtpDataShow
+{
+    EditSettings,
+    DebugEncrypted
+};
 void FtpData_ShowDecrypted(AppState& app, FtpDataShow caller);
 // The Debug menu's three FTP settings entries: 4 views ftp_data.enc
 // deciphered, 5 views ftp_data.txt, 6 enciphers ftp_data.txt into

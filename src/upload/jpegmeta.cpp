@@ -19,7 +19,7 @@ quint16 Be16(const QByteArray& b, qsizetype at)
 // and write stays inside it.
 class Tiff
 {
-public:
+  public:
     Tiff(QByteArray& bytes, qsizetype start, qsizetype length) : m_b(bytes), m_start(start), m_length(length)
     {
         if (length >= 8) {
@@ -31,7 +31,10 @@ public:
         }
     }
     bool valid() const { return m_valid; }
-    bool fits(qint64 offset, qint64 size) const { return offset >= 0 && size >= 0 && offset + size <= m_length; }
+    bool fits(qint64 offset, qint64 size) const
+    {
+        return offset >= 0 && size >= 0 && offset + size <= m_length;
+    }
     quint32 read16(qint64 at) const
     {
         const uchar a = uchar(m_b[m_start + at]), b = uchar(m_b[m_start + at + 1]);
@@ -59,7 +62,7 @@ public:
             std::memmove(m_b.data() + m_start + to, m_b.data() + m_start + from, size_t(size));
     }
 
-private:
+  private:
     QByteArray& m_b;
     qsizetype m_start;
     qsizetype m_length;
@@ -70,11 +73,24 @@ private:
 qint64 TiffType_Size(quint32 type)
 {
     switch (type) {
-    case 1: case 2: case 6: case 7: return 1; // byte, ASCII, signed byte, undefined
-    case 3: case 8: return 2;                 // short
-    case 4: case 9: case 11: return 4;        // long, float
-    case 5: case 10: case 12: return 8;       // rational, double
-    default: return 0;
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+        return 1; // byte, ASCII, signed byte, undefined
+    case 3:
+    case 8:
+        return 2; // short
+    case 4:
+    case 9:
+    case 11:
+        return 4; // long, float
+    case 5:
+    case 10:
+    case 12:
+        return 8; // rational, double
+    default:
+        return 0;
     }
 }
 
@@ -165,13 +181,15 @@ bool Xmp_RemoveGps(QByteArray& bytes, qsizetype start, qsizetype end)
         } else if (at > start && (bytes[at - 1] == ' ' || bytes[at - 1] == '\t' || bytes[at - 1] == '\n' ||
                                   bytes[at - 1] == '\r')) {
             qsizetype eq = nameEnd;
-            while (eq < end && (bytes[eq] == ' ' || bytes[eq] == '\t' || bytes[eq] == '\n' || bytes[eq] == '\r'))
+            while (eq < end &&
+                   (bytes[eq] == ' ' || bytes[eq] == '\t' || bytes[eq] == '\n' || bytes[eq] == '\r'))
                 ++eq;
             qsizetype quote = eq + 1;
             while (quote < end && (bytes[quote] == ' ' || bytes[quote] == '\t' || bytes[quote] == '\n' ||
                                    bytes[quote] == '\r'))
                 ++quote;
-            if (eq < end && bytes[eq] == '=' && quote < end && (bytes[quote] == '"' || bytes[quote] == '\'')) {
+            if (eq < end && bytes[eq] == '=' && quote < end &&
+                (bytes[quote] == '"' || bytes[quote] == '\'')) {
                 const qsizetype closeQuote = bytes.indexOf(bytes[quote], quote + 1);
                 if (closeQuote < 0 || closeQuote >= end)
                     break;

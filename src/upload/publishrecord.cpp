@@ -25,7 +25,8 @@ QString PublishRecord::pathFor(const QString& programFolder, const QString& host
                                const QString& remoteFolder)
 {
     const QByteArray key = (host.trimmed().toLower() + u'\n' + user + u'\n' + remoteFolder).toUtf8();
-    const QString name = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
+    const QString name =
+        QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
     return QDir(programFolder).filePath(QStringLiteral("published/") + name + QStringLiteral(".txt"));
 }
 
@@ -70,8 +71,8 @@ bool PublishRecord::save(QString* error)
     for (const QString& name : std::as_const(names)) {
         const PublishedFile& p = m_files[name];
         out += name.toUtf8() + '\t' + QByteArray::number(p.size) + '\t' + p.hash + '\t' +
-               QByteArray::number(p.localSize) + '\t' + QByteArray::number(p.localTime) + '\t' + p.mode.toUtf8() +
-               '\n';
+               QByteArray::number(p.localSize) + '\t' + QByteArray::number(p.localTime) + '\t' +
+               p.mode.toUtf8() + '\n';
     }
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         if (error)

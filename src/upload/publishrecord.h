@@ -28,7 +28,7 @@ struct PublishedFile
 
 class PublishRecord final
 {
-public:
+  public:
     // path empty: a record that is never read nor written (dry runs, tests).
     explicit PublishRecord(QString path = {});
 
@@ -54,7 +54,7 @@ public:
     void remove(const QString& name) { m_changed = m_files.remove(name) || m_changed; }
     const QString& path() const { return m_path; }
 
-private:
+  private:
     QString m_path;
     QHash<QString, PublishedFile> m_files;
     // Something differs from the file: an upload that found everything up

@@ -16,14 +16,13 @@
 #include <QHash>
 #include <QSet>
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <openssl/evp.h>
 #include <thread>
 #include <vector>
 
@@ -35,7 +34,10 @@ const QString kTempPrefix = QStringLiteral("_jas_part_");
 const QString kCopiesFolder = QString::fromLatin1(kDisplayCopiesFolder) + u'/';
 const QString kLayoutFolder = QStringLiteral("_layout/");
 
-QString Line_Of(const QString& name) { return kTab + name + kCrLf; }
+QString Line_Of(const QString& name)
+{
+    return kTab + name + kCrLf;
+}
 
 bool RemoteName_IsCompared(const FtpEntry& e)
 {
@@ -46,17 +48,23 @@ bool RemoteName_IsCompared(const FtpEntry& e)
            !n.contains(QLatin1String("htm"), Qt::CaseInsensitive) && n != QLatin1String("_layout");
 }
 
-QString Local_Path(const QString& folder, const QString& name) { return Folder_EntryPath(folder, name); }
+QString Local_Path(const QString& folder, const QString& name)
+{
+    return Folder_EntryPath(folder, name);
+}
 
-
-int Percent(double value) { return std::min(100, std::max(0, int(value))); }
+int Percent(double value)
+{
+    return std::min(100, std::max(0, int(value)));
+}
 
 QStringList LayoutFiles()
 {
     QStringList names;
     for (int i = 1; i <= 7; ++i)
         names << QStringLiteral("jas_%1-col.css").arg(i);
-    names << QStringLiteral("background_gradient.jpg") << QStringLiteral("fonts.css") << QStringLiteral("ie.css");
+    names << QStringLiteral("background_gradient.jpg") << QStringLiteral("fonts.css")
+          << QStringLiteral("ie.css");
     return names;
 }
 
@@ -87,16 +95,22 @@ bool Path_LeadsOut(const QString& path, const QString& slideshowFolder)
 // One file the run sends, with where it goes.
 struct Item
 {
-    enum Kind { Image, Copy, Layout, System };
+    enum Kind
+    {
+        Image,
+        Copy,
+        Layout,
+        System
+    };
     Kind kind = Image;
     QString local;
-    QString folder; // below the slideshow's remote folder: "", "_jas_img/" or "_layout/"
-    QString name;   // the remote name
-    bool exists = false;    // the server holds a file of that name (sent under a temporary name)
-    bool strip = false;     // sent without location data
+    QString folder;      // below the slideshow's remote folder: "", "_jas_img/" or "_layout/"
+    QString name;        // the remote name
+    bool exists = false; // the server holds a file of that name (sent under a temporary name)
+    bool strip = false;  // sent without location data
     bool alwaysTemp = false;
-    bool kept = false;      // a layout or system file the server holds as it is here
-    PublishedFile now;      // what is sent, once known
+    bool kept = false; // a layout or system file the server holds as it is here
+    PublishedFile now; // what is sent, once known
     QString key() const { return folder + name; }
 };
 
@@ -160,21 +174,21 @@ void RemoteFolder_Fill(RemoteFolder& folder, const QList<FtpEntry>& entries)
 // publish record. The run and the dry run share it.
 struct Plan
 {
-    QList<Item> images;  // to send (new or changed)
-    QList<Item> copies;  // display copies and their script to send
-    QList<Item> layout;  // the layout files (those the server holds as they are here kept)
-    QList<Item> system;  // index.htm, _jas.js, _jas.php, in this order (the same)
+    QList<Item> images;   // to send (new or changed)
+    QList<Item> copies;   // display copies and their script to send
+    QList<Item> layout;   // the layout files (those the server holds as they are here kept)
+    QList<Item> system;   // index.htm, _jas.js, _jas.php, in this order (the same)
     QList<Item> upToDate; // already on the server as they are here
-    QStringList refused; // "name: reason": files the page needs that cannot go
-    QStringList missing; // pictures of the list missing here (the page leaves them out)
+    QStringList refused;  // "name: reason": files the page needs that cannot go
+    QStringList missing;  // pictures of the list missing here (the page leaves them out)
     QStringList obsolete;
     QStringList staleMain, staleCopies; // temporary files an earlier run left
-    int remoteImages = 0; // names of the remote list (compared names only)
+    int remoteImages = 0;               // names of the remote list (compared names only)
 };
 
 class Planner
 {
-public:
+  public:
     Planner(const UploadJobInput& input, PublishRecord& record) : m_in(input), m_record(record) {}
 
     // Decides for every file; sizeOf asks the server where its listing gave no size.
@@ -193,8 +207,10 @@ public:
             if (!e.isFolder && e.name.startsWith(kTempPrefix))
                 plan.staleCopies << e.name;
 
-        const QString localCopies = Local_Path(m_in.slideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
-        const bool copiesUsable = QFileInfo(localCopies).isDir() && !Path_LeadsOut(localCopies, m_in.slideshowFolder);
+        const QString localCopies =
+            Local_Path(m_in.slideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
+        const bool copiesUsable =
+            QFileInfo(localCopies).isDir() && !Path_LeadsOut(localCopies, m_in.slideshowFolder);
 
         // The pictures of the Java file list.
         QSet<QString> seen;
@@ -209,8 +225,9 @@ public:
             if (!refuse(it, plan))
                 continue;
             if (m_in.originals == UploadOriginals::CopiesOnly && copiesUsable &&
-                QFileInfo::exists(Folder_EntryPath(localCopies, QStringLiteral("m_") + name +
-                                                                    (Name_IsJpeg(name) ? QString() : QStringLiteral(".jpg")))))
+                QFileInfo::exists(Folder_EntryPath(
+                    localCopies,
+                    QStringLiteral("m_") + name + (Name_IsJpeg(name) ? QString() : QStringLiteral(".jpg")))))
                 continue; // the page shows the copies; the original stays home
             it.strip = m_in.originals != UploadOriginals::AsIs && Name_IsJpeg(name);
             it.exists = main.has(name);
@@ -219,7 +236,8 @@ public:
 
         // The display copies and their script.
         if (copiesUsable) {
-            const QStringList names = QDir(localCopies).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+            const QStringList names =
+                QDir(localCopies).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
             for (const QString& name : names) {
                 if (name == QLatin1String(kDisplayCopiesManifest) || name.startsWith(kTempPrefix))
                     continue;
@@ -298,7 +316,7 @@ public:
         return plan;
     }
 
-private:
+  private:
     // False (and the file listed as refused) when the file cannot go.
     bool refuse(const Item& it, Plan& plan)
     {
@@ -365,8 +383,8 @@ private:
             return;
         }
         bool stripped = false;
-        if (recorded && was.localSize == info.size() && was.localTime == info.lastModified().toMSecsSinceEpoch() &&
-            was.mode == mode) {
+        if (recorded && was.localSize == info.size() &&
+            was.localTime == info.lastModified().toMSecsSinceEpoch() && was.mode == mode) {
             it.now = was; // unchanged here since it was sent: no need to read it again
         } else {
             QByteArray bytes;
@@ -415,7 +433,7 @@ struct Link
 // the connections' threads hand it what they did as events.
 class UploadRun
 {
-public:
+  public:
     UploadRun(const UploadJobInput& input, UploadReporter& reporter, UploadResult& result)
         : m_in(input), m_reporter(reporter), m_result(result), m_record(input.recordPath),
           m_thread(std::this_thread::get_id())
@@ -428,12 +446,19 @@ public:
 
     int run();
 
-private:
+  private:
     // What a connection's thread does; what it returns is done on the run's thread.
     using Job = std::function<std::function<void()>(Link&)>;
     struct Event
     {
-        enum Kind { Ready, Finished, Gone, Status, Wait } kind = Finished;
+        enum Kind
+        {
+            Ready,
+            Finished,
+            Gone,
+            Status,
+            Wait
+        } kind = Finished;
         int link = 0;
         std::function<void()> then;
         QString text;
@@ -615,7 +640,8 @@ FtpResult UploadRun::list(Link& link, const QString& folder, RemoteFolder& into)
         // below it is listed only when its listing showed it, by its path.
         FtpResult r = folder.isEmpty() ? enter(link, folder) : FtpResult::success();
         if (r)
-            r = folder.isEmpty() ? link.ftp.list(entries) : link.ftp.listFolder(m_in.remoteFolder + folder, entries);
+            r = folder.isEmpty() ? link.ftp.list(entries)
+                                 : link.ftp.listFolder(m_in.remoteFolder + folder, entries);
         if (r) {
             RemoteFolder_Fill(into, entries);
             return r;
@@ -888,23 +914,28 @@ void UploadRun::deleteObsolete(const Plan& plan, const RemoteFolder& copies)
     for (const QString& name : plan.obsolete)
         list += Line_Of(name);
     if (copyCount > 0)
-        list += kCrLf + QStringLiteral("with their %1 display copies in %2").arg(copyCount).arg(kCopiesFolder) + kCrLf;
+        list += kCrLf +
+                QStringLiteral("with their %1 display copies in %2").arg(copyCount).arg(kCopiesFolder) +
+                kCrLf;
     const bool first =
         critical(2, QStringLiteral(" DELETE OBSOLETE IMAGES ?"),
-                 QStringLiteral("Do you want to delete obsolute images from the web server?") + kCrLf + kCrLf +
-                     QStringLiteral("These %1 images are on the web server but not in this slideshow:").arg(plan.obsolete.size()) +
+                 QStringLiteral("Do you want to delete obsolute images from the web server?") + kCrLf +
+                     kCrLf +
+                     QStringLiteral("These %1 images are on the web server but not in this slideshow:")
+                         .arg(plan.obsolete.size()) +
                      kCrLf + kCrLf + list) == Prompter::Answer::Yes;
     const bool second =
         first &&
-        critical(2, QStringLiteral("CRITICAL WARNING!"),
-                 QStringLiteral("WARNING!! - Are you ABSOLUTELY sure that you want to delete/remove pictures that "
-                                "are NOT included in this SLIDESHOW ('obsolete') from the webserver?") +
-                     kCrLf + kCrLf +
-                     QStringLiteral("Remember that pictures in the slideshow folder may also be used in other "
-                                    "places of the homepage!! - and will be MISSING if you delete them now.") +
-                     kCrLf + kCrLf +
-                     QStringLiteral("This is the LAST WARNING before files not included in the slideshow are "
-                                    "IRREVERSIBLY DELETED !!")) == Prompter::Answer::Yes;
+        critical(
+            2, QStringLiteral("CRITICAL WARNING!"),
+            QStringLiteral("WARNING!! - Are you ABSOLUTELY sure that you want to delete/remove pictures that "
+                           "are NOT included in this SLIDESHOW ('obsolete') from the webserver?") +
+                kCrLf + kCrLf +
+                QStringLiteral("Remember that pictures in the slideshow folder may also be used in other "
+                               "places of the homepage!! - and will be MISSING if you delete them now.") +
+                kCrLf + kCrLf +
+                QStringLiteral("This is the LAST WARNING before files not included in the slideshow are "
+                               "IRREVERSIBLY DELETED !!")) == Prompter::Answer::Yes;
     if (!second)
         return;
     m_reporter.status(QStringLiteral(" Deleting Obsolete Image Files on webserver..."));
@@ -915,7 +946,8 @@ void UploadRun::deleteObsolete(const Plan& plan, const RemoteFolder& copies)
     for (const QString& name : plan.obsolete) {
         if (cancelled() || lost())
             break;
-        m_reporter.status(QStringLiteral(" Deleting Obsolete Image File: ") + name + QStringLiteral(" from website..."));
+        m_reporter.status(QStringLiteral(" Deleting Obsolete Image File: ") + name +
+                          QStringLiteral(" from website..."));
         done += step;
         m_reporter.progress(Percent(done));
         FtpResult r = enter(link, QString());
@@ -998,7 +1030,8 @@ int UploadRun::run()
     // find it missing.
     if (!layoutListed)
         (void)first.ftp.makeFolder(m_in.remoteFolder + kLayoutFolder);
-    if (!copiesListed && QFileInfo(Local_Path(m_in.slideshowFolder, QString::fromLatin1(kDisplayCopiesFolder))).isDir())
+    if (!copiesListed &&
+        QFileInfo(Local_Path(m_in.slideshowFolder, QString::fromLatin1(kDisplayCopiesFolder))).isDir())
         (void)first.ftp.makeFolder(m_in.remoteFolder + kCopiesFolder);
 
     // Both folders are listed: a file removed there by hand (or lost in a
@@ -1041,7 +1074,12 @@ int UploadRun::run()
     QSet<QString> sentImages;
     int imagesDone = 0;
     int copiesDone = 0;
-    enum Phase { Images, Copies, Layout } phase = Images;
+    enum Phase
+    {
+        Images,
+        Copies,
+        Layout
+    } phase = Images;
     const double step = plan.images.isEmpty() ? 0 : 100.0 / double(plan.images.size());
     m_reporter.status(QStringLiteral(" Uploading New Image Files to website..."));
     m_reporter.wait(pause);
@@ -1092,7 +1130,8 @@ int UploadRun::run()
     }
     if (!plan.copies.isEmpty() && going && !cancelled() && !lost()) {
         phase = Copies;
-        m_reporter.status(QStringLiteral(" Uploading display copies to .../") + kCopiesFolder + QStringLiteral(" folder..."));
+        m_reporter.status(QStringLiteral(" Uploading display copies to .../") + kCopiesFolder +
+                          QStringLiteral(" folder..."));
         m_reporter.progress(0);
         for (Item& it : plan.copies) {
             if (!hand(&it, QString(), [&](bool ok) {
@@ -1199,8 +1238,9 @@ int UploadRun::run()
         return m_result.SystemFiles + m_result.LayoutFiles;
     }
     if (lost())
-        return brokeOff(QStringLiteral("The connection to the web server was lost and could not be made again: ") +
-                        m_lostWhy.error);
+        return brokeOff(
+            QStringLiteral("The connection to the web server was lost and could not be made again: ") +
+            m_lostWhy.error);
 
     m_reporter.status(QStringLiteral(" Closing connection to website..."));
     m_reporter.wait(pause);
@@ -1237,7 +1277,10 @@ QString UploadOriginals_Name(UploadOriginals originals)
     return QStringLiteral("without-location");
 }
 
-QString UploadTemp_Name(const QString& name) { return kTempPrefix + name; }
+QString UploadTemp_Name(const QString& name)
+{
+    return kTempPrefix + name;
+}
 
 LoginQuestion Login_Question(const FtpLogin& login, const FtpResult& failed)
 {
@@ -1272,34 +1315,41 @@ LoginQuestion Login_Question(const FtpLogin& login, const FtpResult& failed)
     if (failed.certificateChanged)
         return {QStringLiteral(" CERTIFICATE CHANGED !"),
                 QStringLiteral("The web server ") + server +
-                    QStringLiteral(" showed another certificate than the one you trusted for it. Nothing was sent, "
-                                   "not even your password.") +
+                    QStringLiteral(
+                        " showed another certificate than the one you trusted for it. Nothing was sent, "
+                        "not even your password.") +
                     kCrLf + kCrLf + QStringLiteral("SHA-256 fingerprint shown now:") + kCrLf +
                     failed.certificateFingerprint + kCrLf + kCrLf +
-                    QStringLiteral("Someone may stand between you and your website. Trust the new certificate only "
-                                   "when your web host tells you it renewed it and its fingerprint is this one.") +
+                    QStringLiteral(
+                        "Someone may stand between you and your website. Trust the new certificate only "
+                        "when your web host tells you it renewed it and its fingerprint is this one.") +
                     kCrLf + kCrLf + QStringLiteral("Trust the new certificate for this server?")};
     if (failed.certificateUntrusted)
-        return {QStringLiteral(" UNTRUSTED CERTIFICATE !"),
-                QStringLiteral("The web server ") + server +
-                    QStringLiteral(" encrypts the connection with a certificate that no authority known to this "
-                                   "computer vouches for (a self-signed one, as small hosts often use). Nothing "
-                                   "was sent, not even your password.") +
-                    kCrLf + kCrLf + QStringLiteral("SHA-256 fingerprint:") + kCrLf + failed.certificateFingerprint +
-                    kCrLf + kCrLf +
-                    QStringLiteral("Compare it with the fingerprint your web host gives you. Trust this certificate "
-                                   "for this server from now on?")};
+        return {
+            QStringLiteral(" UNTRUSTED CERTIFICATE !"),
+            QStringLiteral("The web server ") + server +
+                QStringLiteral(" encrypts the connection with a certificate that no authority known to this "
+                               "computer vouches for (a self-signed one, as small hosts often use). Nothing "
+                               "was sent, not even your password.") +
+                kCrLf + kCrLf + QStringLiteral("SHA-256 fingerprint:") + kCrLf +
+                failed.certificateFingerprint + kCrLf + kCrLf +
+                QStringLiteral(
+                    "Compare it with the fingerprint your web host gives you. Trust this certificate "
+                    "for this server from now on?")};
     if (failed.tlsRefusedAfterSeen)
-        return {QStringLiteral(" PASSWORD NOT ENCRYPTED !"),
-                QStringLiteral("The web server ") + server +
-                    QStringLiteral(" offered encryption before, and does not now. Your password was not sent.") +
-                    kCrLf + kCrLf +
-                    QStringLiteral("Someone may stand between you and your website. Send the password unencrypted "
-                                   "this time?")};
+        return {
+            QStringLiteral(" PASSWORD NOT ENCRYPTED !"),
+            QStringLiteral("The web server ") + server +
+                QStringLiteral(" offered encryption before, and does not now. Your password was not sent.") +
+                kCrLf + kCrLf +
+                QStringLiteral(
+                    "Someone may stand between you and your website. Send the password unencrypted "
+                    "this time?")};
     return {};
 }
 
-bool Internet_CheckConnection(const FtpLogin& login, double pause, UploadReporter& reporter, ConnectionCheck* check)
+bool Internet_CheckConnection(const FtpLogin& login, double pause, UploadReporter& reporter,
+                              ConnectionCheck* check)
 {
     reporter.status(QStringLiteral(" Checking internet connection..."));
     reporter.wait(pause);
@@ -1414,12 +1464,13 @@ QString UploadResult_Text(const UploadResult& r)
     else if (!r.PagePublished && !r.PageWithheld.isEmpty())
         text += QStringLiteral("THE PAGE WAS NOT PUBLISHED: ") + r.PageWithheld +
                 QStringLiteral("; visitors still see the previous version.") + kCrLf + kCrLf;
-    text += (r.Cancelled ? QStringLiteral("Before the cancel, the following operations were performed:     ")
-                         : QStringLiteral("Uploading completed! The following operations were performed:     ")) +
-            kCrLf + kCrLf +
-            QStringLiteral("UPLOADED SYSTEM FILES: ") + kTab + Files_Count(r.SystemFiles, r.SystemUpToDate) + kCrLf +
-            kCrLf + QStringLiteral("UPLOADED LAYOUT FILES: ") + kTab + Files_Count(r.LayoutFiles, r.LayoutUpToDate) +
-            kCrLf + kCrLf + QStringLiteral("UPLOADED IMAGE FILES: ");
+    text +=
+        (r.Cancelled ? QStringLiteral("Before the cancel, the following operations were performed:     ")
+                     : QStringLiteral("Uploading completed! The following operations were performed:     ")) +
+        kCrLf + kCrLf + QStringLiteral("UPLOADED SYSTEM FILES: ") + kTab +
+        Files_Count(r.SystemFiles, r.SystemUpToDate) + kCrLf + kCrLf +
+        QStringLiteral("UPLOADED LAYOUT FILES: ") + kTab + Files_Count(r.LayoutFiles, r.LayoutUpToDate) +
+        kCrLf + kCrLf + QStringLiteral("UPLOADED IMAGE FILES: ");
     if (r.NewImages + r.ChangedImages > 0)
         text += kTab + QStringLiteral("%1 new, %2 changed").arg(r.NewImages).arg(r.ChangedImages);
     text += kCrLf + kCrLf + r.UploadedImages + QStringLiteral("DELETED IMAGE FILES: ") + kCrLf + kCrLf +

@@ -22,7 +22,8 @@
 // the window thread; it reaches the user through an UploadReporter.
 
 // How the pictures' originals go to the server (the setting UploadOriginals).
-enum class UploadOriginals {
+enum class UploadOriginals
+{
     WithoutLocation, // the original with its location data removed (the default)
     AsIs,            // the original as it is
     CopiesOnly,      // no original where the display copies can stand in for it
@@ -57,15 +58,15 @@ struct UploadResult
     // now, or found there as they were sent before (publish record and listing).
     int SystemFiles = 0;
     int LayoutFiles = 0;
-    int SystemUpToDate = 0; // of SystemFiles, those already up to date (not sent)
-    int LayoutUpToDate = 0; // of LayoutFiles, those already up to date (not sent)
-    QString UploadedImages; // TAB name CR LF per image sent, or the "None" line
-    QString DeletedImages;  // the same for deleted images; empty when deletion was declined
-    int NewImages = 0;      // images the server did not have
-    int ChangedImages = 0;  // images the server had in another size
-    int DisplayCopies = 0;  // display copies sent (new or changed)
-    QStringList Failed;     // remote names of the transfers that failed
-    QString Reason;         // why the run broke off (result 0)
+    int SystemUpToDate = 0;     // of SystemFiles, those already up to date (not sent)
+    int LayoutUpToDate = 0;     // of LayoutFiles, those already up to date (not sent)
+    QString UploadedImages;     // TAB name CR LF per image sent, or the "None" line
+    QString DeletedImages;      // the same for deleted images; empty when deletion was declined
+    int NewImages = 0;          // images the server did not have
+    int ChangedImages = 0;      // images the server had in another size
+    int DisplayCopies = 0;      // display copies sent (new or changed)
+    QStringList Failed;         // remote names of the transfers that failed
+    QString Reason;             // why the run broke off (result 0)
     bool PagePublished = false; // the page and its script are in place
     QString PageWithheld;       // why the old page stays published
     bool Cancelled = false;     // the user stopped the run
@@ -86,7 +87,7 @@ struct UploadResult
 // it from the thread it runs on only, however many connections send files.
 class UploadReporter
 {
-public:
+  public:
     virtual ~UploadReporter() = default;
     virtual void status(const QString& text) = 0;
     virtual void progress(int percent) = 0;
@@ -98,12 +99,16 @@ public:
 // Reports through a Prompter and a status callback, on the caller's thread.
 class PrompterReporter final : public UploadReporter
 {
-public:
+  public:
     explicit PrompterReporter(Prompter& prompter) : m_prompter(prompter) {}
-    void status(const QString& text) override { lastStatus = text; statuses << text; }
+    void status(const QString& text) override
+    {
+        lastStatus = text;
+        statuses << text;
+    }
     void progress(int percent) override { lastProgress = percent; }
-    Prompter::Answer ask(Prompter::Icon icon, Prompter::Buttons buttons, int defaultButton, const QString& title,
-                         const QString& text) override
+    Prompter::Answer ask(Prompter::Icon icon, Prompter::Buttons buttons, int defaultButton,
+                         const QString& title, const QString& text) override
     {
         return m_prompter.message(icon, buttons, defaultButton, title, text);
     }
@@ -113,7 +118,7 @@ public:
     QStringList statuses;
     int lastProgress = 0;
 
-private:
+  private:
     Prompter& m_prompter;
 };
 
@@ -145,14 +150,14 @@ int Slideshow_Upload(const UploadJobInput& input, UploadReporter& reporter, Uplo
 // plan from the same listings, so the two never disagree.
 struct UploadPlan
 {
-    QStringList send;    // images the server lacks
-    QStringList replace; // images the server holds changed
-    QStringList copies;  // display copies (and their script) to send
+    QStringList send;      // images the server lacks
+    QStringList replace;   // images the server holds changed
+    QStringList copies;    // display copies (and their script) to send
     QStringList pageFiles; // layout and page files to send (those changed or missing there)
-    QStringList remove;  // obsolete images the upload would offer to delete
-    QStringList refused; // files that cannot be sent, each with the reason
-    int upToDate = 0;    // images and copies the server holds as they are here
-    qint64 bytes = 0;    // bytes of the files to send, layout and page included
+    QStringList remove;    // obsolete images the upload would offer to delete
+    QStringList refused;   // files that cannot be sent, each with the reason
+    int upToDate = 0;      // images and copies the server holds as they are here
+    qint64 bytes = 0;      // bytes of the files to send, layout and page included
     bool folderMissing = false;
     // The bytes each image and display copy of the lists above would send,
     // by the name the lists give it.

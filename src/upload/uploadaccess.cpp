@@ -25,12 +25,14 @@ bool UploadAccess_Begin(AppState& app)
     // what the user sees. The save has told why in its own box; the status
     // line adds that the upload was not started.
     if (!SlideShowProject_Save(app) && SlideShowProject_IsLoaded(app)) {
-        app.InfoLine.setText(QStringLiteral(" Error! The slideshow project was not saved... The upload was not started."));
+        app.InfoLine.setText(
+            QStringLiteral(" Error! The slideshow project was not saved... The upload was not started."));
         return false;
     }
     if (app.FailedPasswordCount > 2) {
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" TOO MANY INCORRECT PASSWORDS !"),
-                            QStringLiteral("Exit \"Pelmark\" to reset validation of upload password...     "));
+        app.prompter.inform(
+            Prompter::Icon::Information, QStringLiteral(" TOO MANY INCORRECT PASSWORDS !"),
+            QStringLiteral("Exit \"Pelmark\" to reset validation of upload password...     "));
         return false;
     }
     return true;
@@ -54,9 +56,11 @@ QString UploadAccess_Hint()
 {
     return QStringLiteral(
                " The upload access password unlocks the upload once per run; it is not your FTP password. \n"
-               " Any 4 or more consecutive characters of the access string are accepted (letter case counts). \n"
+               " Any 4 or more consecutive characters of the access string are accepted (letter case "
+               "counts). \n"
                " The access string is the setting UploadAccessString in ~/.config/Pelmark/Pelmark.ini \n"
                " (section User); by default it is ") +
            Settings_Default(QStringLiteral("UploadAccessString")) +
-           QStringLiteral(" \n After three wrong passwords the upload stays locked until Pelmark is restarted. ");
+           QStringLiteral(
+               " \n After three wrong passwords the upload stays locked until Pelmark is restarted. ");
 }

@@ -14,7 +14,8 @@ bool UploadAccess_Accepts(const QString& accessString, const QString& entered);
 
 // "Upload Slideshow" up to the password window: needs a loaded Java file list
 // (the legend block is rebuilt), saves the project (a failed save stops the
-// upload: its box told the user why) and refuses after three wrong passwords. True when the password window is to be shown.
+// upload: its box told the user why) and refuses after three wrong passwords. True when the password window
+// is to be shown.
 bool UploadAccess_Begin(AppState& app);
 // After the password window closed with entered: true when the upload window
 // is to be shown (the password was or is now accepted).

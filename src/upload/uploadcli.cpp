@@ -15,12 +15,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
-
-#include <csignal>
-
 #include <termios.h>
 #include <unistd.h>
 
@@ -92,7 +90,7 @@ QString Secret_Read(const char* variable, const char* prompt, bool onlyTerminal 
 // Prints each status; answers the deletion questions as the command line said.
 class ConsoleReporter final : public UploadReporter
 {
-public:
+  public:
     explicit ConsoleReporter(bool deleteObsolete) : m_delete(deleteObsolete) {}
     void status(const QString& text) override
     {
@@ -100,7 +98,8 @@ public:
         std::fflush(stdout);
     }
     void progress(int) override {}
-    Prompter::Answer ask(Prompter::Icon, Prompter::Buttons, int, const QString& title, const QString& text) override
+    Prompter::Answer ask(Prompter::Icon, Prompter::Buttons, int, const QString& title,
+                         const QString& text) override
     {
         const Prompter::Answer a = m_delete ? Prompter::Answer::Yes : Prompter::Answer::No;
         if (title == QLatin1String(" DELETE OBSOLETE IMAGES ?"))
@@ -110,7 +109,7 @@ public:
     }
     void wait(double) override {}
 
-private:
+  private:
     bool m_delete;
 };
 
@@ -143,7 +142,8 @@ int Upload_CommandLine(const UploadCommand& command)
 
     switch (FtpData_Load(app, folder)) {
     case FtpDataLoad::NoFile:
-        return Failed(QStringLiteral("no FTP settings file (ftp_data.txt or ftp_data.enc) in ") + FtpData_Folder(app));
+        return Failed(QStringLiteral("no FTP settings file (ftp_data.txt or ftp_data.enc) in ") +
+                      FtpData_Folder(app));
     case FtpDataLoad::Invalid:
         return Failed(QStringLiteral("the FTP settings file holds no record"));
     case FtpDataLoad::Loaded:
@@ -179,14 +179,15 @@ int Upload_CommandLine(const UploadCommand& command)
     input.pause = 0;
     input.originals = UploadOriginals_Parse(Settings_Text(app.settings, SettingKey::UploadOriginals));
     input.connections = UploadConnections_Read(app.settings);
-    input.recordPath = PublishRecord::pathFor(app.ProgramFolder, input.login.server, input.login.user,
-                                              input.remoteFolder);
+    input.recordPath =
+        PublishRecord::pathFor(app.ProgramFolder, input.login.server, input.login.user, input.remoteFolder);
     input.cancel = &g_interrupted;
     input.login = FtpTrust_Apply(app.settings, input.login);
     input.login.allowClearPassword = command.allowUnencrypted;
     const QString trusted = FtpFingerprint_Normal(command.trustCertificate);
     if (!command.trustCertificate.isEmpty() && trusted.isEmpty())
-        return Failed(QStringLiteral("--trust-certificate needs a SHA-256 fingerprint (64 hexadecimal digits)"));
+        return Failed(
+            QStringLiteral("--trust-certificate needs a SHA-256 fingerprint (64 hexadecimal digits)"));
     const QString trustedHostKey = SshFingerprint_Normal(command.trustHostKey);
     if (!command.trustHostKey.isEmpty() && trustedHostKey.isEmpty())
         return Failed(
@@ -269,7 +270,8 @@ int Upload_CommandLine(const UploadCommand& command)
         List_Print("Images to replace (changed)", plan.replace);
         List_Print("Display copies to send", plan.copies);
         std::printf("Already up to date on the server: %d\n", plan.upToDate);
-        List_Print(deleteObsolete ? "Obsolete images to delete" : "Obsolete images (kept without --delete-obsolete)",
+        List_Print(deleteObsolete ? "Obsolete images to delete"
+                                  : "Obsolete images (kept without --delete-obsolete)",
                    plan.remove);
         if (!plan.refused.isEmpty())
             List_Print("Cannot be sent", plan.refused);

@@ -33,20 +33,21 @@ struct UploadJob::Question
 
 class UploadJob::Reporter final : public UploadReporter
 {
-public:
+  public:
     explicit Reporter(UploadJob& job) : m_job(job) {}
 
     void status(const QString& text) override
     {
-        QMetaObject::invokeMethod(&m_job, [job = &m_job, text] { emit job->status(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_job, [job = &m_job, text] { emit job->status(text); }, Qt::QueuedConnection);
     }
     void progress(int percent) override
     {
-        QMetaObject::invokeMethod(&m_job, [job = &m_job, percent] { emit job->progress(percent); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_job, [job = &m_job, percent] { emit job->progress(percent); }, Qt::QueuedConnection);
     }
-    Prompter::Answer ask(Prompter::Icon icon, Prompter::Buttons buttons, int defaultButton, const QString& title,
-                         const QString& text) override
+    Prompter::Answer ask(Prompter::Icon icon, Prompter::Buttons buttons, int defaultButton,
+                         const QString& title, const QString& text) override
     {
         if (m_job.m_cancel)
             return Prompter::Answer::No;
@@ -86,7 +87,7 @@ public:
             QThread::msleep(20);
     }
 
-private:
+  private:
     UploadJob& m_job;
 };
 

@@ -21,7 +21,7 @@ class UploadJob final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UploadJob)
 
-public:
+  public:
     explicit UploadJob(Prompter& prompter, QObject* parent = nullptr);
     // Cancels a run still going (a question it waits on is answered No) and
     // waits for it to end, without running the event loop.
@@ -43,7 +43,7 @@ public:
     void cancel();
     bool cancelling() const { return m_cancel; }
 
-signals:
+  signals:
     void status(const QString& text);
     void progress(int percent);
     void uploadFinished(int sent, const UploadResult& result);

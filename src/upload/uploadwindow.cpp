@@ -3,11 +3,11 @@
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 #include "upload/ftpdata.h"
 #include "upload/ftptrust.h"
 #include "upload/publishrecord.h"
 #include "upload/sshhosts.h"
-#include "platform/textfile.h"
 
 #include <QDir>
 #include <QLocale>
@@ -177,8 +177,8 @@ bool UploadWindowModel::loginQuestion(const FtpResult& failed)
         FtpTrust_RememberTls(m_app.settings, login, true);
         m_app.settings.sync();
     }
-    const Prompter::Answer answer =
-        m_app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 2, question.title, question.text);
+    const Prompter::Answer answer = m_app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo,
+                                                           2, question.title, question.text);
     if (answer != Prompter::Answer::Yes)
         return false;
     if (failed.certificateUntrusted || failed.certificateChanged)
@@ -265,8 +265,9 @@ void UploadWindowModel::checkDone(bool connected)
         FtpTrust_RememberTls(m_app.settings, loginNow(), check.tlsUsed);
     // A server without encryption works, and the window says what that means.
     if (connected && check.passwordInClear)
-        InfoLine.setText(QStringLiteral(" Internet connection is OK! The server offers no encryption: the password "
-                                        "travels unencrypted."));
+        InfoLine.setText(
+            QStringLiteral(" Internet connection is OK! The server offers no encryption: the password "
+                           "travels unencrypted."));
     // A passphrase the key did not take is asked again next time.
     if (!connected && !check.login.passphraseNeeded && !check.login.hostKeyUnknown &&
         !check.login.hostKeyChanged)
@@ -316,7 +317,8 @@ void UploadWindowModel::startUploading()
         emit changed();
         return;
     }
-    if (const QString problem = RemoteFolder_Problem(m_app.UploadSettings.WebServerFolder); !problem.isEmpty()) {
+    if (const QString problem = RemoteFolder_Problem(m_app.UploadSettings.WebServerFolder);
+        !problem.isEmpty()) {
         settingsRefused(problem);
         return;
     }
@@ -398,7 +400,9 @@ void UploadWindowModel::planDone(bool made)
 QString UploadPlan_Text(const UploadPlan& plan, const QString& remoteFolder)
 {
     const QLocale locale;
-    const auto bytes = [&locale](qint64 n) -> QString { return locale.toString(n) + QStringLiteral(" bytes"); };
+    const auto bytes = [&locale](qint64 n) -> QString {
+        return locale.toString(n) + QStringLiteral(" bytes");
+    };
     const auto list = [&](const QString& heading, const QStringList& names, bool sized) -> QString {
         QString text = heading + QStringLiteral(" (%1):").arg(names.size()) + kCrLf;
         if (names.isEmpty())
@@ -456,7 +460,8 @@ void UploadWindowModel::uploadDone(int sent, const UploadResult& result)
         setStart(false);
         QString detail = result.Reason;
         if (!result.Sent.isEmpty())
-            detail += kCrLf + kCrLf + QStringLiteral("Sent before that: ") + result.Sent.join(QStringLiteral(", "));
+            detail +=
+                kCrLf + kCrLf + QStringLiteral("Sent before that: ") + result.Sent.join(QStringLiteral(", "));
         failure(QStringLiteral("Uploading System and/or Image files failed."), detail);
         emit changed();
         emit uploadEnded();

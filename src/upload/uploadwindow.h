@@ -10,10 +10,26 @@ class AppState;
 
 // Indexes of the upload window's boxes txtUpload(i) and buttons cmdAction(i).
 namespace UploadBox {
-enum { WebSiteURL = 0, WebServerIP = 1, UserName = 2, Password = 3, WebServerFolder = 4, FolderID = 5, Count = 6 };
+enum
+{
+    WebSiteURL = 0,
+    WebServerIP = 1,
+    UserName = 2,
+    Password = 3,
+    WebServerFolder = 4,
+    FolderID = 5,
+    Count = 6
+};
 }
 namespace UploadButton {
-enum { EditSettings = 0, CheckConnection = 1, StartUploading = 2, Exit = 3, Count = 4 };
+enum
+{
+    EditSettings = 0,
+    CheckConnection = 1,
+    StartUploading = 2,
+    Exit = 3,
+    Count = 4
+};
 }
 
 // What the upload window frmUpload shows and does, without the window: its
@@ -25,7 +41,7 @@ class UploadWindowModel final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UploadWindowModel)
 
-public:
+  public:
     explicit UploadWindowModel(AppState& app, QObject* parent = nullptr);
 
     // The window's load: reads the FTP settings for folder (the main window's
@@ -69,13 +85,13 @@ public:
     bool passwordBold = false; // after a check: bold, selected in #960000
     StatusLine InfoLine;
 
-signals:
+  signals:
     void changed();
     void closeRequested();
     // An upload ended (its result told), cancelled or not.
     void uploadEnded();
 
-private:
+  private:
     void setStart(bool on);
     void fillBoxes();
     void failure(const QString& reason, const QString& detail = {});

@@ -60,13 +60,13 @@ class Browser final
         // The browser's own chatter (D-Bus, GPU) is no part of the test.
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(program, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                                  QStringLiteral("--disable-gpu"), QStringLiteral("--disable-quic"),
-                                  QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-                                  QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                                  QStringLiteral("--user-data-dir=") + profile,
-                                  QStringLiteral("--remote-debugging-pipe"), QStringLiteral("--hide-scrollbars"),
-                                  QStringLiteral("about:blank")});
+        m_process.start(
+            program, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                      QStringLiteral("--disable-gpu"), QStringLiteral("--disable-quic"),
+                      QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+                      QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                      QStringLiteral("--user-data-dir=") + profile, QStringLiteral("--remote-debugging-pipe"),
+                      QStringLiteral("--hide-scrollbars"), QStringLiteral("about:blank")});
         const bool started = m_process.waitForStarted(10000);
         ::close(childIn);
         ::close(childOut);
@@ -77,9 +77,11 @@ class Browser final
 
     // Sends one command and waits for its answer: the result, or an object
     // with "error" when the browser refused or did not answer in time.
-    QJsonObject call(const QString& method, const QJsonObject& params = {}, const QString& session = QString())
+    QJsonObject call(const QString& method, const QJsonObject& params = {},
+                     const QString& session = QString())
     {
-        QJsonObject message{{QStringLiteral("id"), ++m_id}, {QStringLiteral("method"), method},
+        QJsonObject message{{QStringLiteral("id"), ++m_id},
+                            {QStringLiteral("method"), method},
                             {QStringLiteral("params"), params}};
         if (!session.isEmpty())
             message.insert(QStringLiteral("sessionId"), session);
@@ -119,23 +121,28 @@ class Browser final
     // A page of its own to drive; false when the browser does not give one.
     bool openPage()
     {
-        const QJsonObject target =
-            call(QStringLiteral("Target.createTarget"), {{QStringLiteral("url"), QStringLiteral("about:blank")}});
-        const QJsonObject attached = call(QStringLiteral("Target.attachToTarget"),
-                                          {{QStringLiteral("targetId"), target.value(QStringLiteral("targetId"))},
-                                           {QStringLiteral("flatten"), true}});
+        const QJsonObject target = call(QStringLiteral("Target.createTarget"),
+                                        {{QStringLiteral("url"), QStringLiteral("about:blank")}});
+        const QJsonObject attached =
+            call(QStringLiteral("Target.attachToTarget"),
+                 {{QStringLiteral("targetId"), target.value(QStringLiteral("targetId"))},
+                  {QStringLiteral("flatten"), true}});
         m_session = attached.value(QStringLiteral("sessionId")).toString();
         return !m_session.isEmpty();
     }
 
-    QJsonObject page(const QString& method, const QJsonObject& params = {}) { return call(method, params, m_session); }
+    QJsonObject page(const QString& method, const QJsonObject& params = {})
+    {
+        return call(method, params, m_session);
+    }
 
     // The value of a JavaScript expression in the page (promises awaited).
     QJsonValue eval(const QString& expression)
     {
-        const QJsonObject r = page(QStringLiteral("Runtime.evaluate"), {{QStringLiteral("expression"), expression},
-                                                                        {QStringLiteral("returnByValue"), true},
-                                                                        {QStringLiteral("awaitPromise"), true}});
+        const QJsonObject r =
+            page(QStringLiteral("Runtime.evaluate"), {{QStringLiteral("expression"), expression},
+                                                      {QStringLiteral("returnByValue"), true},
+                                                      {QStringLiteral("awaitPromise"), true}});
         return r.value(QStringLiteral("result")).toObject().value(QStringLiteral("value"));
     }
 
@@ -154,9 +161,10 @@ class Browser final
 
     void setSize(int width, int height, bool mobile)
     {
-        page(QStringLiteral("Emulation.setDeviceMetricsOverride"),
-             {{QStringLiteral("width"), width}, {QStringLiteral("height"), height},
-              {QStringLiteral("deviceScaleFactor"), 1}, {QStringLiteral("mobile"), mobile}});
+        page(QStringLiteral("Emulation.setDeviceMetricsOverride"), {{QStringLiteral("width"), width},
+                                                                    {QStringLiteral("height"), height},
+                                                                    {QStringLiteral("deviceScaleFactor"), 1},
+                                                                    {QStringLiteral("mobile"), mobile}});
         page(QStringLiteral("Emulation.setTouchEmulationEnabled"),
              {{QStringLiteral("enabled"), mobile}, {QStringLiteral("maxTouchPoints"), 1}});
     }
@@ -164,9 +172,10 @@ class Browser final
     void key(const QString& name, int code)
     {
         for (const char* type : {"keyDown", "keyUp"})
-            page(QStringLiteral("Input.dispatchKeyEvent"),
-                 {{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("key"), name},
-                  {QStringLiteral("code"), name}, {QStringLiteral("windowsVirtualKeyCode"), code}});
+            page(QStringLiteral("Input.dispatchKeyEvent"), {{QStringLiteral("type"), QLatin1String(type)},
+                                                            {QStringLiteral("key"), name},
+                                                            {QStringLiteral("code"), name},
+                                                            {QStringLiteral("windowsVirtualKeyCode"), code}});
     }
 
     void swipe(int fromX, int toX, int y)
@@ -175,11 +184,14 @@ class Browser final
             return QJsonArray{QJsonObject{{QStringLiteral("x"), x}, {QStringLiteral("y"), py}}};
         };
         page(QStringLiteral("Input.dispatchTouchEvent"),
-             {{QStringLiteral("type"), QStringLiteral("touchStart")}, {QStringLiteral("touchPoints"), point(fromX, y)}});
+             {{QStringLiteral("type"), QStringLiteral("touchStart")},
+              {QStringLiteral("touchPoints"), point(fromX, y)}});
         page(QStringLiteral("Input.dispatchTouchEvent"),
-             {{QStringLiteral("type"), QStringLiteral("touchMove")}, {QStringLiteral("touchPoints"), point(toX, y)}});
+             {{QStringLiteral("type"), QStringLiteral("touchMove")},
+              {QStringLiteral("touchPoints"), point(toX, y)}});
         page(QStringLiteral("Input.dispatchTouchEvent"),
-             {{QStringLiteral("type"), QStringLiteral("touchEnd")}, {QStringLiteral("touchPoints"), QJsonArray()}});
+             {{QStringLiteral("type"), QStringLiteral("touchEnd")},
+              {QStringLiteral("touchPoints"), QJsonArray()}});
     }
 
     // Saves a screenshot when PELMARK_SCREENSHOT_DIR names a folder (to look at
@@ -204,4 +216,7 @@ class Browser final
     QString m_session;
 };
 
-inline QString js(const char* expression) { return QString::fromLatin1(expression); }
+inline QString js(const char* expression)
+{
+    return QString::fromLatin1(expression);
+}

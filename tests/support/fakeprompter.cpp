@@ -49,7 +49,6 @@ QString FakePrompter::saveFile(const QString& title, const QString& folder, cons
     return openFile(title, folder, filter);
 }
 
-
 void FakePrompter::wait(double seconds)
 {
     waitedSeconds += seconds;

@@ -12,7 +12,7 @@
 // they add to a clock the test can read.
 class FakePrompter final : public Prompter
 {
-public:
+  public:
     struct Message
     {
         Icon icon;

@@ -5,8 +5,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QHash>
+#include <QRandomGenerator>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -123,7 +123,10 @@ int Port_Try(int port, bool connectTo)
     return result;
 }
 
-int Port_Free() { return Port_Try(0, false); }
+int Port_Free()
+{
+    return Port_Try(0, false);
+}
 
 // Ten consecutive ports free at the moment, for passive data connections.
 QPair<int, int> Ports_FreeRange()
@@ -219,8 +222,8 @@ QString FtpDaemon_MakeCertificate(const QString& folder, const QString& name)
     Run(QStringLiteral("openssl"),
         {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
          QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-         QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
-         QStringLiteral("-subj"), QStringLiteral("/CN=") + name},
+         QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"),
+         QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + name},
         &ok);
     if (!ok)
         return QString();
@@ -234,9 +237,9 @@ QString FtpDaemon_MakeCertificate(const QString& folder, const QString& name)
 QString FtpDaemon_Fingerprint(const QString& pemPath)
 {
     bool ok = false;
-    const QString out = Run(QStringLiteral("openssl"), {QStringLiteral("x509"), QStringLiteral("-in"), pemPath,
-                                                        QStringLiteral("-noout"), QStringLiteral("-fingerprint"),
-                                                        QStringLiteral("-sha256")},
+    const QString out = Run(QStringLiteral("openssl"),
+                            {QStringLiteral("x509"), QStringLiteral("-in"), pemPath, QStringLiteral("-noout"),
+                             QStringLiteral("-fingerprint"), QStringLiteral("-sha256")},
                             &ok);
     const qsizetype eq = out.indexOf(u'=');
     return ok && eq > 0 ? out.mid(eq + 1).trimmed().toUpper() : QString();
@@ -272,9 +275,9 @@ TestFtpDaemon::TestFtpDaemon(FtpDaemonKind kind, const QString& root, const FtpD
             m_error = name() + QStringLiteral(" needs root to start its sessions");
             return;
         }
-        const QString program = FtpDaemon_Folder() + (m_kind == FtpDaemonKind::Vsftpd
-                                                           ? QStringLiteral("/usr/sbin/vsftpd")
-                                                           : QStringLiteral("/usr/sbin/pure-ftpd"));
+        const QString program =
+            FtpDaemon_Folder() + (m_kind == FtpDaemonKind::Vsftpd ? QStringLiteral("/usr/sbin/vsftpd")
+                                                                  : QStringLiteral("/usr/sbin/pure-ftpd"));
         if (!QFileInfo(program).isExecutable()) {
             m_skippable = true;
             m_error = name() + QStringLiteral(" is not unpacked in ") + FtpDaemon_Folder() +
@@ -294,14 +297,20 @@ TestFtpDaemon::~TestFtpDaemon()
     m_relay.waitForFinished(5000);
 }
 
-QString TestFtpDaemon::address() const { return QStringLiteral("127.0.0.1:%1").arg(m_relayPort); }
+QString TestFtpDaemon::address() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_relayPort);
+}
 
 QString TestFtpDaemon::user() const
 {
     return m_kind == FtpDaemonKind::Vsftpd ? QStringLiteral("anonymous") : QStringLiteral("tester");
 }
 
-QString TestFtpDaemon::password() const { return QStringLiteral("Secret pass 1"); }
+QString TestFtpDaemon::password() const
+{
+    return QStringLiteral("Secret pass 1");
+}
 
 QString TestFtpDaemon::log() const
 {
@@ -356,11 +365,12 @@ bool TestFtpDaemon::startServer()
         m_server.setStandardOutputFile(QProcess::nullDevice());
         m_server.setProcessChannelMode(QProcess::SeparateChannels);
         m_server.setStandardErrorFile(log, QIODevice::Append);
-        m_server.start(Python(), {QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(kPyftpd), m_root,
-                                  user(), password(), QString::number(m_serverPort), QString::number(passive.first),
-                                  QString::number(passive.second),
-                                  m_options.mlsd ? QStringLiteral("1") : QStringLiteral("0"), tls,
-                                  m_options.renameRefusesExisting ? QStringLiteral("1") : QStringLiteral("0")});
+        m_server.start(Python(),
+                       {QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(kPyftpd), m_root,
+                        user(), password(), QString::number(m_serverPort), QString::number(passive.first),
+                        QString::number(passive.second),
+                        m_options.mlsd ? QStringLiteral("1") : QStringLiteral("0"), tls,
+                        m_options.renameRefusesExisting ? QStringLiteral("1") : QStringLiteral("0")});
         break;
     case FtpDaemonKind::Vsftpd: {
         // Anonymous sessions with write rights, run as the launching user:
@@ -368,18 +378,20 @@ bool TestFtpDaemon::startServer()
         // folder is root itself (a login folder other than "/", as on many
         // hosting servers).
         QDir().mkpath(m_folder + QStringLiteral("/empty"));
-        QString conf = QStringLiteral("listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nbackground=NO\n"
-                                      "listen_port=%1\npasv_min_port=%2\npasv_max_port=%3\n"
-                                      "anonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\n"
-                                      "anon_root=%4\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
-                                      "anon_other_write_enable=YES\nanon_umask=022\nno_anon_password=NO\n"
-                                      "run_as_launching_user=YES\nftp_username=daemon\nsecure_chroot_dir=%5\nseccomp_sandbox=NO\n"
-                                      "utf8_filesystem=YES\nlog_ftp_protocol=YES\nxferlog_enable=YES\n"
-                                      "xferlog_std_format=NO\nvsftpd_log_file=%6\n")
-                           .arg(m_serverPort)
-                           .arg(passive.first)
-                           .arg(passive.second)
-                           .arg(m_root, m_folder + QStringLiteral("/empty"), log);
+        QString conf =
+            QStringLiteral(
+                "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nbackground=NO\n"
+                "listen_port=%1\npasv_min_port=%2\npasv_max_port=%3\n"
+                "anonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\n"
+                "anon_root=%4\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
+                "anon_other_write_enable=YES\nanon_umask=022\nno_anon_password=NO\n"
+                "run_as_launching_user=YES\nftp_username=daemon\nsecure_chroot_dir=%5\nseccomp_sandbox=NO\n"
+                "utf8_filesystem=YES\nlog_ftp_protocol=YES\nxferlog_enable=YES\n"
+                "xferlog_std_format=NO\nvsftpd_log_file=%6\n")
+                .arg(m_serverPort)
+                .arg(passive.first)
+                .arg(passive.second)
+                .arg(m_root, m_folder + QStringLiteral("/empty"), log);
         if (m_options.tls)
             conf += QStringLiteral("ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=NO\n"
                                    "force_anon_data_ssl=NO\nrequire_ssl_reuse=NO\nssl_ciphers=HIGH\n"
@@ -394,16 +406,16 @@ bool TestFtpDaemon::startServer()
         // A virtual user in a password database of its own; pure-ftpd runs
         // its sessions as "daemon" (it refuses root), chrooted to root.
         bool ok = false;
-        const QString hash = Run(QStringLiteral("openssl"), {QStringLiteral("passwd"), QStringLiteral("-6"),
-                                                             QStringLiteral("-salt"), QStringLiteral("pelmarkt"),
-                                                             password()},
+        const QString hash = Run(QStringLiteral("openssl"),
+                                 {QStringLiteral("passwd"), QStringLiteral("-6"), QStringLiteral("-salt"),
+                                  QStringLiteral("pelmarkt"), password()},
                                  &ok)
                                  .trimmed();
         const QString passwd = m_folder + QStringLiteral("/pureftpd.passwd");
         const QString db = m_folder + QStringLiteral("/pureftpd.pdb");
-        File_Write(passwd,
-                   (user() + u':' + hash + QStringLiteral(":1:1::") + m_root + QStringLiteral("/./::::::::::::\n"))
-                       .toUtf8());
+        File_Write(passwd, (user() + u':' + hash + QStringLiteral(":1:1::") + m_root +
+                            QStringLiteral("/./::::::::::::\n"))
+                               .toUtf8());
         Run(FtpDaemon_Folder() + QStringLiteral("/usr/bin/pure-pw"),
             {QStringLiteral("mkdb"), db, QStringLiteral("-f"), passwd}, &ok);
         if (!ok) {
@@ -412,13 +424,23 @@ bool TestFtpDaemon::startServer()
         }
         ::chmod(QFile::encodeName(m_root).constData(), 0777);
         grantAccess();
-        QStringList args{QStringLiteral("-S"), QStringLiteral("127.0.0.1,%1").arg(m_serverPort),
-                         QStringLiteral("-l"), QStringLiteral("puredb:") + db,
-                         QStringLiteral("-p"), QStringLiteral("%1:%2").arg(passive.first).arg(passive.second),
-                         QStringLiteral("-E"), QStringLiteral("-H"), QStringLiteral("-u"), QStringLiteral("1"),
-                         QStringLiteral("-0"), QStringLiteral("-c"), QStringLiteral("50"), QStringLiteral("-C"),
-                         QStringLiteral("50"), QStringLiteral("-Y"), m_options.tls ? QStringLiteral("1")
-                                                                                   : QStringLiteral("0")};
+        QStringList args{QStringLiteral("-S"),
+                         QStringLiteral("127.0.0.1,%1").arg(m_serverPort),
+                         QStringLiteral("-l"),
+                         QStringLiteral("puredb:") + db,
+                         QStringLiteral("-p"),
+                         QStringLiteral("%1:%2").arg(passive.first).arg(passive.second),
+                         QStringLiteral("-E"),
+                         QStringLiteral("-H"),
+                         QStringLiteral("-u"),
+                         QStringLiteral("1"),
+                         QStringLiteral("-0"),
+                         QStringLiteral("-c"),
+                         QStringLiteral("50"),
+                         QStringLiteral("-C"),
+                         QStringLiteral("50"),
+                         QStringLiteral("-Y"),
+                         m_options.tls ? QStringLiteral("1") : QStringLiteral("0")};
         if (m_options.tls)
             args << QStringLiteral("-2") << m_certificate;
         m_server.start(FtpDaemon_Folder() + QStringLiteral("/usr/sbin/pure-ftpd"), args);
@@ -465,9 +487,15 @@ bool TestFtpDaemon::restart(const FtpDaemonOptions& options)
     return startServer();
 }
 
-void TestFtpDaemon::pause() { Process_Signal(m_server, SIGSTOP); }
+void TestFtpDaemon::pause()
+{
+    Process_Signal(m_server, SIGSTOP);
+}
 
-void TestFtpDaemon::resume() { Process_Signal(m_server, SIGCONT); }
+void TestFtpDaemon::resume()
+{
+    Process_Signal(m_server, SIGCONT);
+}
 
 void TestFtpDaemon::grantAccess() const
 {

@@ -15,7 +15,12 @@
 // never one sent inside TLS, whatever the server logs by itself. The relay
 // keeps its port across stop() and restart(), so a restarted server is the
 // same host:port for the client.
-enum class FtpDaemonKind { Pyftpdlib, Vsftpd, PureFtpd };
+enum class FtpDaemonKind
+{
+    Pyftpdlib,
+    Vsftpd,
+    PureFtpd
+};
 
 struct FtpDaemonOptions
 {
@@ -33,7 +38,7 @@ struct FtpDaemonOptions
 
 class TestFtpDaemon final
 {
-public:
+  public:
     TestFtpDaemon(FtpDaemonKind kind, const QString& root, const FtpDaemonOptions& options = {});
     ~TestFtpDaemon();
     TestFtpDaemon(const TestFtpDaemon&) = delete;
@@ -77,7 +82,7 @@ public:
     // files or folders into root() so the server can replace and delete them.
     void grantAccess() const;
 
-private:
+  private:
     bool startServer();
     bool startRelay();
     bool waitListening(int port, QProcess& process);
@@ -105,11 +110,11 @@ QString FtpDaemon_Folder();
 
 // In a test function: skips when the server cannot run here (program
 // missing, not root), fails when it should have started and did not.
-#define START_DAEMON(server)                                                                                           \
-    do {                                                                                                               \
-        if (!(server).started()) {                                                                                     \
-            if ((server).skippable())                                                                                  \
-                QSKIP(qPrintable((server).error()));                                                                   \
-            QFAIL(qPrintable((server).error()));                                                                       \
-        }                                                                                                              \
+#define START_DAEMON(server)                                                                                 \
+    do {                                                                                                     \
+        if (!(server).started()) {                                                                           \
+            if ((server).skippable())                                                                        \
+                QSKIP(qPrintable((server).error()));                                                         \
+            QFAIL(qPrintable((server).error()));                                                             \
+        }                                                                                                    \
     } while (false)

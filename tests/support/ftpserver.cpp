@@ -35,10 +35,11 @@ TestFtpServer::TestFtpServer(const QString& root, bool mlsd) : m_root(root)
     m_process.setStandardErrorFile(root + QStringLiteral(".log"));
     // Debian's own python3, which holds python3-pyftpdlib, even when another
     // python3 comes first on the PATH.
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                             : QStringLiteral("python3");
-    m_process.start(python, {QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(kServer), root, user(),
-                                                password(), mlsd ? QStringLiteral("1") : QStringLiteral("0")});
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                               ? QStringLiteral("/usr/bin/python3")
+                               : QStringLiteral("python3");
+    m_process.start(python, {QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(kServer), root,
+                             user(), password(), mlsd ? QStringLiteral("1") : QStringLiteral("0")});
     QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired() && !m_process.canReadLine() && m_process.state() != QProcess::NotRunning)
         m_process.waitForReadyRead(200);
@@ -52,7 +53,10 @@ TestFtpServer::~TestFtpServer()
     m_process.waitForFinished(5000);
 }
 
-QString TestFtpServer::address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+QString TestFtpServer::address() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
 
 QString TestFtpServer::log()
 {

@@ -7,7 +7,7 @@
 // system picked, serving root for one user. Stops when destroyed.
 class TestFtpServer final
 {
-public:
+  public:
     // mlsd = false makes the server refuse MLSD, as some older servers do.
     explicit TestFtpServer(const QString& root, bool mlsd = true);
     ~TestFtpServer();
@@ -25,7 +25,7 @@ public:
     // beside root, as root + ".log".
     QString log();
 
-private:
+  private:
     QProcess m_process;
     QString m_root;
     int m_port = 0;

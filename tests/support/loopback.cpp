@@ -29,7 +29,10 @@ LoopbackListener::LoopbackListener()
         m_port = ntohs(a.sin_port);
 }
 
-LoopbackListener::~LoopbackListener() { ::close(m_fd); }
+LoopbackListener::~LoopbackListener()
+{
+    ::close(m_fd);
+}
 
 int Loopback_FreePort()
 {

@@ -8,7 +8,7 @@
 // own web server, since accepting connections is all the preview asks of one.
 class LoopbackListener final
 {
-public:
+  public:
     LoopbackListener();
     ~LoopbackListener();
     LoopbackListener(const LoopbackListener&) = delete;
@@ -16,7 +16,7 @@ public:
 
     int port() const { return m_port; }
 
-private:
+  private:
     int m_fd = -1;
     int m_port = 0;
 };

@@ -3,6 +3,8 @@
 // run did and did not touch.
 #pragma once
 
+#include "testenv.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -11,8 +13,6 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-
-#include "testenv.h"
 
 // What a finished run left: its exit code (-1 after a crash, -2 when it did
 // not start or did not end in time and was killed) and what it wrote.
@@ -25,7 +25,7 @@ struct ProcessRun
 
 struct ProcessRunOptions
 {
-    QByteArray input;                   // written to standard input, which is then closed
+    QByteArray input; // written to standard input, which is then closed
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     int timeoutMs = 120000;
 };

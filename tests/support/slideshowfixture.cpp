@@ -1,9 +1,8 @@
 #include "slideshowfixture.h"
 
-#include "testenv.h"
-
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
+#include "testenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +13,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString Css_Folder() { return TestEnv::installedData() + QStringLiteral("/css/"); }
+QString Css_Folder()
+{
+    return TestEnv::installedData() + QStringLiteral("/css/");
+}
 
 void Jpeg_Write(const QString& path, int shade)
 {
@@ -32,7 +34,10 @@ void Bytes_Write(const QString& path, const QByteArray& bytes)
         f.write(bytes);
 }
 
-void Text_Write(const QString& path, const QString& text) { Bytes_Write(path, TextFile_Encode(text + kCrLf)); }
+void Text_Write(const QString& path, const QString& text)
+{
+    Bytes_Write(path, TextFile_Encode(text + kCrLf));
+}
 
 QString Lines_Canonical(const QString& text)
 {
@@ -85,11 +90,13 @@ QString SlideshowFixture::pageText() const
     for (QString& line : lines) {
         if (line.startsWith(QLatin1String("<title>")))
             line = QStringLiteral("<title>") + title + QStringLiteral("</title>");
-        line.replace(QLatin1String("_layout/jas_1-col.css"), QStringLiteral("_layout/jas_%1-col.css").arg(columns));
+        line.replace(QLatin1String("_layout/jas_1-col.css"),
+                     QStringLiteral("_layout/jas_%1-col.css").arg(columns));
         if (grdComment)
             line.replace(QLatin1String("<!--Bgr="), QLatin1String("<!--Grd="));
         if (isoCharset)
-            line.replace(QLatin1String("charset=UTF-8"), QLatin1String("charset=ISO-8859-1"), Qt::CaseInsensitive);
+            line.replace(QLatin1String("charset=UTF-8"), QLatin1String("charset=ISO-8859-1"),
+                         Qt::CaseInsensitive);
     }
     if (protectedPage)
         lines[0] = QStringLiteral("<?php include(\"login.txt\"); ?>") + lines[0];

@@ -15,8 +15,8 @@ struct SlideshowFixture
     QStringList legends;
     int columns = 1;
     QString title = QStringLiteral("Fixture Slideshow");
-    bool withFileInfo = true;       // legend entries carry the FileInfo suffix
-    bool protectedPage = false;     // line 1 of the page includes login.txt
+    bool withFileInfo = true;   // legend entries carry the FileInfo suffix
+    bool protectedPage = false; // line 1 of the page includes login.txt
 
     // Older or damaged shapes.
     bool grdComment = false;        // "<!--Grd=" instead of "<!--Bgr="

@@ -23,11 +23,23 @@ TestEnv::TestEnv() : m_savedHome(qgetenv("HOME"))
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, r + QStringLiteral("/home/.config"));
 }
 
-TestEnv::~TestEnv() { qputenv("HOME", m_savedHome); }
+TestEnv::~TestEnv()
+{
+    qputenv("HOME", m_savedHome);
+}
 
-QString TestEnv::home() const { return m_dir.path() + QStringLiteral("/home"); }
-QString TestEnv::programFolder() const { return m_dir.path() + QStringLiteral("/pelmark"); }
-QString TestEnv::websitesFolder() const { return home() + QStringLiteral("/_WEB_DESIGN"); }
+QString TestEnv::home() const
+{
+    return m_dir.path() + QStringLiteral("/home");
+}
+QString TestEnv::programFolder() const
+{
+    return m_dir.path() + QStringLiteral("/pelmark");
+}
+QString TestEnv::websitesFolder() const
+{
+    return home() + QStringLiteral("/_WEB_DESIGN");
+}
 
 QString TestEnv::makeFolder(const QString& relative) const
 {
@@ -46,7 +58,10 @@ QString TestEnv::writeFile(const QString& relative, const QByteArray& bytes) con
     return p;
 }
 
-QString TestEnv::installedData() { return QStringLiteral(PELMARK_TEST_DATA_DIR); }
+QString TestEnv::installedData()
+{
+    return QStringLiteral(PELMARK_TEST_DATA_DIR);
+}
 
 QByteArray readBytes(const QString& path)
 {

@@ -9,7 +9,7 @@
 // init()) and keep it alive while the test runs.
 class TestEnv final
 {
-public:
+  public:
     TestEnv();
     ~TestEnv();
 
@@ -25,7 +25,7 @@ public:
     // The data shipped with the program (built into share/pelmark).
     static QString installedData();
 
-private:
+  private:
     QTemporaryDir m_dir;
     QByteArray m_savedHome;
 };
