@@ -5,13 +5,16 @@
 #include "base/filecommands.h"
 #include "base/layoutpreview.h"
 #include "base/listmodel.h"
+#include "base/programflags.h"
 #include "base/project.h"
 #include "base/projectstate.h"
 #include "base/session.h"
 #include "base/settingsstore.h"
+#include "base/statusline.h"
 #include "base/thumbnailstate.h"
 #include "base/uploadblock.h"
 #include "base/uploadsettings.h"
+#include "base/windowstate.h"
 #include "platform/launcher.h"
 #include "platform/localserver.h"
 #include "slideshow/slideshowdocument.h"
@@ -23,84 +26,6 @@
 #include <QUrl>
 
 class Prompter;
-
-// A status line's text (a window's InfoLine). Operations set it; the window
-// that shows it listens.
-class StatusLine final : public QObject
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(StatusLine)
-
-  public:
-    StatusLine() = default;
-    QString text() const { return m_text; }
-    // Counts the texts set, so that whoever set one can tell later whether
-    // it still stands without comparing the words.
-    quint64 revision() const { return m_revision; }
-    void setText(const QString& text)
-    {
-        m_text = text;
-        ++m_revision;
-        emit textChanged(text);
-    }
-
-  signals:
-    void textChanged(const QString& text);
-
-  private:
-    QString m_text;
-    quint64 m_revision = 0;
-};
-
-// What the layout editor window (frmPHP) shows and the reading and updating of
-// the system files fill and read: its eight text boxes and protection state.
-struct LayoutEditorState
-{
-    QString txtReplace[8];
-    QString protectionColour = QStringLiteral("#000000"); // colour of txtReplace(7)
-    bool protectEnabled = true;                           // menu "Protect PHP File"
-    bool unprotectEnabled = false;                        // menu "Unprotect PHP File"
-    QString SavedGradientImageJpg;
-    QString SavedGradientJpg;
-};
-
-// What the legend box shows, which its back colour and tooltip follow.
-enum class LegendBoxState
-{
-    Idle,      // no image's legend (or an image without one)
-    InShow,    // the legend of an image in the slideshow
-    NotInShow, // the legend of an image the slideshow does not use
-};
-
-// What the main window shows besides its lists, set by the navigation and
-// the slideshow operations so that they run (and are tested) without the
-// window. The window shows it again whenever session.mainWindowChanged is emitted.
-struct MainWindowState
-{
-    QString Label1 = QStringLiteral("Java Source File List :"); // caption over the Java file list
-    QString lblIcon;             // "favicon on tab" while the website has a favicon
-    bool faviconVisible = false; // the image Favicon shows the picture of Iconpath
-    // Tooltip of cmdValidateTitles(1).
-    QString validateTitlesTooltip = QStringLiteral(" Edit file names (disabled if JavaScript is loaded) ");
-    bool importEnabled = true;      // "Import Data From Javascript..." in the Slideshow menu
-    bool popupImportEnabled = true; // the same entry of the Java list pop-up menu
-    LegendBoxState legendBox = LegendBoxState::Idle;
-    QString legendBackColor = QStringLiteral("#F0F0F0"); // the legend box txtJaSLegend, showing legendBox
-    QString legendText;                                  // what the legend box holds
-    // The sort state: true after a sort (or an export in a new order), when
-    // cmdList1Function(2) undoes it; its caption and tooltip show it.
-    bool listSorted = false;
-    QString sortCaption = QStringLiteral("Sort List"); // cmdList1Function(2)
-    QString sortTooltip = QStringLiteral(" Sort List ");
-    // Sets the sort state and the caption and tooltip that show it.
-    void setListSorted(bool sorted);
-    // Legends: the image whose legend the legend box shows and edits; empty
-    // while the box holds the default text string.
-    QString legendFile;
-    // True while the legend box holds the hint for an image without a legend
-    // (Legend_NoLegendText), not yet edited.
-    bool legendHintShown = false;
-};
 
 // Everything that lives for the whole run and ties the windows together, in one
 // object created by main() and handed to every window and operation. Names are
@@ -118,43 +43,44 @@ class AppState final
     // Where things are (resolved once at start-up).
     QString ProgramFolder; // holds css/, manual/, the FTP settings files
 
-    // --- Program-wide flags ---------------------------------------------------
-    bool ImageMode = true;
-    bool ModeSwitching = false;
-    bool MainWindowLoading = false;
-    bool BatchRenamed = false;
-    QList<UndoSnapshot> UndoHistory{UndoSnapshot()};
-    int FailedPasswordCount = 0;
-    bool UploadPasswordAccepted = false;
-    QString RememberedFtpPassword;
-    int FileInfoFontSize = 10;
-    bool DebugOn = false;
-
-    bool NoImageFiles = false;
-    bool RebuildJavaFileList = false;
-    bool NewSlideshowWindowOpen = false;
-    bool NewSlideshowLocationChecked = false; // the standard-location warning is given once a run
-    bool ThumbnailsShown = false;
-    bool ThumbnailsOfJavaList = false;
-    bool ReadingSystemFiles = false;
-    bool SystemFilesCheckPending = false;
-    bool LayoutChoicesRefreshPending = false;
-    bool LayoutEditorShowPending = false;
-    bool ProgramEnding = false; // a fatal error asked the main window to close
-    bool UploadBlocked = false;
-    int UploadCounter = 0;
-
-    // --- Path settings ----------------------------------------------------------
-    QString OpenPathImg;
-    QString SavePathImg;
-    QString Iconpath;
-    QString OpenPathBatch;
-    QString SavePathBatch;
-    QString OpenScriptPath;
-    QString SaveScriptPath;
-    QString ApacheDocumentRoot;
-    QString ApacheLocalServer;
-    int ThumbnailOrientation = 1;
+    // --- Program-wide flags and path settings ---------------------------------
+    // Their owners; the names below are their members under the names the
+    // operations have always used.
+    ProgramFlags flags;
+    PathSettings paths;
+    bool& ImageMode = flags.ImageMode;
+    bool& ModeSwitching = flags.ModeSwitching;
+    bool& MainWindowLoading = flags.MainWindowLoading;
+    bool& BatchRenamed = flags.BatchRenamed;
+    QList<UndoSnapshot>& UndoHistory = flags.UndoHistory;
+    int& FailedPasswordCount = flags.FailedPasswordCount;
+    bool& UploadPasswordAccepted = flags.UploadPasswordAccepted;
+    QString& RememberedFtpPassword = flags.RememberedFtpPassword;
+    int& FileInfoFontSize = flags.FileInfoFontSize;
+    bool& DebugOn = flags.DebugOn;
+    bool& NoImageFiles = flags.NoImageFiles;
+    bool& RebuildJavaFileList = flags.RebuildJavaFileList;
+    bool& NewSlideshowWindowOpen = flags.NewSlideshowWindowOpen;
+    bool& NewSlideshowLocationChecked = flags.NewSlideshowLocationChecked;
+    bool& ThumbnailsShown = flags.ThumbnailsShown;
+    bool& ThumbnailsOfJavaList = flags.ThumbnailsOfJavaList;
+    bool& ReadingSystemFiles = flags.ReadingSystemFiles;
+    bool& SystemFilesCheckPending = flags.SystemFilesCheckPending;
+    bool& LayoutChoicesRefreshPending = flags.LayoutChoicesRefreshPending;
+    bool& LayoutEditorShowPending = flags.LayoutEditorShowPending;
+    bool& ProgramEnding = flags.ProgramEnding;
+    bool& UploadBlocked = flags.UploadBlocked;
+    int& UploadCounter = flags.UploadCounter;
+    QString& OpenPathImg = paths.OpenPathImg;
+    QString& SavePathImg = paths.SavePathImg;
+    QString& Iconpath = paths.Iconpath;
+    QString& OpenPathBatch = paths.OpenPathBatch;
+    QString& SavePathBatch = paths.SavePathBatch;
+    QString& OpenScriptPath = paths.OpenScriptPath;
+    QString& SaveScriptPath = paths.SaveScriptPath;
+    QString& ApacheDocumentRoot = paths.ApacheDocumentRoot;
+    QString& ApacheLocalServer = paths.ApacheLocalServer;
+    int& ThumbnailOrientation = paths.ThumbnailOrientation;
 
     // --- Windows' state that operations read and write -------------------------
     StatusLine InfoLine; // the main window's status line
