@@ -268,6 +268,8 @@ class TestUpload : public QObject
     void severalConnectionsSendTheSameSiteAndThePageLast();
     void cancelWithSeveralConnectionsEndsCleanly();
     void unchangedSystemAndLayoutFilesAreNotSentAgain();
+    void publishedFolderIsListedWithoutEnteringIt();
+    void utf8NamesAreAskedForOnlyWhenANameNeedsThem();
 };
 
 void TestUpload::firstUploadSendsEverythingIntoTheRightFolders()
@@ -1331,6 +1333,94 @@ void TestUpload::unchangedSystemAndLayoutFilesAreNotSentAgain()
     QCOMPARE(filesIn(s.remote(QStringLiteral("_layout"))), kLayoutFiles);
     QCOMPARE(readBytes(s.remote(QStringLiteral("_jas.php"))),
              readBytes(s.local + QStringLiteral("_jas.php")));
+}
+
+void TestUpload::publishedFolderIsListedWithoutEnteringIt()
+{
+    UploadSetup s;
+    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server,
+                                                s.input.login.user, s.input.remoteFolder);
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    const qsizetype firstRun = Commands_Of(s.server.log()).size();
+
+    // Published before: the folder's listing is the first thing asked after
+    // the login, with no change of folder, and nothing goes.
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QVERIFY(result.PagePublished);
+    QCOMPARE(result.Sent, QStringList());
+    const QStringList second = Commands_Of(s.server.log()).mid(firstRun);
+    QStringList asked;
+    for (const QString& command : second)
+        asked << command.section(u' ', 1);
+    const qsizetype listing = asked.indexOf(QStringLiteral("MLSD /slideshow/summer"));
+    QVERIFY2(listing > 0, qPrintable(asked.join(u'\n')));
+    for (const QString& command : asked.mid(0, listing))
+        QVERIFY2(!command.startsWith(QStringLiteral("CWD")) && !command.startsWith(QStringLiteral("MKD")),
+                 qPrintable(command));
+
+    // The folder removed on the server by hand, the record still saying it
+    // was published: the listing fails, the folder is made again and
+    // everything goes.
+    QVERIFY(QDir(s.remote()).removeRecursively());
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QVERIFY(result.PagePublished);
+    QVERIFY(result.Failed.isEmpty());
+    QCOMPARE(result.NewImages, 3);
+    QCOMPARE(filesIn(s.remote()),
+             (QStringList{QStringLiteral("_jas.js"), QStringLiteral("_jas.php"), QStringLiteral("a.jpg"),
+                          QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("index.htm")}));
+    QCOMPARE(filesIn(s.remote(QStringLiteral("_layout"))), kLayoutFiles);
+}
+
+void TestUpload::utf8NamesAreAskedForOnlyWhenANameNeedsThem()
+{
+    // Names in ASCII: the server is never asked for UTF-8 names.
+    {
+        UploadSetup s;
+        FakePrompter p;
+        PrompterReporter reporter(p);
+        UploadResult result;
+        QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+        QVERIFY(!s.server.log().contains(QStringLiteral("OPTS")));
+    }
+    // A picture named outside ASCII: asked for first, on the connection
+    // that sends the picture, which arrives under its name.
+    const QString cafe = QStringLiteral("caf\u00e9 cr\u00e8me.jpg");
+    UploadSetup s({QStringLiteral("a.jpg"), cafe});
+    FakePrompter p;
+    PrompterReporter reporter(p);
+    UploadResult result;
+    QCOMPARE(Slideshow_Upload(s.input, reporter, result), 14);
+    QVERIFY(result.Failed.isEmpty());
+    QCOMPARE(readBytes(s.remote(cafe)), readBytes(s.local + cafe));
+    const QStringList commands = Commands_Of(s.server.log());
+    qsizetype store = -1;
+    for (qsizetype i = 0; i < commands.size(); ++i)
+        if (commands[i].endsWith(u'/' + cafe) && commands[i].contains(QStringLiteral(" STOR ")))
+            store = i;
+    QVERIFY2(store >= 0, qPrintable(commands.join(u'\n')));
+    const QString port = commands[store].section(u' ', 0, 0);
+    bool asked = false;
+    for (qsizetype i = 0; i < store; ++i)
+        asked = asked || commands[i] == port + QStringLiteral(" OPTS UTF8 ON");
+    QVERIFY2(asked, qPrintable(commands.join(u'\n')));
+
+    // A name outside ASCII found on the server by a run that sends none:
+    // the listing is read again in UTF-8, and the obsolete picture is named
+    // as it is (and can be deleted).
+    UploadSetup plain;
+    QVERIFY(QDir().mkpath(plain.remote()));
+    Bytes_Put(plain.remote(cafe), "old");
+    FakePrompter asks;
+    asks.answers.enqueue(Answer::Yes);
+    asks.answers.enqueue(Answer::Yes);
+    PrompterReporter answering(asks);
+    QCOMPARE(Slideshow_Upload(plain.input, answering, result), 14);
+    QCOMPARE(result.DeletedImages, QStringLiteral("\t") + cafe + QStringLiteral("\r\n"));
+    QVERIFY(!QFile::exists(plain.remote(cafe)));
 }
 
 QTEST_MAIN(TestUpload)

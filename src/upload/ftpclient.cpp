@@ -818,15 +818,13 @@ FtpResult FtpClient::login()
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, pinned.isEmpty() ? 2L : 0L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Discard);
 
-    // Names are UTF-8; a server that does not know OPTS UTF8 is fine too.
-    curl_slist* quote = curl_slist_append(nullptr, "*OPTS UTF8 ON");
-    curl_easy_setopt(c, CURLOPT_QUOTE, quote);
+    // Names are UTF-8: the server is asked for them when the first name
+    // outside ASCII comes up (ensureUtf8), not here.
+    m_utf8On = false;
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     // The login folder itself: nothing is done there but logging in.
     curl_easy_setopt(c, CURLOPT_URL, url(QString()).toUtf8().constData());
     const CURLcode code = m_h->perform();
-    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(quote);
     m_passwordInClear = m_h->passInClear;
     if (code != CURLE_OK) {
         FtpResult failed =
@@ -915,6 +913,8 @@ FtpResult FtpClient::commands(const QStringList& lines, const char* what, QList<
         codes->clear();
     if (!m_loggedIn)
         return FtpResult::failure(QStringLiteral("not logged in"));
+    if (!ensureUtf8(lines.join(u'\n')))
+        return cancelledResult();
     // "*": a refused command does not fail the request, so libcurl keeps the
     // connection; the replies in the trace tell what happened.
     curl_slist* quote = nullptr;
@@ -1066,6 +1066,8 @@ FtpResult FtpClient::storeData(QIODevice& source, qint64 size, const QString& na
         return FtpResult::failure(QStringLiteral("not logged in"));
     if (!source.isReadable())
         return FtpResult::failure(QStringLiteral("store file: the data cannot be read"));
+    if (!ensureUtf8(m_folder + name))
+        return cancelledResult();
     CURL* c = m_h->curl;
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
@@ -1079,7 +1081,47 @@ FtpResult FtpClient::storeData(QIODevice& source, qint64 size, const QString& na
     return r;
 }
 
+static bool Text_HasNonAscii(const QString& text)
+{
+    for (const QChar ch : text)
+        if (ch.unicode() > 0x7f)
+            return true;
+    return false;
+}
+
+static bool Entries_HaveNonAscii(const QList<FtpEntry>& entries)
+{
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [](const FtpEntry& e) { return Text_HasNonAscii(e.name); });
+}
+
+bool FtpClient::ensureUtf8(const QString& path)
+{
+    return m_utf8On || !Text_HasNonAscii(path) || switchToUtf8();
+}
+
+bool FtpClient::switchToUtf8()
+{
+    if (m_sftp || m_utf8On || !m_loggedIn)
+        return true;
+    m_utf8On = true;
+    // A server that does not know OPTS UTF8 is fine too: only a cancel counts.
+    return !commands({QStringLiteral("OPTS UTF8 ON")}, "switch to UTF-8 names").cancelled;
+}
+
 FtpResult FtpClient::list(QList<FtpEntry>& entries)
+{
+    FtpResult r = listOnce(entries);
+    if (!r || m_sftp || m_utf8On || !Entries_HaveNonAscii(entries))
+        return r;
+    // A name outside ASCII, read before the server was asked for UTF-8
+    // names: it may have come in another encoding.
+    if (!switchToUtf8())
+        return cancelledResult();
+    return listOnce(entries);
+}
+
+FtpResult FtpClient::listOnce(QList<FtpEntry>& entries)
 {
     entries.clear();
     if (!m_loggedIn)
@@ -1090,28 +1132,14 @@ FtpResult FtpClient::list(QList<FtpEntry>& entries)
     QByteArray bytes;
     // MLSD says which entries are files and how big they are.
     if (!m_noMlsd) {
-        curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD");
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
-        const FtpResult r = perform(absolute(m_folder), "list folder");
-        if (r) {
-            entries = FtpListing_Mlsd(bytes);
+        const FtpResult r = mlsd(m_folder, entries);
+        if (r || !m_noMlsd)
             return r;
-        }
-        if (r.cancelled || r.connectionLost)
-            return r;
-        // Refused as unknown (500, 502): not asked again in this session.
-        const bool unknown =
-            !m_h->replies.isEmpty() && (m_h->replies.last().code == 500 || m_h->replies.last().code == 502 ||
-                                        m_h->replies.last().code == 504);
-        if (!unknown)
-            return r;
-        m_noMlsd = true;
     }
     // LIST gives sizes too, in the "ls -l" form nearly every server uses;
     // NLST (names only) for a listing in no form known here.
-    bytes.clear();
+    if (!ensureUtf8(m_folder))
+        return cancelledResult();
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
@@ -1134,6 +1162,51 @@ FtpResult FtpClient::list(QList<FtpEntry>& entries)
     return r;
 }
 
+FtpResult FtpClient::mlsd(const QString& folder, QList<FtpEntry>& entries)
+{
+    if (!ensureUtf8(folder))
+        return cancelledResult();
+    CURL* c = m_h->curl;
+    QByteArray bytes;
+    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
+    const FtpResult r = perform(absolute(folder), "list folder");
+    if (r) {
+        entries = FtpListing_Mlsd(bytes);
+        return r;
+    }
+    // Refused as unknown (500, 502, 504): not asked again in this session.
+    if (!r.cancelled && !r.connectionLost && !m_h->replies.isEmpty()) {
+        const int code = m_h->replies.last().code;
+        if (code == 500 || code == 502 || code == 504)
+            m_noMlsd = true;
+    }
+    return r;
+}
+
+FtpResult FtpClient::enterListed(const QString& folder, QList<FtpEntry>& entries)
+{
+    entries.clear();
+    if (!Folder_IsSafe(folder))
+        return FtpResult::failure(QStringLiteral("unsafe folder name"));
+    if (!m_loggedIn)
+        return FtpResult::failure(QStringLiteral("not logged in"));
+    const QString f = Folder_Normal(folder);
+    if (!m_sftp && m_noMlsd)
+        return FtpResult::failure(QStringLiteral("list folder: the server has no MLSD"));
+    FtpResult r = m_sftp ? sftpList(f, &entries) : mlsd(f, entries);
+    if (r && !m_sftp && !m_utf8On && Entries_HaveNonAscii(entries))
+        // As in list: read again once the server was asked for UTF-8 names.
+        r = switchToUtf8() ? mlsd(f, entries) : cancelledResult();
+    if (r)
+        m_folder = f;
+    else
+        entries.clear();
+    return r;
+}
+
 FtpResult FtpClient::listFolder(const QString& folder, QList<FtpEntry>& entries)
 {
     entries.clear();
@@ -1150,7 +1223,7 @@ FtpResult FtpClient::listFolder(const QString& folder, QList<FtpEntry>& entries)
 
 qint64 FtpClient::sizeOf(const QString& name)
 {
-    if (FtpName_IsUnsafe(name) || !m_loggedIn)
+    if (FtpName_IsUnsafe(name) || !m_loggedIn || !ensureUtf8(m_folder + name))
         return -1;
     curl_easy_setopt(m_h->curl, CURLOPT_NOBODY, 1L);
     if (!perform(absolute(m_folder) + name, "size"))

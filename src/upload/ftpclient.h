@@ -175,6 +175,13 @@ class FtpClient final
     // them, without moving there: one round trip less than a change of
     // folder and a listing. The current folder stays.
     FtpResult listFolder(const QString& folder, QList<FtpEntry>& entries);
+    // Lists folder by its path and, when that works, makes it the current
+    // folder: a folder a listing shows is there, so no change of folder is
+    // sent. Over FTP only MLSD is trusted for this (some servers answer LIST
+    // on a missing folder with an empty listing), and a server refusing the
+    // listing of a missing folder may drop the connection: for folders that
+    // are most likely there. Fails, and nothing changes, otherwise.
+    FtpResult enterListed(const QString& folder, QList<FtpEntry>& entries);
     // The size of name in the current folder, -1 when unknown.
     qint64 sizeOf(const QString& name);
     // Deletes name in the current folder.
@@ -198,6 +205,14 @@ class FtpClient final
     int transfers() const { return m_transfers; }
 
   private:
+    // The entries of folder by MLSD; a server that does not know MLSD is
+    // noted (m_noMlsd) and not asked again.
+    FtpResult mlsd(const QString& folder, QList<FtpEntry>& entries);
+    FtpResult listOnce(QList<FtpEntry>& entries);
+    // Asks for UTF-8 names first when path holds a character outside ASCII;
+    // false only when that was cancelled.
+    bool ensureUtf8(const QString& path);
+    bool switchToUtf8();
     struct Handle;
     FtpResult perform(const QString& path, const char* what);
     // The address of an absolute path; a null path is the login folder, where
@@ -227,6 +242,11 @@ class FtpClient final
     bool m_passwordInClear = false;
     // MLSD refused once: LIST from then on.
     bool m_noMlsd = false;
+    // OPTS UTF8 ON was sent on this connection. Names are UTF-8; the server
+    // is asked for UTF-8 names only when a name outside ASCII is about to
+    // go (ensureUtf8) or a listing shows one (then read again): ASCII-only
+    // sessions, the rule, save the round trip.
+    bool m_utf8On = false;
     bool m_sftp = false;
 
     // SFTP: the same operations by SFTP's own commands.

@@ -42,6 +42,8 @@ class PublishRecord final
     [[nodiscard]] bool save(QString* error = nullptr);
 
     bool contains(const QString& name) const { return m_files.contains(name); }
+    // Nothing published from here to that folder yet (or the record was lost).
+    bool isEmpty() const { return m_files.isEmpty(); }
     PublishedFile file(const QString& name) const { return m_files.value(name); }
     void set(const QString& name, const PublishedFile& file)
     {

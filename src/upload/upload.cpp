@@ -1002,8 +1002,22 @@ int UploadRun::run()
     RemoteFolder layout;
     m_reporter.status(QStringLiteral(" Retrieving image file list from website..."));
     m_reporter.wait(pause);
-    FtpResult there = first.ftp.changeFolder(m_in.remoteFolder);
-    if (there) {
+    // A folder published to before is almost surely there: its listing
+    // alone says so, a round trip less than changing to it first. A fresh
+    // site's folder is not listed blind (a refused listing can cost the
+    // connection).
+    QList<FtpEntry> found;
+    FtpResult there =
+        m_record.isEmpty() ? FtpResult::failure(QString()) : first.ftp.enterListed(m_in.remoteFolder, found);
+    const bool listedThere = there.ok;
+    if (listedThere)
+        RemoteFolder_Fill(main, found);
+    else if (!there.cancelled)
+        there = first.ftp.changeFolder(m_in.remoteFolder);
+    if (listedThere) {
+        first.inFolder = true;
+        first.folder.clear();
+    } else if (there) {
         first.inFolder = true;
         first.folder.clear();
         there = list(first, QString(), main);
