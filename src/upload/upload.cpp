@@ -447,6 +447,16 @@ class UploadRun
     int run();
 
   private:
+    // The steps of a run, in order. logIn and listSite return why the run
+    // must break off, empty when it goes on; sendPooled returns how many
+    // files the page needs could not be sent; finish returns the files sent.
+    QString logIn();
+    QString listSite(RemoteFolder& main, RemoteFolder& copies, RemoteFolder& layout);
+    Plan makePlan(const RemoteFolder& main, const RemoteFolder& copies, const RemoteFolder& layout);
+    int sendPooled(Plan& plan);
+    void publishPage(Plan& plan, int neededFailed);
+    int finish();
+
     // What a connection's thread does; what it returns is done on the run's thread.
     using Job = std::function<std::function<void()>(Link&)>;
     struct Event
@@ -978,13 +988,29 @@ void UploadRun::deleteObsolete(const Plan& plan, const RemoteFolder& copies)
 
 int UploadRun::run()
 {
-    const double pause = m_in.pause;
     if (const QString problem = RemoteFolder_Problem(m_in.remoteFolder); !problem.isEmpty())
         return brokeOff(problem);
-    Link& first = *m_links[0];
+    if (const QString failed = logIn(); !failed.isEmpty())
+        return brokeOff(failed);
+    RemoteFolder main;
+    RemoteFolder copies;
+    RemoteFolder layout;
+    if (const QString failed = listSite(main, copies, layout); !failed.isEmpty())
+        return brokeOff(failed);
+    Plan plan = makePlan(main, copies, layout);
+    int neededFailed = sendPooled(plan);
+    publishPage(plan, neededFailed);
+    // 5. Obsolete pictures go only once the new page no longer names them.
+    if (m_result.PagePublished && !plan.obsolete.isEmpty() && !cancelled() && !lost())
+        deleteObsolete(plan, copies);
+    return finish();
+}
 
+QString UploadRun::logIn()
+{
+    Link& first = *m_links[0];
     m_reporter.status(QStringLiteral(" Connecting to website..."));
-    m_reporter.wait(pause);
+    m_reporter.wait(m_in.pause);
     // A failed login used to let every transfer fail and still end in
     // "completed": it is a failure of the whole run.
     FtpResult login = first.ftp.login();
@@ -992,16 +1018,17 @@ int UploadRun::run()
         login = again(first, login);
     m_result.Login = login;
     if (!login)
-        return brokeOff(QStringLiteral("Could not log in to the web server: ") + login.error);
+        return QStringLiteral("Could not log in to the web server: ") + login.error;
     m_result.TlsUsed = first.ftp.tlsInUse();
     m_result.PasswordInClear = first.ftp.passwordSentInClear();
-    // The slideshow's folder, made level by level on a fresh site, where it
-    // then holds nothing to list.
-    RemoteFolder main;
-    RemoteFolder copies;
-    RemoteFolder layout;
+    return {};
+}
+
+QString UploadRun::listSite(RemoteFolder& main, RemoteFolder& copies, RemoteFolder& layout)
+{
+    Link& first = *m_links[0];
     m_reporter.status(QStringLiteral(" Retrieving image file list from website..."));
-    m_reporter.wait(pause);
+    m_reporter.wait(m_in.pause);
     // A folder published to before is almost surely there: its listing
     // alone says so, a round trip less than changing to it first. A fresh
     // site's folder is not listed blind (a refused listing can cost the
@@ -1022,6 +1049,8 @@ int UploadRun::run()
         first.folder.clear();
         there = list(first, QString(), main);
     } else if (!there.connectionLost && !there.cancelled) {
+        // The slideshow's folder, made level by level on a fresh site,
+        // where it then holds nothing to list.
         there = enter(first, QString());
         if (there)
             RemoteFolder_Fill(main, {});
@@ -1030,9 +1059,9 @@ int UploadRun::run()
     }
     if (!there) {
         if (cancelled())
-            return brokeOff(QStringLiteral("The upload was cancelled."));
-        return brokeOff(QStringLiteral("The folder ") + m_in.remoteFolder +
-                        QStringLiteral(" could not be opened or made on the web server: ") + there.error);
+            return QStringLiteral("The upload was cancelled.");
+        return QStringLiteral("The folder ") + m_in.remoteFolder +
+               QStringLiteral(" could not be opened or made on the web server: ") + there.error;
     }
     const auto listed = [&main](const char* folder) {
         return std::any_of(main.entries.cbegin(), main.entries.cend(),
@@ -1054,7 +1083,12 @@ int UploadRun::run()
         (void)list(first, kCopiesFolder, copies);
     if (layoutListed)
         (void)list(first, kLayoutFolder, layout);
+    return {};
+}
 
+Plan UploadRun::makePlan(const RemoteFolder& main, const RemoteFolder& copies, const RemoteFolder& layout)
+{
+    Link& first = *m_links[0];
     Planner planner(m_in, m_record);
     Plan plan = planner.make(main, copies, layout, [this, &first](const Item& it) -> qint64 {
         return enter(first, it.folder) ? first.ftp.sizeOf(it.name) : -1;
@@ -1073,7 +1107,12 @@ int UploadRun::run()
     for (const QString& name : std::as_const(plan.staleCopies))
         if (enter(first, kCopiesFolder))
             (void)first.ftp.remove(name);
+    return plan;
+}
 
+int UploadRun::sendPooled(Plan& plan)
+{
+    const double pause = m_in.pause;
     // 1 to 3: the pictures, the display copies and their script, the layout
     // files, handed out in this order to whichever connection is free; the
     // further connections log in now, while the first one starts.
@@ -1194,51 +1233,56 @@ int UploadRun::run()
     if (m_result.UploadedImages.isEmpty())
         m_result.UploadedImages =
             plan.remoteImages > 0 ? Line_Of(QStringLiteral("None")) : QStringLiteral("None") + kCrLf;
+    return neededFailed;
+}
 
+void UploadRun::publishPage(Plan& plan, int neededFailed)
+{
     // 4. The page and its script, last, over one connection, and only when
     // all they need is there.
-    if (!cancelled() && !lost()) {
-        m_reporter.status(QStringLiteral(" Uploading System Files..."));
-        m_reporter.wait(pause);
-        m_reporter.progress(0);
-        for (Item& it : plan.system) {
-            if (cancelled() || lost())
-                break;
-            const bool page = it.name != QLatin1String("index.htm");
-            if (page && neededFailed > 0)
-                break;
-            bool ok = it.kept;
-            if (it.kept) {
+    if (cancelled() || lost())
+        return;
+    Link& first = *m_links[0];
+    m_reporter.status(QStringLiteral(" Uploading System Files..."));
+    m_reporter.wait(m_in.pause);
+    m_reporter.progress(0);
+    for (Item& it : plan.system) {
+        if (cancelled() || lost())
+            break;
+        const bool page = it.name != QLatin1String("index.htm");
+        if (page && neededFailed > 0)
+            break;
+        bool ok = it.kept;
+        if (it.kept) {
+            m_record.set(it.key(), it.now);
+            ++m_result.SystemUpToDate;
+        } else {
+            const Outcome out = send(first, it);
+            ok = out.ok;
+            if (out.ok) {
+                m_result.Sent << it.key();
                 m_record.set(it.key(), it.now);
-                ++m_result.SystemUpToDate;
-            } else {
-                const Outcome out = send(first, it);
-                ok = out.ok;
-                if (out.ok) {
-                    m_result.Sent << it.key();
-                    m_record.set(it.key(), it.now);
-                } else if (out.failed) {
-                    m_result.Failed << it.key();
-                }
+            } else if (out.failed) {
+                m_result.Failed << it.key();
             }
-            if (ok)
-                ++m_result.SystemFiles;
-            else if (page)
-                ++neededFailed;
-            m_reporter.progress(Percent(m_result.SystemFiles * 33.33));
         }
-        m_result.PagePublished = m_result.SystemFiles == 3;
-        if (!m_result.PagePublished && !cancelled() && !lost()) {
-            m_result.PageWithheld =
-                neededFailed > 0 ? QStringLiteral("%1 file(s) it needs could not be sent").arg(neededFailed)
-                                 : QStringLiteral("the page could not be sent");
-        }
+        if (ok)
+            ++m_result.SystemFiles;
+        else if (page)
+            ++neededFailed;
+        m_reporter.progress(Percent(m_result.SystemFiles * 33.33));
     }
+    m_result.PagePublished = m_result.SystemFiles == 3;
+    if (!m_result.PagePublished && !cancelled() && !lost()) {
+        m_result.PageWithheld =
+            neededFailed > 0 ? QStringLiteral("%1 file(s) it needs could not be sent").arg(neededFailed)
+                             : QStringLiteral("the page could not be sent");
+    }
+}
 
-    // 5. Obsolete pictures go only once the new page no longer names them.
-    if (m_result.PagePublished && !plan.obsolete.isEmpty() && !cancelled() && !lost())
-        deleteObsolete(plan, copies);
-
+int UploadRun::finish()
+{
+    Link& first = *m_links[0];
     QString recordError;
     if (!m_record.save(&recordError))
         m_result.Failed << QStringLiteral("the publish record: ") + recordError;
@@ -1257,7 +1301,7 @@ int UploadRun::run()
             m_lostWhy.error);
 
     m_reporter.status(QStringLiteral(" Closing connection to website..."));
-    m_reporter.wait(pause);
+    m_reporter.wait(m_in.pause);
     poolEnd(true);
     first.ftp.close();
     const int sentFiles = m_result.SystemFiles + m_result.LayoutFiles;
