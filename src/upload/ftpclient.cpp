@@ -716,89 +716,97 @@ FtpResult FtpClient::login()
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Handle::progress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, m_h);
 
-    if (m_sftp) {
-        m_h->sftp = true;
-        m_h->stallMs = qint64(m_login.stallTimeoutSeconds) * 1000;
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "sftp");
-        // The host key is checked against the user's known_hosts before
-        // anything else happens; the check records what it saw.
-        const QString folder = SshFolder_Path(m_login.sshFolder);
-        const QByteArray knownHosts = QFile::encodeName(QDir(folder).filePath(QStringLiteral("known_hosts")));
-        curl_easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
-        curl_easy_setopt(c, CURLOPT_SSH_KEYFUNCTION, Ssh_CheckHostKey);
-        curl_easy_setopt(c, CURLOPT_SSH_KEYDATA, &m_h->host);
-        // The ways in, as the server allows them: the user's key file, the
-        // password typed, the keys the running ssh-agent holds.
-        long auth = CURLSSH_AUTH_AGENT;
-        bool encrypted = false;
-        const QString key = SshKey_Find(m_login.sshFolder, &encrypted);
-        const bool keyLocked = !key.isEmpty() && encrypted && m_login.keyPassphrase.isEmpty();
-        const QByteArray keyPath = QFile::encodeName(key);
-        const QString publicKey = key + QStringLiteral(".pub");
-        // Without its public half beside it, libssh2 derives it from the key.
-        const QByteArray publicPath =
-            QFileInfo(publicKey).isFile() ? QFile::encodeName(publicKey) : QByteArray("");
-        const QByteArray passphrase = m_login.keyPassphrase.toUtf8();
-        if (!key.isEmpty() && !keyLocked) {
-            auth |= CURLSSH_AUTH_PUBLICKEY;
-            curl_easy_setopt(c, CURLOPT_SSH_PRIVATE_KEYFILE, keyPath.constData());
-            curl_easy_setopt(c, CURLOPT_SSH_PUBLIC_KEYFILE, publicPath.constData());
-            if (!passphrase.isEmpty())
-                curl_easy_setopt(c, CURLOPT_KEYPASSWD, passphrase.constData());
-        }
-        if (!m_login.password.isEmpty())
-            auth |= CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
-        curl_easy_setopt(c, CURLOPT_SSH_AUTH_TYPES, auth);
-        // libssh2 sends what each read hands it: bigger pieces keep more of
-        // them in flight per round trip.
-        curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, long(512 * 1024));
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Discard);
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(c, CURLOPT_URL, url(QString()).toUtf8().constData());
-        const CURLcode code = m_h->perform();
-        if (code != CURLE_OK) {
-            FtpResult failed =
-                FtpResult::failure(QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code)));
-            const SshHostCheck& host = m_h->host;
-            if (code == CURLE_ABORTED_BY_CALLBACK && cancelled()) {
-                failed = cancelledResult();
-            } else if (code == CURLE_ABORTED_BY_CALLBACK && m_h->stalled) {
-                failed.error = QStringLiteral("the server stopped answering (nothing moved for %1 s)")
-                                   .arg(m_login.stallTimeoutSeconds);
-                failed.connectionLost = true;
-            } else if (host.changed || host.unknown) {
-                failed.hostKeyChanged = host.changed;
-                failed.hostKeyUnknown = host.unknown;
-                failed.hostKeyFingerprint = SshFingerprint_Of(host.key);
-                failed.hostKeyLine = SshKnownHosts_Line(m_host, m_port, host.key);
-                failed.error =
-                    host.changed
-                        ? QStringLiteral("the server shows another host key than the one known_hosts "
-                                         "holds for it (%1); nothing was sent")
-                              .arg(failed.hostKeyFingerprint)
-                        : QStringLiteral("the server's host key is not in known_hosts (%1); nothing "
-                                         "was sent")
-                              .arg(failed.hostKeyFingerprint);
-            } else if (code == CURLE_LOGIN_DENIED) {
-                failed.passphraseNeeded = keyLocked;
-                failed.error = keyLocked
-                                   ? QStringLiteral("the server refused the login; your SSH key needs its "
-                                                    "passphrase")
-                                   : QStringLiteral("the server refused the login (password or SSH key)");
-            } else {
-                failed.connectionLost = Code_IsConnectionLost(code);
-            }
-            close();
-            return failed;
-        }
-        const char* entry = nullptr;
-        curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry);
-        m_loginFolder = entry && *entry ? QString::fromUtf8(entry) : QStringLiteral("/");
-        m_folder.clear();
-        m_loggedIn = true;
-        return FtpResult::success();
-    }
+    return m_sftp ? sftpLogin() : ftpLogin();
+}
 
+// The SSH login of login(), on the handle it set up.
+FtpResult FtpClient::sftpLogin()
+{
+    CURL* c = m_h->curl;
+    m_h->sftp = true;
+    m_h->stallMs = qint64(m_login.stallTimeoutSeconds) * 1000;
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "sftp");
+    // The host key is checked against the user's known_hosts before
+    // anything else happens; the check records what it saw.
+    const QString folder = SshFolder_Path(m_login.sshFolder);
+    const QByteArray knownHosts = QFile::encodeName(QDir(folder).filePath(QStringLiteral("known_hosts")));
+    curl_easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
+    curl_easy_setopt(c, CURLOPT_SSH_KEYFUNCTION, Ssh_CheckHostKey);
+    curl_easy_setopt(c, CURLOPT_SSH_KEYDATA, &m_h->host);
+    // The ways in, as the server allows them: the user's key file, the
+    // password typed, the keys the running ssh-agent holds.
+    long auth = CURLSSH_AUTH_AGENT;
+    bool encrypted = false;
+    const QString key = SshKey_Find(m_login.sshFolder, &encrypted);
+    const bool keyLocked = !key.isEmpty() && encrypted && m_login.keyPassphrase.isEmpty();
+    const QByteArray keyPath = QFile::encodeName(key);
+    const QString publicKey = key + QStringLiteral(".pub");
+    // Without its public half beside it, libssh2 derives it from the key.
+    const QByteArray publicPath =
+        QFileInfo(publicKey).isFile() ? QFile::encodeName(publicKey) : QByteArray("");
+    const QByteArray passphrase = m_login.keyPassphrase.toUtf8();
+    if (!key.isEmpty() && !keyLocked) {
+        auth |= CURLSSH_AUTH_PUBLICKEY;
+        curl_easy_setopt(c, CURLOPT_SSH_PRIVATE_KEYFILE, keyPath.constData());
+        curl_easy_setopt(c, CURLOPT_SSH_PUBLIC_KEYFILE, publicPath.constData());
+        if (!passphrase.isEmpty())
+            curl_easy_setopt(c, CURLOPT_KEYPASSWD, passphrase.constData());
+    }
+    if (!m_login.password.isEmpty())
+        auth |= CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
+    curl_easy_setopt(c, CURLOPT_SSH_AUTH_TYPES, auth);
+    // libssh2 sends what each read hands it: bigger pieces keep more of
+    // them in flight per round trip.
+    curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, long(512 * 1024));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Discard);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_URL, url(QString()).toUtf8().constData());
+    const CURLcode code = m_h->perform();
+    if (code != CURLE_OK) {
+        FtpResult failed =
+            FtpResult::failure(QString::fromUtf8(m_h->error[0] ? m_h->error : curl_easy_strerror(code)));
+        const SshHostCheck& host = m_h->host;
+        if (code == CURLE_ABORTED_BY_CALLBACK && cancelled()) {
+            failed = cancelledResult();
+        } else if (code == CURLE_ABORTED_BY_CALLBACK && m_h->stalled) {
+            failed.error = QStringLiteral("the server stopped answering (nothing moved for %1 s)")
+                               .arg(m_login.stallTimeoutSeconds);
+            failed.connectionLost = true;
+        } else if (host.changed || host.unknown) {
+            failed.hostKeyChanged = host.changed;
+            failed.hostKeyUnknown = host.unknown;
+            failed.hostKeyFingerprint = SshFingerprint_Of(host.key);
+            failed.hostKeyLine = SshKnownHosts_Line(m_host, m_port, host.key);
+            failed.error = host.changed
+                               ? QStringLiteral("the server shows another host key than the one known_hosts "
+                                                "holds for it (%1); nothing was sent")
+                                     .arg(failed.hostKeyFingerprint)
+                               : QStringLiteral("the server's host key is not in known_hosts (%1); nothing "
+                                                "was sent")
+                                     .arg(failed.hostKeyFingerprint);
+        } else if (code == CURLE_LOGIN_DENIED) {
+            failed.passphraseNeeded = keyLocked;
+            failed.error = keyLocked ? QStringLiteral("the server refused the login; your SSH key needs its "
+                                                      "passphrase")
+                                     : QStringLiteral("the server refused the login (password or SSH key)");
+        } else {
+            failed.connectionLost = Code_IsConnectionLost(code);
+        }
+        close();
+        return failed;
+    }
+    const char* entry = nullptr;
+    curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry);
+    m_loginFolder = entry && *entry ? QString::fromUtf8(entry) : QStringLiteral("/");
+    m_folder.clear();
+    m_loggedIn = true;
+    return FtpResult::success();
+}
+
+// The FTP login of login(), on the handle it set up.
+FtpResult FtpClient::ftpLogin()
+{
+    CURL* c = m_h->curl;
     // A host seen with TLS (or with a trusted certificate) gets the password
     // only through TLS, unless the user allowed clear text this time.
     const QString pinned = m_login.pinnedCertificate.trimmed().toUpper();

@@ -208,6 +208,8 @@ class FtpClient final
     // The entries of folder by MLSD; a server that does not know MLSD is
     // noted (m_noMlsd) and not asked again.
     FtpResult mlsd(const QString& folder, QList<FtpEntry>& entries);
+    FtpResult sftpLogin();
+    FtpResult ftpLogin();
     FtpResult listOnce(QList<FtpEntry>& entries);
     // Asks for UTF-8 names first when path holds a character outside ASCII;
     // false only when that was cancelled.
