@@ -1,6 +1,6 @@
 #include "app/appstate.h"
-#include "base/layoutpreview.h"
 #include "layout/layouteditor.h"
+#include "layout/layoutpreview.h"
 #include "loopback.h"
 #include "platform/textfile.h"
 #include "preview/preview.h"

@@ -1,5 +1,5 @@
-#include "base/layoutpreview.h"
 #include "layout/guilayoutpreview.h"
+#include "layout/layoutpreview.h"
 #include "layout/previewelements.h"
 #include "testenv.h"
 

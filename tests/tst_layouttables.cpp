@@ -1,8 +1,8 @@
 #include "app/appstate.h"
-#include "base/layoutpreview.h"
 #include "base/layouttables.h"
 #include "fakeprompter.h"
 #include "layout/layouteditor.h"
+#include "layout/layoutpreview.h"
 #include "slideshowfixture.h"
 #include "testenv.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/appstatecalls.h"
+#include "app/layoutcalls.h"
 #include "base/batchstate.h"
 #include "base/filecommands.h"
-#include "base/layoutpreview.h"
 #include "base/listmodel.h"
 #include "base/programflags.h"
 #include "base/project.h"
@@ -15,6 +15,7 @@
 #include "base/uploadblock.h"
 #include "base/uploadsettings.h"
 #include "base/windowstate.h"
+#include "layout/layoutpreview.h"
 #include "platform/launcher.h"
 #include "platform/localserver.h"
 #include "slideshow/slideshowdocument.h"

@@ -1,11 +1,12 @@
 #include "base/statecolours.h"
 
-#include "app/appstate.h"
+#include "base/listmodel.h"
+#include "base/windowstate.h"
 
-void Slideshow_SetState(AppState& app, SlideshowState state)
+void Slideshow_SetState(SlideshowState& projectState, ListModel& javaList, SlideshowState state)
 {
-    app.ProjectState = state;
-    app.List1.setBackColor(StateColour_Of(state));
+    projectState = state;
+    javaList.setBackColor(StateColour_Of(state));
 }
 
 QString LegendBoxColour_Of(LegendBoxState state)

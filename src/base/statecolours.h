@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class AppState;
+class ListModel;
 enum class LegendBoxState;
 
 // The Java file list's back colour for each state of the project, in one
@@ -41,8 +41,8 @@ inline QString StateColour_Of(SlideshowState state)
 // screen readers: the Java file list's accessible description.
 QString StateDescription_Of(SlideshowState state);
 
-// The project enters state, and the Java file list shows it.
-void Slideshow_SetState(AppState& app, SlideshowState state);
+// The project (projectState) enters state, and the Java file list shows it.
+void Slideshow_SetState(SlideshowState& projectState, ListModel& javaList, SlideshowState state);
 
 // The main window's legend box back colour for what the box shows.
 namespace LegendBoxColour {

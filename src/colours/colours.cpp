@@ -1,6 +1,5 @@
 #include "colours/colours.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/launcher.h"
 #include "platform/textfile.h"
@@ -215,20 +214,19 @@ void ColourReference::entryEnter()
     emit changed();
 }
 
-HelperStart ColorEditor_Start(AppState& app)
+HelperStart ColorEditor_Start(ProgramLauncher& launcher, const QString& programFolder, Prompter& prompter)
 {
-    const HelperStart result = HelperProgram_Start(
-        app.launcher, app.ProgramFolder, QStringLiteral("pelmark-huevane"), {QStringLiteral("--silent")});
+    const HelperStart result = HelperProgram_Start(launcher, programFolder, QStringLiteral("pelmark-huevane"),
+                                                   {QStringLiteral("--silent")});
     if (result.outcome == HelperStart::Outcome::Missing) {
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" COLOR EDITOR NOT FOUND !"),
-                            QStringLiteral("The advanced color editor 'pelmark-huevane' was not found     ") +
-                                kCrLf + kCrLf + QStringLiteral("Looked in the program folder ") +
-                                app.ProgramFolder + kCrLf +
-                                QStringLiteral("and in the folders of the PATH."));
+        prompter.inform(Prompter::Icon::Information, QStringLiteral(" COLOR EDITOR NOT FOUND !"),
+                        QStringLiteral("The advanced color editor 'pelmark-huevane' was not found     ") +
+                            kCrLf + kCrLf + QStringLiteral("Looked in the program folder ") + programFolder +
+                            kCrLf + QStringLiteral("and in the folders of the PATH."));
     } else if (result.outcome == HelperStart::Outcome::NotStarted) {
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" COLOR EDITOR NOT STARTED !"),
-                            QStringLiteral("The advanced color editor could not be started:     ") + kCrLf +
-                                kCrLf + result.program);
+        prompter.inform(Prompter::Icon::Critical, QStringLiteral(" COLOR EDITOR NOT STARTED !"),
+                        QStringLiteral("The advanced color editor could not be started:     ") + kCrLf +
+                            kCrLf + result.program);
     }
     return result;
 }

@@ -7,7 +7,8 @@
 #include <array>
 #include <optional>
 
-class AppState;
+class ProgramLauncher;
+class Prompter;
 struct HelperStart;
 
 // The colour reference: the fourteen colours the program and the web layout
@@ -127,7 +128,8 @@ class ColourReference final : public QObject
 };
 
 // "Open Advanced Color Editor" and the Debug menu's "Open - Huevane - an
-// Advanced Color Editor...": starts pelmark-huevane (program folder, else
-// PATH) with "--silent" and does not wait. A missing or failing program is
-// told in a message box.
-[[nodiscard]] HelperStart ColorEditor_Start(AppState& app);
+// Advanced Color Editor...": starts pelmark-huevane (programFolder, else
+// PATH) with "--silent" through launcher and does not wait. A missing or
+// failing program is told in a message box.
+[[nodiscard]] HelperStart ColorEditor_Start(ProgramLauncher& launcher, const QString& programFolder,
+                                            Prompter& prompter);

@@ -6,11 +6,11 @@
 #include "app/guilook.h"
 #include "app/guistretch.h"
 #include "base/helpers.h"
-#include "base/layoutpreview.h"
 #include "base/prompter.h"
 #include "images/frmImageInfo.h"
 #include "layout/guilayoutpreview.h"
 #include "layout/layouteditor.h"
+#include "layout/layoutpreview.h"
 #include "preview/preview.h"
 
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 #include "layout/guilayoutpreview.h"
 
 #include "app/guilook.h"
-#include "base/layoutpreview.h"
+#include "layout/layoutpreview.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,15 +1,17 @@
 #include "layout/layouteditor.h"
 
-#include "app/appstate.h"
-#include "base/layoutpreview.h"
+#include "base/programflags.h"
 #include "base/prompter.h"
 #include "base/settings.h"
+#include "base/settingsstore.h"
+#include "base/windowstate.h"
+#include "layout/layoutpreview.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/readsystemfiles.h"
-#include "slideshow/updatesystemfiles.h"
+#include "slideshow/slideshowdocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,24 +37,30 @@ QByteArray readWholeFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString CssFolder(const AppState& app)
+QString CssFolder(const QString& programFolder)
 {
-    return Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/");
+    return Paths_WithSlash(programFolder) + QStringLiteral("css/");
+}
+
+// The settings keep numbers as text.
+void Number_Store(SettingsStore& settings, SettingKey key, int value)
+{
+    Settings_SetText(settings, key, QString::number(value));
 }
 
 // The preview picture named by a gradient setting, found in the program
 // folder's css/ whatever its letter case. A name from a slideshow page never
 // leaves that folder: only its last part counts.
-void Preview_SetGradient(AppState& app, const QString& name)
+void Preview_SetGradient(const LayoutServices& with, const QString& name)
 {
     const QString bare = FileName_Bare(name);
-    app.layoutPreview.look.gradientImage =
-        bare.isEmpty() ? QString() : Folder_EntryPath(CssFolder(app), bare);
+    with.preview.look.gradientImage =
+        bare.isEmpty() ? QString() : Folder_EntryPath(CssFolder(with.programFolder), bare);
 }
 
-void Preview_SetDirectionLabel(AppState& app, int direction)
+void Preview_SetDirectionLabel(const LayoutServices& with, int direction)
 {
-    LayoutPreviewLook& look = app.layoutPreview.look;
+    LayoutPreviewLook& look = with.preview.look;
     look.reversed = direction == 1;
     look.reverseText = direction == 1 ? QStringLiteral("Reverse") : QStringLiteral("Normal");
     look.reverseColour = direction == 1 ? kReverseColour : kNormalColour;
@@ -153,9 +161,9 @@ int Row_Find(LayoutList list, const QString& value)
     return -1;
 }
 
-void List_Show(AppState& app, LayoutList list, int row)
+void List_Show(const LayoutServices& with, LayoutList list, int row)
 {
-    app.layoutPreview.selected[LayoutList_Index(list)] = row;
+    with.preview.selected[LayoutList_Index(list)] = row;
 }
 
 // What a protected page's include needs beside it before the page is really
@@ -165,14 +173,14 @@ const QString kNotInForce =
 const QString kNotInForceColour = QStringLiteral("#C00000");
 const char* const kLoginFiles[] = {"login.txt", "login_config.php", "login.php"};
 
-void Protection_ShowState(AppState& app, bool isProtected)
+void Protection_ShowState(const LayoutServices& with, bool isProtected)
 {
-    LayoutEditorState& editor = app.frmPHP;
+    LayoutEditorState& editor = with.editor;
     editor.txtReplace[7] = isProtected
                                ? QStringLiteral(" Slideshow is protected (DoubleClick to change)")
                                : QStringLiteral(" Slideshow is not protected (DoubleClick to change)");
     editor.protectionColour = isProtected ? kReverseColour : QStringLiteral("#000000");
-    if (isProtected && !LoginFiles_Present(app)) {
+    if (isProtected && !LoginFiles_Present(with.document)) {
         editor.txtReplace[7] = kNotInForce;
         editor.protectionColour = kNotInForceColour;
     }
@@ -182,12 +190,12 @@ void Protection_ShowState(AppState& app, bool isProtected)
 
 // Offers the sample login files when the page's include finds none: until
 // they are there the page is public, whatever the protection flag says.
-void LoginFiles_Offer(AppState& app)
+void LoginFiles_Offer(const LayoutServices& with)
 {
-    if (LoginFiles_Present(app))
+    if (LoginFiles_Present(with.document))
         return;
-    const QString folder = LoginFiles_Folder(app);
-    const Prompter::Answer answer = app.prompter.message(
+    const QString folder = LoginFiles_Folder(with.document);
+    const Prompter::Answer answer = with.prompter.message(
         Prompter::Icon::Warning, Prompter::Buttons::YesNo, 1, QStringLiteral(" LOGIN FILES MISSING !"),
         QStringLiteral("The page now includes the login file, but there is no login.txt in     ") + kCrLf +
             kCrLf + folder + kCrLf + kCrLf +
@@ -196,13 +204,13 @@ void LoginFiles_Offer(AppState& app)
     if (answer != Prompter::Answer::Yes)
         return;
     QString error;
-    if (!LoginFiles_Install(app, &error)) {
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" LOGIN FILES NOT INSTALLED !"),
-                            QStringLiteral("The sample login files could not be installed:     ") + kCrLf +
-                                kCrLf + error);
+    if (!LoginFiles_Install(with.document, with.programFolder, &error)) {
+        with.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" LOGIN FILES NOT INSTALLED !"),
+                             QStringLiteral("The sample login files could not be installed:     ") + kCrLf +
+                                 kCrLf + error);
         return;
     }
-    app.prompter.inform(
+    with.prompter.inform(
         Prompter::Icon::Information, QStringLiteral(" LOGIN FILES INSTALLED"),
         QStringLiteral("The sample login files are now in     ") + kCrLf + kCrLf + folder + kCrLf + kCrLf +
             QStringLiteral("No password is set yet, so the login lets nobody in. To set one, run     ") +
@@ -214,47 +222,52 @@ void LoginFiles_Offer(AppState& app)
 // The page goes to disk at once. A page that could not be written is still
 // changed in memory; the project is marked changed so the next save (or the
 // question at closing) carries the change instead of losing it unseen.
-void PHPFile_Write(AppState& app)
+void PHPFile_Write(const LayoutServices& with)
 {
-    if (!TextFile_Write(app.ss.phpFile, app.ss.PHPtext))
-        app.SlideshowChanged = true;
+    if (!TextFile_Write(with.document.ss.phpFile, with.document.ss.PHPtext))
+        with.document.changed = true;
 }
 
-void GradientKeys_Store(AppState& app)
+void GradientKeys_Store(const LayoutServices& with)
 {
-    Settings_SetNumber(app, SettingKey::SelectedGradientIndex, app.SelectedGradientIndex);
-    Settings_SetText(app.settings, SettingKey::BackgroundGradientJpg, app.BackgroundGradientJpg);
-    Settings_SetText(app.settings, SettingKey::BackgroundGradientImageJpg, app.BackgroundGradientImageJpg);
+    Number_Store(with.settings, SettingKey::SelectedGradientIndex,
+                 with.document.layout.SelectedGradientIndex);
+    Settings_SetText(with.settings, SettingKey::BackgroundGradientJpg,
+                     with.document.layout.BackgroundGradientJpg);
+    Settings_SetText(with.settings, SettingKey::BackgroundGradientImageJpg,
+                     with.document.layout.BackgroundGradientImageJpg);
 }
 
 // A choice list's row applied: its value into the layout state, its look into
 // the preview, its key into the settings.
-void Choice_Apply(AppState& app, LayoutList list, int rowIndex)
+void Choice_Apply(const LayoutServices& with, LayoutList list, int rowIndex)
 {
     const LayoutRow* row = Row_At(list, rowIndex);
     if (!row)
         return;
-    LayoutPreviewLook& look = app.layoutPreview.look;
+    LayoutPreviewLook& look = with.preview.look;
     const QString value = QString::fromLatin1(row->value);
 
     switch (list) {
     case LayoutList::NumColumns:
-        app.NumberOfColumns = value.toInt();
-        app.frmPHP.txtReplace[3] = QStringLiteral(" jas_") + value + QStringLiteral("-col.css");
-        Settings_SetNumber(app, SettingKey::NumberOfColumns, app.NumberOfColumns);
+        with.document.layout.NumberOfColumns = value.toInt();
+        with.editor.txtReplace[3] = QStringLiteral(" jas_") + value + QStringLiteral("-col.css");
+        Number_Store(with.settings, SettingKey::NumberOfColumns, with.document.layout.NumberOfColumns);
         break;
     case LayoutList::MaximumImgWidth:
         // The legend is as wide as the largest image: the legend list follows.
-        app.MaximumImageWidth = value;
-        app.LegendWidthValue = value;
-        List_Show(app, LayoutList::LegendWidth, rowIndex);
-        Choice_Apply(app, LayoutList::LegendWidth, rowIndex);
-        Settings_SetText(app.settings, SettingKey::MaximumImageWidth, app.MaximumImageWidth);
+        with.document.layout.MaximumImageWidth = value;
+        with.document.layout.LegendWidthValue = value;
+        List_Show(with, LayoutList::LegendWidth, rowIndex);
+        Choice_Apply(with, LayoutList::LegendWidth, rowIndex);
+        Settings_SetText(with.settings, SettingKey::MaximumImageWidth,
+                         with.document.layout.MaximumImageWidth);
         break;
     case LayoutList::DisplayTimePerSlide:
-        app.DisplayTimePerSlideIndex = rowIndex;
-        app.DisplayInterval = value;
-        Settings_SetNumber(app, SettingKey::DisplayTimePerSlideIndex, app.DisplayTimePerSlideIndex);
+        with.document.layout.DisplayTimePerSlideIndex = rowIndex;
+        with.document.layout.DisplayInterval = value;
+        Number_Store(with.settings, SettingKey::DisplayTimePerSlideIndex,
+                     with.document.layout.DisplayTimePerSlideIndex);
         break;
     case LayoutList::LegendFontSize:
         look.legendHeight = 280;
@@ -262,8 +275,8 @@ void Choice_Apply(AppState& app, LayoutList list, int rowIndex)
     default:
         for (const TextChoice& c : kTextChoices) {
             if (c.list == list) {
-                app.document.layout.*c.value = value;
-                Settings_SetText(app.settings, c.key, value);
+                with.document.layout.*c.value = value;
+                Settings_SetText(with.settings, c.key, value);
             }
         }
         break;
@@ -275,9 +288,9 @@ void Choice_Apply(AppState& app, LayoutList list, int rowIndex)
 
 // --- The lists ------------------------------------------------------------------
 
-void ComboBoxes_Fill(AppState& app)
+void ComboBoxes_Fill(const LayoutServices& with)
 {
-    LayoutPreview& model = app.layoutPreview;
+    LayoutPreview& model = with.preview;
     for (int i = 0; i < kChoiceListCount; ++i) {
         const LayoutList list = LayoutList_At(i);
         model.rows[i] = LayoutList_Texts(list);
@@ -286,16 +299,18 @@ void ComboBoxes_Fill(AppState& app)
     model.notify();
 }
 
-void Gradients_Load(AppState& app, bool checkFiles)
+void Gradients_Load(const LayoutServices& with, bool checkFiles)
 {
-    LayoutPreview& model = app.layoutPreview;
+    LayoutPreview& model = with.preview;
     const int g = LayoutList_Index(LayoutList::BackgroundGradient);
-    model.Gradients = Gradients_Build(CssFolder(app));
+    model.Gradients = Gradients_Build(CssFolder(with.programFolder));
     model.rows[g] = LayoutList_Texts(LayoutList::BackgroundGradient);
 
     // A stored index out of range (a hand-edited setting) shows the default.
-    const int index = GradientEntry_At(app.SelectedGradientIndex) ? app.SelectedGradientIndex : 0;
-    LayoutList_Choose(app, LayoutList::BackgroundGradient, index);
+    const int index = GradientEntry_At(with.document.layout.SelectedGradientIndex)
+                          ? with.document.layout.SelectedGradientIndex
+                          : 0;
+    LayoutList_Choose(with, LayoutList::BackgroundGradient, index);
 
     if (!checkFiles)
         return;
@@ -304,9 +319,9 @@ void Gradients_Load(AppState& app, bool checkFiles)
             const int slash = int(path.lastIndexOf(u'/'));
             if (!Folder_FindEntry(path.left(slash + 1), path.mid(slash + 1)).isEmpty())
                 continue;
-            app.prompter.message(Prompter::Icon::None, Prompter::Buttons::Ok, 1, QStringLiteral("Pelmark"),
-                                 path);
-            app.prompter.inform(
+            with.prompter.message(Prompter::Icon::None, Prompter::Buttons::Ok, 1, QStringLiteral("Pelmark"),
+                                  path);
+            with.prompter.inform(
                 Prompter::Icon::Critical, QStringLiteral(" ERROR LOADING BACKGROUNT FILES !"),
                 QStringLiteral("One or more image files for slideshow background are missning!"));
             return;
@@ -314,24 +329,24 @@ void Gradients_Load(AppState& app, bool checkFiles)
     }
 }
 
-void ComboBoxes_Update(AppState& app)
+void ComboBoxes_Update(const LayoutServices& with)
 {
-    LayoutPreviewLook& look = app.layoutPreview.look;
+    LayoutPreviewLook& look = with.preview.look;
 
-    if (const LayoutRow* row = Row_At(LayoutList::NumColumns, app.NumberOfColumns - 1)) {
-        List_Show(app, LayoutList::NumColumns, app.NumberOfColumns - 1);
+    if (const LayoutRow* row = Row_At(LayoutList::NumColumns, with.document.layout.NumberOfColumns - 1)) {
+        List_Show(with, LayoutList::NumColumns, with.document.layout.NumberOfColumns - 1);
         Preview_ApplyRow(look, LayoutList::NumColumns, *row, true);
     }
 
     for (const ShowRule& rule : kShowRules) {
-        QString& value = app.document.layout.*rule.value;
+        QString& value = with.document.layout.*rule.value;
         if (value.isEmpty() && rule.emptyValue)
             value = QString::fromLatin1(rule.emptyValue);
         int rowIndex = Row_Find(rule.list, value);
         if (rowIndex < 0)
             rowIndex = rule.fallbackRow;
         if (const LayoutRow* row = Row_At(rule.list, rowIndex)) {
-            List_Show(app, rule.list, rowIndex);
+            List_Show(with, rule.list, rowIndex);
             Preview_ApplyRow(look, rule.list, *row, true);
         }
     }
@@ -339,107 +354,111 @@ void ComboBoxes_Update(AppState& app)
     // The interval comes from the JavaScript in whole seconds; anything else
     // leaves the list as it is.
     bool ok = false;
-    const int ms = app.DisplayInterval.trimmed().toInt(&ok);
+    const int ms = with.document.layout.DisplayInterval.trimmed().toInt(&ok);
     if (ok && ms % 1000 == 0) {
         if (const LayoutRow* row = Row_At(LayoutList::DisplayTimePerSlide, ms / 1000 - 1)) {
-            List_Show(app, LayoutList::DisplayTimePerSlide, ms / 1000 - 1);
-            app.DisplayTimePerSlideIndex = ms / 1000 - 1;
+            List_Show(with, LayoutList::DisplayTimePerSlide, ms / 1000 - 1);
+            with.document.layout.DisplayTimePerSlideIndex = ms / 1000 - 1;
             Preview_ApplyRow(look, LayoutList::DisplayTimePerSlide, *row, true);
         }
     }
 
-    LayoutEditorState& editor = app.frmPHP;
-    editor.txtReplace[7] = app.SlideshowProtected
+    LayoutEditorState& editor = with.editor;
+    editor.txtReplace[7] = with.document.layout.SlideshowProtected
                                ? QStringLiteral(" Slideshow is PROTECTED (DoubleClick to change)")
                                : QStringLiteral(" Slideshow is NOT PROTECTED (DoubleClick to change)");
-    editor.protectionColour = app.SlideshowProtected ? QStringLiteral("#FF8B8B") : QStringLiteral("#154280");
-    if (app.SlideshowProtected && !LoginFiles_Present(app)) {
+    editor.protectionColour =
+        with.document.layout.SlideshowProtected ? QStringLiteral("#FF8B8B") : QStringLiteral("#154280");
+    if (with.document.layout.SlideshowProtected && !LoginFiles_Present(with.document)) {
         editor.txtReplace[7] = kNotInForce;
         editor.protectionColour = kNotInForceColour;
     }
-    editor.protectEnabled = !app.SlideshowProtected;
-    editor.unprotectEnabled = app.SlideshowProtected;
+    editor.protectEnabled = !with.document.layout.SlideshowProtected;
+    editor.unprotectEnabled = with.document.layout.SlideshowProtected;
 
-    app.layoutPreview.notify();
+    with.preview.notify();
 }
 
-int Gradient_Lookup(AppState& app)
+int Gradient_Lookup(const LayoutServices& with)
 {
-    QString name = app.BackgroundGradientImageJpg;
+    QString name = with.document.layout.BackgroundGradientImageJpg;
     // Reverse pictures carry "R_" ("gradientR_blue.jpg"); the default's own
     // reverse picture "gradientR.jpg" has none and reads as the normal default.
     if (name.contains(QLatin1String("R_"))) {
-        app.ReverseGradientSetting = 1;
+        with.document.layout.ReverseGradientSetting = 1;
         name.replace(QLatin1String("R_"), QLatin1String("_"));
     } else {
-        app.ReverseGradientSetting = 0;
+        with.document.layout.ReverseGradientSetting = 0;
     }
-    Preview_SetDirectionLabel(app, app.ReverseGradientSetting);
+    Preview_SetDirectionLabel(with, with.document.layout.ReverseGradientSetting);
 
     const int found = GradientEntry_IndexOfPreview(name);
     const int index = found < 0 ? 0 : found;
-    app.SelectedGradientIndex = index;
-    Settings_SetNumber(app, SettingKey::SelectedGradientIndex, app.SelectedGradientIndex);
-    Settings_SetNumber(app, SettingKey::ReverseGradientSetting, app.ReverseGradientSetting);
-    LayoutList_Choose(app, LayoutList::BackgroundGradient, index);
+    with.document.layout.SelectedGradientIndex = index;
+    Number_Store(with.settings, SettingKey::SelectedGradientIndex,
+                 with.document.layout.SelectedGradientIndex);
+    Number_Store(with.settings, SettingKey::ReverseGradientSetting,
+                 with.document.layout.ReverseGradientSetting);
+    LayoutList_Choose(with, LayoutList::BackgroundGradient, index);
     return index;
 }
 
-void LayoutChoices_Refresh(AppState& app)
+void LayoutChoices_Refresh(const LayoutServices& with)
 {
-    ComboBoxes_Update(app);
+    ComboBoxes_Update(with);
     // The lookup selects the gradient found, which runs the gradient choice.
-    Gradient_Lookup(app);
+    Gradient_Lookup(with);
 }
 
-void LayoutPreview_ShowStored(AppState& app)
+void LayoutPreview_ShowStored(const LayoutServices& with)
 {
-    LayoutPreview& model = app.layoutPreview;
+    LayoutPreview& model = with.preview;
     const bool loading = model.EditorLoading;
     model.EditorLoading = true;
-    ComboBoxes_Fill(app);
-    Gradients_Load(app, false);
-    ComboBoxes_Update(app);
+    ComboBoxes_Fill(with);
+    Gradients_Load(with, false);
+    ComboBoxes_Update(with);
     // No slideshow has given an interval yet: show the stored one.
-    if (const LayoutRow* row = Row_At(LayoutList::DisplayTimePerSlide, app.DisplayTimePerSlideIndex)) {
-        List_Show(app, LayoutList::DisplayTimePerSlide, app.DisplayTimePerSlideIndex);
+    if (const LayoutRow* row =
+            Row_At(LayoutList::DisplayTimePerSlide, with.document.layout.DisplayTimePerSlideIndex)) {
+        List_Show(with, LayoutList::DisplayTimePerSlide, with.document.layout.DisplayTimePerSlideIndex);
         Preview_ApplyRow(model.look, LayoutList::DisplayTimePerSlide, *row, false);
     }
-    Preview_SetGradient(app, app.BackgroundGradientImageJpg);
+    Preview_SetGradient(with, with.document.layout.BackgroundGradientImageJpg);
     model.EditorLoading = loading;
     model.notify();
 }
 
 // --- Choices --------------------------------------------------------------------
 
-void LayoutList_Choose(AppState& app, LayoutList list, int row)
+void LayoutList_Choose(const LayoutServices& with, LayoutList list, int row)
 {
-    LayoutPreview& model = app.layoutPreview;
+    LayoutPreview& model = with.preview;
     const int i = LayoutList_Index(list);
     if (row < 0 || row >= model.rows[i].size())
         return;
     model.selected[i] = row;
     if (list == LayoutList::BackgroundGradient) {
-        BackgroundGradient_Choose(app);
+        BackgroundGradient_Choose(with);
         return;
     }
     if (!model.EditorLoading)
-        Choice_Apply(app, list, row);
+        Choice_Apply(with, list, row);
     model.notify();
 }
 
-void BackgroundGradient_Choose(AppState& app)
+void BackgroundGradient_Choose(const LayoutServices& with)
 {
-    LayoutPreview& model = app.layoutPreview;
+    LayoutPreview& model = with.preview;
 
     // A slideshow just opened still has its own gradient to show: only its
     // picture is shown until its choices are refreshed.
-    if (app.LayoutChoicesRefreshPending && !app.NewSlideshowWindowOpen) {
-        Preview_SetGradient(app, app.BackgroundGradientImageJpg);
+    if (with.flags.LayoutChoicesRefreshPending && !with.flags.NewSlideshowWindowOpen) {
+        Preview_SetGradient(with, with.document.layout.BackgroundGradientImageJpg);
         model.notify();
         return;
     }
-    model.infoText = LayoutEditor_GradientStatus(app);
+    model.infoText = LayoutEditor_GradientStatus(with.document.layout);
 
     const int index = model.selectedRow(LayoutList::BackgroundGradient);
     const GradientEntry* entry = GradientEntry_At(index);
@@ -448,40 +467,40 @@ void BackgroundGradient_Choose(AppState& app)
         return;
     }
     if (model.Gradients.size() != kGradientRowCount)
-        model.Gradients = Gradients_Build(CssFolder(app));
+        model.Gradients = Gradients_Build(CssFolder(with.programFolder));
 
     QString background;
     QString preview;
-    GradientEntry_Files(model.Gradients.at(entry->row), entry->soft, app.ReverseGradientSetting, background,
-                        preview);
-    app.BackgroundGradientJpg = FileName_Bare(background);
-    app.BackgroundGradientImageJpg = FileName_Bare(preview);
-    app.SelectedGradientIndex = index;
-    GradientKeys_Store(app);
+    GradientEntry_Files(model.Gradients.at(entry->row), entry->soft,
+                        with.document.layout.ReverseGradientSetting, background, preview);
+    with.document.layout.BackgroundGradientJpg = FileName_Bare(background);
+    with.document.layout.BackgroundGradientImageJpg = FileName_Bare(preview);
+    with.document.layout.SelectedGradientIndex = index;
+    GradientKeys_Store(with);
 
-    Preview_SetGradient(app, app.BackgroundGradientImageJpg);
-    model.infoText = LayoutEditor_GradientStatus(app);
+    Preview_SetGradient(with, with.document.layout.BackgroundGradientImageJpg);
+    model.infoText = LayoutEditor_GradientStatus(with.document.layout);
     model.notify();
 }
 
-void GradientDirection_Toggle(AppState& app)
+void GradientDirection_Toggle(const LayoutServices& with)
 {
-    LayoutPreview& model = app.layoutPreview;
+    LayoutPreview& model = with.preview;
     if (!model.look.reversed) {
-        app.ReverseGradientSetting = 1;
+        with.document.layout.ReverseGradientSetting = 1;
         model.infoText =
             QStringLiteral(" Sets Background Color Gradient of the slideshow. Click 'Reverse' to change "
                            "to 'Normal'.");
     } else {
-        app.ReverseGradientSetting = 0;
+        with.document.layout.ReverseGradientSetting = 0;
         model.infoText =
             QStringLiteral(" Sets Background Color Gradient of the slideshow. Click 'Normal' to change "
                            "to 'Reverse'.");
     }
-    Preview_SetDirectionLabel(app, app.ReverseGradientSetting);
+    Preview_SetDirectionLabel(with, with.document.layout.ReverseGradientSetting);
     // The choice names the new picture in the status line, unless a just-opened
     // slideshow keeps it from choosing: then the hint stays.
-    BackgroundGradient_Choose(app);
+    BackgroundGradient_Choose(with);
 }
 
 QString Copyright_Toggle(const QString& text)
@@ -505,18 +524,18 @@ QString Copyright_Toggle(const QString& text)
     return QStringLiteral(" ") + sign + u' ' + result.mid(lead);
 }
 
-void CopyrightSign_Click(AppState& app)
+void CopyrightSign_Click(const LayoutServices& with)
 {
-    app.frmPHP.txtReplace[2] = Copyright_Toggle(app.frmPHP.txtReplace[2]);
-    app.layoutPreview.notify();
+    with.editor.txtReplace[2] = Copyright_Toggle(with.editor.txtReplace[2]);
+    with.preview.notify();
 }
 
 // --- Protection -----------------------------------------------------------------
 
-void Protection_DoubleClick(AppState& app)
+void Protection_DoubleClick(const LayoutServices& with)
 {
-    if (app.SlideshowProtected) {
-        PHPFile_Unprotect(app);
+    if (with.document.layout.SlideshowProtected) {
+        PHPFile_Unprotect(with);
         return;
     }
     const QString text =
@@ -526,150 +545,157 @@ void Protection_DoubleClick(AppState& app)
         QStringLiteral("See the 'login.php', 'login.txt' and the 'protected.php' files in ") + kCrLf +
         QStringLiteral("the 'protect' folder of the slideshow for additional information.");
     const Prompter::Answer answer =
-        app.prompter.message(Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1,
-                             QStringLiteral(" ACTIVATE PASSWORD PROTECTION !"), text);
+        with.prompter.message(Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1,
+                              QStringLiteral(" ACTIVATE PASSWORD PROTECTION !"), text);
     if (answer == Prompter::Answer::Ok)
-        PHPFile_Protect(app);
+        PHPFile_Protect(with);
 }
 
-void PHPFile_Protect(AppState& app)
+void PHPFile_Protect(const LayoutServices& with)
 {
     // In front of the first line, on the same line: the page keeps its 43 lines.
-    app.ss.PHPtext = kLoginInclude + app.ss.PHPtext;
-    app.SlideshowProtected = true;
-    PHPFile_Write(app);
-    LoginFiles_Offer(app);
-    Protection_ShowState(app, true);
-    app.layoutPreview.notify();
+    with.document.ss.PHPtext = kLoginInclude + with.document.ss.PHPtext;
+    with.document.layout.SlideshowProtected = true;
+    PHPFile_Write(with);
+    LoginFiles_Offer(with);
+    Protection_ShowState(with, true);
+    with.preview.notify();
 }
 
-void PHPFile_Unprotect(AppState& app)
+void PHPFile_Unprotect(const LayoutServices& with)
 {
-    app.ss.PHPtext.remove(kLoginInclude, Qt::CaseInsensitive);
-    app.ss.PHPtext.remove(kLoginIncludeLocal, Qt::CaseInsensitive);
-    app.SlideshowProtected = false;
-    Protection_ShowState(app, false);
-    app.layoutPreview.notify();
-    PHPFile_Write(app);
+    with.document.ss.PHPtext.remove(kLoginInclude, Qt::CaseInsensitive);
+    with.document.ss.PHPtext.remove(kLoginIncludeLocal, Qt::CaseInsensitive);
+    with.document.layout.SlideshowProtected = false;
+    Protection_ShowState(with, false);
+    with.preview.notify();
+    PHPFile_Write(with);
 }
 
 // --- The editor's life ------------------------------------------------------------
 
-void LayoutEditor_Load(AppState& app)
+void LayoutEditor_Load(const LayoutServices& with)
 {
-    LayoutPreview& model = app.layoutPreview;
+    LayoutPreview& model = with.preview;
     model.EditorLoading = true;
-    ComboBoxes_Fill(app);
-    Gradients_Load(app, true);
-    Gradient_Lookup(app);
+    ComboBoxes_Fill(with);
+    Gradients_Load(with, true);
+    Gradient_Lookup(with);
 
-    if (const LayoutRow* row = Row_At(LayoutList::DisplayTimePerSlide, app.DisplayTimePerSlideIndex)) {
-        List_Show(app, LayoutList::DisplayTimePerSlide, app.DisplayTimePerSlideIndex);
+    if (const LayoutRow* row =
+            Row_At(LayoutList::DisplayTimePerSlide, with.document.layout.DisplayTimePerSlideIndex)) {
+        List_Show(with, LayoutList::DisplayTimePerSlide, with.document.layout.DisplayTimePerSlideIndex);
         Preview_ApplyRow(model.look, LayoutList::DisplayTimePerSlide, *row, false);
     }
-    Settings_SetNumber(app, SettingKey::SelectedGradientIndex, app.SelectedGradientIndex);
-    Settings_SetNumber(app, SettingKey::ReverseGradientSetting, app.ReverseGradientSetting);
-    Preview_SetGradient(app, app.BackgroundGradientImageJpg);
+    Number_Store(with.settings, SettingKey::SelectedGradientIndex,
+                 with.document.layout.SelectedGradientIndex);
+    Number_Store(with.settings, SettingKey::ReverseGradientSetting,
+                 with.document.layout.ReverseGradientSetting);
+    Preview_SetGradient(with, with.document.layout.BackgroundGradientImageJpg);
 
     // The text boxes show the page as it stands (typing the editor was left
     // with by Exit is dropped). The layout choices are not read again: they
     // are the working state, which keeps every choice made before.
-    if (!app.ReadingSystemFiles && !app.ss.PHPtext.isEmpty()) {
-        const QString tagged = TaggedText_Build(Text_Clean(app.ss.PHPtext, true, true, false, false));
+    if (!with.flags.ReadingSystemFiles && !with.document.ss.PHPtext.isEmpty()) {
+        const QString tagged =
+            TaggedText_Build(Text_Clean(with.document.ss.PHPtext, true, true, false, false));
         const QString titleLine = TaggedLine_Get(tagged, 6, true);
         const qsizetype open = titleLine.indexOf(QLatin1String("<title>"));
         const qsizetype close = titleLine.indexOf(QLatin1String("</title>"), open + 7);
         if (open >= 0 && close >= 0)
-            app.frmPHP.txtReplace[0] = u' ' + titleLine.mid(open + 7, close - open - 7);
-        app.frmPHP.txtReplace[1] = u' ' + TaggedLine_Get(tagged, 22, true);
-        app.frmPHP.txtReplace[2] = u' ' + TaggedLine_Get(tagged, 25, true);
-        app.frmPHP.txtReplace[3] =
-            QStringLiteral(" jas_") + QString::number(app.NumberOfColumns) + QStringLiteral("-col.css");
-        app.frmPHP.txtReplace[4] = QStringLiteral(" _jas.js");
-        app.frmPHP.txtReplace[5] = QStringLiteral(" _layout");
-        app.frmPHP.txtReplace[6] = QStringLiteral(" UTF-8");
+            with.editor.txtReplace[0] = u' ' + titleLine.mid(open + 7, close - open - 7);
+        with.editor.txtReplace[1] = u' ' + TaggedLine_Get(tagged, 22, true);
+        with.editor.txtReplace[2] = u' ' + TaggedLine_Get(tagged, 25, true);
+        with.editor.txtReplace[3] = QStringLiteral(" jas_") +
+                                    QString::number(with.document.layout.NumberOfColumns) +
+                                    QStringLiteral("-col.css");
+        with.editor.txtReplace[4] = QStringLiteral(" _jas.js");
+        with.editor.txtReplace[5] = QStringLiteral(" _layout");
+        with.editor.txtReplace[6] = QStringLiteral(" UTF-8");
     }
 
-    ComboBoxes_Update(app);
+    ComboBoxes_Update(with);
 
-    app.SelectedGradientIndex = model.selectedRow(LayoutList::BackgroundGradient);
-    app.BackgroundGradientJpg = FileName_Bare(app.BackgroundGradientJpg);
-    app.BackgroundGradientImageJpg = FileName_Bare(app.BackgroundGradientImageJpg);
-    GradientKeys_Store(app);
+    with.document.layout.SelectedGradientIndex = model.selectedRow(LayoutList::BackgroundGradient);
+    with.document.layout.BackgroundGradientJpg = FileName_Bare(with.document.layout.BackgroundGradientJpg);
+    with.document.layout.BackgroundGradientImageJpg =
+        FileName_Bare(with.document.layout.BackgroundGradientImageJpg);
+    GradientKeys_Store(with);
 
-    app.frmPHP.SavedGradientImageJpg = app.BackgroundGradientImageJpg;
-    app.frmPHP.SavedGradientJpg = app.BackgroundGradientJpg;
-    model.SavedGradientIndex = app.SelectedGradientIndex;
-    model.SavedReverseGradientSetting = app.ReverseGradientSetting;
-    BackgroundPicture_Keep(app);
+    with.editor.SavedGradientImageJpg = with.document.layout.BackgroundGradientImageJpg;
+    with.editor.SavedGradientJpg = with.document.layout.BackgroundGradientJpg;
+    model.SavedGradientIndex = with.document.layout.SelectedGradientIndex;
+    model.SavedReverseGradientSetting = with.document.layout.ReverseGradientSetting;
+    BackgroundPicture_Keep(with);
 
-    model.infoText = LayoutEditor_GradientStatus(app);
+    model.infoText = LayoutEditor_GradientStatus(with.document.layout);
     model.EditorLoading = false;
     model.notify();
 }
 
-void LayoutEditor_Activate(AppState& app)
+void LayoutEditor_Activate(const LayoutServices& with)
 {
-    app.layoutPreview.infoText = LayoutEditor_GradientStatus(app);
-    app.layoutPreview.notify();
+    with.preview.infoText = LayoutEditor_GradientStatus(with.document.layout);
+    with.preview.notify();
 }
 
-void LayoutEditor_SaveAndClose(AppState& app)
+void LayoutEditor_SaveAndClose(const LayoutServices& with)
 {
-    LayoutSettings_Save(app);
+    with.storeLayout();
     // A failed update is told and the rest still runs: the settings are kept
     // and the next save or preview writes the files again.
-    SystemFiles_UpdateOrReport(app);
+    with.updateSystemFiles();
     // The page names background_gradient.jpg, whatever gradient was chosen:
     // the chosen picture has to be that file, or the page keeps the old one.
-    BackgroundGradient_InstallOrReport(app, app.BackgroundGradientJpg);
-    app.SlideshowChanged = true;
+    BackgroundGradient_InstallOrReport(with, with.document.layout.BackgroundGradientJpg);
+    with.document.changed = true;
 }
 
-void LayoutEditor_Exit(AppState& app)
+void LayoutEditor_Exit(const LayoutServices& with)
 {
-    LayoutPreview& model = app.layoutPreview;
+    LayoutPreview& model = with.preview;
     // A preview put its picture in _layout; Exit keeps nothing of this visit.
-    if (!BackgroundPicture_Restore(app))
-        Result_Report(app.prompter, QStringLiteral(" GRADIENT ERROR !"),
+    if (!BackgroundPicture_Restore(with))
+        Result_Report(with.prompter, QStringLiteral(" GRADIENT ERROR !"),
                       QStringLiteral("The background picture of the slideshow could not be put back."),
-                      Result<>::failure(BackgroundPicture_Path(app)));
-    app.BackgroundGradientImageJpg = app.frmPHP.SavedGradientImageJpg;
-    app.BackgroundGradientJpg = app.frmPHP.SavedGradientJpg;
-    app.SelectedGradientIndex = model.SavedGradientIndex;
+                      Result<>::failure(BackgroundPicture_Path(with.document)));
+    with.document.layout.BackgroundGradientImageJpg = with.editor.SavedGradientImageJpg;
+    with.document.layout.BackgroundGradientJpg = with.editor.SavedGradientJpg;
+    with.document.layout.SelectedGradientIndex = model.SavedGradientIndex;
     // The direction goes back too: left reversed, the next opening would
     // choose the reversed pictures again and undo the Exit.
-    app.ReverseGradientSetting = model.SavedReverseGradientSetting;
-    GradientKeys_Store(app);
-    Settings_SetNumber(app, SettingKey::ReverseGradientSetting, app.ReverseGradientSetting);
+    with.document.layout.ReverseGradientSetting = model.SavedReverseGradientSetting;
+    GradientKeys_Store(with);
+    Number_Store(with.settings, SettingKey::ReverseGradientSetting,
+                 with.document.layout.ReverseGradientSetting);
 
-    if (GradientEntry_At(app.SelectedGradientIndex))
-        List_Show(app, LayoutList::BackgroundGradient, app.SelectedGradientIndex);
-    Preview_SetDirectionLabel(app, app.ReverseGradientSetting);
-    Preview_SetGradient(app, app.BackgroundGradientImageJpg);
+    if (GradientEntry_At(with.document.layout.SelectedGradientIndex))
+        List_Show(with, LayoutList::BackgroundGradient, with.document.layout.SelectedGradientIndex);
+    Preview_SetDirectionLabel(with, with.document.layout.ReverseGradientSetting);
+    Preview_SetGradient(with, with.document.layout.BackgroundGradientImageJpg);
     model.notify();
 }
 
 // --- The page's background picture and login files ------------------------
 
-QString BackgroundPicture_Path(const AppState& app)
+QString BackgroundPicture_Path(const SlideshowDocument& document)
 {
-    if (app.ss.LayoutFolder.isEmpty())
+    if (document.ss.LayoutFolder.isEmpty())
         return {};
-    return Folder_EntryPath(app.ss.LayoutFolder, QStringLiteral("background_gradient.jpg"));
+    return Folder_EntryPath(document.ss.LayoutFolder, QStringLiteral("background_gradient.jpg"));
 }
 
-Result<> BackgroundGradient_Install(AppState& app, const QString& gradientJpg)
+Result<> BackgroundGradient_Install(const LayoutServices& with, const QString& gradientJpg)
 {
     // Only a bare file name is taken, so a name read from a page can never
     // fetch a file from elsewhere into the slideshow.
     const QString name = FileName_Bare(gradientJpg);
-    const QString target = BackgroundPicture_Path(app);
+    const QString target = BackgroundPicture_Path(with.document);
     if (name.isEmpty() || target.isEmpty())
         return Result<>::success();
     // A page may name a picture of its own that Pelmark does not have: the
     // slideshow keeps the picture it has.
-    const QString source = Folder_EntryPath(CssFolder(app), name);
+    const QString source = Folder_EntryPath(CssFolder(with.programFolder), name);
     if (!QFileInfo(source).isFile())
         return Result<>::success();
     QString why;
@@ -678,27 +704,27 @@ Result<> BackgroundGradient_Install(AppState& app, const QString& gradientJpg)
     return Result<>::success();
 }
 
-bool BackgroundGradient_InstallOrReport(AppState& app, const QString& gradientJpg)
+bool BackgroundGradient_InstallOrReport(const LayoutServices& with, const QString& gradientJpg)
 {
-    return Result_Report(app.prompter, QStringLiteral(" GRADIENT ERROR !"),
+    return Result_Report(with.prompter, QStringLiteral(" GRADIENT ERROR !"),
                          QStringLiteral("The background gradient could not be copied into the slideshow."),
-                         BackgroundGradient_Install(app, gradientJpg));
+                         BackgroundGradient_Install(with, gradientJpg));
 }
 
-void BackgroundPicture_Keep(AppState& app)
+void BackgroundPicture_Keep(const LayoutServices& with)
 {
-    LayoutPreview& model = app.layoutPreview;
-    const QString path = BackgroundPicture_Path(app);
+    LayoutPreview& model = with.preview;
+    const QString path = BackgroundPicture_Path(with.document);
     model.SavedBackgroundPath = path;
     model.SavedBackgroundExisted = !path.isEmpty() && QFileInfo(path).isFile();
     model.SavedBackgroundPicture = model.SavedBackgroundExisted ? readWholeFile(path) : QByteArray();
 }
 
-bool BackgroundPicture_Restore(AppState& app)
+bool BackgroundPicture_Restore(const LayoutServices& with)
 {
-    LayoutPreview& model = app.layoutPreview;
+    LayoutPreview& model = with.preview;
     const QString path = model.SavedBackgroundPath;
-    if (path.isEmpty() || path != BackgroundPicture_Path(app))
+    if (path.isEmpty() || path != BackgroundPicture_Path(with.document))
         return true; // kept for another slideshow, or none: nothing of ours to put back
     const bool exists = QFileInfo(path).isFile();
     if (!model.SavedBackgroundExisted)
@@ -708,27 +734,27 @@ bool BackgroundPicture_Restore(AppState& app)
     return BinaryFile_Write(path, model.SavedBackgroundPicture);
 }
 
-QString LoginFiles_Folder(const AppState& app)
+QString LoginFiles_Folder(const SlideshowDocument& document)
 {
-    if (app.ss.SlideshowFolder.isEmpty())
+    if (document.ss.SlideshowFolder.isEmpty())
         return {};
-    const QString show = QDir::cleanPath(app.ss.SlideshowFolder);
+    const QString show = QDir::cleanPath(document.ss.SlideshowFolder);
     // The page's own form of the include decides where PHP looks.
-    const bool local = app.ss.PHPtext.contains(kLoginIncludeLocal, Qt::CaseInsensitive) &&
-                       !app.ss.PHPtext.contains(kLoginInclude, Qt::CaseInsensitive);
+    const bool local = document.ss.PHPtext.contains(kLoginIncludeLocal, Qt::CaseInsensitive) &&
+                       !document.ss.PHPtext.contains(kLoginInclude, Qt::CaseInsensitive);
     return local ? show : QFileInfo(show).path();
 }
 
-bool LoginFiles_Present(const AppState& app)
+bool LoginFiles_Present(const SlideshowDocument& document)
 {
-    const QString folder = LoginFiles_Folder(app);
+    const QString folder = LoginFiles_Folder(document);
     return !folder.isEmpty() && QFileInfo(Folder_EntryPath(folder, QStringLiteral("login.txt"))).isFile();
 }
 
-bool LoginFiles_Install(AppState& app, QString* error)
+bool LoginFiles_Install(const SlideshowDocument& document, const QString& programFolder, QString* error)
 {
-    const QString folder = LoginFiles_Folder(app);
-    const QString samples = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("protect");
+    const QString folder = LoginFiles_Folder(document);
+    const QString samples = Paths_WithSlash(programFolder) + QStringLiteral("protect");
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         if (error)
             *error = QStringLiteral("The folder ") + folder + QStringLiteral(" does not exist.");
@@ -755,16 +781,16 @@ bool LoginFiles_Install(AppState& app, QString* error)
             return false;
         }
     }
-    return LoginFiles_Present(app);
+    return LoginFiles_Present(document);
 }
 
-QString LayoutEditor_GradientStatus(const AppState& app)
+QString LayoutEditor_GradientStatus(const SlideshowLayout& layout)
 {
-    return QStringLiteral("  Background gradient file = ") + app.BackgroundGradientImageJpg;
+    return QStringLiteral("  Background gradient file = ") + layout.BackgroundGradientImageJpg;
 }
 
-QString LayoutEditor_GradientPageAddress(const AppState& app)
+QString LayoutEditor_GradientPageAddress(const SettingsStore& settings, const QString& programFolder)
 {
-    return Settings_TextOr(app.settings, SettingKey::GradientPageAddress,
-                           CssFolder(app) + QStringLiteral("gradients.htm"));
+    return Settings_TextOr(settings, SettingKey::GradientPageAddress,
+                           CssFolder(programFolder) + QStringLiteral("gradients.htm"));
 }

@@ -1,11 +1,13 @@
 #include "preview/debugmenu.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
+#include "base/session.h"
+#include "base/statusline.h"
 #include "layout/layouteditor.h"
 #include "platform/fileops.h"
 #include "platform/textfile.h"
 #include "slideshow/showfile.h"
+#include "slideshow/slideshowdocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,18 +30,18 @@ QString Folder_Slash(const QString& folder)
 }
 
 // The slideshow folder the Debug entries work on; empty while none is open.
-QString SlideshowFolder_Open(const AppState& app)
+QString SlideshowFolder_Open(const SlideshowDocument& document)
 {
-    const QString folder = app.ss.SlideshowFolder;
+    const QString folder = document.ss.SlideshowFolder;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return QString();
     return Folder_Slash(folder);
 }
 
-void NoSlideshow_Tell(AppState& app)
+void NoSlideshow_Tell(Prompter& prompter)
 {
-    app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SLIDESHOW NOT LOADED"),
-                        QStringLiteral("Please open a slideshow before using its system files...     "));
+    prompter.inform(Prompter::Icon::Information, QStringLiteral(" SLIDESHOW NOT LOADED"),
+                    QStringLiteral("Please open a slideshow before using its system files...     "));
 }
 
 QByteArray File_Bytes(const QString& path, bool* ok)
@@ -64,22 +66,23 @@ QString Backup_FreePath(const QString& sheet)
 
 } // namespace
 
-QString Manual_UserManualPath(const AppState& app)
+QString Manual_UserManualPath(const QString& programFolder)
 {
-    return QDir(app.ProgramFolder).filePath(QStringLiteral("manual/manual_22-07-12.htm"));
+    return QDir(programFolder).filePath(QStringLiteral("manual/manual_22-07-12.htm"));
 }
 
-QString Manual_DebugPagePath(const AppState& app)
+QString Manual_DebugPagePath(const QString& programFolder)
 {
-    return QDir(app.ProgramFolder).filePath(QStringLiteral("manual/manual_20-01-17.htm"));
+    return QDir(programFolder).filePath(QStringLiteral("manual/manual_20-01-17.htm"));
 }
 
-std::optional<DebugView> DebugMenu_ViewOf(const AppState& app, int index)
+std::optional<DebugView> DebugMenu_ViewOf(const SlideshowDocument& document, const QString& programFolder,
+                                          int index)
 {
     if (index == 8)
-        return DebugView{Manual_DebugPagePath(app), QStringLiteral("html"),
+        return DebugView{Manual_DebugPagePath(programFolder), QStringLiteral("html"),
                          QStringLiteral("MANUAL: html file")};
-    const QString folder = SlideshowFolder_Open(app);
+    const QString folder = SlideshowFolder_Open(document);
     if (folder.isEmpty())
         return std::nullopt;
     switch (index) {
@@ -87,7 +90,7 @@ std::optional<DebugView> DebugMenu_ViewOf(const AppState& app, int index)
         return DebugView{Folder_EntryPath(folder, QStringLiteral("_jas.js")), QStringLiteral("html"),
                          QStringLiteral("LOADED JAVASCRIPT FILE: _jas.js")};
     case 1: {
-        const QString sheet = SheetName(app.NumberOfColumns);
+        const QString sheet = SheetName(document.layout.NumberOfColumns);
         const QString layout = Folder_EntryPath(folder, QStringLiteral("_layout"));
         return DebugView{Folder_EntryPath(Folder_Slash(layout), sheet), QStringLiteral("css"),
                          QStringLiteral("LOADED CSS FILE: ") + sheet};
@@ -100,43 +103,44 @@ std::optional<DebugView> DebugMenu_ViewOf(const AppState& app, int index)
     }
 }
 
-bool DebugMenu_View(AppState& app, int index)
+bool DebugMenu_View(const DebugMenuServices& with, int index)
 {
-    const std::optional<DebugView> view = DebugMenu_ViewOf(app, index);
+    const std::optional<DebugView> view = DebugMenu_ViewOf(with.document, with.programFolder, index);
     if (!view) {
         if (index >= 0 && index <= 2)
-            NoSlideshow_Tell(app);
+            NoSlideshow_Tell(with.prompter);
         return false;
     }
-    ShowFile_NotePadPlus(app, view->filePath, QString(), view->language, false, view->comment);
+    ShowFile_NotePadPlus(TextViewer{with.prompter, with.launcher, with.settings}, view->filePath, QString(),
+                         view->language, false, view->comment);
     return true;
 }
 
-bool GradientPage_Open(AppState& app)
+bool GradientPage_Open(const DebugMenuServices& with)
 {
-    const QString address = LayoutEditor_GradientPageAddress(app);
+    const QString address = LayoutEditor_GradientPageAddress(with.settings, with.programFolder);
     // A local page by its path, or a web address; nothing else is handed on.
     const QUrl url = QFileInfo(address).isAbsolute() ? QUrl::fromLocalFile(address) : QUrl(address);
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("file") && scheme != QLatin1String("http") &&
         scheme != QLatin1String("https"))
         return false;
-    if (!app.session.hasAddressOpener())
+    if (!with.session.hasAddressOpener())
         return false;
-    emit app.session.addressRequested(url);
+    emit with.session.addressRequested(url);
     return true;
 }
 
-StyleSheetReset StyleSheets_Reset(AppState& app)
+StyleSheetReset StyleSheets_Reset(const DebugMenuServices& with)
 {
     StyleSheetReset result;
-    const QString folder = SlideshowFolder_Open(app);
+    const QString folder = SlideshowFolder_Open(with.document);
     if (folder.isEmpty()) {
-        NoSlideshow_Tell(app);
+        NoSlideshow_Tell(with.prompter);
         result.outcome = StyleSheetReset::Outcome::NoSlideshow;
         return result;
     }
-    const Prompter::Answer answer = app.prompter.message(
+    const Prompter::Answer answer = with.prompter.message(
         Prompter::Icon::Critical, Prompter::Buttons::YesNo, 2, QStringLiteral(" RESETTING ALL css FILES !"),
         QStringLiteral("Importing default jas_N-col.css files will reset all entries in the PHP editor.") +
             kCrLf + kCrLf +
@@ -150,13 +154,13 @@ StyleSheetReset StyleSheets_Reset(AppState& app)
     }
 
     const QString layout = Folder_Slash(Folder_EntryPath(folder, QStringLiteral("_layout")));
-    const QString templates = QDir(app.ProgramFolder).filePath(QStringLiteral("css")) + u'/';
-    const auto fail = [&app, &result](const QString& reason) {
+    const QString templates = QDir(with.programFolder).filePath(QStringLiteral("css")) + u'/';
+    const auto fail = [&with, &result](const QString& reason) {
         result.outcome = StyleSheetReset::Outcome::Failed;
         result.reason = reason;
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" RESETTING css FILES FAILED !"),
-                            QStringLiteral("The style sheets could not be reset:     ") + kCrLf + kCrLf +
-                                reason);
+        with.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" RESETTING css FILES FAILED !"),
+                             QStringLiteral("The style sheets could not be reset:     ") + kCrLf + kCrLf +
+                                 reason);
         return result;
     };
 
@@ -191,8 +195,8 @@ StyleSheetReset StyleSheets_Reset(AppState& app)
             return fail(target + kCrLf + why);
     }
     result.outcome = StyleSheetReset::Outcome::Reset;
-    app.InfoLine.setText(QStringLiteral(" The seven jas_N-col.css files were reset; ") +
-                         QString::number(result.backups.size()) +
-                         QStringLiteral(" backup(s) kept in _layout"));
+    with.status.setText(QStringLiteral(" The seven jas_N-col.css files were reset; ") +
+                        QString::number(result.backups.size()) +
+                        QStringLiteral(" backup(s) kept in _layout"));
     return result;
 }

@@ -5,13 +5,33 @@
 
 #include <optional>
 
-class AppState;
+class AppSession;
+class ProgramLauncher;
+class Prompter;
+class SettingsStore;
+class SlideshowDocument;
+class StatusLine;
 
 // The Debug and Help menus' work, callable without the main window.
 
+// What the Debug menu's entries work on: the slideshow whose files they show
+// or reset, who they ask and tell, the text viewer's launcher and settings,
+// the session that opens addresses in the browser, and the program folder
+// with the manual and the templates.
+struct DebugMenuServices
+{
+    const SlideshowDocument& document;
+    Prompter& prompter;
+    ProgramLauncher& launcher;
+    SettingsStore& settings;
+    StatusLine& status;
+    AppSession& session;
+    QString programFolder;
+};
+
 // The pages of the user manual in the program folder's manual/ folder.
-QString Manual_UserManualPath(const AppState& app); // manual/manual_22-07-12.htm
-QString Manual_DebugPagePath(const AppState& app);  // manual/manual_20-01-17.htm
+QString Manual_UserManualPath(const QString& programFolder); // manual/manual_22-07-12.htm
+QString Manual_DebugPagePath(const QString& programFolder);  // manual/manual_20-01-17.htm
 
 // What a viewing entry of the Debug menu shows in the text viewer.
 struct DebugView
@@ -25,18 +45,19 @@ struct DebugView
 // SlideshowDebugItem(0) (_jas.js), (1) (the column style sheet in use),
 // (2) (_jas.php) and (8) (the Debug page of the manual); nullopt for another
 // index, and for 0 to 2 while no slideshow folder is open.
-std::optional<DebugView> DebugMenu_ViewOf(const AppState& app, int index);
+std::optional<DebugView> DebugMenu_ViewOf(const SlideshowDocument& document, const QString& programFolder,
+                                          int index);
 
 // Runs a viewing entry through the text viewer (ShowFile_NotePadPlus). While
 // no slideshow is open the slideshow's files cannot be named: that is said in
 // a message. False when nothing was shown for that reason or index is no
 // viewing entry.
-bool DebugMenu_View(AppState& app, int index);
+bool DebugMenu_View(const DebugMenuServices& with, int index);
 
 // SlideshowDebugItem(12): the page that shows every background gradient, in
 // the default browser (through session.addressRequested). False when the address
 // is neither a local file nor a web address, or nothing can open it.
-bool GradientPage_Open(AppState& app);
+bool GradientPage_Open(const DebugMenuServices& with);
 
 // The outcome of resetting the seven column style sheets.
 struct StyleSheetReset
@@ -60,4 +81,4 @@ struct StyleSheetReset
 // "jas_N-col.css_old" (or "_old2", "_old3"... when that name is taken), so
 // nothing of the user's layout is lost. Every template is read before any
 // sheet changes; each sheet is replaced in one step (old or new, never half).
-[[nodiscard]] StyleSheetReset StyleSheets_Reset(AppState& app);
+[[nodiscard]] StyleSheetReset StyleSheets_Reset(const DebugMenuServices& with);

@@ -1,17 +1,17 @@
 #include "preview/preview.h"
 
-#include "app/appstate.h"
 #include "base/helpers.h"
+#include "base/programflags.h"
+#include "base/project.h"
 #include "base/prompter.h"
-#include "base/settings.h"
-#include "layout/layouteditor.h"
+#include "base/session.h"
+#include "base/statusline.h"
 #include "platform/fileops.h"
+#include "platform/localserver.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
-#include "slideshow/displaycopies.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/save.h"
-#include "slideshow/updatesystemfiles.h"
+#include "slideshow/slideshowdocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +21,9 @@ namespace {
 using Text::kCrLf;
 const QString kPreviewPage = QStringLiteral("_tmp_url.php");
 
-void Preview_Error(AppState& app, const QString& title, const QString& text)
+void Preview_Error(Prompter& prompter, const QString& title, const QString& text)
 {
-    app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::Ok, 1, title, text);
+    prompter.message(Prompter::Icon::Critical, Prompter::Buttons::Ok, 1, title, text);
 }
 
 // The page without the protection code in front of the document: the test
@@ -36,24 +36,24 @@ QString Page_WithoutProtection(const QString& page)
 
 // Makes sure a server answers at ApacheLocalServer; false after a message
 // when none can.
-bool Server_Ready(AppState& app)
+bool Server_Ready(const PreviewServices& with)
 {
     QString detail;
-    switch (app.webServer.ensure(app.ApacheLocalServer, app.ApacheDocumentRoot, &detail)) {
+    switch (with.webServer.ensure(with.paths.ApacheLocalServer, with.paths.ApacheDocumentRoot, &detail)) {
     case LocalWebServer::Outcome::Answering:
     case LocalWebServer::Outcome::Started:
     case LocalWebServer::Outcome::NotLocal: // the browser tells what is wrong with that address
         return true;
     case LocalWebServer::Outcome::PhpMissing:
-        Preview_Error(app, QStringLiteral(" LOCAL WEB SERVER NOT FOUND !"),
-                      QStringLiteral("No web server answers at ") + app.ApacheLocalServer +
+        Preview_Error(with.layout.prompter, QStringLiteral(" LOCAL WEB SERVER NOT FOUND !"),
+                      QStringLiteral("No web server answers at ") + with.paths.ApacheLocalServer +
                           QStringLiteral(", and PHP is not installed     ") + kCrLf +
                           QStringLiteral("to start one for the preview.     ") + kCrLf + kCrLf +
                           QStringLiteral("Please install the Debian package php-cli     ") + kCrLf +
                           QStringLiteral("(sudo apt install php-cli) and try again.     "));
         return false;
     case LocalWebServer::Outcome::Failed:
-        Preview_Error(app, QStringLiteral(" LOCAL WEB SERVER ERROR !"),
+        Preview_Error(with.layout.prompter, QStringLiteral(" LOCAL WEB SERVER ERROR !"),
                       QStringLiteral("The local web server for the preview could not be started.     ") +
                           kCrLf + kCrLf + detail);
         return false;
@@ -107,90 +107,94 @@ QUrl PreviewAddress_Url(const QString& address)
     return url;
 }
 
-bool Slideshow_Preview(AppState& app, bool useGivenGradient, const QString& gradientJpg)
+bool Slideshow_Preview(const PreviewServices& with, bool useGivenGradient, const QString& gradientJpg)
 {
-    SlideshowProject& ss = app.ss;
+    SlideshowDocument& document = with.layout.document;
+    SlideshowProject& ss = document.ss;
 
     QString suffix = QStringLiteral(" - Not protected");
-    if (app.SlideshowProtected) {
-        app.prompter.message(Prompter::Icon::Information, Prompter::Buttons::Ok, 1,
-                             QStringLiteral(" PROTECTION SETTING IGNORED!"),
-                             QStringLiteral("Please note that the Protected setting is ignored     ") +
-                                 kCrLf + QStringLiteral("during test-running this slideshow."));
+    if (document.layout.SlideshowProtected) {
+        with.layout.prompter.message(
+            Prompter::Icon::Information, Prompter::Buttons::Ok, 1,
+            QStringLiteral(" PROTECTION SETTING IGNORED!"),
+            QStringLiteral("Please note that the Protected setting is ignored     ") + kCrLf +
+                QStringLiteral("during test-running this slideshow."));
         suffix = QStringLiteral(" - Protection disabled");
     }
 
     if (ss.phpFile.isEmpty() || !QFileInfo(ss.phpFile).isFile()) {
-        app.InfoLine.setText(QStringLiteral(" An unidentified error occurred..."));
+        with.status.setText(QStringLiteral(" An unidentified error occurred..."));
         return false;
     }
 
     // A preview of data that could not be written would show the old slideshow
     // as if it were the current one: such a failure ends the preview.
-    const Result<> written = JavaScript_Write(app);
+    const Result<> written = JavaScript_Write(document, with.saveServices());
     if (!written) {
-        Preview_Error(app, QStringLiteral(" PREVIEW ERROR !"),
+        Preview_Error(with.layout.prompter, QStringLiteral(" PREVIEW ERROR !"),
                       QStringLiteral("Unable to write the JavaScript file of the slideshow.     ") + kCrLf +
                           kCrLf + written.reason);
         return false;
     }
 
-    app.InfoLine.setText(QStringLiteral(" Test-Running: ") + QStringLiteral(" PHP file as source - ") +
-                         QStringLiteral("Local System Files") + suffix);
+    with.status.setText(QStringLiteral(" Test-Running: ") + QStringLiteral(" PHP file as source - ") +
+                        QStringLiteral("Local System Files") + suffix);
 
-    QString page = Text_ConvertEntities(DisplayCopies_Page(app, ss.PHPtext), true);
-    if (app.SlideshowProtected)
+    QString page = Text_ConvertEntities(with.page(ss.PHPtext), true);
+    if (document.layout.SlideshowProtected)
         page = Page_WithoutProtection(page);
     const QString pagePath = Paths_WithSlash(ss.SlideshowFolder) + kPreviewPage;
     QString error;
     if (!TextFile_Write(pagePath, page, &error)) {
-        Preview_Error(app, QStringLiteral(" PREVIEW ERROR !"),
+        Preview_Error(with.layout.prompter, QStringLiteral(" PREVIEW ERROR !"),
                       QStringLiteral("Unable to write the preview page     ") + kCrLf + kCrLf + pagePath +
                           kCrLf + kCrLf + error);
         return false;
     }
 
-    BackgroundGradient_InstallOrReport(app, useGivenGradient ? gradientJpg : app.BackgroundGradientJpg);
+    BackgroundGradient_InstallOrReport(with.layout, useGivenGradient ? gradientJpg
+                                                                     : document.layout.BackgroundGradientJpg);
 
     const QString address =
-        PreviewAddress_Build(app.ApacheDocumentRoot, app.ApacheLocalServer, ss.SlideshowFolder);
+        PreviewAddress_Build(with.paths.ApacheDocumentRoot, with.paths.ApacheLocalServer, ss.SlideshowFolder);
     if (address.isEmpty()) {
         Preview_Error(
-            app, QStringLiteral(" PREVIEW NOT POSSIBLE !"),
+            with.layout.prompter, QStringLiteral(" PREVIEW NOT POSSIBLE !"),
             QStringLiteral("The local web server cannot show this slideshow, because its folder     ") +
                 kCrLf + kCrLf + ss.SlideshowFolder + kCrLf + kCrLf +
                 QStringLiteral("is not inside the server's document root     ") + kCrLf + kCrLf +
-                app.ApacheDocumentRoot + kCrLf + kCrLf +
+                with.paths.ApacheDocumentRoot + kCrLf + kCrLf +
                 QStringLiteral("Please set the document root in the Preferences.     "));
         return false;
     }
-    if (!Server_Ready(app))
+    if (!Server_Ready(with))
         return false;
 
-    if (app.session.hasAddressOpener())
-        emit app.session.addressRequested(PreviewAddress_Url(address));
+    if (with.session.hasAddressOpener())
+        emit with.session.addressRequested(PreviewAddress_Url(address));
     else
-        app.InfoLine.setText(QStringLiteral(" Open in your browser: ") + address);
-    Wait_Seconds(app.prompter, 3);
+        with.status.setText(QStringLiteral(" Open in your browser: ") + address);
+    Wait_Seconds(with.layout.prompter, 3);
     return true;
 }
 
-bool SlideshowPreview_Click(AppState& app)
+bool SlideshowPreview_Click(const PreviewServices& with)
 {
-    if (app.List1.count() == 0) {
-        app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::Ok, 1,
-                             QStringLiteral(" JavaScript not loaded"),
-                             QStringLiteral("JavaScript is not loaded!"));
+    SlideshowDocument& document = with.layout.document;
+    if (document.List1.count() == 0) {
+        with.layout.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::Ok, 1,
+                                     QStringLiteral(" JavaScript not loaded"),
+                                     QStringLiteral("JavaScript is not loaded!"));
         return false;
     }
-    app.ss.jsLegendBlock = LegendBlock_Build(app);
-    SystemFiles_UpdateOrReport(app);
-    BackgroundGradient_Choose(app);
+    document.ss.jsLegendBlock = with.legendBlock();
+    with.layout.updateSystemFiles();
+    BackgroundGradient_Choose(with.layout);
     // The save tells its own failure; previewing then would show the files
     // as they were before, not the project on the screen.
-    if (!SlideShowProject_Save(app))
+    if (!SlideShowProject_Save(document, with.saveServices()))
         return false;
-    return Slideshow_Preview(app, false, app.BackgroundGradientJpg);
+    return Slideshow_Preview(with, false, document.layout.BackgroundGradientJpg);
 }
 
 QSize BrowserControl_Size(const QSize& window)
@@ -199,24 +203,24 @@ QSize BrowserControl_Size(const QSize& window)
     return {qMax(0, window.width() - 16), qMax(0, window.height() - 36)};
 }
 
-void WebBrowser_Unload(AppState& app)
+void WebBrowser_Unload(StatusLine& status, const ProgramFlags& flags, const SlideshowDocument& document,
+                       const ImageFileList& imageList)
 {
     // In batch mode the Java file list is hidden and empty: the file list
     // the window shows is the one counted.
-    const int files = app.ImageMode ? app.List1.count() : app.File1.count();
-    app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(files) +
-                         QStringLiteral(" Files"));
+    const int files = flags.ImageMode ? document.List1.count() : imageList.count();
+    status.setText(QStringLiteral(" Folder contains ") + QString::number(files) + QStringLiteral(" Files"));
 }
 
-bool LayoutEditor_PreviewSlideshow(AppState& app)
+bool LayoutEditor_PreviewSlideshow(const PreviewServices& with)
 {
-    app.prompter.inform(
+    with.layout.prompter.inform(
         Prompter::Icon::Information, QStringLiteral(" BACKGROUND COLOR PREVIEW"),
         QStringLiteral(
             "Please note that the background preview function does not handle other elements correctly."));
-    BackgroundGradient_Choose(app);
+    BackgroundGradient_Choose(with.layout);
     // The chosen background stays chosen. Putting the old page background back
     // here would let the next "Save && Close" write it beside the new preview
     // picture: a pair that belongs to no gradient.
-    return Slideshow_Preview(app, true, app.BackgroundGradientJpg);
+    return Slideshow_Preview(with, true, with.layout.document.layout.BackgroundGradientJpg);
 }

@@ -1,4 +1,4 @@
-#include "base/layoutpreview.h"
+#include "layout/layoutpreview.h"
 
 LayoutPreview::LayoutPreview()
 {
