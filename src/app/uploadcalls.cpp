@@ -1,9 +1,13 @@
 #include "app/uploadcalls.h"
 
 #include "app/appstate.h"
+#include "base/settings.h"
 #include "legends/legendmain.h"
+#include "platform/imagetypes.h"
+#include "slideshow/open.h"
 #include "slideshow/save.h"
 #include "upload/uploadaccess.h"
+#include "upload/uploadcli.h"
 #include "upload/uploadwindow.h"
 
 FtpDataServices FtpDataServices_Of(AppState& app)
@@ -121,4 +125,24 @@ UploadWindowServices UploadWindowServices_Of(AppState& app)
 {
     return {app.prompter, app.settings,     app.ProgramFolder, app.launcher,
             app.upload,   app.fileCommands, app.File1,         app.List1};
+}
+
+int Upload_CommandLine(const UploadCommand& command)
+{
+    return Upload_CommandLine(
+        command, [](Prompter& prompter, const std::function<int(const UploadCliServices&)>& run) {
+            AppState app(prompter);
+            PathSettings_Read(app);
+            LayoutSettings_Read(app);
+            QObject::connect(&app.session, &AppSession::closeRequested, &app.session,
+                             [&app] { app.ProgramEnding = true; });
+            const UploadCliServices services{
+                FtpDataServices_Of(app), app.settings, app.List1, [&app](const QString& folder) {
+                    app.File1.setPattern(ImageFile_Pattern());
+                    app.File1.setPath(folder);
+                    app.ImageFileRecords = {ImageFileRecord()};
+                    return SlideShowProject_Open(app) && !app.ProgramEnding && JavaFileList_Load(app);
+                }};
+            return run(services);
+        });
 }

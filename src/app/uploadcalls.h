@@ -6,6 +6,7 @@
 
 class AppState;
 struct UploadAccessServices;
+struct UploadCommand;
 struct UploadWindowServices;
 
 // The upload's operations in the form of the callers that still hold the
@@ -46,3 +47,8 @@ bool UploadAccess_Finish(AppState& app, const QString& entered);
 // The upload window's services: the state's prompter, settings, program
 // folder, launcher, upload state, file commands, File1 and List1.
 UploadWindowServices UploadWindowServices_Of(AppState& app);
+
+// pelmark-cli upload: the upload from the command line on a state made for
+// its console prompter, the path and layout settings read, the slideshow
+// opened as the main window opens it.
+int Upload_CommandLine(const UploadCommand& command);
