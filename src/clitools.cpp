@@ -3,6 +3,7 @@
 
 #include "app/clitools.h"
 
+#include "app/uploadcalls.h"
 #include "images/guidisplaycopies.h"
 #include "images/guiimagesize.h"
 #include "upload/uploadcli.h"

@@ -102,12 +102,9 @@ constexpr int kProgramRank = 1000;
 // needs to be on it).
 const char* const kStillTakeAppState[] = {
     "base/settings.cpp",
-    "base/uploadblock.cpp",
-    "batch/datetime.cpp",
     "batch/filenames.cpp",
     "batch/filetitles.cpp",
     "batch/imagefiles.cpp",
-    "batch/printlist.cpp",
     "batch/separator.cpp",
     "images/thumbnailgrid.cpp",
     "legends/fileexport.cpp",
@@ -123,10 +120,6 @@ const char* const kStillTakeAppState[] = {
     "slideshow/repair.cpp",
     "slideshow/slideshowmenu.cpp",
     "slideshow/updatesystemfiles.cpp",
-    "upload/ftpdata.cpp",
-    "upload/uploadaccess.cpp",
-    "upload/uploadcli.cpp",
-    "upload/uploadwindow.h",
 };
 
 bool StillTakesAppState(const QString& relative)

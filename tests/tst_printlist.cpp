@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "app/batchcalls.h"
 #include "batch/guiprintlist.h"
 #include "batch/printlist.h"
 #include "fakeprompter.h"

@@ -391,7 +391,7 @@ void TestPublish::certificatesAndTheClearPasswordInTheWindow()
         QSKIP(qPrintable(server.error()));
     const QString fingerprint = FtpDaemon_Fingerprint(server.certificate());
     WindowSite site(server.address(), server.user());
-    UploadWindowModel m(site.app);
+    UploadWindowModel m(UploadWindowServices_Of(site.app));
     m.setProperty("folder", QDir::cleanPath(site.local));
 
     // A self-signed certificate: refused until the user trusts it by its fingerprint.

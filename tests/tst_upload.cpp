@@ -817,7 +817,7 @@ void TestUpload::passwordBox()
     TestEnv env;
     FakePrompter p;
     AppState app(p);
-    UploadWindowModel m(app);
+    UploadWindowModel m(UploadWindowServices_Of(app));
     m.passwordKey(QStringLiteral("a"));
     m.passwordKey(QStringLiteral("b"));
     m.passwordBackspace();
@@ -846,7 +846,7 @@ void TestUpload::settingsWithoutRecordAreRefused()
     QDir().mkpath(FtpData_Folder(app));
     QVERIFY(TextFile_Write(FtpData_PlainPath(app),
                            QStringLiteral("\\\\\r\nother\r\nwww\r\nftp\r\nuser\r\n\u00a7\u00a7")));
-    UploadWindowModel m(app);
+    UploadWindowModel m(UploadWindowServices_Of(app));
     QSignalSpy closing(&m, &UploadWindowModel::closeRequested);
     m.load(Paths_WebsitesFolder() + QStringLiteral("/site7/slideshow"));
     QCOMPARE(closing.size(), 0);
@@ -869,7 +869,7 @@ void TestUpload::twelfthUploadIsBlockedUntilThirdTick()
     TestEnv env;
     FakePrompter p;
     AppState app(p);
-    UploadWindowModel m(app);
+    UploadWindowModel m(UploadWindowServices_Of(app));
     app.UploadCounter = 11;
     m.enabled[UploadButton::StartUploading] = true;
     m.startUploading();
@@ -921,7 +921,7 @@ void TestUpload::windowRunsUploadWithControlsDisabled()
     FakePrompter p;
     AppState app(p);
     QVERIFY(UploadApp_Prepare(app, s));
-    UploadWindowModel m(app);
+    UploadWindowModel m(UploadWindowServices_Of(app));
     m.load(QDir::cleanPath(s.local));
     QCOMPARE(m.box[UploadBox::WebServerFolder], QStringLiteral("slideshow/summer/ "));
     for (const QChar c : TestFtpServer::password())
@@ -962,7 +962,7 @@ void TestUpload::folderChangeWaitsForTheUpload()
     AppState app(p);
     QVERIFY(UploadApp_Prepare(app, s));
     const QString elsewhere = QDir(s.local).filePath(QStringLiteral(".."));
-    UploadWindowModel m(app);
+    UploadWindowModel m(UploadWindowServices_Of(app));
     m.load(QDir::cleanPath(s.local));
     for (const QChar c : TestFtpServer::password())
         m.passwordKey(QString(c));
@@ -1028,7 +1028,7 @@ void TestUpload::secondWebsiteNeverGetsTheFirstsSettings()
     app.List1.setItems(s.input.javaList);
     {
         // The first website's upload of the run.
-        UploadWindowModel m(app);
+        UploadWindowModel m(UploadWindowServices_Of(app));
         m.load(QDir::cleanPath(s.local));
         Password_Type(m);
         m.checkConnection();
@@ -1049,7 +1049,7 @@ void TestUpload::secondWebsiteNeverGetsTheFirstsSettings()
     app.File1.setPath(other);
     app.List1.setItems(fixture.images);
     p.clear();
-    UploadWindowModel m(app);
+    UploadWindowModel m(UploadWindowServices_Of(app));
     QSignalSpy closing(&m, &UploadWindowModel::closeRequested);
     m.load(QDir::cleanPath(other));
     QCOMPARE(closing.size(), 0);
@@ -1097,7 +1097,7 @@ void TestUpload::remoteFolderIsCheckedBeforeConnecting()
     Settings_WriteFor(app, s);
     app.File1.setPath(s.local);
     app.List1.setItems(s.input.javaList);
-    UploadWindowModel m(app);
+    UploadWindowModel m(UploadWindowServices_Of(app));
     m.load(QDir::cleanPath(s.local));
     Password_Type(m);
     if (atStart) {

@@ -2,6 +2,7 @@
 
 #include "app/appstatecalls.h"
 #include "app/layoutcalls.h"
+#include "app/uploadcalls.h"
 #include "base/batchstate.h"
 #include "base/filecommands.h"
 #include "base/listmodel.h"
@@ -12,13 +13,12 @@
 #include "base/settingsstore.h"
 #include "base/statusline.h"
 #include "base/thumbnailstate.h"
-#include "base/uploadblock.h"
-#include "base/uploadsettings.h"
 #include "base/windowstate.h"
 #include "layout/layoutpreview.h"
 #include "platform/launcher.h"
 #include "platform/localserver.h"
 #include "slideshow/slideshowdocument.h"
+#include "upload/uploadstate.h"
 
 #include <QList>
 #include <QObject>
@@ -49,14 +49,19 @@ class AppState final
     // operations have always used.
     ProgramFlags flags;
     PathSettings paths;
+    // The upload's state: the FTP settings of the current website, the
+    // password flags and the per-run upload limit with its timer (Timer2).
+    UploadState upload;
+    int& FailedPasswordCount = upload.FailedPasswordCount;
+    bool& UploadPasswordAccepted = upload.UploadPasswordAccepted;
+    QString& RememberedFtpPassword = upload.RememberedFtpPassword;
+    bool& UploadBlocked = upload.UploadBlocked;
+    int& UploadCounter = upload.UploadCounter;
     bool& ImageMode = flags.ImageMode;
     bool& ModeSwitching = flags.ModeSwitching;
     bool& MainWindowLoading = flags.MainWindowLoading;
     bool& BatchRenamed = flags.BatchRenamed;
     QList<UndoSnapshot>& UndoHistory = flags.UndoHistory;
-    int& FailedPasswordCount = flags.FailedPasswordCount;
-    bool& UploadPasswordAccepted = flags.UploadPasswordAccepted;
-    QString& RememberedFtpPassword = flags.RememberedFtpPassword;
     int& FileInfoFontSize = flags.FileInfoFontSize;
     bool& DebugOn = flags.DebugOn;
     bool& NoImageFiles = flags.NoImageFiles;
@@ -70,8 +75,6 @@ class AppState final
     bool& LayoutChoicesRefreshPending = flags.LayoutChoicesRefreshPending;
     bool& LayoutEditorShowPending = flags.LayoutEditorShowPending;
     bool& ProgramEnding = flags.ProgramEnding;
-    bool& UploadBlocked = flags.UploadBlocked;
-    int& UploadCounter = flags.UploadCounter;
     QString& OpenPathImg = paths.OpenPathImg;
     QString& SavePathImg = paths.SavePathImg;
     QString& Iconpath = paths.Iconpath;
@@ -143,8 +146,8 @@ class AppState final
     ProgramLauncher launcher;
 
     // --- Upload -----------------------------------------------------------------
-    UploadSettingsRecord UploadSettings; // the FTP settings of the current website
-    UploadBlock Timer2{*this};           // ends the per-run upload block
+    UploadSettingsRecord& UploadSettings = upload.UploadSettings; // the FTP settings of the current website
+    UploadBlock& Timer2 = upload.Timer2;                          // ends the per-run upload block
     // --- The thumbnail grid: its positions and the signals its windows follow --
     ThumbnailGrid Thumbnails{session};
 };

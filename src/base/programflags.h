@@ -6,7 +6,7 @@
 #include <QString>
 
 // The flags that live for the whole run: which mode the main window is in,
-// what is pending, what the upload allowed this run. AppState holds one.
+// what is pending. AppState holds one.
 struct ProgramFlags
 {
     bool ImageMode = true;
@@ -14,9 +14,6 @@ struct ProgramFlags
     bool MainWindowLoading = false;
     bool BatchRenamed = false;
     QList<UndoSnapshot> UndoHistory{UndoSnapshot()};
-    int FailedPasswordCount = 0;
-    bool UploadPasswordAccepted = false;
-    QString RememberedFtpPassword;
     int FileInfoFontSize = 10;
     bool DebugOn = false;
 
@@ -31,8 +28,6 @@ struct ProgramFlags
     bool LayoutChoicesRefreshPending = false;
     bool LayoutEditorShowPending = false;
     bool ProgramEnding = false; // a fatal error asked the main window to close
-    bool UploadBlocked = false;
-    int UploadCounter = 0;
 };
 
 // The folders and addresses the user last used, kept as settings between

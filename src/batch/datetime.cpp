@@ -1,7 +1,8 @@
 #include "batch/datetime.h"
 
-#include "app/appstate.h"
+#include "base/project.h"
 #include "base/prompter.h"
+#include "base/statusline.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -235,16 +236,17 @@ std::optional<QDateTime> Photo_DateTaken(const QString& path)
     return std::nullopt;
 }
 
-int DateTime_Action(AppState& app, const QString& date, const QString& time, StampSource source)
+int DateTime_Action(const ImageFileList& files, StatusLine& status, Prompter& prompter, const QString& date,
+                    const QString& time, StampSource source)
 {
-    const QList<int> rows = app.File1.selectedRows();
+    const QList<int> rows = files.selectedRows();
     // Without a selection there is nothing to stamp, and saying "changed on
     // all files" would be a success that never happened.
     if (rows.isEmpty()) {
-        app.InfoLine.setText(QStringLiteral(" No files selected: no Date-Time stamp was changed."));
+        status.setText(QStringLiteral(" No files selected: no Date-Time stamp was changed."));
         return 0;
     }
-    if (app.prompter.message(
+    if (prompter.message(
             Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
             QStringLiteral("Altering file date and time may have catastrofic effects     ") + kCrLf +
                 QStringLiteral("on your data and operating system.     ")) == Prompter::Answer::Cancel)
@@ -252,11 +254,11 @@ int DateTime_Action(AppState& app, const QString& date, const QString& time, Sta
 
     const QString text = date.trimmed() + u' ' + time.trimmed();
     const std::optional<QDateTime> typed = DateTime_Parse(text);
-    const QString folder = Paths_WithSlash(app.File1.path());
+    const QString folder = Paths_WithSlash(files.path());
     QStringList failures;
     int stamped = 0;
     for (const int row : rows) {
-        const QString name = app.File1.item(row);
+        const QString name = files.item(row);
         Result<> result = Result<>::success();
         if (source == StampSource::PhotoDate) {
             const std::optional<QDateTime> taken = Photo_DateTaken(folder + name);
@@ -275,16 +277,15 @@ int DateTime_Action(AppState& app, const QString& date, const QString& time, Sta
     }
 
     if (failures.isEmpty()) {
-        app.InfoLine.setText(QStringLiteral(" Date-Time stamp successfully changed on all files."));
+        status.setText(QStringLiteral(" Date-Time stamp successfully changed on all files."));
         return stamped;
     }
-    app.InfoLine.setText(QStringLiteral(" Date-Time stamp failed on one or more files."));
+    status.setText(QStringLiteral(" Date-Time stamp failed on one or more files."));
     if (source == StampSource::TypedDateTime && !typed) {
-        app.prompter.inform(
-            Prompter::Icon::Critical, QStringLiteral(" INVALID DATE OR TIME"),
-            QStringLiteral("The date and time \"") + text + QStringLiteral("\" cannot be read.     ") +
-                kCrLf + kCrLf +
-                QStringLiteral("Please use the displayed format, or yyyy-mm-dd hh:mm:ss.     "));
+        prompter.inform(Prompter::Icon::Critical, QStringLiteral(" INVALID DATE OR TIME"),
+                        QStringLiteral("The date and time \"") + text +
+                            QStringLiteral("\" cannot be read.     ") + kCrLf + kCrLf +
+                            QStringLiteral("Please use the displayed format, or yyyy-mm-dd hh:mm:ss.     "));
         return stamped;
     }
     constexpr int shown = 20;
@@ -292,8 +293,8 @@ int DateTime_Action(AppState& app, const QString& date, const QString& time, Sta
     if (failures.size() > shown)
         list += kCrLf + QStringLiteral("... and ") + QString::number(failures.size() - shown) +
                 QStringLiteral(" more");
-    app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" DATE-TIME STAMP FAILED"),
-                        QStringLiteral("The Date-Time stamp could not be changed on these files:     ") +
-                            kCrLf + kCrLf + list);
+    prompter.inform(Prompter::Icon::Warning, QStringLiteral(" DATE-TIME STAMP FAILED"),
+                    QStringLiteral("The Date-Time stamp could not be changed on these files:     ") + kCrLf +
+                        kCrLf + list);
     return stamped;
 }

@@ -7,7 +7,9 @@
 
 #include <optional>
 
-class AppState;
+class ImageFileList;
+class Prompter;
+class StatusLine;
 
 // Date and time stamping of the batch mode's date-time panel: the
 // modification time of the selected files of the image file list. Creation
@@ -41,5 +43,5 @@ enum class StampSource
 // of the image file list with date + " " + time (or its photo date). The
 // status line reports the whole run; files that failed are listed in a
 // message box with their reasons. Returns the number of files stamped.
-int DateTime_Action(AppState& app, const QString& date, const QString& time,
-                    StampSource source = StampSource::TypedDateTime);
+int DateTime_Action(const ImageFileList& files, StatusLine& status, Prompter& prompter, const QString& date,
+                    const QString& time, StampSource source = StampSource::TypedDateTime);

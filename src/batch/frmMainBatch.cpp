@@ -4,6 +4,7 @@
 // playback. The work is done in src/batch; these handlers show it.
 
 #include "app/appstate.h"
+#include "app/batchcalls.h"
 #include "app/frmMain.h"
 #include "app/guilook.h"
 #include "app/mainwindowstate.h"

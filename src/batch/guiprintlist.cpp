@@ -1,6 +1,7 @@
 #include "batch/guiprintlist.h"
 
 #include "app/appstate.h"
+#include "app/batchcalls.h"
 #include "base/prompter.h"
 #include "batch/printlist.h"
 

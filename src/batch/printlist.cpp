@@ -1,7 +1,8 @@
 #include "batch/printlist.h"
 
-#include "app/appstate.h"
+#include "base/project.h"
 #include "base/prompter.h"
+#include "base/statusline.h"
 #include "slideshow/save.h"
 
 #include <algorithm>
@@ -21,11 +22,11 @@ constexpr int kNameColumn = 8;
 constexpr int kSizeEndColumn = 70;
 constexpr int kDateColumn = 75;
 
-QString ListId_Ask(AppState& app)
+QString ListId_Ask(Prompter& prompter)
 {
     const std::optional<QString> answer =
-        app.prompter.input(QStringLiteral("Enter an optional list ID"), QStringLiteral("List ID"),
-                           PrintListId_Default(QDate::currentDate()));
+        prompter.input(QStringLiteral("Enter an optional list ID"), QStringLiteral("List ID"),
+                       PrintListId_Default(QDate::currentDate()));
     return answer ? answer->trimmed() : QString();
 }
 
@@ -144,27 +145,28 @@ QList<PrintPage> PrintList_Layout(const PrintList& list, const PrintMetrics& met
     return PageWriter(list, metrics).write();
 }
 
-PrintList FileList_PrintList(AppState& app)
+PrintList FileList_PrintList(const ImageFileList& files, StatusLine& status, Prompter& prompter)
 {
-    app.InfoLine.setText(QStringLiteral(" Printing file list,  Please wait..."));
+    status.setText(QStringLiteral(" Printing file list,  Please wait..."));
     PrintList list;
-    list.folder = app.File1.path();
-    list.entries = ImageFileList_Listing(list.folder, app.File1.items());
-    list.listId = ListId_Ask(app);
+    list.folder = files.path();
+    list.entries = ImageFileList_Listing(list.folder, files.items());
+    list.listId = ListId_Ask(prompter);
     list.now = QDateTime::currentDateTime();
     return list;
 }
 
-PrintList DirectoryList_PrintList(AppState& app, bool subFolders)
+PrintList DirectoryList_PrintList(const ImageFileList& files, StatusLine& status, Prompter& prompter,
+                                  bool subFolders)
 {
     PrintList list;
     list.folders = true;
-    list.folder = app.File1.path();
+    list.folder = files.path();
     list.entries = DirectoryList_Listing(list.folder, subFolders);
     if (list.entries.isEmpty())
         return list;
-    app.InfoLine.setText(QStringLiteral(" Printing folder list,  Please wait..."));
-    list.listId = ListId_Ask(app);
+    status.setText(QStringLiteral(" Printing folder list,  Please wait..."));
+    list.listId = ListId_Ask(prompter);
     list.now = QDateTime::currentDateTime();
     return list;
 }

@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 
-class AppState;
+class ImageFileList;
+class Prompter;
+class StatusLine;
 
 // The printed file list (and folder list): 40 entries a page, each page headed
 // by the folder, the date and time and an optional list ID, and footed by the
@@ -85,9 +87,10 @@ QList<PrintPage> PrintList_Layout(const PrintList& list, const PrintMetrics& met
 
 // The image file list of the main window as a print list. Asks for the list ID
 // (an empty answer or Cancel prints without one).
-PrintList FileList_PrintList(AppState& app);
+PrintList FileList_PrintList(const ImageFileList& files, StatusLine& status, Prompter& prompter);
 
 // The folders of the folder list's folder, with their sub-folders or not, as
 // a print list. Asks for the list ID as the file list does, unless there are
 // no folders to print.
-PrintList DirectoryList_PrintList(AppState& app, bool subFolders);
+PrintList DirectoryList_PrintList(const ImageFileList& files, StatusLine& status, Prompter& prompter,
+                                  bool subFolders);

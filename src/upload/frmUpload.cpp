@@ -44,7 +44,7 @@ constexpr Row kRows[] = {
 
 frmUpload::frmUpload(AppState& app, const QString& folder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_app(app),
-      m_model(new UploadWindowModel(app, this))
+      m_model(new UploadWindowModel(UploadWindowServices_Of(app), this))
 {
     setObjectName(QStringLiteral("frmUpload"));
     setWindowTitle(QStringLiteral(" Upload Slideshow"));

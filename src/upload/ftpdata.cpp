@@ -1,6 +1,5 @@
 #include "upload/ftpdata.h"
 
-#include "app/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
 #include "base/settings.h"
@@ -8,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "slideshow/showfile.h"
+#include "upload/uploadstate.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,21 +107,21 @@ bool Identifier_Matches(const QString& identifier, const QString& path)
 
 } // namespace
 
-QString FtpData_Folder(const AppState& app)
+QString FtpData_Folder(const QString& programFolder)
 {
-    return QDir(app.ProgramFolder).filePath(QStringLiteral("css"));
+    return QDir(programFolder).filePath(QStringLiteral("css"));
 }
-QString FtpData_PlainPath(const AppState& app)
+QString FtpData_PlainPath(const QString& programFolder)
 {
-    return FtpData_Folder(app) + QStringLiteral("/ftp_data.txt");
+    return FtpData_Folder(programFolder) + QStringLiteral("/ftp_data.txt");
 }
-QString FtpData_EncPath(const AppState& app)
+QString FtpData_EncPath(const QString& programFolder)
 {
-    return FtpData_Folder(app) + QStringLiteral("/ftp_data.enc");
+    return FtpData_Folder(programFolder) + QStringLiteral("/ftp_data.enc");
 }
-QString FtpData_DecPath(const AppState& app)
+QString FtpData_DecPath(const QString& programFolder)
 {
-    return FtpData_Folder(app) + QStringLiteral("/ftp_data.dec");
+    return FtpData_Folder(programFolder) + QStringLiteral("/ftp_data.dec");
 }
 
 QString FtpData_DefaultKey()
@@ -132,9 +132,9 @@ QString FtpData_DefaultKey()
                           "iu~8#54v9ce4ntzvR9$Nz2\u00f86f*e4z7{g.:8L\u00a3[<aS^&i;");
 }
 
-QString FtpData_Key(AppState& app)
+QString FtpData_Key(const SettingsStore& settings)
 {
-    const QString key = Settings_TextOr(app.settings, SettingKey::FtpCipherKey, FtpData_DefaultKey());
+    const QString key = Settings_TextOr(settings, SettingKey::FtpCipherKey, FtpData_DefaultKey());
     return key.isEmpty() ? FtpData_DefaultKey() : key;
 }
 
@@ -167,34 +167,34 @@ QString FtpData_Decrypt(const QString& text, const QString& key)
     return plain;
 }
 
-QString FtpData_Encrypt(AppState& app, const QString& text)
+QString FtpData_Encrypt(const SettingsStore& settings, const QString& text)
 {
-    return FtpData_Encrypt(text, FtpData_Key(app));
+    return FtpData_Encrypt(text, FtpData_Key(settings));
 }
-QString FtpData_Decrypt(AppState& app, const QString& text)
+QString FtpData_Decrypt(const SettingsStore& settings, const QString& text)
 {
-    return FtpData_Decrypt(text, FtpData_Key(app));
+    return FtpData_Decrypt(text, FtpData_Key(settings));
 }
 
-void UploadSettings_SetNotAvailable(AppState& app)
+void UploadSettings_SetNotAvailable(const FtpDataServices& s)
 {
-    UploadSettingsRecord& u = app.UploadSettings;
+    UploadSettingsRecord& u = s.upload.UploadSettings;
     u.FolderID.clear();
     u.WebSiteURL = kNotAvailable;
     u.WebServerIP = kNotAvailable;
     u.WebServerFolder = kNotAvailable;
-    u.UserName = FtpData_Encrypt(app, kNotAvailable);
+    u.UserName = FtpData_Encrypt(s.settings, kNotAvailable);
     u.Password.clear();
 }
 
-FtpDataLoad FtpData_ReadText(AppState& app, QString& text)
+FtpDataLoad FtpData_ReadText(const FtpDataServices& s, QString& text)
 {
     text.clear();
     bool read = false;
-    if (QFileInfo::exists(FtpData_PlainPath(app)))
-        read = TextFile_Read(FtpData_PlainPath(app), text);
-    else if (QFileInfo::exists(FtpData_EncPath(app)))
-        text = FtpData_Decrypt(app, encFile_Read(FtpData_EncPath(app), &read));
+    if (QFileInfo::exists(FtpData_PlainPath(s.programFolder)))
+        read = TextFile_Read(FtpData_PlainPath(s.programFolder), text);
+    else if (QFileInfo::exists(FtpData_EncPath(s.programFolder)))
+        text = FtpData_Decrypt(s.settings, encFile_Read(FtpData_EncPath(s.programFolder), &read));
     else
         return FtpDataLoad::NoFile;
     text = LineEnds_Normalise(text);
@@ -206,23 +206,23 @@ FtpDataLoad FtpData_ReadText(AppState& app, QString& text)
     return FtpDataLoad::Loaded;
 }
 
-FtpDataLoad FtpData_Load(AppState& app, const QString& currentFolder)
+FtpDataLoad FtpData_Load(const FtpDataServices& s, const QString& currentFolder)
 {
     // Nothing of an earlier website may survive into this lookup, whatever
     // it finds.
-    UploadSettings_SetNotAvailable(app);
+    UploadSettings_SetNotAvailable(s);
     // Edits made in the viewing copy are what the user wants uploaded.
-    FtpData_TakeViewingCopy(app);
+    FtpData_TakeViewingCopy(s);
     // A settings file names servers and users: nobody else need read it.
-    if (QFileInfo::exists(FtpData_PlainPath(app)))
-        QFile::setPermissions(FtpData_PlainPath(app), kOwnerOnly);
+    if (QFileInfo::exists(FtpData_PlainPath(s.programFolder)))
+        QFile::setPermissions(FtpData_PlainPath(s.programFolder), kOwnerOnly);
     QString text;
-    const FtpDataLoad loaded = FtpData_ReadText(app, text);
+    const FtpDataLoad loaded = FtpData_ReadText(s, text);
     if (loaded == FtpDataLoad::Invalid)
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" A FTP DATAFILE WAS NOT FOUND"),
-                            QStringLiteral("Neither an encrypted nor a plain text datafile was identified."));
+        s.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" A FTP DATAFILE WAS NOT FOUND"),
+                          QStringLiteral("Neither an encrypted nor a plain text datafile was identified."));
     if (loaded == FtpDataLoad::Loaded)
-        (void)FtpData_SelectUser(app, text, currentFolder);
+        (void)FtpData_SelectUser(s, text, currentFolder);
     return loaded;
 }
 
@@ -242,15 +242,15 @@ QString FtpData_WebServerFolder(const QString& folder)
     return remote;
 }
 
-bool FtpData_SelectUser(AppState& app, const QString& settingsText, const QString& currentFolder)
+bool FtpData_SelectUser(const FtpDataServices& s, const QString& settingsText, const QString& currentFolder)
 {
     // Every lookup starts from nothing: a folder that no record names must
     // never be uploaded with the values of the website looked up before.
-    UploadSettings_SetNotAvailable(app);
+    UploadSettings_SetNotAvailable(s);
     const QString remoteFolder = FtpData_WebServerFolder(currentFolder);
     if (remoteFolder.isEmpty())
         return false;
-    UploadSettingsRecord& u = app.UploadSettings;
+    UploadSettingsRecord& u = s.upload.UploadSettings;
 
     // Nothing after the terminator counts, whoever hands the text over.
     const QString text = LineEnds_Normalise(settingsText.left(settingsText.indexOf(kTerminator)));
@@ -273,15 +273,15 @@ bool FtpData_SelectUser(AppState& app, const QString& settingsText, const QStrin
         u.FolderID = lines[0];
         u.WebSiteURL = lines[1];
         u.WebServerIP = lines[2];
-        u.UserName = FtpData_Encrypt(app, lines[3]);
+        u.UserName = FtpData_Encrypt(s.settings, lines[3]);
         u.WebServerFolder = remoteFolder;
         return true;
     }
-    app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" NO UPLOAD DATA !"),
-                        QStringLiteral("There are no data available for this user.     ") + kCrLf + kCrLf +
-                            QStringLiteral("You have to create the user by editing the     ") + kCrLf +
-                            QStringLiteral("upload data file before you can upload the     ") + kCrLf +
-                            QStringLiteral("slideshow to the website."));
+    s.prompter.inform(Prompter::Icon::Information, QStringLiteral(" NO UPLOAD DATA !"),
+                      QStringLiteral("There are no data available for this user.     ") + kCrLf + kCrLf +
+                          QStringLiteral("You have to create the user by editing the     ") + kCrLf +
+                          QStringLiteral("upload data file before you can upload the     ") + kCrLf +
+                          QStringLiteral("slideshow to the website."));
     return false;
 }
 
@@ -310,90 +310,92 @@ bool PrivateFile_Write(const QString& path, const QByteArray& bytes, QString* er
     return true;
 }
 
-bool FtpData_SaveEncrypted(AppState& app, const QString& plainText)
+bool FtpData_SaveEncrypted(const FtpDataServices& s, const QString& plainText)
 {
-    const auto unable = [&app] {
-        app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" UNABLE TO SAVE FTP SETTINGS !"),
-                            QStringLiteral("Unable to save encoded FTP settings"));
+    const auto unable = [&s] {
+        s.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" UNABLE TO SAVE FTP SETTINGS !"),
+                          QStringLiteral("Unable to save encoded FTP settings"));
         return false;
     };
     if (plainText.size() < 20)
         return unable();
     // Written aside and renamed over the old file: a failure keeps the old one.
-    if (!PrivateFile_Write(FtpData_EncPath(app), (FtpData_Encrypt(app, plainText) + kCrLf).toLatin1()))
+    if (!PrivateFile_Write(FtpData_EncPath(s.programFolder),
+                           (FtpData_Encrypt(s.settings, plainText) + kCrLf).toLatin1()))
         return unable();
-    const Prompter::Answer answer = app.prompter.message(
+    const Prompter::Answer answer = s.prompter.message(
         Prompter::Icon::Critical, Prompter::Buttons::YesNo, 1,
         QStringLiteral(" DELETE THE PLAIN TEXT VERSION !"),
         QStringLiteral("Do you wish to delete the plain text version of the FTP upload settings ?"));
-    if (answer == Prompter::Answer::Yes && QFileInfo::exists(FtpData_PlainPath(app)) &&
-        !QFile::remove(FtpData_PlainPath(app)))
+    if (answer == Prompter::Answer::Yes && QFileInfo::exists(FtpData_PlainPath(s.programFolder)) &&
+        !QFile::remove(FtpData_PlainPath(s.programFolder)))
         return unable();
-    app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" ENCODED FTP SETTINGS SAVED !"),
-                        QStringLiteral("Encoded FTP settings successfully saved"));
+    s.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" ENCODED FTP SETTINGS SAVED !"),
+                      QStringLiteral("Encoded FTP settings successfully saved"));
     return true;
 }
 
-void FtpData_ShowDecrypted(AppState& app, FtpDataShow caller)
+void FtpData_ShowDecrypted(const FtpDataServices& s, FtpDataShow caller)
 {
     const bool edit = caller == FtpDataShow::EditSettings;
     QString file;
     // A viewing copy still there holds edits not yet taken: writing it anew
     // would lose them.
-    FtpData_TakeViewingCopy(app);
-    if (QFileInfo::exists(FtpData_EncPath(app))) {
+    FtpData_TakeViewingCopy(s);
+    if (QFileInfo::exists(FtpData_EncPath(s.programFolder))) {
         bool read = false;
-        const QString plain = FtpData_Decrypt(app, encFile_Read(FtpData_EncPath(app), &read));
+        const QString plain =
+            FtpData_Decrypt(s.settings, encFile_Read(FtpData_EncPath(s.programFolder), &read));
         const QByteArray bytes = TextFile_Encode(kViewingHeader + kCrLf + plain + kCrLf);
         QString error;
-        if (!read || !PrivateFile_Write(FtpData_DecPath(app), bytes, &error)) {
-            app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UNABLE TO LOCATE FTP DATA"),
-                                QStringLiteral("Unable to locate FTP Settings File !"));
+        if (!read || !PrivateFile_Write(FtpData_DecPath(s.programFolder), bytes, &error)) {
+            s.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UNABLE TO LOCATE FTP DATA"),
+                              QStringLiteral("Unable to locate FTP Settings File !"));
             return;
         }
-        file = FtpData_DecPath(app);
-    } else if (edit && QFileInfo::exists(FtpData_PlainPath(app))) {
-        file = FtpData_PlainPath(app);
+        file = FtpData_DecPath(s.programFolder);
+    } else if (edit && QFileInfo::exists(FtpData_PlainPath(s.programFolder))) {
+        file = FtpData_PlainPath(s.programFolder);
     } else if (edit) {
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" UNABLE TO LOCATE FTP DATA"),
-                            QStringLiteral("Unable to locate FTP Settings File !"));
+        s.prompter.inform(Prompter::Icon::Information, QStringLiteral(" UNABLE TO LOCATE FTP DATA"),
+                          QStringLiteral("Unable to locate FTP Settings File !"));
         return;
     } else {
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" ENCRYPTED FTP_DATA FILE NOT FOUND"),
-                            QStringLiteral("A 'ftp_data.enc' file does not exist !"));
+        s.prompter.inform(Prompter::Icon::Information, QStringLiteral(" ENCRYPTED FTP_DATA FILE NOT FOUND"),
+                          QStringLiteral("A 'ftp_data.enc' file does not exist !"));
         return;
     }
     // The viewer opens the file itself: a scratch copy elsewhere would leave
     // the deciphered settings behind where nobody deletes them.
-    const QString program = TextViewer_Program(app);
+    const QString program = TextViewer_Program(s.settings);
     const QStringList arguments =
         TextViewer_Arguments(program, file, edit ? QStringLiteral("txt") : QStringLiteral("html"));
-    if (!app.launcher.start(program, arguments, QString()))
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
-                            QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf +
-                                program);
+    if (!s.launcher.start(program, arguments, QString()))
+        s.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
+                          QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf +
+                              program);
 }
 
-void FtpData_DebugItem(AppState& app, int index)
+void FtpData_DebugItem(const FtpDataServices& s, int index)
 {
     if (index == 4) {
-        FtpData_ShowDecrypted(app, FtpDataShow::DebugEncrypted);
+        FtpData_ShowDecrypted(s, FtpDataShow::DebugEncrypted);
         return;
     }
-    const QString plainPath = FtpData_PlainPath(app);
+    const QString plainPath = FtpData_PlainPath(s.programFolder);
     if (index == 5) {
         if (!QFileInfo::exists(plainPath)) {
-            app.prompter.inform(Prompter::Icon::Information,
-                                QStringLiteral(" PLAIN TEXT FTP_DATA FILE NOT FOUND"),
-                                QStringLiteral("A 'ftp_data.txt' file does not exist !"));
+            s.prompter.inform(Prompter::Icon::Information,
+                              QStringLiteral(" PLAIN TEXT FTP_DATA FILE NOT FOUND"),
+                              QStringLiteral("A 'ftp_data.txt' file does not exist !"));
             return;
         }
-        const QString program = TextViewer_Program(app);
-        if (!app.launcher.start(program, TextViewer_Arguments(program, plainPath, QStringLiteral("html")),
-                                QString()))
-            app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
-                                QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf +
-                                    program);
+        const QString program = TextViewer_Program(s.settings);
+        if (!s.launcher.start(program, TextViewer_Arguments(program, plainPath, QStringLiteral("html")),
+                              QString()))
+            s.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
+                              QStringLiteral("ERROR in Procedure: ShowFile_NotePadPlus") + kCrLf + kCrLf +
+                                  program);
         return;
     }
     if (index != 6)
@@ -406,27 +408,27 @@ void FtpData_DebugItem(AppState& app, int index)
         text += line + kCrLf;
     if (text.size() <= 20)
         return;
-    const Prompter::Answer answer = app.prompter.message(
+    const Prompter::Answer answer = s.prompter.message(
         Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
         QStringLiteral("Storing FTP upload settings in a plain text file is a security risk!") + kCrLf +
             kCrLf + QStringLiteral("If you want to be safe it is recommended to encrypt the file.") + kCrLf +
             kCrLf + QStringLiteral("- Click 'OK' to encrypt FTP upload settings before saving.") + kCrLf +
             kCrLf + QStringLiteral("- Click 'Cancel' to exit without encrypting the 'ftp_data.txt' file."));
     if (answer == Prompter::Answer::Ok)
-        static_cast<void>(FtpData_SaveEncrypted(app, text));
+        static_cast<void>(FtpData_SaveEncrypted(s, text));
 }
 
-void FtpData_RemoveViewingCopy(const AppState& app)
+void FtpData_RemoveViewingCopy(const QString& programFolder)
 {
-    if (!app.ProgramFolder.isEmpty())
-        QFile::remove(FtpData_DecPath(app));
+    if (!programFolder.isEmpty())
+        QFile::remove(FtpData_DecPath(programFolder));
 }
 
-void FtpData_TakeViewingCopy(AppState& app)
+void FtpData_TakeViewingCopy(const FtpDataServices& s)
 {
-    if (app.ProgramFolder.isEmpty())
+    if (s.programFolder.isEmpty())
         return;
-    const QString copy = FtpData_DecPath(app);
+    const QString copy = FtpData_DecPath(s.programFolder);
     if (!QFileInfo::exists(copy) && !QFileInfo(copy).isSymLink())
         return;
     QString edited;
@@ -442,14 +444,14 @@ void FtpData_TakeViewingCopy(AppState& app)
         edited.clear();
     QString stored;
     bool read = false;
-    if (QFileInfo::exists(FtpData_EncPath(app)))
-        stored = FtpData_Decrypt(app, encFile_Read(FtpData_EncPath(app), &read));
+    if (QFileInfo::exists(FtpData_EncPath(s.programFolder)))
+        stored = FtpData_Decrypt(s.settings, encFile_Read(FtpData_EncPath(s.programFolder), &read));
     const QString text = SettingsText_Comparable(edited);
     if (read && text == SettingsText_Comparable(stored)) {
         QFile::remove(copy);
         return;
     }
-    const Prompter::Answer answer = app.prompter.message(
+    const Prompter::Answer answer = s.prompter.message(
         Prompter::Icon::Question, Prompter::Buttons::YesNo, 1, QStringLiteral(" FTP SETTINGS CHANGED !"),
         QStringLiteral("The FTP settings were changed in the file     ") + kCrLf + kCrLf + copy + kCrLf +
             kCrLf + QStringLiteral("Do you want to encipher the changes into 'ftp_data.enc'?     ") + kCrLf +
@@ -457,13 +459,13 @@ void FtpData_TakeViewingCopy(AppState& app)
             QStringLiteral("- Click 'No' to discard them: 'ftp_data.enc' stays as it was."));
     if (answer == Prompter::Answer::Yes) {
         QString error;
-        if (!PrivateFile_Write(FtpData_EncPath(app), (FtpData_Encrypt(app, text) + kCrLf).toLatin1(),
-                               &error)) {
+        if (!PrivateFile_Write(FtpData_EncPath(s.programFolder),
+                               (FtpData_Encrypt(s.settings, text) + kCrLf).toLatin1(), &error)) {
             // The edits stay where they are, so nothing typed is lost.
-            app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" UNABLE TO SAVE FTP SETTINGS !"),
-                                QStringLiteral("Unable to save encoded FTP settings") + kCrLf + kCrLf +
-                                    error + kCrLf + kCrLf + QStringLiteral("Your changes stay in ") + copy +
-                                    QStringLiteral("     "));
+            s.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" UNABLE TO SAVE FTP SETTINGS !"),
+                              QStringLiteral("Unable to save encoded FTP settings") + kCrLf + kCrLf + error +
+                                  kCrLf + kCrLf + QStringLiteral("Your changes stay in ") + copy +
+                                  QStringLiteral("     "));
             return;
         }
     }

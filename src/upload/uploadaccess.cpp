@@ -1,14 +1,13 @@
 #include "upload/uploadaccess.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
-#include "legends/legendmain.h"
-#include "slideshow/save.h"
+#include "base/statusline.h"
+#include "upload/uploadstate.h"
 
-QString UploadAccess_String(AppState& app)
+QString UploadAccess_String(const SettingsStore& settings)
 {
-    return Settings_Text(app.settings, SettingKey::UploadAccessString);
+    return Settings_Text(settings, SettingKey::UploadAccessString);
 }
 
 bool UploadAccess_Accepts(const QString& accessString, const QString& entered)
@@ -16,39 +15,38 @@ bool UploadAccess_Accepts(const QString& accessString, const QString& entered)
     return entered.size() >= 4 && accessString.contains(entered, Qt::CaseSensitive);
 }
 
-bool UploadAccess_Begin(AppState& app)
+bool UploadAccess_Begin(const UploadAccessServices& s)
 {
     // An upload needs the Java list and its legend block, as the legend actions do.
-    if (!LegendActions_Ready(app))
+    if (!s.legendsReady())
         return false;
     // The upload sends the files on disk: after a failed save they are not
     // what the user sees. The save has told why in its own box; the status
     // line adds that the upload was not started.
-    if (!SlideShowProject_Save(app) && SlideShowProject_IsLoaded(app)) {
-        app.InfoLine.setText(
+    if (!s.projectSaved()) {
+        s.status.setText(
             QStringLiteral(" Error! The slideshow project was not saved... The upload was not started."));
         return false;
     }
-    if (app.FailedPasswordCount > 2) {
-        app.prompter.inform(
-            Prompter::Icon::Information, QStringLiteral(" TOO MANY INCORRECT PASSWORDS !"),
-            QStringLiteral("Exit \"Pelmark\" to reset validation of upload password...     "));
+    if (s.upload.FailedPasswordCount > 2) {
+        s.prompter.inform(Prompter::Icon::Information, QStringLiteral(" TOO MANY INCORRECT PASSWORDS !"),
+                          QStringLiteral("Exit \"Pelmark\" to reset validation of upload password...     "));
         return false;
     }
     return true;
 }
 
-bool UploadAccess_Finish(AppState& app, const QString& entered)
+bool UploadAccess_Finish(const UploadAccessServices& s, const QString& entered)
 {
-    if (app.UploadPasswordAccepted)
+    if (s.upload.UploadPasswordAccepted)
         return true;
-    if (!UploadAccess_Accepts(UploadAccess_String(app), entered)) {
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" WRONG PASSWORD !"),
-                            QStringLiteral("Incorrect password...     "));
-        ++app.FailedPasswordCount;
+    if (!UploadAccess_Accepts(UploadAccess_String(s.settings), entered)) {
+        s.prompter.inform(Prompter::Icon::Information, QStringLiteral(" WRONG PASSWORD !"),
+                          QStringLiteral("Incorrect password...     "));
+        ++s.upload.FailedPasswordCount;
         return false;
     }
-    app.UploadPasswordAccepted = true;
+    s.upload.UploadPasswordAccepted = true;
     return true;
 }
 

@@ -1,16 +1,16 @@
 #include "upload/uploadcli.h"
 
-#include "app/appstate.h"
 #include "base/consoleprompter.h"
+#include "base/listmodel.h"
 #include "base/settings.h"
+#include "base/settingsstore.h"
 #include "platform/fileops.h"
-#include "platform/imagetypes.h"
-#include "slideshow/open.h"
 #include "upload/ftpdata.h"
 #include "upload/ftptrust.h"
 #include "upload/publishrecord.h"
 #include "upload/sshhosts.h"
 #include "upload/upload.h"
+#include "upload/uploadstate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -122,67 +122,52 @@ void List_Print(const char* heading, const QStringList& names)
 
 } // namespace
 
-int Upload_CommandLine(const UploadCommand& command)
+// The upload itself, on the state withState made: the FTP settings record
+// for folder, the slideshow opened, then the plan (dryRun) or the run.
+static int UploadCommand_Run(const UploadCommand& command, const QString& folder, const UploadCliServices& s)
 {
-    const QString& folderArg = command.folder;
     const bool dryRun = command.dryRun;
     const bool deleteObsolete = command.deleteObsolete;
-    const QString folder = QDir::cleanPath(QDir(folderArg).absolutePath());
-    if (!QFileInfo(folder).isDir())
-        return Failed(QStringLiteral("no such folder: ") + folderArg);
-    if (Folder_FindEntry(folder, QStringLiteral("_jas.js")).isEmpty())
-        return Failed(QStringLiteral("no _jas.js in ") + folder + QStringLiteral(": not a slideshow folder"));
-
-    ConsolePrompter prompter(ConsolePrompter::Policy::DefaultButton);
-    AppState app(prompter);
-    PathSettings_Read(app);
-    LayoutSettings_Read(app);
-    QObject::connect(&app.session, &AppSession::closeRequested, &app.session,
-                     [&app] { app.ProgramEnding = true; });
-
-    switch (FtpData_Load(app, folder)) {
+    switch (FtpData_Load(s.ftp, folder)) {
     case FtpDataLoad::NoFile:
         return Failed(QStringLiteral("no FTP settings file (ftp_data.txt or ftp_data.enc) in ") +
-                      FtpData_Folder(app));
+                      FtpData_Folder(s.ftp.programFolder));
     case FtpDataLoad::Invalid:
         return Failed(QStringLiteral("the FTP settings file holds no record"));
     case FtpDataLoad::Loaded:
         break;
     }
-    const UploadSettingsRecord& u = app.UploadSettings;
+    const UploadSettingsRecord& u = s.ftp.upload.UploadSettings;
     const auto notAvailable = [](const QString& value) {
         return value.isEmpty() || value.contains(QLatin1String("Available"), Qt::CaseInsensitive);
     };
-    if (notAvailable(u.WebServerIP) || notAvailable(FtpData_Decrypt(app, u.UserName)) ||
+    if (notAvailable(u.WebServerIP) || notAvailable(FtpData_Decrypt(s.settings, u.UserName)) ||
         notAvailable(u.WebServerFolder))
         return Failed(QStringLiteral("no FTP settings record for ") + folder);
     if (const QString problem = RemoteFolder_Problem(u.WebServerFolder); !problem.isEmpty())
         return Failed(problem);
 
-    app.File1.setPattern(ImageFile_Pattern());
-    app.File1.setPath(folder);
-    app.ImageFileRecords = {ImageFileRecord()};
-    if (!SlideShowProject_Open(app) || app.ProgramEnding || !JavaFileList_Load(app))
+    if (!s.openSlideshow(folder))
         return Failed(QStringLiteral("the slideshow could not be opened (see the messages above)"));
 
     UploadJobInput input;
     input.login.server = u.WebServerIP;
-    input.login.user = FtpData_Decrypt(app, u.UserName);
+    input.login.user = FtpData_Decrypt(s.settings, u.UserName);
     const bool sftp = FtpServer_Protocol(u.WebServerIP) == FtpProtocol::Sftp;
     input.login.password = Secret_Read(
         "PELMARK_FTP_PASSWORD", sftp ? "SFTP password (Enter: your SSH key logs in): " : "FTP password: ");
-    input.login.tls = FtpTls_Parse(Settings_Text(app.settings, SettingKey::FtpTls));
+    input.login.tls = FtpTls_Parse(Settings_Text(s.settings, SettingKey::FtpTls));
     input.remoteFolder = u.WebServerFolder;
     input.slideshowFolder = folder;
-    input.cssFolder = FtpData_Folder(app);
-    input.javaList = app.List1.items();
+    input.cssFolder = FtpData_Folder(s.ftp.programFolder);
+    input.javaList = s.List1.items();
     input.pause = 0;
-    input.originals = UploadOriginals_Parse(Settings_Text(app.settings, SettingKey::UploadOriginals));
-    input.connections = UploadConnections_Read(app.settings);
+    input.originals = UploadOriginals_Parse(Settings_Text(s.settings, SettingKey::UploadOriginals));
+    input.connections = UploadConnections_Read(s.settings);
     input.recordPath =
-        PublishRecord::pathFor(app.ProgramFolder, input.login.server, input.login.user, input.remoteFolder);
+        PublishRecord::pathFor(s.ftp.programFolder, input.login.server, input.login.user, input.remoteFolder);
     input.cancel = &g_interrupted;
-    input.login = FtpTrust_Apply(app.settings, input.login);
+    input.login = FtpTrust_Apply(s.settings, input.login);
     input.login.allowClearPassword = command.allowUnencrypted;
     const QString trusted = FtpFingerprint_Normal(command.trustCertificate);
     if (!command.trustCertificate.isEmpty() && trusted.isEmpty())
@@ -226,16 +211,16 @@ int Upload_CommandLine(const UploadCommand& command)
         // A host that showed a certificate has offered TLS: its password
         // never goes in clear from now on.
         if (failed.certificateUntrusted || failed.certificateChanged) {
-            FtpTrust_RememberTls(app.settings, input.login, true);
-            app.settings.sync();
-            input.login = FtpTrust_Apply(app.settings, input.login);
+            FtpTrust_RememberTls(s.settings, input.login, true);
+            s.settings.sync();
+            input.login = FtpTrust_Apply(s.settings, input.login);
             input.login.allowClearPassword = command.allowUnencrypted;
         }
         if ((failed.certificateUntrusted || failed.certificateChanged) && !trusted.isEmpty() &&
             FtpFingerprint_Normal(failed.certificateFingerprint) == trusted) {
-            FtpTrust_TrustCertificate(app.settings, input.login.server, trusted);
-            app.settings.sync();
-            input.login = FtpTrust_Apply(app.settings, input.login);
+            FtpTrust_TrustCertificate(s.settings, input.login.server, trusted);
+            s.settings.sync();
+            input.login = FtpTrust_Apply(s.settings, input.login);
             input.login.allowClearPassword = command.allowUnencrypted;
             return true;
         }
@@ -287,8 +272,8 @@ int Upload_CommandLine(const UploadCommand& command)
     for (int step = 0; step < 3 && sent < 1 && !result.Login && loginAgain(result.Login); ++step)
         sent = Slideshow_Upload(input, reporter, result);
     std::signal(SIGINT, SIG_DFL);
-    FtpTrust_RememberTls(app.settings, input.login, result.TlsUsed);
-    app.settings.sync();
+    FtpTrust_RememberTls(s.settings, input.login, result.TlsUsed);
+    s.settings.sync();
     if (result.PasswordInClear)
         std::printf("Note: the server offers no encryption; the password travelled unencrypted.\n");
     const QString report = Report_Printable(UploadResult_Text(result));
@@ -301,4 +286,18 @@ int Upload_CommandLine(const UploadCommand& command)
                       QStringLiteral("\n") + Text_Printable(result.Reason));
     std::printf("\n%s\n", qPrintable(report));
     return result.Failed.isEmpty() && result.PagePublished ? 0 : 1;
+}
+
+int Upload_CommandLine(const UploadCommand& command, const UploadCliState& withState)
+{
+    const QString& folderArg = command.folder;
+    const QString folder = QDir::cleanPath(QDir(folderArg).absolutePath());
+    if (!QFileInfo(folder).isDir())
+        return Failed(QStringLiteral("no such folder: ") + folderArg);
+    if (Folder_FindEntry(folder, QStringLiteral("_jas.js")).isEmpty())
+        return Failed(QStringLiteral("no _jas.js in ") + folder + QStringLiteral(": not a slideshow folder"));
+
+    ConsolePrompter prompter(ConsolePrompter::Policy::DefaultButton);
+    return withState(prompter,
+                     [&](const UploadCliServices& s) { return UploadCommand_Run(command, folder, s); });
 }

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "upload/ftpdata.h"
+
 #include <QString>
+
+#include <functional>
+
+class ListModel;
+class Prompter;
+class SettingsStore;
 
 // pelmark-cli upload FOLDER [--dry-run] [--delete-obsolete]: the upload of the
 // slideshow in folder without windows. The FTP settings come from the FTP
@@ -23,4 +31,21 @@ struct UploadCommand
     // for a server known_hosts does not know yet; it is added there.
     QString trustHostKey;
 };
-int Upload_CommandLine(const UploadCommand& command);
+
+// What the upload from the command line works on once its prompter is made:
+// the FTP settings file's services, the settings (the connection choices, the
+// trusted certificates), the Java file list, and the opening of the slideshow
+// in a folder (its files, records and Java list), false when it could not be
+// opened (its messages told why).
+struct UploadCliServices
+{
+    FtpDataServices ftp;
+    SettingsStore& settings;
+    const ListModel& List1;
+    std::function<bool(const QString& folder)> openSlideshow;
+};
+// Makes the program's state around prompter and runs run on it, handing
+// back run's exit status: the caller that can make the whole state gives it.
+using UploadCliState =
+    std::function<int(Prompter& prompter, const std::function<int(const UploadCliServices&)>& run)>;
+int Upload_CommandLine(const UploadCommand& command, const UploadCliState& withState);

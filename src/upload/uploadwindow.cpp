@@ -1,13 +1,16 @@
 #include "upload/uploadwindow.h"
 
+#include "base/project.h"
 #include "base/prompter.h"
 #include "base/settings.h"
+#include "base/settingsstore.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "upload/ftpdata.h"
 #include "upload/ftptrust.h"
 #include "upload/publishrecord.h"
 #include "upload/sshhosts.h"
+#include "upload/uploadstate.h"
 
 #include <QDir>
 #include <QLocale>
@@ -30,8 +33,8 @@ QString UploadBox_Clean(const QString& text)
     return t.trimmed();
 }
 
-UploadWindowModel::UploadWindowModel(AppState& app, QObject* parent)
-    : QObject(parent), m_app(app), m_job(app.prompter)
+UploadWindowModel::UploadWindowModel(const UploadWindowServices& services, QObject* parent)
+    : QObject(parent), m_s(services), m_job(services.prompter)
 {
     connect(&m_job, &UploadJob::status, this, [this](const QString& text) { InfoLine.setText(text); });
     connect(&m_job, &UploadJob::progress, this, [this](int percent) {
@@ -41,13 +44,13 @@ UploadWindowModel::UploadWindowModel(AppState& app, QObject* parent)
     connect(&m_job, &UploadJob::checkFinished, this, &UploadWindowModel::checkDone);
     connect(&m_job, &UploadJob::uploadFinished, this, &UploadWindowModel::uploadDone);
     connect(&m_job, &UploadJob::planFinished, this, &UploadWindowModel::planDone);
-    connect(&m_app.Timer2, &UploadBlock::ticked, this, &UploadWindowModel::blockTick);
-    connect(&m_app.Timer2, &UploadBlock::freed, this, &UploadWindowModel::blockFreed);
+    connect(&m_s.upload.Timer2, &UploadBlock::ticked, this, &UploadWindowModel::blockTick);
+    connect(&m_s.upload.Timer2, &UploadBlock::freed, this, &UploadWindowModel::blockFreed);
 }
 
 double UploadWindowModel::pause()
 {
-    return UploadStatusPause_Read(m_app.settings);
+    return UploadStatusPause_Read(m_s.settings);
 }
 
 void UploadWindowModel::setStart(bool on)
@@ -58,11 +61,11 @@ void UploadWindowModel::setStart(bool on)
 
 void UploadWindowModel::fillBoxes()
 {
-    const UploadSettingsRecord& u = m_app.UploadSettings;
+    const UploadSettingsRecord& u = m_s.upload.UploadSettings;
     box[UploadBox::FolderID] = u.FolderID + u' ';
     box[UploadBox::WebSiteURL] = u.WebSiteURL + u' ';
     box[UploadBox::WebServerIP] = u.WebServerIP + u' ';
-    box[UploadBox::UserName] = FtpData_Decrypt(m_app, u.UserName) + u' ';
+    box[UploadBox::UserName] = FtpData_Decrypt(m_s.settings, u.UserName) + u' ';
     box[UploadBox::WebServerFolder] = u.WebServerFolder + u' ';
 }
 
@@ -70,8 +73,8 @@ void UploadWindowModel::load(const QString& folder)
 {
     m_passwordLocked = false;
     m_typed.clear();
-    counter = m_app.UploadCounter;
-    const FtpDataLoad loaded = FtpData_Load(m_app, folder);
+    counter = m_s.upload.UploadCounter;
+    const FtpDataLoad loaded = FtpData_Load(m_s.ftp(), folder);
     if (loaded != FtpDataLoad::Loaded) {
         emit closeRequested();
         return;
@@ -107,8 +110,8 @@ bool UploadWindowModel::passwordPaste(const QString& clipboardText)
     m_typed.clear();
     box[UploadBox::Password].clear();
     QString candidate = clipboardText;
-    if (!m_app.RememberedFtpPassword.isEmpty() && m_app.UploadPasswordAccepted)
-        candidate = m_app.RememberedFtpPassword;
+    if (!m_s.upload.RememberedFtpPassword.isEmpty() && m_s.upload.UploadPasswordAccepted)
+        candidate = m_s.upload.RememberedFtpPassword;
     if (candidate.size() < 13) {
         emit changed();
         return false;
@@ -116,7 +119,7 @@ bool UploadWindowModel::passwordPaste(const QString& clipboardText)
     candidate.remove(u' ');
     m_typed = candidate;
     // Kept for this run only, in memory.
-    m_app.RememberedFtpPassword = m_app.UploadPasswordAccepted ? m_typed : QString();
+    m_s.upload.RememberedFtpPassword = m_s.upload.UploadPasswordAccepted ? m_typed : QString();
     box[UploadBox::Password] = passwordShown();
     m_passwordLocked = true;
     emit changed();
@@ -126,11 +129,11 @@ bool UploadWindowModel::passwordPaste(const QString& clipboardText)
 FtpLogin UploadWindowModel::loginNow()
 {
     FtpLogin l;
-    l.server = m_app.UploadSettings.WebServerIP;
-    l.user = FtpData_Decrypt(m_app, m_app.UploadSettings.UserName);
-    l.password = FtpData_Decrypt(m_app, m_app.UploadSettings.Password);
-    l.tls = FtpTls_Parse(Settings_Text(m_app.settings, SettingKey::FtpTls));
-    l = FtpTrust_Apply(m_app.settings, l);
+    l.server = m_s.upload.UploadSettings.WebServerIP;
+    l.user = FtpData_Decrypt(m_s.settings, m_s.upload.UploadSettings.UserName);
+    l.password = FtpData_Decrypt(m_s.settings, m_s.upload.UploadSettings.Password);
+    l.tls = FtpTls_Parse(Settings_Text(m_s.settings, SettingKey::FtpTls));
+    l = FtpTrust_Apply(m_s.settings, l);
     l.allowClearPassword = m_allowClearPassword;
     l.keyPassphrase = m_keyPassphrase;
     return l;
@@ -141,10 +144,10 @@ bool UploadWindowModel::loginQuestion(const FtpResult& failed)
     const FtpLogin login = loginNow();
     // SFTP: the key needs its passphrase.
     if (failed.passphraseNeeded) {
-        const std::optional<QString> typed = m_app.prompter.secret(
-            QStringLiteral("Your SSH key (%1) is protected by a passphrase. Passphrase:")
-                .arg(SshKey_Find(login.sshFolder)),
-            QStringLiteral(" SSH KEY PASSPHRASE"));
+        const std::optional<QString> typed =
+            m_s.prompter.secret(QStringLiteral("Your SSH key (%1) is protected by a passphrase. Passphrase:")
+                                    .arg(SshKey_Find(login.sshFolder)),
+                                QStringLiteral(" SSH KEY PASSPHRASE"));
         if (!typed || typed->isEmpty())
             return false;
         m_keyPassphrase = *typed;
@@ -156,17 +159,17 @@ bool UploadWindowModel::loginQuestion(const FtpResult& failed)
     // SFTP: a changed host key is only ever warned of; an unknown one is
     // added to known_hosts when the user accepts it.
     if (failed.hostKeyChanged) {
-        m_app.prompter.inform(Prompter::Icon::Critical, question.title, question.text);
+        m_s.prompter.inform(Prompter::Icon::Critical, question.title, question.text);
         return false;
     }
     if (failed.hostKeyUnknown) {
-        if (m_app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 2, question.title,
-                                   question.text) != Prompter::Answer::Yes)
+        if (m_s.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 2, question.title,
+                                 question.text) != Prompter::Answer::Yes)
             return false;
         QString error;
         if (!SshKnownHosts_Add(SshFolder_Path(login.sshFolder), failed.hostKeyLine, &error)) {
-            m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UPLOAD ERROR !"),
-                                  QStringLiteral("The host key could not be added to known_hosts: ") + error);
+            m_s.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UPLOAD ERROR !"),
+                                QStringLiteral("The host key could not be added to known_hosts: ") + error);
             return false;
         }
         return true;
@@ -174,18 +177,18 @@ bool UploadWindowModel::loginQuestion(const FtpResult& failed)
     // A host that showed a certificate has offered TLS: its password never
     // goes in clear from now on, whatever the user answers.
     if (failed.certificateUntrusted || failed.certificateChanged) {
-        FtpTrust_RememberTls(m_app.settings, login, true);
-        m_app.settings.sync();
+        FtpTrust_RememberTls(m_s.settings, login, true);
+        m_s.settings.sync();
     }
-    const Prompter::Answer answer = m_app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo,
-                                                           2, question.title, question.text);
+    const Prompter::Answer answer = m_s.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 2,
+                                                         question.title, question.text);
     if (answer != Prompter::Answer::Yes)
         return false;
     if (failed.certificateUntrusted || failed.certificateChanged)
-        FtpTrust_TrustCertificate(m_app.settings, login.server, failed.certificateFingerprint);
+        FtpTrust_TrustCertificate(m_s.settings, login.server, failed.certificateFingerprint);
     else
         m_allowClearPassword = true;
-    m_app.settings.sync();
+    m_s.settings.sync();
     return true;
 }
 
@@ -195,7 +198,7 @@ void UploadWindowModel::failure(const QString& reason, const QString& detail)
     QString text = UploadError_Text(reason);
     if (!detail.isEmpty())
         text += kCrLf + kCrLf + detail;
-    m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UPLOAD ERROR !"), text);
+    m_s.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UPLOAD ERROR !"), text);
     progress = 0;
     emit changed();
 }
@@ -214,12 +217,12 @@ void UploadWindowModel::checkConnection()
     QString remote = box[UploadBox::WebServerFolder];
     if (remote.startsWith(u'/'))
         remote.remove(0, 1);
-    UploadSettingsRecord& u = m_app.UploadSettings;
+    UploadSettingsRecord& u = m_s.upload.UploadSettings;
     u.FolderID = UploadBox_Clean(box[UploadBox::FolderID]);
     u.WebSiteURL = UploadBox_Clean(url);
     u.WebServerIP = UploadBox_Clean(box[UploadBox::WebServerIP]);
-    u.UserName = FtpData_Encrypt(m_app, UploadBox_Clean(box[UploadBox::UserName]));
-    u.Password = FtpData_Encrypt(m_app, UploadBox_Clean(m_typed));
+    u.UserName = FtpData_Encrypt(m_s.settings, UploadBox_Clean(box[UploadBox::UserName]));
+    u.Password = FtpData_Encrypt(m_s.settings, UploadBox_Clean(m_typed));
     u.WebServerFolder = UploadBox_Clean(remote);
     fillBoxes();
     box[UploadBox::Password] = passwordShown();
@@ -248,7 +251,7 @@ void UploadWindowModel::settingsRefused(const QString& reason)
     QString text = QStringLiteral("Invalid upload settings...!     ");
     if (!reason.isEmpty())
         text += kCrLf + kCrLf + reason + QStringLiteral("     ");
-    m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" INCORRECT SETTINGS!"), text);
+    m_s.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" INCORRECT SETTINGS!"), text);
     setStart(false);
     failure(QStringLiteral("Invalid FTP parameters."));
     enabled[UploadButton::EditSettings] = true;
@@ -262,7 +265,7 @@ void UploadWindowModel::checkDone(bool connected)
     enabled[UploadButton::Exit] = true;
     const ConnectionCheck& check = m_job.lastCheck();
     if (connected)
-        FtpTrust_RememberTls(m_app.settings, loginNow(), check.tlsUsed);
+        FtpTrust_RememberTls(m_s.settings, loginNow(), check.tlsUsed);
     // A server without encryption works, and the window says what that means.
     if (connected && check.passwordInClear)
         InfoLine.setText(
@@ -286,8 +289,8 @@ void UploadWindowModel::checkDone(bool connected)
         emit changed();
         return;
     }
-    m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" NO SERVER CONNECTION!"),
-                          QStringLiteral("Server connection failed...!     "));
+    m_s.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" NO SERVER CONNECTION!"),
+                        QStringLiteral("Server connection failed...!     "));
     setStart(false);
     enabled[UploadButton::EditSettings] = true;
     failure(QStringLiteral("Could not connect to Webserver."), check.login.error);
@@ -300,33 +303,33 @@ void UploadWindowModel::startUploading()
     enabled[UploadButton::EditSettings] = false;
     enabled[UploadButton::CheckConnection] = false;
     progress = 0;
-    counter = m_app.UploadCounter;
-    if (m_app.UploadCounter > 10) {
+    counter = m_s.upload.UploadCounter;
+    if (m_s.upload.UploadCounter > 10) {
         counterColor = QStringLiteral("#FF0000");
-        m_app.Timer2.start();
+        m_s.upload.Timer2.start();
     }
-    if (m_app.UploadBlocked) {
+    if (m_s.upload.UploadBlocked) {
         setStart(false);
         emit changed();
-        m_app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SERVER ACCESS BLOCKED!"),
-                              QStringLiteral("FTP access to the webserver is blocked the next ") +
-                                  QStringLiteral("3") + QStringLiteral(" minutes!     ") + kCrLf + kCrLf +
-                                  QStringLiteral("Please close the upload form and try again later.     "));
+        m_s.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SERVER ACCESS BLOCKED!"),
+                            QStringLiteral("FTP access to the webserver is blocked the next ") +
+                                QStringLiteral("3") + QStringLiteral(" minutes!     ") + kCrLf + kCrLf +
+                                QStringLiteral("Please close the upload form and try again later.     "));
         enabled[UploadButton::EditSettings] = true;
         enabled[UploadButton::CheckConnection] = true;
         emit changed();
         return;
     }
-    if (const QString problem = RemoteFolder_Problem(m_app.UploadSettings.WebServerFolder);
+    if (const QString problem = RemoteFolder_Problem(m_s.upload.UploadSettings.WebServerFolder);
         !problem.isEmpty()) {
         settingsRefused(problem);
         return;
     }
     // While the files travel, nothing may change them: the save and the
     // folder change wait until the upload has ended.
-    m_fileCommands = m_app.fileCommands.tryHold(QStringLiteral("An upload"));
+    m_fileCommands = m_s.fileCommands.tryHold(QStringLiteral("An upload"));
     if (!m_fileCommands) {
-        InfoLine.setText(QStringLiteral(" ") + m_app.fileCommands.holder() +
+        InfoLine.setText(QStringLiteral(" ") + m_s.fileCommands.holder() +
                          QStringLiteral(" is running: the upload waits until it has ended..."));
         enabled[UploadButton::EditSettings] = true;
         enabled[UploadButton::CheckConnection] = true;
@@ -349,15 +352,15 @@ UploadJobInput UploadWindowModel::uploadInput()
 {
     UploadJobInput input;
     input.login = loginNow();
-    input.remoteFolder = m_app.UploadSettings.WebServerFolder;
-    input.slideshowFolder = m_app.File1.path();
-    input.cssFolder = QDir(m_app.ProgramFolder).filePath(QStringLiteral("css"));
-    input.javaList = m_app.List1.items();
+    input.remoteFolder = m_s.upload.UploadSettings.WebServerFolder;
+    input.slideshowFolder = m_s.File1.path();
+    input.cssFolder = QDir(m_s.programFolder).filePath(QStringLiteral("css"));
+    input.javaList = m_s.List1.items();
     input.pause = pause();
-    input.originals = UploadOriginals_Parse(Settings_Text(m_app.settings, SettingKey::UploadOriginals));
-    input.connections = UploadConnections_Read(m_app.settings);
+    input.originals = UploadOriginals_Parse(Settings_Text(m_s.settings, SettingKey::UploadOriginals));
+    input.connections = UploadConnections_Read(m_s.settings);
     input.recordPath =
-        PublishRecord::pathFor(m_app.ProgramFolder, input.login.server, input.login.user, input.remoteFolder);
+        PublishRecord::pathFor(m_s.programFolder, input.login.server, input.login.user, input.remoteFolder);
     return input;
 }
 
@@ -365,7 +368,7 @@ void UploadWindowModel::showPlan()
 {
     if (!planAvailable())
         return;
-    if (const QString problem = RemoteFolder_Problem(m_app.UploadSettings.WebServerFolder);
+    if (const QString problem = RemoteFolder_Problem(m_s.upload.UploadSettings.WebServerFolder);
         !problem.isEmpty()) {
         settingsRefused(problem);
         return;
@@ -386,15 +389,15 @@ void UploadWindowModel::planDone(bool made)
     if (!made) {
         InfoLine.setText(QStringLiteral(" The upload plan could not be made..."));
         emit changed();
-        m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UPLOAD PLAN"),
-                              QStringLiteral("The upload plan could not be made: ") +
-                                  m_job.lastPlanResult().error);
+        m_s.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" UPLOAD PLAN"),
+                            QStringLiteral("The upload plan could not be made: ") +
+                                m_job.lastPlanResult().error);
         return;
     }
     InfoLine.setText(QStringLiteral(" Upload plan shown; nothing was sent..."));
     emit changed();
-    m_app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" UPLOAD PLAN"),
-                          UploadPlan_Text(m_job.lastPlan(), m_app.UploadSettings.WebServerFolder));
+    m_s.prompter.inform(Prompter::Icon::Information, QStringLiteral(" UPLOAD PLAN"),
+                        UploadPlan_Text(m_job.lastPlan(), m_s.upload.UploadSettings.WebServerFolder));
 }
 
 QString UploadPlan_Text(const UploadPlan& plan, const QString& remoteFolder)
@@ -451,8 +454,8 @@ void UploadWindowModel::uploadDone(int sent, const UploadResult& result)
         progress = 0;
         InfoLine.setText(QStringLiteral(" Upload cancelled..."));
         emit changed();
-        m_app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" UPLOAD CANCELLED !"),
-                              UploadResult_Text(result));
+        m_s.prompter.inform(Prompter::Icon::Information, QStringLiteral(" UPLOAD CANCELLED !"),
+                            UploadResult_Text(result));
         emit uploadEnded();
         return;
     }
@@ -467,12 +470,12 @@ void UploadWindowModel::uploadDone(int sent, const UploadResult& result)
         emit uploadEnded();
         return;
     }
-    FtpTrust_RememberTls(m_app.settings, loginNow(), result.TlsUsed);
+    FtpTrust_RememberTls(m_s.settings, loginNow(), result.TlsUsed);
     const bool whole = result.PagePublished && result.Failed.isEmpty();
-    m_app.prompter.inform(whole ? Prompter::Icon::Information : Prompter::Icon::Warning,
-                          QStringLiteral(" UPLOAD RESULT !"), UploadResult_Text(result));
-    ++m_app.UploadCounter;
-    counter = m_app.UploadCounter;
+    m_s.prompter.inform(whole ? Prompter::Icon::Information : Prompter::Icon::Warning,
+                        QStringLiteral(" UPLOAD RESULT !"), UploadResult_Text(result));
+    ++m_s.upload.UploadCounter;
+    counter = m_s.upload.UploadCounter;
     progress = 0;
     InfoLine.setText(QStringLiteral(" Upload process completed..."));
     m_typed.clear();
@@ -490,7 +493,7 @@ void UploadWindowModel::editSettings()
 {
     if (m_job.running())
         return;
-    FtpData_ShowDecrypted(m_app, FtpDataShow::EditSettings);
+    FtpData_ShowDecrypted(m_s.ftp(), FtpDataShow::EditSettings);
     emit closeRequested();
 }
 
@@ -506,7 +509,7 @@ void UploadWindowModel::blockFreed()
     setStart(true);
     startBold = true;
     progress = 0;
-    counter = m_app.UploadCounter;
+    counter = m_s.upload.UploadCounter;
     emit changed();
 }
 

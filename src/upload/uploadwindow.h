@@ -1,12 +1,37 @@
 #pragma once
 
-#include "app/appstate.h"
+#include "base/filecommands.h"
+#include "base/statusline.h"
+#include "upload/ftpdata.h"
 #include "upload/uploadjob.h"
 
 #include <QObject>
 #include <QString>
 
-class AppState;
+class ImageFileList;
+class ListModel;
+class Prompter;
+class ProgramLauncher;
+class SettingsStore;
+struct UploadState;
+
+// What the upload window works on: the prompter, the settings (connection
+// choices, trusted certificates), the program folder and the text viewer's
+// launcher (the FTP settings file), the upload state, the one file command at
+// a time, and the slideshow's folder (File1) and Java file list (List1).
+struct UploadWindowServices
+{
+    Prompter& prompter;
+    SettingsStore& settings;
+    const QString& programFolder;
+    ProgramLauncher& launcher;
+    UploadState& upload;
+    FileCommands& fileCommands;
+    const ImageFileList& File1;
+    const ListModel& List1;
+
+    FtpDataServices ftp() const { return {programFolder, settings, prompter, launcher, upload}; }
+};
 
 // Indexes of the upload window's boxes txtUpload(i) and buttons cmdAction(i).
 namespace UploadBox {
@@ -42,7 +67,7 @@ class UploadWindowModel final : public QObject
     Q_DISABLE_COPY_MOVE(UploadWindowModel)
 
   public:
-    explicit UploadWindowModel(AppState& app, QObject* parent = nullptr);
+    explicit UploadWindowModel(const UploadWindowServices& services, QObject* parent = nullptr);
 
     // The window's load: reads the FTP settings for folder (the main window's
     // folder) and fills the boxes. closeRequested() when no usable file exists.
@@ -111,7 +136,7 @@ class UploadWindowModel final : public QObject
     // to trust, encryption gone); true when the check is to run again.
     bool loginQuestion(const FtpResult& failed);
 
-    AppState& m_app;
+    UploadWindowServices m_s;
     UploadJob m_job;
     // Held from the start of an upload to its end.
     FileCommandHold m_fileCommands;

@@ -1,8 +1,8 @@
-#include "base/uploadblock.h"
+#include "upload/uploadblock.h"
 
-#include "app/appstate.h"
+#include "upload/uploadstate.h"
 
-UploadBlock::UploadBlock(AppState& app) : m_app(app)
+UploadBlock::UploadBlock(UploadState& upload) : m_upload(upload)
 {
     m_timer.setObjectName(QStringLiteral("Timer2"));
     m_timer.setInterval(60000);
@@ -11,7 +11,7 @@ UploadBlock::UploadBlock(AppState& app) : m_app(app)
 
 void UploadBlock::start()
 {
-    m_app.UploadBlocked = true;
+    m_upload.UploadBlocked = true;
     if (!m_timer.isActive()) {
         m_ticks = 0;
         m_timer.start();
@@ -25,8 +25,8 @@ void UploadBlock::tick()
         emit ticked(m_ticks);
         return;
     }
-    m_app.UploadBlocked = false;
-    m_app.UploadCounter = 0;
+    m_upload.UploadBlocked = false;
+    m_upload.UploadCounter = 0;
     m_ticks = 0;
     m_timer.stop();
     emit freed();

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
-class AppState;
+struct UploadState;
 
 // The per-run upload limit's timer (the main window's Timer2): started when a
 // twelfth upload is attempted, it frees FTP access again on its third tick,
@@ -14,7 +14,7 @@ class UploadBlock final : public QObject
     Q_DISABLE_COPY_MOVE(UploadBlock)
 
   public:
-    explicit UploadBlock(AppState& app);
+    explicit UploadBlock(UploadState& upload);
 
     // Blocks uploads and starts the minute timer.
     void start();
@@ -30,7 +30,7 @@ class UploadBlock final : public QObject
     void freed();
 
   private:
-    AppState& m_app;
+    UploadState& m_upload;
     QTimer m_timer;
     int m_ticks = 0;
 };
