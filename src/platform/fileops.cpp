@@ -127,7 +127,12 @@ bool File_RenameNoReplace(const QString& from, const QString& to, QString* error
 {
     const QByteArray a = QFile::encodeName(from);
     const QByteArray b = QFile::encodeName(to);
+    // Names that differ beyond letter case cannot be a change of case only:
+    // a batch of thousands of renames is spared the path handling.
+    const QStringView fromName = QStringView(from).sliced(from.lastIndexOf(u'/') + 1);
+    const QStringView toName = QStringView(to).sliced(to.lastIndexOf(u'/') + 1);
     const bool caseOnly =
+        fromName.compare(toName, Qt::CaseInsensitive) == 0 &&
         QFileInfo(from).absolutePath() == QFileInfo(to).absolutePath() &&
         QFileInfo(from).fileName().compare(QFileInfo(to).fileName(), Qt::CaseInsensitive) == 0;
     if (caseOnly && QFileInfo(from).fileName() != QFileInfo(to).fileName()) {
