@@ -295,7 +295,7 @@ class RenameRun
 {
   public:
     RenameRun(AppState& app, const QString& folder, int snapshotIndex)
-        : m_app(app), m_folder(folder), m_dir(Paths_WithSlash(folder)), m_names(folder),
+        : m_app(app), m_folder(folder), m_renamer(Paths_WithSlash(folder)), m_names(folder),
           m_snapshot(snapshotIndex)
     {
     }
@@ -347,7 +347,7 @@ class RenameRun
     bool renameOnDisk(const QString& from, const QString& to, QString* error)
     {
         QString reason;
-        if (!File_RenameNoReplace(m_dir + from, m_dir + to, &reason)) {
+        if (!m_renamer.rename(from, to, &reason)) {
             *error = QStringLiteral("The file ") + from + QStringLiteral(" cannot be renamed to ") + to +
                      QStringLiteral(": ") + reason + u'.';
             return false;
@@ -367,7 +367,7 @@ class RenameRun
   private:
     AppState& m_app;
     QString m_folder;
-    QString m_dir;
+    FolderRenamer m_renamer;
     FolderNames m_names;
     int m_snapshot;
     std::optional<JournalWriter> m_journal;
