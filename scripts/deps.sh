@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
           libcurl4-openssl-dev libssl-dev php-cli xdg-utils
           fonts-liberation fonts-dejavu-extra
           qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-          qt6-image-formats-plugins libjpeg62-turbo-dev)
+          qt6-image-formats-plugins libjpeg62-turbo-dev libwebp-dev
+          pkg-config)
 if [ "${1:-}" = "--test" ]; then
   packages+=(python3 python3-pyftpdlib xvfb xauth chromium
              desktop-file-utils appstream

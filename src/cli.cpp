@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QLibraryInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -130,14 +129,9 @@ class ToolsDisplayCopyMaker final : public DisplayCopyMaker
         makeCopies(&job, &outcome);
         return outcome;
     }
-    // Asked on every save, when no picture may need the module: Qt's WebP
-    // plugin is looked for where Qt keeps its picture plugins instead.
-    bool makesWebp() const override
-    {
-        static const bool plugin = QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                                                     QStringLiteral("/imageformats/libqwebp.so"));
-        return plugin;
-    }
+    // The module encodes WebP with libwebp, which it is linked with: no need
+    // to load it to know (asked on every save, when no picture may need it).
+    bool makesWebp() const override { return true; }
 };
 
 void ProgramFolder_PrepareOrWarn()

@@ -28,7 +28,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -41,10 +44,13 @@ void writePhoto(const QString& path, const QSize& size, int shade)
 
 // A JPEG whose EXIF data says "turn a quarter clockwise to show" (orientation
 // 6), as cameras held upright write them.
-void writeTurnedPhoto(const QString& path, const QSize& stored)
+void writeTurnedPhoto(const QString& path, const QSize& stored, bool marked = false)
 {
     QImage image(stored, QImage::Format_RGB32);
     image.fill(qRgb(30, 200, 90));
+    if (marked) // red where the turn puts the top left: the stored bottom left
+        QPainter(&image).fillRect(0, stored.height() * 3 / 4, stored.width() / 4, stored.height() / 4,
+                                  Qt::red);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
@@ -63,6 +69,26 @@ void writeTurnedPhoto(const QString& path, const QSize& stored)
 QSize sizeOf(const QString& path)
 {
     return QImageReader(path).size();
+}
+
+// The peak signal-to-noise ratio of b against a, in dB (same sizes).
+double Psnr(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double squares = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int r = qRed(p[col]) - qRed(q[col]);
+            const int g = qGreen(p[col]) - qGreen(q[col]);
+            const int bl = qBlue(p[col]) - qBlue(q[col]);
+            squares += r * r + g * g + bl * bl;
+        }
+    }
+    const double mean = squares / (3.0 * x.width() * x.height());
+    return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
 } // namespace
@@ -89,6 +115,8 @@ class TestDisplayCopies : public QObject
     void linksInTheCopiesFolderAreNeverWrittenThrough();
     void webpCopiesFromTheSameDecode();
     void pageOffersWebpAndStaysOnePicture();
+    void webpCopiesMatchTheJpegOnes_data();
+    void webpCopiesMatchTheJpegOnes();
     void sharedLinkTags_data();
     void sharedLinkTags();
     void pictureListForVisitorsWithoutScript();
@@ -468,6 +496,55 @@ void TestDisplayCopies::webpCopiesFromTheSameDecode()
     const DisplayCopiesResult again = DisplayCopies_Update(*m_app, DisplayCopies_SlideshowNames(*m_app));
     QCOMPARE(again.made, 1);
     QVERIFY(QFileInfo::exists(copies + QStringLiteral("t_tall.jpg.webp")));
+}
+
+void TestDisplayCopies::webpCopiesMatchTheJpegOnes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("upright"); // the original as the visitor sees it
+    QTest::newRow("camera photo held upright (EXIF turn)") << QStringLiteral("wide.jpg") << QSize(1200, 1800);
+    QTest::newRow("grey PNG (8-bit rows)") << QStringLiteral("grey.png") << QSize(900, 600);
+}
+
+// The WebP copies (libwebp) are the JPEG copies' pictures: the same size,
+// upright, the same content, only smaller files.
+void TestDisplayCopies::webpCopiesMatchTheJpegOnes()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, upright);
+    if (name.endsWith(QStringLiteral(".png"))) {
+        QImage grey(upright, QImage::Format_Grayscale8);
+        grey.fill(160);
+        QPainter(&grey).fillRect(0, 0, upright.width() / 4, upright.height() / 4, Qt::black);
+        QVERIFY(grey.save(m_folder + name, "png"));
+    } else {
+        writeTurnedPhoto(m_folder + name, upright.transposed(), true);
+    }
+    const DisplayCopiesResult r = DisplayCopies_Update(*m_app, {name});
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    const QString copies = m_folder + QStringLiteral("_jas_img/");
+    for (const QChar kind : {u't', u'm', u'l'}) {
+        const QString jpegPath = copies + DisplayCopy_Name(name, kind);
+        const QString webpPath = copies + DisplayCopy_WebpName(name, kind);
+        QImageReader reader(webpPath);
+        QCOMPARE(reader.format(), QByteArray("webp"));
+        QCOMPARE(reader.transformation(), QImageIOHandler::TransformationNone);
+        const QImage webp = reader.read();
+        const QImage jpeg(jpegPath);
+        QVERIFY2(!webp.isNull(), qPrintable(webpPath));
+        QCOMPARE(webp.size(), jpeg.size());
+        QCOMPARE(webp.width() < webp.height(), upright.width() < upright.height());
+        QVERIFY2(Psnr(jpeg, webp) > 35, qPrintable(webpPath));
+        // The marked corner shows at the top left, as in the JPEG copy.
+        const QPoint topLeft(webp.width() / 16, webp.height() / 16);
+        const QPoint topRight(webp.width() * 15 / 16, webp.height() / 16);
+        for (const QPoint& at : {topLeft, topRight})
+            for (int shift : {16, 8, 0})
+                QVERIFY2(qAbs(int(webp.pixel(at) >> shift & 0xFF) - int(jpeg.pixel(at) >> shift & 0xFF)) < 24,
+                         qPrintable(webpPath));
+        QVERIFY2(qAbs(qGreen(webp.pixel(topLeft)) - qGreen(webp.pixel(topRight))) > 60, qPrintable(webpPath));
+        QVERIFY2(QFileInfo(webpPath).size() < QFileInfo(jpegPath).size(), qPrintable(webpPath));
+    }
 }
 
 void TestDisplayCopies::pageOffersWebpAndStaysOnePicture()

@@ -2,6 +2,7 @@
 #include "batch/filetitles.h"
 #include "fakeprompter.h"
 #include "filefolder.h"
+#include "platform/fileops.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -38,6 +39,8 @@ class TestFileTitles : public QObject
     void exitWarning();
     void titleBoxKeys_data();
     void titleBoxKeys();
+    void folderRenamerNeverReplaces_data();
+    void folderRenamerNeverReplaces();
 };
 
 namespace {
@@ -513,4 +516,48 @@ void TestFileTitles::titleBoxKeys()
 }
 
 QTEST_MAIN(TestFileTitles)
+
+void TestFileTitles::folderRenamerNeverReplaces_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<QStringList>("after"); // the folder's files
+    QTest::newRow("to a free name") << "a.jpg"
+                                    << "c.jpg" << true << QStringList{"b.jpg", "c.jpg"};
+    QTest::newRow("onto another file") << "a.jpg"
+                                       << "b.jpg" << false << QStringList{"a.jpg", "b.jpg"};
+    QTest::newRow("letter case only") << "a.jpg"
+                                      << "A.jpg" << true << QStringList{"A.jpg", "b.jpg"};
+    QTest::newRow("into a subfolder (the whole path way)") << "a.jpg"
+                                                           << "sub/a.jpg" << true << QStringList{"b.jpg"};
+    QTest::newRow("a file that is gone") << "gone.jpg"
+                                         << "c.jpg" << false << QStringList{"a.jpg", "b.jpg"};
+}
+
+// The renames of a batch, made through the folder opened once, keep the
+// rules of a single rename: never onto another file, a change of letter
+// case allowed, a reason when refused.
+void TestFileTitles::folderRenamerNeverReplaces()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, renamed);
+    QFETCH(QStringList, after);
+    TestEnv env;
+    FakePrompter prompter;
+    AppState app(prompter);
+    const QString folder = makeFolder(env, app, {"a.jpg", "b.jpg"});
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("sub")));
+    FolderRenamer renamer(folder);
+    QString error;
+    QCOMPARE(renamer.rename(from, to, &error), renamed);
+    QCOMPARE(error.isEmpty(), renamed);
+    QCOMPARE(filesIn(folder), after);
+    // Every file keeps its contents under whichever name it has now.
+    QCOMPARE(readBytes(folder + "/b.jpg"), QByteArray("b.jpg"));
+    if (renamed)
+        QCOMPARE(readBytes(folder + u'/' + to), QByteArray("a.jpg"));
+}
+
 #include "tst_filetitles.moc"

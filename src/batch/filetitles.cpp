@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -253,22 +254,37 @@ class FolderNames
     // True when another entry than self has name (in any letter case).
     bool takenByOther(const QString& name, const QString& self) const
     {
-        const int n = m_count.value(Folded(name));
-        return Folded(name) == Folded(self) ? n > 1 : n > 0;
+        return takenByOtherFolded(Folded(name), Folded(self));
+    }
+    // The same for names already case-folded (each folded once per rename:
+    // folding costs more than the look-ups).
+    bool takenByOther(const QString& name, const QString& self, QString* foldedName,
+                      QString* foldedSelf) const
+    {
+        *foldedName = Folded(name);
+        *foldedSelf = Folded(self);
+        return takenByOtherFolded(*foldedName, *foldedSelf);
     }
     // True when an entry has exactly this name.
     bool has(const QString& name) const { return m_exact.contains(name); }
-    void renamed(const QString& from, const QString& to)
+    void renamed(const QString& from, const QString& to) { renamed(from, to, Folded(from), Folded(to)); }
+    void renamed(const QString& from, const QString& to, const QString& foldedFrom, const QString& foldedTo)
     {
-        const QString f = Folded(from);
-        if (--m_count[f] <= 0)
-            m_count.remove(f);
-        ++m_count[Folded(to)];
+        const auto it = m_count.find(foldedFrom);
+        if (it != m_count.end() && --it.value() <= 0)
+            m_count.erase(it);
+        ++m_count[foldedTo];
         m_exact.remove(from);
         m_exact.insert(to);
     }
 
   private:
+    bool takenByOtherFolded(const QString& name, const QString& self) const
+    {
+        const int n = m_count.value(name);
+        return name == self ? n > 1 : n > 0;
+    }
+
     QHash<QString, int> m_count;
     QSet<QString> m_exact;
 };
@@ -279,7 +295,7 @@ class RenameRun
 {
   public:
     RenameRun(AppState& app, const QString& folder, int snapshotIndex)
-        : m_app(app), m_folder(folder), m_dir(Paths_WithSlash(folder)), m_names(folder),
+        : m_app(app), m_folder(folder), m_renamer(Paths_WithSlash(folder)), m_names(folder),
           m_snapshot(snapshotIndex)
     {
     }
@@ -288,13 +304,14 @@ class RenameRun
 
     // Whether from may become to: a valid name that no other entry has (in
     // any letter case). False, with the reason in error, when not.
-    bool allowed(const QString& from, const QString& to, QString* error) const
+    bool allowed(const QString& from, const QString& to, QString* error, QString* foldedFrom,
+                 QString* foldedTo) const
     {
         if (FileName_IsUnsafe(to)) {
             *error = QStringLiteral("\"") + to + QStringLiteral("\" is not a valid file name.");
             return false;
         }
-        if (m_names.takenByOther(to, from)) {
+        if (m_names.takenByOther(to, from, foldedTo, foldedFrom)) {
             *error = QStringLiteral("The file ") + from + QStringLiteral(" cannot be renamed to ") + to +
                      QStringLiteral(": a file of that name already exists.");
             return false;
@@ -308,22 +325,33 @@ class RenameRun
     {
         if (from == to)
             return true;
-        if (!allowed(from, to, error))
+        QString foldedFrom;
+        QString foldedTo;
+        if (!allowed(from, to, error, &foldedFrom, &foldedTo))
             return false;
-        return renameChecked(from, to, error);
+        if (!renameOnDisk(from, to, error))
+            return false;
+        m_names.renamed(from, to, foldedFrom, foldedTo);
+        return true;
     }
 
-    // Renames one file allowed() (or a plan) has checked; the system call
-    // still never replaces another file.
-    bool renameChecked(const QString& from, const QString& to, QString* error)
+    // Renames one file of a plan, checked on the names as the plan leaves
+    // them (which thus need no second update here); the system call still
+    // never replaces another file.
+    bool renamePlanned(const QString& from, const QString& to, QString* error)
+    {
+        return renameOnDisk(from, to, error);
+    }
+
+  private:
+    bool renameOnDisk(const QString& from, const QString& to, QString* error)
     {
         QString reason;
-        if (!File_RenameNoReplace(m_dir + from, m_dir + to, &reason)) {
+        if (!m_renamer.rename(from, to, &reason)) {
             *error = QStringLiteral("The file ") + from + QStringLiteral(" cannot be renamed to ") + to +
                      QStringLiteral(": ") + reason + u'.';
             return false;
         }
-        m_names.renamed(from, to);
         const RenamePair pair{from, to};
         if (m_snapshot > 0 && m_snapshot < m_app.UndoHistory.size())
             m_app.UndoHistory[m_snapshot].renames.append(pair);
@@ -331,6 +359,7 @@ class RenameRun
         return true;
     }
 
+  public:
     void startJournal() { m_journal.emplace(m_app, m_folder); }
     JournalWriter* journal() { return m_journal ? &*m_journal : nullptr; }
     int renamed() const { return m_renamed; }
@@ -338,7 +367,7 @@ class RenameRun
   private:
     AppState& m_app;
     QString m_folder;
-    QString m_dir;
+    FolderRenamer m_renamer;
     FolderNames m_names;
     int m_snapshot;
     std::optional<JournalWriter> m_journal;
@@ -523,7 +552,9 @@ void SelectedFiles_Rename(AppState& app, TitleEditResult& result, const QString&
     // ends the plan there, as it would end the run.
     const QStringList names = app.File1.items();
     const int count = int(names.size());
-    FolderNames planned = run.names();
+    // The run's own names are not looked at again once the plan is made:
+    // they are taken over rather than copied.
+    FolderNames planned = std::move(run.names());
     QList<RenamePair> plan;
     QList<int> rows;
     QString refusal;
@@ -538,12 +569,14 @@ void SelectedFiles_Rename(AppState& app, TitleEditResult& result, const QString&
             refusal = QStringLiteral("\"") + *target + QStringLiteral("\" is not a valid file name.");
             break;
         }
-        if (planned.takenByOther(*target, name)) {
+        QString foldedTarget;
+        QString foldedName;
+        if (planned.takenByOther(*target, name, &foldedTarget, &foldedName)) {
             refusal = QStringLiteral("The file ") + name + QStringLiteral(" cannot be renamed to ") +
                       *target + QStringLiteral(": a file of that name already exists.");
             break;
         }
-        planned.renamed(name, *target);
+        planned.renamed(name, *target, foldedName, foldedTarget);
         plan.append({name, *target});
         rows.append(j);
     }
@@ -556,7 +589,7 @@ void SelectedFiles_Rename(AppState& app, TitleEditResult& result, const QString&
         // The bar moves by whole percents: a window update per file would
         // cost more than the rename.
         Progress_At(app, rows.at(made), count);
-        if (!run.renameChecked(plan.at(made).oldName, plan.at(made).newName, &result.error)) {
+        if (!run.renamePlanned(plan.at(made).oldName, plan.at(made).newName, &result.error)) {
             result.failed = true;
             break;
         }
@@ -696,7 +729,8 @@ TitleEditResult FileTitles_Undo(AppState& app)
         app.File1.refresh();
         return result;
     }
-    FileList_RefreshAndSelectFirst(app);
+    // The list is read again (and its first file selected) once the names
+    // are given back, below; the run reads the folder's names itself.
 
     UndoSnapshot& last = app.UndoHistory.last();
     const QString folder = last.folder.isEmpty() ? current : last.folder;

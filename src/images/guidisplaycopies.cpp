@@ -7,7 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
+
+#include <webp/encode.h>
 
 namespace {
 
@@ -16,35 +17,18 @@ constexpr int kThumbnailQuality = 78;
 // WebP at these qualities looks like the JPEG copies and weighs about a third less.
 constexpr int kWebpPictureQuality = 76;
 constexpr int kWebpThumbnailQuality = 72;
+// libwebp's effort (0 fastest to 6 smallest). Its default, 4, which Qt's
+// plugin uses, takes twice as long as 2 for files about a tenth smaller at
+// the same fidelity: a save of hundreds of camera photos waits on it, and
+// the copies stay well below the JPEG ones.
+constexpr int kWebpMethod = 2;
 
-bool Image_Write(const QImage& image, const QString& path, const char* format, int quality, QString* reason)
+bool Jpeg_Write(const QImage& image, const QString& path, int quality, QString* reason)
 {
     // Encoded in memory, then written beside the copy and renamed over it
     // only when every byte is on disk: a full disk leaves no empty or
     // truncated copy behind. (A QSaveFile misses the failure of its last
     // buffered write and puts an empty file in place.)
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    writer.setOptimizedWrite(true);
-    writer.setProgressiveScanWrite(true);
-    if (!writer.write(image)) {
-        *reason = path + QStringLiteral(": ") + writer.errorString();
-        return false;
-    }
-    QString error;
-    if (!BinaryFile_Write(path, bytes, &error)) {
-        *reason = path + QStringLiteral(": ") + error;
-        return false;
-    }
-    return true;
-}
-
-bool Jpeg_Write(const QImage& image, const QString& path, int quality, QString* reason)
-{
-    // Encoded in memory and renamed into place when whole, as above.
     const QByteArray bytes = Jpeg_Encode(image, quality);
     if (bytes.isEmpty()) {
         *reason = path + QStringLiteral(": the picture could not be encoded");
@@ -98,18 +82,62 @@ QImage Image_Scaled(const QImage& image, const QSize& size)
     return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// The WebP copy beside a JPEG one, when the job asks for it.
+// A Format_RGB32 (or Grayscale8) image as lossy WebP of that quality,
+// straight through libwebp. Empty when the encoder fails.
+QByteArray Webp_Encode(const QImage& source, int quality)
+{
+    // libwebp reads 32-bit rows in memory order: B, G, R, X on a
+    // little-endian machine for QImage's RGB32, R, G, B, X for RGBX8888.
+    constexpr bool littleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+    const QImage::Format rows = littleEndian ? QImage::Format_RGB32 : QImage::Format_RGBX8888;
+    const QImage image = source.format() == rows ? source : source.convertToFormat(rows);
+    WebPConfig config;
+    WebPPicture picture;
+    if (image.isNull() || !WebPConfigPreset(&config, WEBP_PRESET_DEFAULT, float(quality)) ||
+        !WebPPictureInit(&picture))
+        return {};
+    config.method = kWebpMethod;
+    picture.width = image.width();
+    picture.height = image.height();
+    const bool imported = littleEndian
+                              ? WebPPictureImportBGRX(&picture, image.constBits(), int(image.bytesPerLine()))
+                              : WebPPictureImportRGBX(&picture, image.constBits(), int(image.bytesPerLine()));
+    WebPMemoryWriter memory;
+    WebPMemoryWriterInit(&memory);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &memory;
+    QByteArray encoded;
+    if (imported && WebPEncode(&config, &picture))
+        encoded = QByteArray(reinterpret_cast<const char*>(memory.mem), qsizetype(memory.size));
+    WebPMemoryWriterClear(&memory);
+    WebPPictureFree(&picture);
+    return encoded;
+}
+
+// The WebP copy beside a JPEG one, when the job asks for it; encoded in
+// memory and renamed into place when whole, as the JPEG copies are.
 bool Webp_Write(const QImage& image, const QString& path, int quality, QString* reason)
 {
-    return path.isEmpty() || Image_Write(image, path, "webp", quality, reason);
+    if (path.isEmpty())
+        return true;
+    const QByteArray bytes = Webp_Encode(image, quality);
+    if (bytes.isEmpty()) {
+        *reason = path + QStringLiteral(": the picture could not be encoded as WebP");
+        return false;
+    }
+    QString error;
+    if (!BinaryFile_Write(path, bytes, &error)) {
+        *reason = path + QStringLiteral(": ") + error;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 bool GuiDisplayCopyMaker::makesWebp() const
 {
-    static const bool supported = QImageWriter::supportedImageFormats().contains("webp");
-    return supported;
+    return true; // libwebp is linked in
 }
 
 DisplayCopyOutcome GuiDisplayCopyMaker::make(const DisplayCopyJob& job) const

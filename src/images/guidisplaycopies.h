@@ -6,8 +6,8 @@
 // scale straight from the JPEG data when it is much larger than the largest
 // copy, turned upright as its EXIF orientation says, then scaled smoothly to
 // each box and written as JPEG (quality 82 for pictures, 78 for thumbnails,
-// progressive, optimised), and as WebP beside them where Qt's WebP plugin is
-// installed, each file replaced only once it is complete.
+// progressive, optimised), and as WebP beside them (libwebp, quality 76 and
+// 72), each file replaced only once it is complete.
 class GuiDisplayCopyMaker final : public DisplayCopyMaker
 {
   public:

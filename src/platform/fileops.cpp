@@ -127,7 +127,12 @@ bool File_RenameNoReplace(const QString& from, const QString& to, QString* error
 {
     const QByteArray a = QFile::encodeName(from);
     const QByteArray b = QFile::encodeName(to);
+    // Names that differ beyond letter case cannot be a change of case only:
+    // a batch of thousands of renames is spared the path handling.
+    const QStringView fromName = QStringView(from).sliced(from.lastIndexOf(u'/') + 1);
+    const QStringView toName = QStringView(to).sliced(to.lastIndexOf(u'/') + 1);
     const bool caseOnly =
+        fromName.compare(toName, Qt::CaseInsensitive) == 0 &&
         QFileInfo(from).absolutePath() == QFileInfo(to).absolutePath() &&
         QFileInfo(from).fileName().compare(QFileInfo(to).fileName(), Qt::CaseInsensitive) == 0;
     if (caseOnly && QFileInfo(from).fileName() != QFileInfo(to).fileName()) {
@@ -169,6 +174,31 @@ bool File_RenameNoReplace(const QString& from, const QString& to, QString* error
         *error = errno == EEXIST ? QStringLiteral("A file with that name already exists")
                                  : QString::fromLocal8Bit(std::strerror(errno));
     return false;
+}
+
+FolderRenamer::FolderRenamer(const QString& folder)
+    : m_dir(folder.endsWith(u'/') ? folder : folder + u'/'),
+      m_fd(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+FolderRenamer::~FolderRenamer()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FolderRenamer::rename(const QString& from, const QString& to, QString* error)
+{
+    // The common case straight through the open folder; a change of letter
+    // case only, a name holding a "/", a folder that could not be opened and
+    // any refusal go the whole way, which also words the error.
+    if (m_fd >= 0 && !from.contains(u'/') && !to.contains(u'/') &&
+        from.compare(to, Qt::CaseInsensitive) != 0 &&
+        ::renameat2(m_fd, QFile::encodeName(from).constData(), m_fd, QFile::encodeName(to).constData(),
+                    RENAME_NOREPLACE) == 0)
+        return true;
+    return File_RenameNoReplace(m_dir + from, m_dir + to, error);
 }
 
 bool FileName_IsUnsafe(const QString& name)

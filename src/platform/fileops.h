@@ -21,6 +21,25 @@ QStringList Folder_EntryPaths(const QString& folder, const QStringList& names);
 // Renames without ever replacing an existing file (a rename that differs only
 // in letter case is allowed). False, with the reason, when it cannot.
 [[nodiscard]] bool File_RenameNoReplace(const QString& from, const QString& to, QString* error = nullptr);
+
+// Renames of many files within one folder, as File_RenameNoReplace makes
+// them: the folder is opened once and each rename names only the two
+// entries, so the folder's path is not looked up again for every file.
+class FolderRenamer final
+{
+  public:
+    explicit FolderRenamer(const QString& folder);
+    ~FolderRenamer();
+    FolderRenamer(const FolderRenamer&) = delete;
+    FolderRenamer& operator=(const FolderRenamer&) = delete;
+
+    // from and to are names of entries of the folder.
+    [[nodiscard]] bool rename(const QString& from, const QString& to, QString* error = nullptr);
+
+  private:
+    QString m_dir; // the folder with a trailing "/"
+    int m_fd = -1;
+};
 // A name that comes from outside (a typed name, a server listing) and must not
 // be allowed to name another folder: holds "/" or NUL, or is "." or "..".
 bool FileName_IsUnsafe(const QString& name);
