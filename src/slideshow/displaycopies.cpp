@@ -869,13 +869,46 @@ QString Page_FillDescription(const QString& page)
     return lines.join(lineBreak);
 }
 
+namespace {
+
+// The page with its picture list (the first match PictureList_Fill finds)
+// emptied, for the fills that come before the list is made again: each of
+// them splits the page into lines and joins them, and the old list of a
+// slideshow of thousands of pictures runs to megabytes. A list holding what
+// one of those fills looks for (a page edited by hand) stays, so that they
+// find what they found before.
+QString PictureList_Emptied(const QString& page)
+{
+    static const QRegularExpression list(QStringLiteral("<ul id=\"pictures\">[^\n]*</ul>"));
+    const QRegularExpressionMatch m = list.match(page);
+    if (!m.hasMatch())
+        return page;
+    // The description is made of the page's lines 5 and 21 as they stand.
+    const qsizetype line = QStringView(page).first(m.capturedStart()).count(u"\r\n");
+    if (line == 5 || line == 21)
+        return page;
+    const QStringView inside = QStringView(page).sliced(m.capturedStart(), m.capturedLength());
+    for (const char* mark :
+         {"<title>", "<meta name=\"description\"", "<img id=\"slide\"", "pagetitle", kDisplayCopiesScript})
+        if (inside.contains(QLatin1String(mark)))
+            return page;
+    QString out;
+    out.reserve(page.size() - m.capturedLength() + 32);
+    out += QStringView(page).first(m.capturedStart());
+    out += u"<ul id=\"pictures\"></ul>";
+    out += QStringView(page).sliced(m.capturedEnd());
+    return out;
+}
+
+} // namespace
+
 DisplayCopiesSave DisplayCopies_Save(AppState& app, const QString& page)
 {
     DisplayCopiesSave save;
     save.page = page;
     if (!DisplayCopyMaker_Of(app))
         return save;
-    save.page = Page_FillDescription(page);
+    save.page = Page_FillDescription(PictureList_Emptied(page));
     const QStringList names = DisplayCopies_SlideshowNames(app);
     // The records the update wrote fill the page: the manifest is read once
     // a save.
