@@ -106,6 +106,8 @@ class TestDisplayCopies : public QObject
     void copiesOfEveryNameFormStay();
     void onlyChangedPicturesAreRemade();
     void droppedPicturesLoseTheirCopies();
+    void strayNamesInTheCopiesFolder_data();
+    void strayNamesInTheCopiesFolder();
     void unreadablePictureIsReportedAndTheSaveStands();
     void pageNamesTheFirstPicture();
     void uploadSendsNewAndChangedCopies();
@@ -345,6 +347,38 @@ void TestDisplayCopies::onlyChangedPicturesAreRemade()
     m_app->LegendWidthValue = QStringLiteral("500px");
     QCOMPARE(DisplayCopies_Update(*m_app, names).made, 3);
     QVERIFY(sizeOf(m_folder + QStringLiteral("_jas_img/m_wide.jpg")).width() <= 500);
+}
+
+void TestDisplayCopies::strayNamesInTheCopiesFolder_data()
+{
+    QTest::addColumn<QString>("name"); // a file in the copies folder
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("a copy's name in capitals") << QStringLiteral("T_WIDE.JPG") << false;
+    QTest::newRow("a copy of a copy's name") << QStringLiteral("t_wide.jpg.jpg") << false;
+    QTest::newRow("another ending") << QStringLiteral("m_wide.jpeg") << false;
+    QTest::newRow("a WebP copy of no picture") << QStringLiteral("m_gone.png.webp") << false;
+    QTest::newRow("no picture's name") << QStringLiteral("t_.webp") << true;
+    QTest::newRow("no picture's ending") << QStringLiteral("t_wide") << true;
+    QTest::newRow("another prefix") << QStringLiteral("x_wide.jpg") << true;
+    QTest::newRow("the user's text") << QStringLiteral("t_notes.txt") << true;
+}
+
+void TestDisplayCopies::strayNamesInTheCopiesFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, stays);
+    const QStringList names{QStringLiteral("wide.jpg")};
+    QVERIFY(DisplayCopies_Update(*m_app, names).ok);
+    const QString copies = m_folder + QStringLiteral("_jas_img/");
+    QVERIFY(QFile::copy(copies + QStringLiteral("t_wide.jpg"), copies + name));
+    const DisplayCopiesResult r = DisplayCopies_Update(*m_app, names);
+    QVERIFY(r.ok);
+    QCOMPARE(r.made, 0);
+    QCOMPARE(r.removed, stays ? 0 : 1);
+    QCOMPARE(QFileInfo::exists(copies + name), stays);
+    // The picture's own copies stay whatever stood beside them.
+    for (const char* kind : {"t_wide.jpg", "m_wide.jpg", "l_wide.jpg"})
+        QVERIFY2(QFileInfo::exists(copies + QLatin1String(kind)), kind);
 }
 
 void TestDisplayCopies::droppedPicturesLoseTheirCopies()

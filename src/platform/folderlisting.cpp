@@ -1,5 +1,7 @@
 #include "platform/folderlisting.h"
 
+#include "platform/foldervisit.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -158,12 +160,11 @@ QStringList FolderListing::visibleFiles(const QString& patterns) const
     return names;
 }
 
-QSet<QString> Folder_FileNames(const QString& folder)
+bool Folder_VisitFileNames(const QString& folder, const std::function<void(const QString&)>& visit)
 {
-    QSet<QString> names;
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
-        return names;
+        return false;
     const int fd = ::dirfd(dir);
     while (const dirent* d = ::readdir(dir)) {
         bool isFile = d->d_type == DT_REG;
@@ -174,9 +175,16 @@ QSet<QString> Folder_FileNames(const QString& folder)
             isFile = ::fstatat(fd, d->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
         if (isFile)
-            names.insert(QFile::decodeName(d->d_name));
+            visit(QFile::decodeName(d->d_name));
     }
     ::closedir(dir);
+    return true;
+}
+
+QSet<QString> Folder_FileNames(const QString& folder)
+{
+    QSet<QString> names;
+    Folder_VisitFileNames(folder, [&names](const QString& name) { names.insert(name); });
     return names;
 }
 

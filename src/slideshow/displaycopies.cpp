@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "platform/fileops.h"
 #include "platform/folderlisting.h"
+#include "platform/foldervisit.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
 
@@ -18,6 +19,7 @@
 #include <QThreadPool>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -37,10 +39,15 @@ struct CopyRecord
     bool webp = false; // WebP copies stand beside the JPEG ones
 };
 
-QString Size_Text(const QSize& s)
+void Size_AppendText(QByteArray& out, const QSize& s)
 {
-    return s.isValid() && !s.isEmpty() ? QStringLiteral("%1x%2").arg(s.width()).arg(s.height())
-                                       : QStringLiteral("0x0");
+    if (!s.isValid() || s.isEmpty()) {
+        out += "0x0";
+        return;
+    }
+    out += QByteArray::number(s.width());
+    out += 'x';
+    out += QByteArray::number(s.height());
 }
 
 QSize Size_Parse(QByteArrayView text)
@@ -148,52 +155,113 @@ struct OriginalStamp
     qint64 modified = 0; // milliseconds since the epoch
 };
 
+// The copies a folder holds, read once, by the name they were made from: a
+// copy "k_REST" files under REST (kind k in the low bits), a WebP copy
+// "k_NAME.webp" under NAME (kind k in the high bits). The copies of a JPEG
+// picture of either form share its own name as key, so a save of thousands of
+// pictures holds one key a picture rather than a name per copy, and looks up
+// each picture's copies with its own name, without making their names.
+// Files of no copy's form ("T_…", "x_…") are kept aside by name: only the
+// clean-up looks at them.
+struct CopiesIndex
+{
+    static constexpr quint8 Thumb = 1;
+    static constexpr quint8 Small = 2;
+    static constexpr quint8 Large = 4;
+    static constexpr int WebpShift = 3;
+    QHash<QString, quint8> kinds;
+    QStringList others;
+};
+
+quint8 CopyKind_Bit(QChar kind)
+{
+    return kind == u't' ? CopiesIndex::Thumb : kind == u'm' ? CopiesIndex::Small : CopiesIndex::Large;
+}
+
+bool Name_IsJpeg(QStringView name)
+{
+    return name.endsWith(u".jpg", Qt::CaseInsensitive) || name.endsWith(u".jpeg", Qt::CaseInsensitive);
+}
+
+// The index of the copies in folder, read as the folder is.
+CopiesIndex CopiesIndex_Of(const QString& folder)
+{
+    CopiesIndex index;
+    Folder_VisitFileNames(folder, [&index](const QString& file) {
+        const QChar kind = file.size() >= 3 ? file.at(0) : QChar();
+        if (file.size() < 3 || file.at(1) != u'_' || (kind != u't' && kind != u'm' && kind != u'l')) {
+            index.others.append(file);
+            return;
+        }
+        const bool webp = file.endsWith(QLatin1String(".webp"));
+        const QString key = webp ? file.sliced(2, file.size() - 7) : file.sliced(2);
+        index.kinds[key] |= quint8(CopyKind_Bit(kind) << (webp ? CopiesIndex::WebpShift : 0));
+    });
+    return index;
+}
+
+// Whether the index holds the copies of kinds (bits) made from name: the
+// JPEG copies ("k_" and the name, ".jpg" after it unless it is a JPEG) or,
+// with webp, the WebP ones.
+bool CopiesIndex_Holds(const CopiesIndex& index, const QString& name, quint8 kinds, bool webp)
+{
+    const auto it = webp || Name_IsJpeg(name) ? index.kinds.constFind(name)
+                                              : index.kinds.constFind(name + QLatin1String(".jpg"));
+    const quint8 wanted = quint8(kinds << (webp ? CopiesIndex::WebpShift : 0));
+    return it != index.kinds.constEnd() && (it.value() & wanted) == wanted;
+}
+
 bool Record_IsCurrent(const CopyRecord* r, const OriginalStamp& original, const QSize& thumbBox,
-                      const QSize& displayBox, const QSet<QString>& copies, const QString& name, bool webp)
+                      const QSize& displayBox, const CopiesIndex& copies, const QString& name, bool webp)
 {
     if (!r || r->bytes != original.bytes || r->modified != original.modified || r->thumbBox != thumbBox ||
         r->displayBox != displayBox || r->small.isEmpty() || r->thumb.isEmpty() || (webp && !r->webp))
         return false;
-    if (r->webp) {
-        for (QChar kind : {u't', u'm'})
-            if (!copies.contains(DisplayCopy_WebpName(name, kind)))
-                return false;
-        if (!r->large.isEmpty() && !copies.contains(DisplayCopy_WebpName(name, u'l')))
-            return false;
-    }
     // A save of thousands of pictures looks up three copies each: one reading
     // of the copies' folder does for all, rather than three stats a picture.
-    for (QChar kind : {u't', u'm'})
-        if (!copies.contains(DisplayCopy_Name(name, kind)))
-            return false;
-    return r->large.isEmpty() || copies.contains(DisplayCopy_Name(name, u'l'));
+    const quint8 kinds =
+        quint8(CopiesIndex::Thumb | CopiesIndex::Small | (r->large.isEmpty() ? 0 : CopiesIndex::Large));
+    if (r->webp && !CopiesIndex_Holds(copies, name, kinds, true))
+        return false;
+    return CopiesIndex_Holds(copies, name, kinds, false);
 }
 
-// Whether file is a copy ("t_NAME.jpg", "m_…", "l_…") of a picture in
-// records that is to keep it: thumbnails and display copies always, large
-// copies only where one was made. The original's name is read back from the
-// copy's (two forms at most) rather than listing every wanted name, which
-// for thousands of pictures would be a second set of all the copies.
-bool CopyFile_IsWanted(const QString& file, const QHash<QString, CopyRecord>& records)
+// Whether a copy of kind made from original is one to keep: original is one
+// of the pictures of records, and a large copy only where one was made.
+bool Copy_IsWanted(const QHash<QString, CopyRecord>& records, const QString& original, quint8 kind, bool webp)
 {
-    if (file.size() < 3 || file.at(1) != u'_')
-        return false;
-    const QChar kind = file.at(0);
-    if (kind != u't' && kind != u'm' && kind != u'l')
-        return false;
-    const QString rest = file.mid(2);
-    if (rest.endsWith(QStringLiteral(".webp"))) {
-        const auto it = records.constFind(rest.chopped(5));
-        return it != records.constEnd() && it.value().webp && (kind != u'l' || !it.value().large.isEmpty());
+    const auto it = records.constFind(original);
+    return it != records.constEnd() && (!webp || it.value().webp) &&
+           (kind != CopiesIndex::Large || !it.value().large.isEmpty());
+}
+
+// The files of the index that are copies no picture of records keeps. The
+// original's name is read back from the copy's (two forms at most) rather
+// than listing every wanted name, which for thousands of pictures would be a
+// second set of all the copies. Files of no copy's form are returned too:
+// the caller tells by their names which of them to remove.
+QStringList CopiesIndex_Unwanted(const CopiesIndex& index, const QHash<QString, CopyRecord>& records)
+{
+    QStringList unwanted = index.others;
+    for (auto it = index.kinds.constBegin(); it != index.kinds.constEnd(); ++it) {
+        const QString& key = it.key();
+        for (const quint8 kind : {CopiesIndex::Thumb, CopiesIndex::Small, CopiesIndex::Large}) {
+            const QChar letter = kind == CopiesIndex::Thumb ? u't' : kind == CopiesIndex::Small ? u'm' : u'l';
+            if ((it.value() & (kind << CopiesIndex::WebpShift)) && !Copy_IsWanted(records, key, kind, true))
+                unwanted.append(QString(letter) + u'_' + key + QLatin1String(".webp"));
+            if (!(it.value() & kind))
+                continue;
+            // "k_NAME" of a JPEG, or else "k_NAME.jpg" of any other picture.
+            bool wanted = false;
+            if (Name_IsJpeg(key) && records.contains(key))
+                wanted = Copy_IsWanted(records, key, kind, false);
+            else if (key.endsWith(QLatin1String(".jpg")) && !Name_IsJpeg(QStringView(key).chopped(4)))
+                wanted = Copy_IsWanted(records, key.chopped(4), kind, false);
+            if (!wanted)
+                unwanted.append(QString(letter) + u'_' + key);
+        }
     }
-    const QStringList originals{rest, rest.endsWith(QStringLiteral(".jpg")) ? rest.chopped(4) : QString()};
-    for (const QString& original : originals) {
-        const auto it = records.constFind(original);
-        if (original.isEmpty() || it == records.constEnd() || DisplayCopy_Name(original, kind) != file)
-            continue;
-        return kind != u'l' || !it.value().large.isEmpty();
-    }
-    return false;
+    return unwanted;
 }
 
 // name as a JSON string: quotes, backslashes and control characters
@@ -232,6 +300,9 @@ QString Html_Escape(const QString& text)
 // markup characters (&amp; last, so "&amp;lt;" stays text).
 QString Html_Decode(const QString& text)
 {
+    // Most legends hold no reference at all: they come back shared.
+    if (!text.contains(u'&'))
+        return text;
     static const QRegularExpression numeric(QStringLiteral("&#(x[0-9a-fA-F]{1,6}|[0-9]{1,7});"));
     QString s;
     qsizetype last = 0;
@@ -261,6 +332,15 @@ QString Html_Decode(const QString& text)
 // percent-encoded, the rest (letters outside ASCII included) as they are.
 QString Url_Escape(const QString& name)
 {
+    // Letters, digits, "-._~" and "/" stay as they are: most names are made
+    // of nothing else and come back shared.
+    const bool plain = std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+               u == u'-' || u == u'.' || u == u'_' || u == u'~' || u == u'/';
+    });
+    if (plain)
+        return name;
     return QString::fromUtf8(QUrl::toPercentEncoding(name, "/"));
 }
 
@@ -348,12 +428,15 @@ QString Legend_AltText(const QString& legend, const QString& fileName)
     static const QRegularExpression br(QStringLiteral("<br\\s*/?>"),
                                        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    s.replace(br, QStringLiteral(" "));
-    s.remove(tag);
+    if (s.contains(u'<')) { // both patterns begin with it
+        s.replace(br, QStringLiteral(" "));
+        s.remove(tag);
+    }
     s = Html_Decode(Text_ConvertEntities(s, false)).simplified();
     static const QRegularExpression defaultLegend(QStringLiteral("^legend\\.*$"),
                                                   QRegularExpression::CaseInsensitiveOption);
-    if (s.isEmpty() || defaultLegend.match(s).hasMatch())
+    if (s.isEmpty() ||
+        (s.startsWith(QLatin1String("legend"), Qt::CaseInsensitive) && defaultLegend.match(s).hasMatch()))
         return fileName;
     return s;
 }
@@ -446,38 +529,37 @@ DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHas
     // read now; names are matched exactly, as the file system does.
     FolderListing fresh;
     const FolderListing& slideshowListing = app.File1.listingOf(slideshow, fresh);
-    QHash<QString, OriginalStamp> stamps;
-    stamps.reserve(slideshowListing.entries().size());
-    for (const FolderListing::Entry& e : slideshowListing.entries())
-        if (e.isFile)
-            stamps.insert(e.name, OriginalStamp{e.size, e.modifiedSecs * 1000 + e.modifiedMsecs});
-    const QSet<QString> copiesBefore = Folder_FileNames(folder);
+    const CopiesIndex copiesBefore = CopiesIndex_Of(folder);
 
     // GIFs keep their animation only as originals, so they are shown as such.
     QStringList listed;
     QSet<QString> seen;
     QHash<QString, CopyRecord> records;
     QList<QPair<QString, DisplayCopyJob>> jobs;
+    QList<OriginalStamp> jobStamps;
+    seen.reserve(names.size());
+    records.reserve(names.size());
     for (const QString& name : names) {
         if (name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive) || seen.contains(name))
             continue;
-        auto stamp = stamps.constFind(name);
-        if (stamp == stamps.constEnd()) {
+        // The listing's own index finds the file: the exact name first.
+        const FolderListing::Entry* file = slideshowListing.findFile(name);
+        if (!file)
+            continue;
+        OriginalStamp stamp{file->size, file->modifiedSecs * 1000 + file->modifiedMsecs};
+        if (file->name != name) {
             // A name listed in other letter case than on disk still finds its
             // file, as everywhere else in a slideshow.
-            if (!slideshowListing.findFile(name))
-                continue;
             const QFileInfo original(Folder_EntryPath(slideshow, name));
             if (!original.isFile())
                 continue;
-            stamp = stamps.insert(
-                name, OriginalStamp{original.size(), original.lastModified().toMSecsSinceEpoch()});
+            stamp = OriginalStamp{original.size(), original.lastModified().toMSecsSinceEpoch()};
         }
         seen.insert(name);
         listed.append(name);
         const auto it = old.constFind(name);
         const CopyRecord* r = it != old.constEnd() ? &it.value() : nullptr;
-        if (Record_IsCurrent(r, stamp.value(), thumbBox, displayBox, copiesBefore, name, webp)) {
+        if (Record_IsCurrent(r, stamp, thumbBox, displayBox, copiesBefore, name, webp)) {
             records.insert(name, *r);
             ++result.kept;
             continue;
@@ -495,6 +577,7 @@ DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHas
         job.thumbBox = thumbBox;
         job.displayBox = displayBox;
         jobs.append({name, job});
+        jobStamps.append(stamp);
     }
 
     // What is current has been taken over; the old records go before the
@@ -512,7 +595,7 @@ DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHas
                 result.reason += name + QStringLiteral(": ") + o.reason + QStringLiteral("\n");
                 continue;
             }
-            const OriginalStamp& original = stamps[name];
+            const OriginalStamp& original = jobStamps.at(i);
             CopyRecord r;
             r.bytes = original.bytes;
             r.modified = original.modified;
@@ -532,13 +615,12 @@ DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHas
     // copy) go; anything else in the folder is not Pelmark's and stays.
     // A picture whose copies could not be made this time keeps none: stale
     // copies of a changed original would show the old picture.
-    const QSet<QString> present = jobs.isEmpty() ? copiesBefore : Folder_FileNames(folder);
+    const QStringList unwanted =
+        CopiesIndex_Unwanted(jobs.isEmpty() ? copiesBefore : CopiesIndex_Of(folder), records);
     static const QRegularExpression copyName(QStringLiteral("^[tml]_.+\\.(jpg|jpeg|webp)$"),
                                              QRegularExpression::CaseInsensitiveOption);
-    for (const QString& file : present) {
-        if (!copyName.match(file).hasMatch() || CopyFile_IsWanted(file, records))
-            continue;
-        if (QFile::remove(Folder_EntryPath(folder, file)))
+    for (const QString& file : unwanted) {
+        if (copyName.match(file).hasMatch() && QFile::remove(Folder_EntryPath(folder, file)))
             ++result.removed;
     }
 
@@ -546,21 +628,29 @@ DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHas
     // name, so the data stays small for slideshows of hundreds of pictures.
     // It is written here as it goes, in the slideshow's order: a JSON object
     // built first would hold every picture's sizes a second time.
+    // Most saves write what was there: the old manifest's size is the
+    // measure of the new one.
     QByteArray manifest;
+    manifest.reserve(manifestBefore.size() + 128);
     QByteArray script = QByteArrayLiteral("var jasCopies = {");
+    script.reserve(listed.size() * 48 + 32);
     bool first = true;
     for (const QString& name : std::as_const(listed)) {
         const auto it = records.constFind(name);
         if (it == records.constEnd())
             continue;
         const CopyRecord& r = it.value();
-        manifest +=
-            (QStringList{name, QString::number(r.bytes), QString::number(r.modified), Size_Text(r.thumbBox),
-                         Size_Text(r.displayBox), Size_Text(r.original), Size_Text(r.thumb),
-                         Size_Text(r.small), Size_Text(r.large), r.webp ? QStringLiteral("webp") : QString()}
-                 .join(u'\t') +
-             u'\n')
-                .toUtf8();
+        // One line of tab-separated fields, the last "webp" or empty.
+        manifest += name.toUtf8();
+        manifest += '\t';
+        manifest += QByteArray::number(r.bytes);
+        manifest += '\t';
+        manifest += QByteArray::number(r.modified);
+        for (const QSize* size : {&r.thumbBox, &r.displayBox, &r.original, &r.thumb, &r.small, &r.large}) {
+            manifest += '\t';
+            Size_AppendText(manifest, *size);
+        }
+        manifest += r.webp ? QByteArrayView("\twebp\n") : QByteArrayView("\t\n");
         if (!first)
             script += ',';
         first = false;
@@ -779,13 +869,46 @@ QString Page_FillDescription(const QString& page)
     return lines.join(lineBreak);
 }
 
+namespace {
+
+// The page with its picture list (the first match PictureList_Fill finds)
+// emptied, for the fills that come before the list is made again: each of
+// them splits the page into lines and joins them, and the old list of a
+// slideshow of thousands of pictures runs to megabytes. A list holding what
+// one of those fills looks for (a page edited by hand) stays, so that they
+// find what they found before.
+QString PictureList_Emptied(const QString& page)
+{
+    static const QRegularExpression list(QStringLiteral("<ul id=\"pictures\">[^\n]*</ul>"));
+    const QRegularExpressionMatch m = list.match(page);
+    if (!m.hasMatch())
+        return page;
+    // The description is made of the page's lines 5 and 21 as they stand.
+    const qsizetype line = QStringView(page).first(m.capturedStart()).count(u"\r\n");
+    if (line == 5 || line == 21)
+        return page;
+    const QStringView inside = QStringView(page).sliced(m.capturedStart(), m.capturedLength());
+    for (const char* mark :
+         {"<title>", "<meta name=\"description\"", "<img id=\"slide\"", "pagetitle", kDisplayCopiesScript})
+        if (inside.contains(QLatin1String(mark)))
+            return page;
+    QString out;
+    out.reserve(page.size() - m.capturedLength() + 32);
+    out += QStringView(page).first(m.capturedStart());
+    out += u"<ul id=\"pictures\"></ul>";
+    out += QStringView(page).sliced(m.capturedEnd());
+    return out;
+}
+
+} // namespace
+
 DisplayCopiesSave DisplayCopies_Save(AppState& app, const QString& page)
 {
     DisplayCopiesSave save;
     save.page = page;
     if (!DisplayCopyMaker_Of(app))
         return save;
-    save.page = Page_FillDescription(page);
+    save.page = Page_FillDescription(PictureList_Emptied(page));
     const QStringList names = DisplayCopies_SlideshowNames(app);
     // The records the update wrote fill the page: the manifest is read once
     // a save.
