@@ -8,6 +8,7 @@
 #include "fakeprompter.h"
 #include "ftpserver.h"
 #include "images/guidisplaycopies.h"
+#include "platform/fileops.h"
 #include "platform/textfile.h"
 #include "processrun.h"
 #include "slideshow/displaycopies.h"
@@ -29,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -100,6 +102,7 @@ class TestDisplayCopies : public QObject
   private slots:
     void init();
     void cleanup();
+    void entryPathsFindWhatOneByOneFinds();
     void copiesFitTheirBoxes();
     void cameraOrientationIsApplied();
     void sizeScriptHoldsAnyName();
@@ -733,6 +736,41 @@ void TestDisplayCopies::siteAddressFromTheFtpSettings()
     QVERIFY(m_prompter->messages.isEmpty());
     QVERIFY(readBytes(viewing).contains("edited by the user"));
     QVERIFY(!QFile::exists(m_env->programFolder() + QStringLiteral("/css/ftp_data.enc")));
+}
+
+// The copies of a whole slideshow are looked up in one pass: whatever the
+// number of names, each finds what a look-up of its own would find (the
+// name as written, else the folder's entry in other letter case, the first
+// by name when several differ only in case, else nothing).
+void TestDisplayCopies::entryPathsFindWhatOneByOneFinds()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QStringList entries{QStringLiteral("Photo.JPG"), QStringLiteral("PHOTO.jpg"), QStringLiteral("b.jpg"),
+                        QStringLiteral("\u00c9t\u00e9.jpg"), QStringLiteral("t_Sea.webp")};
+    for (int i = 0; i < 30; ++i)
+        entries << QStringLiteral("X%1.JPG").arg(i, 2, 10, QLatin1Char('0'));
+    for (const QString& name : entries) {
+        QFile f(QDir(folder).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QStringList names{QStringLiteral("photo.jpg"),
+                      QStringLiteral("b.jpg"),
+                      QStringLiteral("B.JPG"),
+                      QStringLiteral("\u00e9T\u00c9.JPG"),
+                      QStringLiteral("T_sea.WEBP"),
+                      QStringLiteral("missing.jpg"),
+                      QString()};
+    for (int i = 0; i < 30; i += 3)
+        names << QStringLiteral("x%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+    for (const QStringList& asked : {names.mid(0, 4), names}) {
+        const QStringList paths = Folder_EntryPaths(folder, asked);
+        QCOMPARE(paths.size(), asked.size());
+        for (qsizetype i = 0; i < asked.size(); ++i)
+            if (!asked.at(i).isEmpty())
+                QCOMPARE(paths.at(i), Folder_EntryPath(folder, asked.at(i)));
+    }
+    QCOMPARE(Folder_EntryPaths(folder, names).at(0), QDir(folder).filePath(QStringLiteral("PHOTO.jpg")));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayCopies)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,6 +64,28 @@ QStringList Folder_EntryPaths(const QString& folder, const QStringList& names)
     // One pass over the entries for all the names not there as written, as
     // Folder_FindEntry makes for one.
     DIR* d = missing.isEmpty() ? nullptr : ::opendir(QFile::encodeName(folder).constData());
+    if (d && missing.size() > 16) {
+        // Many names (the display copies of a whole slideshow): the entries
+        // are indexed once by their case-folded name, so each look-up costs
+        // the same however large the folder.
+        QHash<QString, QString> byFolded;
+        while (const dirent* e = ::readdir(d)) {
+            const char* raw = e->d_name;
+            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+                continue;
+            const QString entry = QFile::decodeName(raw);
+            QString& first = byFolded[entry.toCaseFolded()];
+            if (first.isEmpty() || entry < first)
+                first = entry;
+        }
+        ::closedir(d);
+        d = nullptr;
+        for (const qsizetype i : std::as_const(missing)) {
+            const auto it = byFolded.constFind(names.at(i).toCaseFolded());
+            if (it != byFolded.constEnd())
+                found[i] = it.value();
+        }
+    }
     if (d) {
         while (const dirent* e = ::readdir(d)) {
             const char* raw = e->d_name;

@@ -566,18 +566,38 @@ DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHas
         }
         DisplayCopyJob job;
         job.source = Folder_EntryPath(slideshow, name);
-        job.thumbPath = Folder_EntryPath(folder, DisplayCopy_Name(name, u't'));
-        job.smallPath = Folder_EntryPath(folder, DisplayCopy_Name(name, u'm'));
-        job.largePath = Folder_EntryPath(folder, DisplayCopy_Name(name, u'l'));
-        if (webp) {
-            job.thumbWebpPath = Folder_EntryPath(folder, DisplayCopy_WebpName(name, u't'));
-            job.smallWebpPath = Folder_EntryPath(folder, DisplayCopy_WebpName(name, u'm'));
-            job.largeWebpPath = Folder_EntryPath(folder, DisplayCopy_WebpName(name, u'l'));
-        }
+        // The copies' paths are found below, for all the jobs in one pass.
         job.thumbBox = thumbBox;
         job.displayBox = displayBox;
         jobs.append({name, job});
         jobStamps.append(stamp);
+    }
+
+    // The copies' paths, each as the folder spells it when it holds the
+    // name in other letter case: one pass over the folder for every job (a
+    // pass for each copy of each picture costs minutes for a whole slideshow).
+    if (!jobs.isEmpty()) {
+        QStringList copyNames;
+        copyNames.reserve(jobs.size() * 6);
+        for (const auto& [name, job] : std::as_const(jobs)) {
+            for (const QChar kind : {u't', u'm', u'l'})
+                copyNames.append(DisplayCopy_Name(name, kind));
+            for (const QChar kind : {u't', u'm', u'l'})
+                copyNames.append(webp ? DisplayCopy_WebpName(name, kind) : QString());
+        }
+        const QStringList paths = Folder_EntryPaths(folder, copyNames);
+        for (qsizetype i = 0; i < jobs.size(); ++i) {
+            DisplayCopyJob& job = jobs[i].second;
+            const qsizetype at = i * 6;
+            job.thumbPath = paths.at(at);
+            job.smallPath = paths.at(at + 1);
+            job.largePath = paths.at(at + 2);
+            if (webp) {
+                job.thumbWebpPath = paths.at(at + 3);
+                job.smallWebpPath = paths.at(at + 4);
+                job.largeWebpPath = paths.at(at + 5);
+            }
+        }
     }
 
     // What is current has been taken over; the old records go before the
