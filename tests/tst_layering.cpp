@@ -108,8 +108,6 @@ const char* const kStillTakeAppState[] = {
     "legends/fileexport.cpp",  "legends/legendeditor.cpp",    "legends/legendmain.cpp",
     "legends/singleimage.cpp", "newshow/newshow.h",           "preview/debugmenu.cpp",
     "preview/preview.cpp",     "slideshow/displaycopies.cpp", "slideshow/insertfiles.cpp",
-    "slideshow/javalist.cpp",  "slideshow/open.cpp",          "slideshow/readsystemfiles.cpp",
-    "slideshow/repair.cpp",    "slideshow/slideshowmenu.cpp", "slideshow/updatesystemfiles.cpp",
     "upload/ftpdata.cpp",      "upload/uploadaccess.cpp",     "upload/uploadcli.cpp",
     "upload/uploadwindow.h",
 };

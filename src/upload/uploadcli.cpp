@@ -162,7 +162,7 @@ int Upload_CommandLine(const UploadCommand& command)
     app.File1.setPattern(ImageFile_Pattern());
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
-    if (!SlideShowProject_Open(app) || app.ProgramEnding || !JavaFileList_Load(app))
+    if (!SlideShowProject_Open(app, folder) || app.ProgramEnding || !JavaFileList_Load(app))
         return Failed(QStringLiteral("the slideshow could not be opened (see the messages above)"));
 
     UploadJobInput input;
