@@ -107,9 +107,8 @@ const char* const kStillTakeAppState[] = {
     "colours/colours.cpp",     "images/thumbnailgrid.cpp",    "layout/layouteditor.cpp",
     "legends/fileexport.cpp",  "legends/legendeditor.cpp",    "legends/legendmain.cpp",
     "legends/singleimage.cpp", "newshow/newshow.h",           "preview/debugmenu.cpp",
-    "preview/preview.cpp",     "slideshow/displaycopies.cpp", "slideshow/insertfiles.cpp",
-    "upload/ftpdata.cpp",      "upload/uploadaccess.cpp",     "upload/uploadcli.cpp",
-    "upload/uploadwindow.h",
+    "preview/preview.cpp",     "slideshow/displaycopies.cpp", "upload/ftpdata.cpp",
+    "upload/uploadaccess.cpp", "upload/uploadcli.cpp",        "upload/uploadwindow.h",
 };
 
 bool StillTakesAppState(const QString& relative)

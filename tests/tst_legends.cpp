@@ -77,12 +77,12 @@ class FixedAsker final : public InsertOptionsAsker
 {
   public:
     explicit FixedAsker(InsertChoice c) : choice(c) {}
-    InsertChoice ask(AppState&) override
+    InsertChoice ask() override
     {
         ++asked;
         return choice;
     }
-    void closeThumbnails(AppState&) override { ++closed; }
+    void closeThumbnails() override { ++closed; }
     InsertChoice choice;
     int asked = 0;
     int closed = 0;

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "base/settings.h"
+#include "slideshow/insertfiles.h"
 #include "slideshow/javalist.h"
 #include "slideshow/open.h"
 #include "slideshow/readsystemfiles.h"
@@ -20,6 +21,7 @@ SlideshowServices SlideshowServices_Of(AppState& app)
                            app.lstDummySort,  app.lstDummyUndoSort,
                            app.ProgramFolder, TextViewer{app.prompter, app.launcher, app.settings}};
     with.writeScript = [&app] { return JavaScript_Write(app); };
+    with.buildLegendBlock = [&app] { return LegendBlock_Build(app); };
     with.saveLayoutSettings = [&app] { LayoutSettings_Save(app); };
     return with;
 }
@@ -142,4 +144,36 @@ bool SlideshowMenu_Erase(AppState& app)
 {
     SlideshowServices with = SlideshowServices_Of(app);
     return SlideshowMenu_Erase(with);
+}
+
+void JavaScript_InsertFiles(AppState& app, InsertOptionsAsker& asker)
+{
+    SlideshowServices with = SlideshowServices_Of(app);
+    JavaScript_InsertFiles(with, asker);
+}
+
+bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missing)
+{
+    SlideshowServices with = SlideshowServices_Of(app);
+    return InsertFiles_Apply(with, choice, missing);
+}
+
+InsertStatistics InsertStatistics_Get(const AppState& app)
+{
+    return InsertStatistics_Get(app.File1, app.List1);
+}
+
+InsertPointView InsertPoint_Show(AppState& app, int position, int currentInsertIndex)
+{
+    return InsertPoint_Show(app.List1, position, currentInsertIndex);
+}
+
+int InsertPoint_Move(AppState& app, bool up)
+{
+    return InsertPoint_Move(app.List1, up);
+}
+
+int JavaList_FirstSelected(const AppState& app)
+{
+    return JavaList_FirstSelected(app.List1);
 }

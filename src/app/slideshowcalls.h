@@ -5,9 +5,13 @@
 #include <QString>
 
 class AppState;
+class InsertOptionsAsker;
+struct InsertChoice;
+struct InsertPointView;
+struct InsertStatistics;
 struct SlideshowServices;
 
-// The slideshow's operations (slideshow/open.h, javalist.h, readsystemfiles.h,
+// The slideshow's operations (slideshow/open.h, insertfiles.h, javalist.h, readsystemfiles.h,
 // repair.h, updatesystemfiles.h, slideshowmenu.h) in the form of the callers
 // that still hold the whole AppState: each takes the owners out of the state
 // (SlideshowServices_Of) and calls the operation, which is where the work is
@@ -34,6 +38,14 @@ void FileLists_ShowCounts(AppState& app, int notIncluded = -1);
 bool JavaScript_WriteList(AppState& app);
 void JavaFileList_RebuildFromImageFiles(AppState& app);
 void JavaFileList_Rebuild(AppState& app);
+
+// insertfiles
+void JavaScript_InsertFiles(AppState& app, InsertOptionsAsker& asker);
+[[nodiscard]] bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missing = nullptr);
+InsertStatistics InsertStatistics_Get(const AppState& app);
+InsertPointView InsertPoint_Show(AppState& app, int position, int currentInsertIndex);
+int InsertPoint_Move(AppState& app, bool up);
+int JavaList_FirstSelected(const AppState& app);
 
 // readsystemfiles, repair, updatesystemfiles
 void SystemFiles_Read(AppState& app);

@@ -39,6 +39,9 @@ struct SlideshowServices
     TextViewer viewer;            // the debug viewer of the repair
     // Writes _jas.js from the document (the save's JavaScript_Write).
     std::function<Result<>()> writeScript = [] { return Result<>::success(); };
+    // The legend block of the document as a save builds it (the save's
+    // LegendBlock_Build, from the slideshow folder's files).
+    std::function<QString()> buildLegendBlock = [] { return QString(); };
     // Stores the layout values as settings.
     std::function<void()> saveLayoutSettings = [] {};
 };
