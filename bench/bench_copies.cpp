@@ -171,7 +171,7 @@ int main(int argc, char** argv)
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(show);
     app.ImageFileRecords = {ImageFileRecord()};
-    if (!SlideShowProject_Open(app) || !JavaFileList_Load(app))
+    if (!SlideShowProject_Open(app, app.File1.path()) || !JavaFileList_Load(app))
         return 1;
     app.List1.setItems(names);
 

@@ -102,7 +102,7 @@ qint64 timeExport(const QString& folder, const QString& target, FileListKind kin
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
-    if (!SlideShowProject_Open(app) || !JavaFileList_Load(app))
+    if (!SlideShowProject_Open(app, app.File1.path()) || !JavaFileList_Load(app))
         return -1;
     app.List1.selectAll(true);
     NoStarter starter;

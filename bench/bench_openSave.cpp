@@ -120,7 +120,7 @@ Timing openAndSave(const QString& folder)
     std::clock_t cpu = std::clock();
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
-    if (!SlideShowProject_Open(app) || !JavaFileList_Load(app))
+    if (!SlideShowProject_Open(app, app.File1.path()) || !JavaFileList_Load(app))
         return t;
     t.openMs = clock.restart();
     t.openCpuMs = CpuMs(cpu);

@@ -192,7 +192,7 @@ int Command_OpenSave(const QString& folderArg, bool save, ConsolePrompter::Polic
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
 
-    const Result<> opened = SlideShowProject_Open(app);
+    const Result<> opened = SlideShowProject_Open(app, folder);
     const bool loaded = opened && JavaFileList_Load(app);
     const Result<> saved = loaded && save ? SlideShowProject_Save(app) : Result<>::success();
 

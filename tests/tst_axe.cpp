@@ -270,7 +270,7 @@ void TestAxe::pageHasNoViolations()
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
-    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+    QVERIFY(SlideShowProject_Open(app, app.File1.path()) && JavaFileList_Load(app));
     for (int i = 0; i < legends.size(); ++i)
         app.ImageFileRecords[ImageFileRecords_IndexOf(app, fixture.images.at(i))].Legend = legends.at(i);
     app.frmPHP.txtReplace[1] = QStringLiteral(" Three days on foot, October 2026");

@@ -62,7 +62,7 @@ void TestBrowser::demoSlideshowInTheBrowser()
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(DemoSlideshow_Path());
     app.ImageFileRecords = {ImageFileRecord()};
-    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+    QVERIFY(SlideShowProject_Open(app, app.File1.path()) && JavaFileList_Load(app));
     const int images = app.List1.count();
     QCOMPARE(images, 4);
 
@@ -232,7 +232,7 @@ void TestBrowser::namesAndLegendsReachTheBrowserExactly()
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
-    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+    QVERIFY(SlideShowProject_Open(app, app.File1.path()) && JavaFileList_Load(app));
     QCOMPARE(app.List1.items(), fixture.images);
     const QStringList legends{QStringLiteral("Anna M\u00fcller \u2013 caf\u00e9"),
                               QStringLiteral("\u00c6r\u00f8 \u00a9"), QStringLiteral("C:\\users\\x")};
@@ -296,7 +296,7 @@ void TestBrowser::editedLegendInTheBrowser()
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(DemoSlideshow_Path());
     app.ImageFileRecords = {ImageFileRecord()};
-    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+    QVERIFY(SlideShowProject_Open(app, app.File1.path()) && JavaFileList_Load(app));
 
     // The first picture's legend edited in the legend editor: an accent, a
     // dash outside ASCII and a "<" that is no tag, on two lines.
@@ -364,7 +364,7 @@ void TestBrowser::copiesAltTextKeyboardAndAddress()
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
-    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+    QVERIFY(SlideShowProject_Open(app, app.File1.path()) && JavaFileList_Load(app));
     const QStringList legends{QStringLiteral("A <b>red</b> roof<BR>in the rain"),
                               QStringLiteral("legend."),
                               QStringLiteral("Caf\u00e9 &amp; 'friends'"),
@@ -503,7 +503,7 @@ void TestBrowser::everyPictureWithoutScriptAndByAddress()
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
-    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+    QVERIFY(SlideShowProject_Open(app, app.File1.path()) && JavaFileList_Load(app));
     for (int i = 0; i < legends.size(); ++i)
         app.ImageFileRecords[ImageFileRecords_IndexOf(app, fixture.images.at(i))].Legend = legends.at(i);
     app.SlideshowChanged = true;

@@ -217,7 +217,7 @@ void TestDisplayCopies::openShow()
     m_app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     m_app->File1.setPath(m_folder);
     m_app->ImageFileRecords = {ImageFileRecord()};
-    QVERIFY(SlideShowProject_Open(*m_app) && JavaFileList_Load(*m_app));
+    QVERIFY(SlideShowProject_Open(*m_app, m_app->File1.path()) && JavaFileList_Load(*m_app));
 }
 
 void TestDisplayCopies::copiesFitTheirBoxes()

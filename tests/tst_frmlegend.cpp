@@ -627,7 +627,7 @@ void FrmLegendTest::mainWindowLegendControls()
     QVERIFY(QTest::qWaitForWindowExposed(main));
     w.app->File1.setPath(QDir::cleanPath(w.folder));
     w.app->ImageFileRecords = {ImageFileRecord()};
-    QVERIFY(SlideShowProject_Open(*w.app) && JavaFileList_Load(*w.app));
+    QVERIFY(SlideShowProject_Open(*w.app, w.app->File1.path()) && JavaFileList_Load(*w.app));
     MenusAndControls_Set(*w.app);
     w.prompter.clear();
 

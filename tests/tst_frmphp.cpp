@@ -40,7 +40,7 @@ struct World
         app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
         app->File1.setPath(folder);
         app->ImageFileRecords = {ImageFileRecord()};
-        (void)SlideShowProject_Open(*app);
+        (void)SlideShowProject_Open(*app, app->File1.path());
         JavaFileList_Load(*app);
         prompter.clear();
         app->SlideshowChanged = false;

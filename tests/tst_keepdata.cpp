@@ -28,7 +28,7 @@ struct Session : ShowSession
     bool openKeep(const QString& path)
     {
         point(path);
-        return SlideShowProject_Open(*app) && JavaFileList_Load(*app);
+        return SlideShowProject_Open(*app, app->File1.path()) && JavaFileList_Load(*app);
     }
     // A fresh program state, as after a restart.
     void restart()

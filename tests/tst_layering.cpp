@@ -113,13 +113,6 @@ const char* const kStillTakeAppState[] = {
     "legends/singleimage.cpp",
     "newshow/newshow.h",
     "slideshow/displaycopies.cpp",
-    "slideshow/insertfiles.cpp",
-    "slideshow/javalist.cpp",
-    "slideshow/open.cpp",
-    "slideshow/readsystemfiles.cpp",
-    "slideshow/repair.cpp",
-    "slideshow/slideshowmenu.cpp",
-    "slideshow/updatesystemfiles.cpp",
 };
 
 bool StillTakesAppState(const QString& relative)

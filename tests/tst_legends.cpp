@@ -77,12 +77,12 @@ class FixedAsker final : public InsertOptionsAsker
 {
   public:
     explicit FixedAsker(InsertChoice c) : choice(c) {}
-    InsertChoice ask(AppState&) override
+    InsertChoice ask() override
     {
         ++asked;
         return choice;
     }
-    void closeThumbnails(AppState&) override { ++closed; }
+    void closeThumbnails() override { ++closed; }
     InsertChoice choice;
     int asked = 0;
     int closed = 0;
@@ -488,7 +488,7 @@ void LegendsTest::saveLineAndUpdateWriteTheLegends()
     again.folder = s.folder;
     again.app->File1.setPath(s.folder);
     again.app->ImageFileRecords = {ImageFileRecord()};
-    QVERIFY(SlideShowProject_Open(*again.app) && JavaFileList_Load(*again.app));
+    QVERIFY(SlideShowProject_Open(*again.app, again.app->File1.path()) && JavaFileList_Load(*again.app));
     QCOMPARE(again.legend("c.jpg"), QStringLiteral("Gamma 'ray'<BR>line two &é."));
 }
 

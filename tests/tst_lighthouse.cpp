@@ -246,7 +246,7 @@ void TestLighthouse::cameraSlideshowIsLightQuickAndAccessible()
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
-    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+    QVERIFY(SlideShowProject_Open(app, app.File1.path()) && JavaFileList_Load(app));
     QVERIFY(SlideShowProject_Save(app));
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("_jas_img/m_photo_01.jpg")));
 

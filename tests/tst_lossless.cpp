@@ -67,7 +67,7 @@ struct Session
         app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
         app->File1.setPath(folder);
         app->ImageFileRecords = {ImageFileRecord()};
-        return SlideShowProject_Open(*app) && JavaFileList_Load(*app);
+        return SlideShowProject_Open(*app, app->File1.path()) && JavaFileList_Load(*app);
     }
 
     Legends legends() const
@@ -377,7 +377,7 @@ void TestLossless::displayInterval()
     s.app->File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     s.app->File1.setPath(folder);
     s.app->ImageFileRecords = {ImageFileRecord()};
-    QVERIFY(SlideShowProject_Open(*s.app));
+    QVERIFY(SlideShowProject_Open(*s.app, s.app->File1.path()));
     QCOMPARE(s.app->DisplayInterval, opened);
     if (opened + u',' != scriptValue)
         QVERIFY2(s.app->InfoLine.text().contains(QStringLiteral("2000")), qPrintable(s.app->InfoLine.text()));

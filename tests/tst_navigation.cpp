@@ -364,7 +364,7 @@ void NavigationTest::answeringYesSavesTheProject()
     SlideshowFixture fixture;
     const QString folder = fixture.create(s.env.websitesFolder() + QStringLiteral("/site/slideshow/show"));
     s.app->File1.setPath(folder);
-    QVERIFY(SlideShowProject_Open(*s.app) && JavaFileList_Load(*s.app));
+    QVERIFY(SlideShowProject_Open(*s.app, s.app->File1.path()) && JavaFileList_Load(*s.app));
     s.prompter.clear();
     s.app->ImageFileRecords[1].Legend = QStringLiteral("A new legend.");
     s.app->OpenPathImg = folder;

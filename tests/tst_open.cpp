@@ -33,7 +33,7 @@ struct Session : ShowSession
     bool open(const QString& path)
     {
         point(path);
-        return SlideShowProject_Open(*app) && JavaFileList_Load(*app);
+        return SlideShowProject_Open(*app, app->File1.path()) && JavaFileList_Load(*app);
     }
 };
 
@@ -52,6 +52,7 @@ class OpenTest final : public QObject
     void legendEntry();
     void entryWithoutSuffixKeepsOnlyItsLegend();
     void blankLegendBlockGetsDummyLegends();
+    void opensTheFolderItIsGiven();
     void missingListKeyFailsAndLeavesFiles();
     void commaTabLineBeforeTheListIsNoEnd();
     void unknownAndInvalidNamesAreLeftOut();
@@ -204,7 +205,7 @@ void OpenTest::blankLegendBlockGetsDummyLegends()
     fixture.blankLegendBlock = true;
     const QString folder = s.create(fixture);
     s.point(folder);
-    QVERIFY(SlideShowProject_Open(*s.app));
+    QVERIFY(SlideShowProject_Open(*s.app, s.app->File1.path()));
     QCOMPARE(s.app->ss.jsLegendBlock,
              QStringLiteral("[\"a.jpg\",\"legend...\"]\r\n[\"b.jpg\",\"legend...\"]\r\n"
                             "[\"c.jpg\",\"legend...\"]\r\n"));
@@ -223,6 +224,47 @@ void OpenTest::blankLegendBlockGetsDummyLegends()
     QCOMPARE(s.app->List1.backColor(), QStringLiteral("#CFE2F9"));
 }
 
+// The caller names the slideshow to open: the image file list may show
+// another folder (batch mode, a command line tool), and the slideshow opened
+// must be the one named, its files read and backed up there, its blank
+// legends standing for its own images, the folder shown left alone.
+void OpenTest::opensTheFolderItIsGiven()
+{
+    Session s;
+    SlideshowFixture shown;
+    shown.legends = {QStringLiteral("Shown one."), QStringLiteral("Shown two."),
+                     QStringLiteral("Shown three.")};
+    const QString shownFolder = s.create(shown, QStringLiteral("shown"));
+    SlideshowFixture named;
+    named.images = {QStringLiteral("x.jpg"), QStringLiteral("y.jpg")};
+    named.blankLegendBlock = true;
+    const QString namedFolder = s.create(named, QStringLiteral("named"));
+    SlideshowFixture legends;
+    legends.images = named.images;
+    legends.legends = {QStringLiteral("Named x."), QStringLiteral("Named y.")};
+    const QString legendsFolder = s.create(legends, QStringLiteral("legends"));
+    const QMap<QString, QByteArray> before = Folder_Snapshot(shownFolder);
+    s.point(shownFolder);
+
+    QVERIFY(SlideShowProject_Open(*s.app, namedFolder));
+    QCOMPARE(s.app->ss.SlideshowFolder, namedFolder);
+    QCOMPARE(s.app->ss.jsFile, namedFolder + QStringLiteral("_jas.js"));
+    QCOMPARE(s.app->ss.phpFile, namedFolder + QStringLiteral("_jas.php"));
+    QCOMPARE(s.app->ss.LayoutFolder, namedFolder + QStringLiteral("_layout/"));
+    QCOMPARE(s.app->ss.jsLegendBlock,
+             QStringLiteral("[\"x.jpg\",\"legend...\"]\r\n[\"y.jpg\",\"legend...\"]\r\n"));
+    QVERIFY(QFileInfo::exists(namedFolder + QStringLiteral("_jas.js_old")));
+    QCOMPARE(Folder_Snapshot(shownFolder), before);
+    QCOMPARE(s.app->File1.path(), QDir::cleanPath(shownFolder));
+
+    // Without its trailing "/" the folder is the same slideshow.
+    QVERIFY(SlideShowProject_Open(*s.app, QDir::cleanPath(legendsFolder)));
+    QCOMPARE(s.app->ss.SlideshowFolder, legendsFolder);
+    QVERIFY(s.app->ss.jsLegendBlock.contains(QStringLiteral("Named x.")));
+    QVERIFY(!s.app->ss.jsLegendBlock.contains(QStringLiteral("Shown one.")));
+    QCOMPARE(Folder_Snapshot(shownFolder), before);
+}
+
 void OpenTest::missingListKeyFailsAndLeavesFiles()
 {
     Session s;
@@ -232,7 +274,7 @@ void OpenTest::missingListKeyFailsAndLeavesFiles()
     const QMap<QString, QByteArray> before = Folder_Snapshot(folder);
     s.point(folder);
 
-    QVERIFY(!SlideShowProject_Open(*s.app));
+    QVERIFY(!SlideShowProject_Open(*s.app, s.app->File1.path()));
 
     QCOMPARE(s.prompter.messages.size(), 1);
     QCOMPARE(s.prompter.messages.at(0).icon, Prompter::Icon::Critical);
@@ -256,7 +298,7 @@ void OpenTest::commaTabLineBeforeTheListIsNoEnd()
     s.point(folder);
     // The list is read up to its own closing bracket, wherever else "]," and a
     // TAB stand.
-    QVERIFY(SlideShowProject_Open(*s.app));
+    QVERIFY(SlideShowProject_Open(*s.app, s.app->File1.path()));
     QVERIFY(!s.prompter.titles().contains(QStringLiteral(" ERROR!")));
     QVERIFY(s.app->ss.jsLegendBlock.startsWith(QStringLiteral("[\"a.jpg\",\"A\"")));
 }
@@ -268,7 +310,7 @@ void OpenTest::unknownAndInvalidNamesAreLeftOut()
     const QString folder = s.create(fixture);
     QVERIFY(TextFile_Write(folder + QStringLiteral("bad,name.jpg"), QStringLiteral("x")));
     s.point(folder);
-    QVERIFY(SlideShowProject_Open(*s.app));
+    QVERIFY(SlideShowProject_Open(*s.app, s.app->File1.path()));
     s.app->ss.jsLegendBlock =
         fixture.legendEntry(0) + QStringLiteral(",\r\n[\"gone.jpg\",\"Gone.\", \"\"],\r\n"
                                                 "[\"bad,name.jpg\",\"Bad.\", \"\"],\r\n"
@@ -301,7 +343,7 @@ void OpenTest::folderWithoutImages()
     for (const QString& image : fixture.images)
         QFile::remove(folder + image);
     s.point(folder);
-    QVERIFY(SlideShowProject_Open(*s.app));
+    QVERIFY(SlideShowProject_Open(*s.app, s.app->File1.path()));
     QVERIFY(!JavaFileList_Load(*s.app));
     QCOMPARE(s.app->List1.count(), 0);
 }
@@ -417,7 +459,7 @@ void OpenTest::missingStyleSheetIsReported()
     const QString folder = s.create(fixture);
     QDir(folder + QStringLiteral("_layout")).remove(QStringLiteral("jas_2-col.css"));
     s.point(folder);
-    QVERIFY(SlideShowProject_Open(*s.app));
+    QVERIFY(SlideShowProject_Open(*s.app, s.app->File1.path()));
     QCOMPARE(s.prompter.titles().value(0), QStringLiteral(" FATAL ERROR !"));
     QCOMPARE(s.prompter.messages.at(0).text, QStringLiteral("Unable to locate the: \r\n\r\n") + folder +
                                                  QStringLiteral("_layout/jas_2-col.css"));

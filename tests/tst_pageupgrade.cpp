@@ -141,7 +141,7 @@ void PageUpgradeTest::olderSlideshowIsUpdatedOnOpening()
     QVERIFY(TextFile_Write(folder + QStringLiteral("_jas.php"), old));
 
     s.point(folder);
-    QVERIFY(SlideShowProject_Open(*s.app));
+    QVERIFY(SlideShowProject_Open(*s.app, s.app->File1.path()));
     QVERIFY2(s.prompter.titles().contains(kPageUpdated), qPrintable(s.prompter.titles().join(u'|')));
 
     const QStringList page = s.file(QStringLiteral("_jas.php")).split(kCrLf);
@@ -158,7 +158,7 @@ void PageUpgradeTest::olderSlideshowIsUpdatedOnOpening()
     // The next opening finds nothing to update.
     s.prompter.clear();
     s.point(folder);
-    QVERIFY(SlideShowProject_Open(*s.app));
+    QVERIFY(SlideShowProject_Open(*s.app, s.app->File1.path()));
     QVERIFY(!s.prompter.titles().contains(kPageUpdated));
 }
 
@@ -168,7 +168,7 @@ void PageUpgradeTest::savedPageStaysAsItIsOnOpening()
     SlideshowFixture fixture;
     const QString folder = s.create(fixture);
     s.point(folder);
-    QVERIFY(SlideShowProject_Open(*s.app));
+    QVERIFY(SlideShowProject_Open(*s.app, s.app->File1.path()));
     // The list for visitors without JavaScript as a save fills it.
     QString page = s.file(QStringLiteral("_jas.php"));
     QVERIFY(page.endsWith(kCrLf));
@@ -186,7 +186,7 @@ void PageUpgradeTest::savedPageStaysAsItIsOnOpening()
     for (int i = 0; i < 2; ++i) {
         s.prompter.clear();
         s.point(folder);
-        QVERIFY(SlideShowProject_Open(*s.app));
+        QVERIFY(SlideShowProject_Open(*s.app, s.app->File1.path()));
         QVERIFY2(!s.prompter.titles().contains(kPageUpdated), qPrintable(s.prompter.titles().join(u'|')));
         QCOMPARE(readBytes(folder + QStringLiteral("_jas.php")), saved);
         QCOMPARE(readBytes(folder + QStringLiteral("_jas.php_old")), saved);

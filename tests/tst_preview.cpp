@@ -92,7 +92,7 @@ struct Previewing
         app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
         app.File1.setPath(QDir::cleanPath(folder));
         app.ImageFileRecords = {ImageFileRecord()};
-        loaded = SlideShowProject_Open(app) && JavaFileList_Load(app);
+        loaded = SlideShowProject_Open(app, app.File1.path()) && JavaFileList_Load(app);
         prompter.clear();
     }
     static QString Paths(const QString& path) { return QDir::cleanPath(path) + u'/'; }

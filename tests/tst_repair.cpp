@@ -42,7 +42,7 @@ struct Session : ShowSession
     bool open(const QString& path)
     {
         point(path);
-        return SlideShowProject_Open(*app).ok;
+        return SlideShowProject_Open(*app, app->File1.path()).ok;
     }
 
     QStringList texts() const

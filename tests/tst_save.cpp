@@ -503,7 +503,7 @@ static bool openSlideshow(AppState& app, const QString& folder)
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(folder);
     app.ImageFileRecords = {ImageFileRecord()};
-    return SlideShowProject_Open(app) && JavaFileList_Load(app);
+    return SlideShowProject_Open(app, app.File1.path()) && JavaFileList_Load(app);
 }
 
 void TestSave::openSaveOpenKeepsTheSlideshow()

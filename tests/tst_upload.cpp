@@ -1149,7 +1149,7 @@ void TestUpload::failedSaveStopsTheUpload()
     app.File1.setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     app.File1.setPath(s.local);
     app.ImageFileRecords = {ImageFileRecord()};
-    QVERIFY(SlideShowProject_Open(app) && JavaFileList_Load(app));
+    QVERIFY(SlideShowProject_Open(app, app.File1.path()) && JavaFileList_Load(app));
     p.clear();
     if (fault == QLatin1String("template")) {
         const QString index = s.env.programFolder() + QStringLiteral("/css/index.htm");

@@ -3,6 +3,7 @@
 #include "app/appstatecalls.h"
 #include "app/layoutcalls.h"
 #include "app/uploadcalls.h"
+#include "app/slideshowcalls.h"
 #include "base/batchstate.h"
 #include "base/filecommands.h"
 #include "base/listmodel.h"

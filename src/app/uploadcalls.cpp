@@ -141,7 +141,7 @@ int Upload_CommandLine(const UploadCommand& command)
                     app.File1.setPattern(ImageFile_Pattern());
                     app.File1.setPath(folder);
                     app.ImageFileRecords = {ImageFileRecord()};
-                    return SlideShowProject_Open(app) && !app.ProgramEnding && JavaFileList_Load(app);
+                    return SlideShowProject_Open(app, folder) && !app.ProgramEnding && JavaFileList_Load(app);
                 }};
             return run(services);
         });

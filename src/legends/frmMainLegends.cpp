@@ -140,7 +140,7 @@ void frmMain::buildLegendControls()
             &QAction::triggered, this, [this] {
                 if (FileListMenu_AddSelected(m_app))
                     return;
-                InsertOptionsWindowAsker asker(this);
+                InsertOptionsWindowAsker asker(m_app, this);
                 JavaScript_InsertFiles(m_app, asker);
             });
     Menu_AddEntry(m_popupfile1, "PopUpFile1Item", 3, QStringLiteral("-"));
@@ -219,7 +219,7 @@ void frmMain::List1Actions_Legends(int index)
     if (!LegendActions_Ready(m_app))
         return;
     if (index == 0) {
-        InsertOptionsWindowAsker asker(this);
+        InsertOptionsWindowAsker asker(m_app, this);
         JavaScript_InsertFiles(m_app, asker);
     } else if (index == 2) {
         LegendEditor_Show(m_app, this);

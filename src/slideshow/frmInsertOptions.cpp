@@ -55,13 +55,13 @@ frmInsertOptions::frmInsertOptions(AppState& app, QWidget* parent)
     // Opening: the stored choice, the insert point at the first selected entry.
     m_choice.position = Settings_Number(m_app, SettingKey::AddToJavaScriptInsertType);
     m_choice.order = Settings_Number(m_app, SettingKey::AddToJavaScriptSortOrder);
-    m_currentInsertIndex = JavaList_FirstSelected(m_app);
+    m_currentInsertIndex = JavaList_FirstSelected(m_app.List1);
     if (m_choice.position >= 0 && m_choice.position <= 2)
         m_chkInsertOptions[m_choice.position]->setChecked(true);
     if (m_choice.order >= 0 && m_choice.order <= 1)
         m_chkInsertOptions[m_choice.order + 3]->setChecked(true);
 
-    const InsertStatistics stats = InsertStatistics_Get(m_app);
+    const InsertStatistics stats = InsertStatistics_Get(m_app.File1, m_app.List1);
     const bool already = stats.already > 0;
     m_lblFilesSelected[1]->setVisible(already);
     m_lblNumSelImageFiles[1]->setVisible(already);
@@ -237,7 +237,7 @@ void frmInsertOptions::refresh()
         position = InsertBehind;
     else if (m_chkInsertOptions[2]->isChecked())
         position = InsertMid;
-    showPoint(InsertPoint_Show(m_app, position, m_currentInsertIndex));
+    showPoint(InsertPoint_Show(m_app.List1, position, m_currentInsertIndex));
     insertInfoShow(position, descending);
 }
 
@@ -256,7 +256,7 @@ void frmInsertOptions::optionClicked(int index)
 
 void frmInsertOptions::moveClicked(int index)
 {
-    m_currentInsertIndex = InsertPoint_Move(m_app, index == 0);
+    m_currentInsertIndex = InsertPoint_Move(m_app.List1, index == 0);
     refresh();
 }
 
@@ -303,21 +303,21 @@ void frmInsertOptions::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-InsertChoice InsertOptionsWindowAsker::ask(AppState& app)
+InsertChoice InsertOptionsWindowAsker::ask()
 {
-    frmInsertOptions window(app, m_parent);
+    frmInsertOptions window(m_app, m_parent);
     window.exec();
-    ImgGrid_Clear(app, QStringLiteral("frmImg"));
+    ImgGrid_Clear(m_app, QStringLiteral("frmImg"));
     return window.choice();
 }
 
-void InsertOptionsWindowAsker::showImageThumbnails(AppState& app)
+void InsertOptionsWindowAsker::showImageThumbnails()
 {
-    ImgThumbnails_Click(app, 1); // "Show Thumbnails" of the image file list
+    ImgThumbnails_Click(m_app, 1); // "Show Thumbnails" of the image file list
 }
 
-void InsertOptionsWindowAsker::closeThumbnails(AppState& app)
+void InsertOptionsWindowAsker::closeThumbnails()
 {
-    ImgGrid_Clear(app, QStringLiteral("frmImg"));
-    app.ThumbnailsShown = false;
+    ImgGrid_Clear(m_app, QStringLiteral("frmImg"));
+    m_app.ThumbnailsShown = false;
 }

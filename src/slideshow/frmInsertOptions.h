@@ -69,11 +69,12 @@ class frmInsertOptions final : public QDialog
 class InsertOptionsWindowAsker final : public InsertOptionsAsker
 {
   public:
-    explicit InsertOptionsWindowAsker(QWidget* parent) : m_parent(parent) {}
-    InsertChoice ask(AppState& app) override;
-    void showImageThumbnails(AppState& app) override;
-    void closeThumbnails(AppState& app) override;
+    InsertOptionsWindowAsker(AppState& app, QWidget* parent) : m_app(app), m_parent(parent) {}
+    InsertChoice ask() override;
+    void showImageThumbnails() override;
+    void closeThumbnails() override;
 
   private:
+    AppState& m_app;
     QWidget* m_parent;
 };

@@ -1,11 +1,11 @@
 #include "slideshow/insertfiles.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "platform/textfile.h"
 #include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
+#include "slideshow/slideshowservices.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ bool InsertRow_For(int position, int order, InsertRow& row)
 
 } // namespace
 
-bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missing)
+bool InsertFiles_Apply(SlideshowServices& with, const InsertChoice& choice, QString* missing)
 {
     InsertRow row;
     if (!InsertRow_For(choice.position, choice.order, row))
@@ -42,7 +42,7 @@ bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missi
 
     // Every file is looked up before anything changes, so that one that
     // cannot be found leaves the slideshow as it was, not half inserted.
-    const QList<int> selected = app.File1.selectedRows();
+    const QList<int> selected = with.files.selectedRows();
     struct File
     {
         QString name;
@@ -52,8 +52,8 @@ bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missi
     QList<File> files;
     files.reserve(selected.size());
     for (const int i : selected) {
-        const QString name = app.File1.item(i);
-        const int r = ImageFileList_IndexOf(app, name);
+        const QString name = with.files.item(i);
+        const int r = ImageFileList_IndexOf(with.files, name);
         if (r < 0) {
             if (missing)
                 *missing = name;
@@ -64,12 +64,12 @@ bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missi
     if (row.lastToFirst)
         std::reverse(files.begin(), files.end());
 
-    ListModel& list = app.List1;
+    ListModel& list = with.document.List1;
     const int insertIndex = std::clamp(choice.insertIndex, 0, list.count());
-    if (app.ImageFileRecords.size() < app.File1.count())
-        app.ImageFileRecords.resize(app.File1.count());
+    if (with.document.ImageFileRecords.size() < with.files.count())
+        with.document.ImageFileRecords.resize(with.files.count());
     for (const auto& [name, r, fileRow] : files) {
-        ImageFileRecord& record = app.ImageFileRecords[r];
+        ImageFileRecord& record = with.document.ImageFileRecords[r];
         if (record.FileName.isEmpty())
             record.FileName = name;
         // A legend kept from an earlier removal comes back with its file.
@@ -82,7 +82,7 @@ bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missi
             list.addItem(name);
         else
             list.insertItem(insertIndex, name);
-        app.File1.setSelected(fileRow, false);
+        with.files.setSelected(fileRow, false);
     }
 
     const int n = int(files.size());
@@ -93,20 +93,20 @@ bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missi
     for (int i = first; i < first + n; ++i)
         list.setSelected(i, true);
 
-    app.ss.jsLegendBlock = LegendBlock_Build(app);
-    app.SlideshowChanged = true;
-    FileLists_ShowCounts(app);
+    with.document.ss.jsLegendBlock = with.buildLegendBlock();
+    with.document.changed = true;
+    FileLists_ShowCounts(with);
     return true;
 }
 
-void JavaScript_InsertFiles(AppState& app, InsertOptionsAsker& asker)
+void JavaScript_InsertFiles(SlideshowServices& with, InsertOptionsAsker& asker)
 {
-    const int n = app.File1.selectedCount();
-    const int s = app.List1.selectedCount();
-    if (s > 0 && app.ThumbnailsShown)
-        asker.showImageThumbnails(app);
+    const int n = with.files.selectedCount();
+    const int s = with.document.List1.selectedCount();
+    if (s > 0 && with.flags.ThumbnailsShown)
+        asker.showImageThumbnails();
     if (n == 0) {
-        app.prompter.inform(
+        with.prompter.inform(
             Prompter::Icon::Information, QStringLiteral(" IMAGE FILES NOT SELECTED !"),
             QStringLiteral("Unable to insert New Image Files into the JavaScript !") + kCrLf + kCrLf +
                 QStringLiteral("None of the files in the Image File List are highlighted !") + kCrLf + kCrLf +
@@ -117,9 +117,9 @@ void JavaScript_InsertFiles(AppState& app, InsertOptionsAsker& asker)
         return;
     }
 
-    const InsertChoice choice = asker.ask(app);
+    const InsertChoice choice = asker.ask();
     if (choice.cancelled) {
-        asker.closeThumbnails(app);
+        asker.closeThumbnails();
         return;
     }
 
@@ -129,7 +129,7 @@ void JavaScript_InsertFiles(AppState& app, InsertOptionsAsker& asker)
                               : QStringLiteral("in the middle of the image list");
     const QString order = choice.order == InsertDescending ? QStringLiteral(" in descending order ")
                                                            : QStringLiteral(" in ascending order ");
-    if (app.prompter.message(
+    if (with.prompter.message(
             Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1, QStringLiteral(" INSERT IMAGES !"),
             QStringLiteral("You are about to insert ") + QString::number(n) + QStringLiteral(" images ") +
                 order + where + QStringLiteral(" of the current SlideShow !") + kCrLf + kCrLf +
@@ -137,12 +137,12 @@ void JavaScript_InsertFiles(AppState& app, InsertOptionsAsker& asker)
         return;
 
     QString missing;
-    if (!InsertFiles_Apply(app, choice, &missing) && !missing.isEmpty())
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" IMAGE FILE NOT FOUND !"),
-                            QStringLiteral("Unable to insert New Image Files into the JavaScript !") + kCrLf +
-                                kCrLf + QStringLiteral("The image file   ") + missing +
-                                QStringLiteral("   cannot be found in the Image File List.") + kCrLf + kCrLf +
-                                QStringLiteral("No image files were inserted.     "));
+    if (!InsertFiles_Apply(with, choice, &missing) && !missing.isEmpty())
+        with.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" IMAGE FILE NOT FOUND !"),
+                             QStringLiteral("Unable to insert New Image Files into the JavaScript !") +
+                                 kCrLf + kCrLf + QStringLiteral("The image file   ") + missing +
+                                 QStringLiteral("   cannot be found in the Image File List.") + kCrLf +
+                                 kCrLf + QStringLiteral("No image files were inserted.     "));
 }
 
 int InsertInfo_FirstBox(int position, bool descending)
@@ -159,10 +159,9 @@ int InsertInfo_FirstBox(int position, bool descending)
     }
 }
 
-InsertStatistics InsertStatistics_Get(const AppState& app)
+InsertStatistics InsertStatistics_Get(const ListModel& files, const ListModel& javaList)
 {
     InsertStatistics stats;
-    const ListModel& files = app.File1;
     bool inRun = false;
     for (int i = 0; i < files.count(); ++i) {
         const bool selected = files.isSelected(i);
@@ -170,7 +169,7 @@ InsertStatistics InsertStatistics_Get(const AppState& app)
             ++stats.total;
             if (!inRun)
                 ++stats.blocks;
-            if (app.List1.items().contains(files.item(i)))
+            if (javaList.items().contains(files.item(i)))
                 ++stats.already;
         }
         inRun = selected;
@@ -181,9 +180,9 @@ InsertStatistics InsertStatistics_Get(const AppState& app)
     return stats;
 }
 
-int JavaList_FirstSelected(const AppState& app)
+int JavaList_FirstSelected(const ListModel& javaList)
 {
-    const QList<int> rows = app.List1.selectedRows();
+    const QList<int> rows = javaList.selectedRows();
     return rows.isEmpty() ? 0 : rows.first();
 }
 
@@ -192,9 +191,8 @@ QString InsertPoint_Label(const QString& entry)
     return u' ' + entry.toUpper() + u' ';
 }
 
-InsertPointView InsertPoint_Show(AppState& app, int position, int currentInsertIndex)
+InsertPointView InsertPoint_Show(ListModel& list, int position, int currentInsertIndex)
 {
-    ListModel& list = app.List1;
     InsertPointView view;
     list.selectAll(false);
     if (position == InsertBehind) {
@@ -224,9 +222,8 @@ InsertPointView InsertPoint_Show(AppState& app, int position, int currentInsertI
     return view;
 }
 
-int InsertPoint_Move(AppState& app, bool up)
+int InsertPoint_Move(ListModel& list, bool up)
 {
-    ListModel& list = app.List1;
     const QList<int> rows = list.selectedRows();
     int index = rows.isEmpty() ? 0 : rows.first();
     if (up && index > 0)

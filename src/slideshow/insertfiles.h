@@ -3,7 +3,8 @@
 #include <QList>
 #include <QString>
 
-class AppState;
+class ListModel;
+struct SlideshowServices;
 
 // Inserting the image files highlighted in the image file list into the Java
 // file list: in front of it, behind it, or before an insert point in the
@@ -39,23 +40,24 @@ class InsertOptionsAsker
   public:
     virtual ~InsertOptionsAsker() = default;
     // Shows the insert options; the values chosen, or cancelled.
-    virtual InsertChoice ask(AppState& app) = 0;
+    virtual InsertChoice ask() = 0;
     // "Show Thumbnails" of the image file list, pressed when thumbnails of a
     // Java list selection are shown; "Close Thumbnails" after a cancel.
-    virtual void showImageThumbnails(AppState&) {}
-    virtual void closeThumbnails(AppState&) {}
+    virtual void showImageThumbnails() {}
+    virtual void closeThumbnails() {}
 };
 
 // "Add Selected Files(s) To JavaScript..." and "Add Images". Every selected
 // file is looked up first: when one cannot be found, nothing is inserted and
 // the file is named. Leaves _jas.js unwritten (the legend block is rebuilt
 // and the slideshow counts as changed).
-void JavaScript_InsertFiles(AppState& app, InsertOptionsAsker& asker);
+void JavaScript_InsertFiles(SlideshowServices& with, InsertOptionsAsker& asker);
 
 // The insertion itself, after the questions: true when the files were
 // inserted; false (nothing changed) when a selected file is not in the image
 // file list or the position or order is unknown. missing names the file.
-[[nodiscard]] bool InsertFiles_Apply(AppState& app, const InsertChoice& choice, QString* missing = nullptr);
+[[nodiscard]] bool InsertFiles_Apply(SlideshowServices& with, const InsertChoice& choice,
+                                     QString* missing = nullptr);
 
 // --- The insert options window ------------------------------------------------
 
@@ -63,7 +65,8 @@ void JavaScript_InsertFiles(AppState& app, InsertOptionsAsker& asker);
 // order, -1 for none: in front 1 / 13, MID 5 / 17, behind 9 / 21.
 int InsertInfo_FirstBox(int position, bool descending);
 
-// The selection figures the window shows.
+// The selection figures the window shows: of the image file list's
+// selection (files) against the Java file list.
 struct InsertStatistics
 {
     int total = 0;   // selected image files
@@ -72,7 +75,7 @@ struct InsertStatistics
     QString text;    // "3   -   In 1  block" / "5   -   In 2  blocks !"
     QString colour;  // #154280 for one block, #960000 for more
 };
-InsertStatistics InsertStatistics_Get(const AppState& app);
+InsertStatistics InsertStatistics_Get(const ListModel& files, const ListModel& javaList);
 
 // What the window pictures for a position: the Java list entries on either
 // side of the insert point (empty: hidden) and which words and arrows show.
@@ -89,10 +92,10 @@ struct InsertPointView
 // Shows position in the Java file list's selection: in front selects entry
 // 0, behind selects nothing, MID selects currentInsertIndex (the last entry
 // when it is beyond the end, entry 0 for an empty list).
-InsertPointView InsertPoint_Show(AppState& app, int position, int currentInsertIndex);
+InsertPointView InsertPoint_Show(ListModel& javaList, int position, int currentInsertIndex);
 // The label of a Java list entry under its picture: " NAME " in capitals.
 QString InsertPoint_Label(const QString& entry);
 // The arrow buttons: the insert point one entry up or down; the new index.
-int InsertPoint_Move(AppState& app, bool up);
+int InsertPoint_Move(ListModel& javaList, bool up);
 // The first selected Java list entry, 0 for none.
-int JavaList_FirstSelected(const AppState& app);
+int JavaList_FirstSelected(const ListModel& javaList);

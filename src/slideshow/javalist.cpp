@@ -1,11 +1,11 @@
 #include "slideshow/javalist.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/statecolours.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
+#include "slideshow/slideshowservices.h"
 
 #include <QHash>
 #include <QSet>
@@ -32,10 +32,10 @@ QStringList NonEmpty(const QStringList& items)
 // they are keyed by their index in the image file list, and a file added or
 // removed outside Pelmark would otherwise hand every later legend to its
 // neighbour.
-void ImageFileRecords_Follow(AppState& app, const QStringList& before)
+void ImageFileRecords_Follow(SlideshowServices& with, const QStringList& before)
 {
-    const QStringList& now = app.File1.items();
-    QList<ImageFileRecord>& records = app.ImageFileRecords;
+    const QStringList& now = with.files.items();
+    QList<ImageFileRecord>& records = with.document.ImageFileRecords;
     if (now == before) {
         if (records.size() < now.size())
             records.resize(now.size());
@@ -68,20 +68,20 @@ void ImageFileRecords_Follow(AppState& app, const QStringList& before)
 
 } // namespace
 
-bool JavaScript_WriteList(AppState& app)
+bool JavaScript_WriteList(SlideshowServices& with)
 {
-    if (app.List1.count() == 0)
+    if (with.document.List1.count() == 0)
         return true;
-    const Result<> written = JavaScript_Write(app);
+    const Result<> written = with.writeScript();
     if (written)
         return true;
-    app.InfoLine.setText(QStringLiteral(" Error! - _jas.js was not written: ") + written.reason);
+    with.status.setText(QStringLiteral(" Error! - _jas.js was not written: ") + written.reason);
     return false;
 }
 
-void JavaScript_MoveBlock(AppState& app, const QString& direction)
+void JavaScript_MoveBlock(SlideshowServices& with, const QString& direction)
 {
-    ListModel& list = app.List1;
+    ListModel& list = with.document.List1;
     const QString d = direction.trimmed().toUpper();
     const int n = list.count();
     int first = 0;
@@ -96,7 +96,7 @@ void JavaScript_MoveBlock(AppState& app, const QString& direction)
     for (int i = last + 1; i < n; ++i)
         list.setSelected(i, false);
 
-    app.InfoLine.setText(
+    with.status.setText(
         QStringLiteral(" Moving block of %1 images %2 in JavaScript list...").arg(last - first + 1).arg(d));
 
     if (d == QLatin1String("UP")) {
@@ -116,12 +116,12 @@ void JavaScript_MoveBlock(AppState& app, const QString& direction)
     }
 }
 
-void JavaScript_SortList(AppState& app)
+void JavaScript_SortList(SlideshowServices& with)
 {
-    MainWindowState& window = app.frmMain;
+    MainWindowState& window = with.mainWindow;
     const bool sorting = !window.listSorted;
     if (sorting) {
-        const Prompter::Answer answer = app.prompter.message(
+        const Prompter::Answer answer = with.prompter.message(
             Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
             QStringLiteral("WARNING !") + kCrLf +
                 QStringLiteral(
@@ -132,108 +132,109 @@ void JavaScript_SortList(AppState& app)
             return;
     }
 
-    emit app.session.imageWindowsCloseRequested();
-    if (!JavaScript_WriteList(app))
+    emit with.session.imageWindowsCloseRequested();
+    if (!JavaScript_WriteList(with))
         return;
     window.legendText.clear();
     window.legendHintShown = false;
 
     if (sorting) {
-        const QStringList before = NonEmpty(app.List1.items());
-        app.lstDummyUndoSort.setItems(before);
-        app.lstDummySort.setItems(before);
-        app.List1.setItems(NonEmpty(app.lstDummySort.items()));
+        const QStringList before = NonEmpty(with.document.List1.items());
+        with.lstDummyUndoSort.setItems(before);
+        with.lstDummySort.setItems(before);
+        with.document.List1.setItems(NonEmpty(with.lstDummySort.items()));
         window.setListSorted(true);
-        app.lstDummySort.clear();
-        MainWindow_Changed(app);
-        if (!JavaScript_WriteList(app))
+        with.lstDummySort.clear();
+        MainWindow_Changed(with);
+        if (!JavaScript_WriteList(with))
             return;
-        FileLists_Compare(app);
-    } else if (app.lstDummyUndoSort.count() > 0) {
-        app.List1.setItems(NonEmpty(app.lstDummyUndoSort.items()));
+        FileLists_Compare(with);
+    } else if (with.lstDummyUndoSort.count() > 0) {
+        with.document.List1.setItems(NonEmpty(with.lstDummyUndoSort.items()));
         window.setListSorted(false);
-        app.lstDummyUndoSort.clear();
+        with.lstDummyUndoSort.clear();
     } else {
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" Undo SortingING FAILED !"),
-                            QStringLiteral("Sorry, undoing the last sorting is not possible...!"));
+        with.prompter.inform(Prompter::Icon::Information, QStringLiteral(" Undo SortingING FAILED !"),
+                             QStringLiteral("Sorry, undoing the last sorting is not possible...!"));
         window.setListSorted(false);
     }
-    MainWindow_Changed(app);
+    MainWindow_Changed(with);
 }
 
-void JavaScript_InvertList(AppState& app)
+void JavaScript_InvertList(SlideshowServices& with)
 {
-    emit app.session.imageWindowsCloseRequested();
-    if (!JavaScript_WriteList(app))
+    emit with.session.imageWindowsCloseRequested();
+    if (!JavaScript_WriteList(with))
         return;
-    app.frmMain.legendText.clear();
-    app.frmMain.legendHintShown = false;
-    MainWindow_Changed(app);
+    with.mainWindow.legendText.clear();
+    with.mainWindow.legendHintShown = false;
+    MainWindow_Changed(with);
 
-    app.lstDummy.setItems(NonEmpty(app.List1.items()));
-    QStringList reversed = app.lstDummy.items();
+    with.lstDummy.setItems(NonEmpty(with.document.List1.items()));
+    QStringList reversed = with.lstDummy.items();
     std::reverse(reversed.begin(), reversed.end());
-    app.List1.setItems(reversed);
-    app.lstDummy.clear();
+    with.document.List1.setItems(reversed);
+    with.lstDummy.clear();
 
-    if (!JavaScript_WriteList(app))
+    if (!JavaScript_WriteList(with))
         return;
-    FileLists_Compare(app);
+    FileLists_Compare(with);
 }
 
-void JavaScript_RemoveFile(AppState& app, const QString& name)
+void JavaScript_RemoveFile(SlideshowServices& with, const QString& name)
 {
     if (name.isEmpty()) {
         // The thumbnails and the image window show the list as it was, as
         // after a sort or an inversion.
-        emit app.session.imageWindowsCloseRequested();
-        app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
-        app.frmMain.legendBox = LegendBoxState::Idle;
-        MainWindow_Changed(app);
+        emit with.session.imageWindowsCloseRequested();
+        with.mainWindow.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
+        with.mainWindow.legendBox = LegendBoxState::Idle;
+        MainWindow_Changed(with);
         // One pass over the list rather than one removal per entry: removing
         // thousands of selected entries one by one moves the rest each time.
-        if (app.List1.selectedCount() > 0) {
+        if (with.document.List1.selectedCount() > 0) {
             QStringList kept;
-            kept.reserve(app.List1.count());
-            for (int i = 0; i < app.List1.count(); ++i)
-                if (!app.List1.isSelected(i))
-                    kept.append(app.List1.item(i));
-            app.List1.setItems(kept);
+            kept.reserve(with.document.List1.count());
+            for (int i = 0; i < with.document.List1.count(); ++i)
+                if (!with.document.List1.isSelected(i))
+                    kept.append(with.document.List1.item(i));
+            with.document.List1.setItems(kept);
         }
     } else {
-        const int a = ImageFileList_IndexOf(app, name);
-        const int b = JavaFileList_IndexOf(app, name);
-        if (a >= 0 && a < app.ImageFileRecords.size() && app.ImageFileRecords.at(a).InJavaScript && b >= 0) {
-            app.List1.removeItem(b);
-            app.ImageFileRecords[a].InJavaScript = false;
+        const int a = ImageFileList_IndexOf(with.files, name);
+        const int b = JavaFileList_IndexOf(with.document, name);
+        if (a >= 0 && a < with.document.ImageFileRecords.size() &&
+            with.document.ImageFileRecords.at(a).InJavaScript && b >= 0) {
+            with.document.List1.removeItem(b);
+            with.document.ImageFileRecords[a].InJavaScript = false;
         }
     }
-    FileLists_Compare(app);
-    JavaScript_WriteList(app);
+    FileLists_Compare(with);
+    JavaScript_WriteList(with);
 }
 
-void JavaScript_AddFile(AppState& app, const QString& name, const QString& singleImageFile)
+void JavaScript_AddFile(SlideshowServices& with, const QString& name, const QString& singleImageFile)
 {
     const QString file = name.isEmpty() ? singleImageFile : name;
-    const int a = file.isEmpty() ? -1 : ImageFileList_IndexOf(app, file);
+    const int a = file.isEmpty() ? -1 : ImageFileList_IndexOf(with.files, file);
     if (a < 0)
         return;
     if (name.isEmpty())
-        emit app.session.imageWindowsCloseRequested();
-    if (app.ImageFileRecords.size() <= a)
-        app.ImageFileRecords.resize(std::max(a + 1, app.File1.count()));
-    ImageFileRecord& record = app.ImageFileRecords[a];
+        emit with.session.imageWindowsCloseRequested();
+    if (with.document.ImageFileRecords.size() <= a)
+        with.document.ImageFileRecords.resize(std::max(a + 1, with.files.count()));
+    ImageFileRecord& record = with.document.ImageFileRecords[a];
     record.FileName = file;
     if (record.Legend == Legend_NotIncludedText())
         record.Legend = QStringLiteral("legend.");
     record.InJavaScript = true;
-    app.List1.addItem(file);
+    with.document.List1.addItem(file);
 
-    app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
-    app.frmMain.legendBox = LegendBoxState::Idle;
-    MainWindow_Changed(app);
+    with.mainWindow.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
+    with.mainWindow.legendBox = LegendBoxState::Idle;
+    MainWindow_Changed(with);
 
-    const QStringList& items = app.List1.items();
+    const QStringList& items = with.document.List1.items();
     const auto isPlaceholder = [](const QString& item) {
         return item.isEmpty() || item == QLatin1String("dummy");
     };
@@ -243,15 +244,15 @@ void JavaScript_AddFile(AppState& app, const QString& name, const QString& singl
         for (const QString& item : items)
             if (!isPlaceholder(item))
                 kept.append(item);
-        app.List1.setItems(kept);
+        with.document.List1.setItems(kept);
     }
 
-    if (!JavaScript_WriteList(app))
+    if (!JavaScript_WriteList(with))
         return;
-    FileLists_Compare(app);
+    FileLists_Compare(with);
 }
 
-void JavaScript_Reset(AppState& app)
+void JavaScript_Reset(SlideshowServices& with)
 {
     const QString first =
         QStringLiteral(
@@ -265,78 +266,78 @@ void JavaScript_Reset(AppState& app)
         kCrLf + QStringLiteral("3. Sort the image files in the JavaScript alphabetically.") + kCrLf + kCrLf +
         QStringLiteral("OK:") + kTab + QStringLiteral(" Reset the JavaScript now.") + kCrLf +
         QStringLiteral("CANCEL:") + kTab + QStringLiteral(" Exit without resetting the JavaScript.");
-    if (app.prompter.message(Prompter::Icon::Information, Prompter::Buttons::OkCancel, 2,
-                             QStringLiteral(" WARNING !"), first) != Prompter::Answer::Ok)
+    if (with.prompter.message(Prompter::Icon::Information, Prompter::Buttons::OkCancel, 2,
+                              QStringLiteral(" WARNING !"), first) != Prompter::Answer::Ok)
         return;
-    if (app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 2,
-                             QStringLiteral(" IRREVERSIBLE OPERATION !"),
-                             QStringLiteral("Are you absolutely sure you know what you are doing?") + kCrLf +
-                                 kCrLf + QStringLiteral("Resetting the JavaScript CANNOT be undone !")) !=
+    if (with.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 2,
+                              QStringLiteral(" IRREVERSIBLE OPERATION !"),
+                              QStringLiteral("Are you absolutely sure you know what you are doing?") + kCrLf +
+                                  kCrLf + QStringLiteral("Resetting the JavaScript CANNOT be undone !")) !=
         Prompter::Answer::Ok)
         return;
 
-    emit app.session.imageWindowsCloseRequested();
-    app.ThumbnailsShown = false;
-    app.File1.selectAll(true);
-    app.RebuildJavaFileList = true;
-    JavaFileList_Rebuild(app);
-    app.RebuildJavaFileList = false;
-    app.File1.selectAll(false);
-    app.File1.setTopIndex(0);
+    emit with.session.imageWindowsCloseRequested();
+    with.flags.ThumbnailsShown = false;
+    with.files.selectAll(true);
+    with.flags.RebuildJavaFileList = true;
+    JavaFileList_Rebuild(with);
+    with.flags.RebuildJavaFileList = false;
+    with.files.selectAll(false);
+    with.files.setTopIndex(0);
 
-    if (!JavaScript_WriteList(app))
+    if (!JavaScript_WriteList(with))
         return;
-    app.InfoLine.setText(QStringLiteral(" JaveScript reset to include the entire Image File List."));
-    MenusAndControls_Set(app);
+    with.status.setText(QStringLiteral(" JaveScript reset to include the entire Image File List."));
+    MenusAndControls_Set(with);
 }
 
-void FileLists_Compare(AppState& app)
+void FileLists_Compare(SlideshowServices& with)
 {
-    const QStringList before = app.File1.items();
-    app.File1.refresh();
-    ImageFileRecords_Follow(app, before);
+    const QStringList before = with.files.items();
+    with.files.refresh();
+    ImageFileRecords_Follow(with, before);
 
-    app.List1.selectAll(false);
+    with.document.List1.selectAll(false);
     QSet<QString> inJava;
-    inJava.reserve(app.List1.count());
-    for (const QString& name : app.List1.items())
+    inJava.reserve(with.document.List1.count());
+    for (const QString& name : with.document.List1.items())
         inJava.insert(name.toCaseFolded());
 
-    const int n = app.File1.count();
-    if (app.ImageFileRecords.size() < n)
-        app.ImageFileRecords.resize(n);
+    const int n = with.files.count();
+    if (with.document.ImageFileRecords.size() < n)
+        with.document.ImageFileRecords.resize(n);
     int notIncluded = 0;
     // The selection goes to the list in one step: row by row, a window
     // showing a list of thousands would redraw it once per row.
     QList<bool> selection(n, false);
     for (int i = n - 1; i >= 0; --i) {
-        const bool included = inJava.contains(app.File1.item(i).toCaseFolded());
+        const bool included = inJava.contains(with.files.item(i).toCaseFolded());
         selection[i] = !included;
-        app.ImageFileRecords[i].InJavaScript = included;
+        with.document.ImageFileRecords[i].InJavaScript = included;
         if (!included)
             ++notIncluded;
     }
-    app.File1.setSelection(selection);
-    app.File1.setTopIndex(0);
-    app.List1.setTopIndex(0);
-    FileLists_ShowCounts(app, notIncluded);
+    with.files.setSelection(selection);
+    with.files.setTopIndex(0);
+    with.document.List1.setTopIndex(0);
+    FileLists_ShowCounts(with, notIncluded);
 }
 
-void FileLists_ShowCounts(AppState& app, int notIncluded)
+void FileLists_ShowCounts(SlideshowServices& with, int notIncluded)
 {
     if (notIncluded < 0) {
         QSet<QString> inJava;
-        for (const QString& name : app.List1.items())
+        for (const QString& name : with.document.List1.items())
             inJava.insert(name.toCaseFolded());
         notIncluded = 0;
-        for (const QString& name : app.File1.items())
+        for (const QString& name : with.files.items())
             if (!inJava.contains(name.toCaseFolded()))
                 ++notIncluded;
     }
-    app.InfoLine.setText(QStringLiteral(" IMAGE FILES: Total = %1    In JavaScript = %2  Not Included = %3")
-                             .arg(app.File1.count())
-                             .arg(app.List1.count())
-                             .arg(notIncluded));
+    with.status.setText(QStringLiteral(" IMAGE FILES: Total = %1    In JavaScript = %2  Not Included = %3")
+                            .arg(with.files.count())
+                            .arg(with.document.List1.count())
+                            .arg(notIncluded));
 }
 
 bool FileTitle_IsInvalid(Prompter& prompter, const QString& title)
@@ -358,30 +359,30 @@ bool FileTitle_IsInvalid(Prompter& prompter, const QString& title)
     return invalid;
 }
 
-void JavaFileList_RebuildFromImageFiles(AppState& app)
+void JavaFileList_RebuildFromImageFiles(SlideshowServices& with)
 {
-    app.List1.clear();
-    app.lstDummy.clear();
-    app.lstDummySort.clear();
-    app.lstDummyUndoSort.clear();
-    const QStringList images = app.File1.items();
-    app.ImageFileRecords = QList<ImageFileRecord>(std::max<qsizetype>(1, images.size()));
+    with.document.List1.clear();
+    with.lstDummy.clear();
+    with.lstDummySort.clear();
+    with.lstDummyUndoSort.clear();
+    const QStringList images = with.files.items();
+    with.document.ImageFileRecords = QList<ImageFileRecord>(std::max<qsizetype>(1, images.size()));
     for (qsizetype i = 0; i < images.size(); ++i) {
-        ImageFileRecord& record = app.ImageFileRecords[i];
+        ImageFileRecord& record = with.document.ImageFileRecords[i];
         record.FileName = FileName_LowerExtension(images.at(i));
         record.Legend = QStringLiteral("legend.");
         record.InJavaScript = true;
-        app.List1.addItem(record.FileName);
+        with.document.List1.addItem(record.FileName);
     }
-    app.File1.setBackColor(StateColour::NotLoaded);
-    Slideshow_SetState(app, SlideshowState::Loaded);
-    emit app.session.menusAndControlsChanged();
+    with.files.setBackColor(StateColour::NotLoaded);
+    Slideshow_SetState(with, SlideshowState::Loaded);
+    emit with.session.menusAndControlsChanged();
 }
 
-void JavaFileList_Rebuild(AppState& app)
+void JavaFileList_Rebuild(SlideshowServices& with)
 {
-    JavaFileList_RebuildFromImageFiles(app);
-    app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
-    app.frmMain.legendBox = LegendBoxState::Idle;
-    MainWindow_Changed(app);
+    JavaFileList_RebuildFromImageFiles(with);
+    with.mainWindow.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
+    with.mainWindow.legendBox = LegendBoxState::Idle;
+    MainWindow_Changed(with);
 }

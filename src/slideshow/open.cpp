@@ -1,6 +1,5 @@
 #include "slideshow/open.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/result.h"
 #include "base/statecolours.h"
@@ -12,6 +11,7 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/pageupgrade.h"
 #include "slideshow/readsystemfiles.h"
+#include "slideshow/slideshowservices.h"
 #include "slideshow/systemfiles.h"
 
 #include <QDateTime>
@@ -91,10 +91,10 @@ QString TextFile_ReadTrimmed(const QString& path)
     return out;
 }
 
-void OpenFailure_Show(AppState& app)
+void OpenFailure_Show(SlideshowServices& with)
 {
-    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR!"),
-                        QStringLiteral("Error in Function SlideShowProject_Open "));
+    with.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR!"),
+                         QStringLiteral("Error in Function SlideShowProject_Open "));
 }
 
 // Where needle first stands in text from from on, without regard to case, as
@@ -156,35 +156,43 @@ QString Legend_FromEntryText(const QString& text)
     return legend;
 }
 
+// The image files of folder (ending with "/") in the image file list's order:
+// the list's own when it shows that folder, else the folder read here.
+QStringList ImageFiles_Of(const ImageFileList& files, const QString& folder)
+{
+    if (Paths_WithSlash(files.path()) == folder)
+        return files.items();
+    return FolderListing::NamesAndKinds(QDir::cleanPath(folder)).visibleFiles(files.pattern());
+}
+
 } // namespace
 
-bool JavaScript_ReadTemplates(AppState& app)
+bool JavaScript_ReadTemplates(SlideshowServices& with)
 {
-    app.ss.SlideshowFolder = Paths_WithSlash(app.File1.path());
-    const QString css = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/");
+    const QString css = Paths_WithSlash(with.programFolder) + QStringLiteral("css/");
     QString message;
     QString text;
     if (QFileInfo(css + QStringLiteral("js_left.txt")).isFile() &&
         TextFile_Read(css + QStringLiteral("js_left.txt"), text)) {
-        app.ss.jsLeftBlock = text;
+        with.document.ss.jsLeftBlock = text;
         if (QFileInfo(css + QStringLiteral("js_right.txt")).isFile() &&
             TextFile_Read(css + QStringLiteral("js_right.txt"), text)) {
-            app.ss.RightBlock = text;
+            with.document.ss.RightBlock = text;
             return true;
         }
         message = QStringLiteral("Error: Unable to find js_right.txt");
     } else {
         message = QStringLiteral("Error: Unable to find js_left.txt");
     }
-    app.prompter.message(Prompter::Icon::None, Prompter::Buttons::Ok, 1, kApplicationTitle,
-                         message + QStringLiteral("     "));
+    with.prompter.message(Prompter::Icon::None, Prompter::Buttons::Ok, 1, kApplicationTitle,
+                          message + QStringLiteral("     "));
     return false;
 }
 
-QString DummyLegendBlock_Build(const AppState& app)
+QString DummyLegendBlock_Build(const QStringList& imageFiles)
 {
     QString block;
-    for (const QString& name : app.File1.items())
+    for (const QString& name : imageFiles)
         block += u'[' + JsString_Quote(name, false) + QStringLiteral(",\"legend...\"]") + kCrLf;
     return block;
 }
@@ -305,10 +313,11 @@ QList<QByteArray> Bytes_SplitLines(const QByteArray& bytes)
 // The lines of _jas.js that could not be read, added word for word (their
 // bytes as in the file) to the side file. Nothing is added when the side file
 // holds them already: opening the same file again must not repeat them.
-bool UnreadLines_Keep(AppState& app, const QList<LegendListLine>& unread, QString& sideFile, QString* why)
+bool UnreadLines_Keep(SlideshowServices& with, const QList<LegendListLine>& unread, QString& sideFile,
+                      QString* why)
 {
-    sideFile = Folder_EntryPath(app.ss.SlideshowFolder, UnreadLinesFile_Name());
-    const QList<QByteArray> lines = Bytes_SplitLines(File_ReadBytes(app.ss.jsFile));
+    sideFile = Folder_EntryPath(with.document.ss.SlideshowFolder, UnreadLinesFile_Name());
+    const QList<QByteArray> lines = Bytes_SplitLines(File_ReadBytes(with.document.ss.jsFile));
     QByteArray kept;
     QStringList numbers;
     for (const LegendListLine& line : unread) {
@@ -338,7 +347,7 @@ bool UnreadLines_Keep(AppState& app, const QList<LegendListLine>& unread, QStrin
     return BinaryFile_Write(sideFile, after, why);
 }
 
-void UnreadLines_Tell(AppState& app, const QList<LegendListLine>& unread, const QString& sideFile)
+void UnreadLines_Tell(SlideshowServices& with, const QList<LegendListLine>& unread, const QString& sideFile)
 {
     constexpr int kShown = 10;
     QString list;
@@ -348,7 +357,7 @@ void UnreadLines_Tell(AppState& app, const QList<LegendListLine>& unread, const 
     if (unread.size() > kShown)
         list += QStringLiteral("... and ") + QString::number(unread.size() - kShown) +
                 QStringLiteral(" more") + kCrLf;
-    app.prompter.inform(
+    with.prompter.inform(
         Prompter::Icon::Warning, QStringLiteral(" LINES NOT READ !"),
         QString::number(unread.size()) +
             QLatin1String(unread.size() == 1 ? " line of the image list in _jas.js is"
@@ -368,16 +377,16 @@ void UnreadLines_Tell(AppState& app, const QList<LegendListLine>& unread, const 
 // openings. The slideshow opens all the same when the copy fails, but the
 // user learns that there is no backup of the file before Pelmark's next save
 // replaces it.
-void Backup_Write(AppState& app, const QString& file, const QString& backupName)
+void Backup_Write(SlideshowServices& with, const QString& file, const QString& backupName)
 {
-    const QString backup = Folder_EntryPath(app.ss.SlideshowFolder, backupName);
+    const QString backup = Folder_EntryPath(with.document.ss.SlideshowFolder, backupName);
     if (QFileInfo(backup).isFile() && Files_HoldSameBytes(file, backup))
         return;
     QString why;
     bool ok = true;
     if (QFileInfo(backup).isFile()) {
-        const auto version = [&app, &backupName](int k) {
-            return Folder_EntryPath(app.ss.SlideshowFolder, backupName + QString::number(k));
+        const auto version = [&with, &backupName](int k) {
+            return Folder_EntryPath(with.document.ss.SlideshowFolder, backupName + QString::number(k));
         };
         // Each version takes the content of the one before it, newest last,
         // every step a whole-file replacement: killed at any moment, every
@@ -393,7 +402,7 @@ void Backup_Write(AppState& app, const QString& file, const QString& backupName)
     }
     if (ok)
         ok = File_CopyReplace(file, backup, &why);
-    Result_Report(app.prompter, QStringLiteral(" BACKUP NOT MADE !"),
+    Result_Report(with.prompter, QStringLiteral(" BACKUP NOT MADE !"),
                   QStringLiteral("No backup copy of ") + QFileInfo(file).fileName() +
                       QStringLiteral(" could be written:     ") + kCrLf + kCrLf + backup,
                   Result<>::from(ok, why));
@@ -401,27 +410,27 @@ void Backup_Write(AppState& app, const QString& file, const QString& backupName)
 
 } // namespace
 
-static bool PhpBackup_IsDefaultPage(const AppState& app, const QString& phpText)
+static bool PhpBackup_IsDefaultPage(const SlideshowServices& with, const QString& phpText)
 {
     // A page the repair replaced by the default page is no version of the
     // user's own: backing it up would overwrite the backup of the user's page.
     QStringList lines;
-    const QString path = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/jasphp_template.txt");
+    const QString path = Paths_WithSlash(with.programFolder) + QStringLiteral("css/jasphp_template.txt");
     if (!TextFile_ReadLines(path, lines, true))
         return false;
     return Text_Clean(Text_Clean(Lines_Join(lines), true, true, true, false), true, true, false, false) ==
            phpText;
 }
 
-Result<> SlideShowProject_Open(AppState& app)
+Result<> SlideShowProject_Open(SlideshowServices& with, const QString& slideshowFolder)
 {
-    SlideshowProject& ss = app.ss;
-    app.ProgramEnding = false;
-    const QString folder = Paths_WithSlash(app.File1.path());
-    if (SystemFiles_RefuseLinks(app.prompter, folder))
+    SlideshowProject& ss = with.document.ss;
+    with.flags.ProgramEnding = false;
+    const QString folder = Paths_WithSlash(slideshowFolder);
+    if (SystemFiles_RefuseLinks(with.prompter, folder))
         return Result<>::failure(SystemFiles_LinkOutside(folder) +
                                  QStringLiteral(": a symbolic link out of the slideshow folder"));
-    if (SystemFiles_RefuseUnusable(app.prompter, folder)) {
+    if (SystemFiles_RefuseUnusable(with.prompter, folder)) {
         QString why;
         const QString path = SystemFiles_Unusable(folder, &why);
         return Result<>::failure(path + QStringLiteral(": ") + why);
@@ -430,7 +439,7 @@ Result<> SlideShowProject_Open(AppState& app)
     ss.jsFile = Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js"));
 
     ss.jsText = TextFile_ReadTrimmed(ss.jsFile);
-    app.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
+    with.document.layout.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
 
     // The list is read as the JavaScript it is, up to the "]" that closes it:
     // entry lines may begin with a TAB, stand several on a line, or hold
@@ -444,17 +453,18 @@ Result<> SlideShowProject_Open(AppState& app)
     QList<LegendListLine> unread;
     qsizetype end = -1;
     if (start < 0) {
-        OpenFailure_Show(app);
+        OpenFailure_Show(with);
         return Result<>::failure(QStringLiteral("_jas.js holds no image list (no \"images : [\")"));
     }
     if (!LegendList_Scan(ss.jsText, start + kListStart.size(), scanned, end) &&
         !LegendList_ScanForgiving(ss.jsText, start + kListStart.size(), scanned, end, unread)) {
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR!"),
-                            QStringLiteral("Error in Function SlideShowProject_Open ") + kCrLf + kCrLf +
-                                QStringLiteral("The image list of _jas.js that begins on line ") +
-                                QString::number(ss.jsText.left(start).count(kCrLf) + 1) +
-                                QStringLiteral(" never ends: no line beginning with \"]\" closes it. Nothing "
-                                               "was changed.     "));
+        with.prompter.inform(
+            Prompter::Icon::Critical, QStringLiteral(" ERROR!"),
+            QStringLiteral("Error in Function SlideShowProject_Open ") + kCrLf + kCrLf +
+                QStringLiteral("The image list of _jas.js that begins on line ") +
+                QString::number(ss.jsText.left(start).count(kCrLf) + 1) +
+                QStringLiteral(" never ends: no line beginning with \"]\" closes it. Nothing "
+                               "was changed.     "));
         return Result<>::failure(QStringLiteral("the image list of _jas.js that begins on line ") +
                                  QString::number(ss.jsText.left(start).count(kCrLf) + 1) +
                                  QStringLiteral(" never ends"));
@@ -467,8 +477,8 @@ Result<> SlideShowProject_Open(AppState& app)
     QString unreadFile;
     if (!unread.isEmpty()) {
         QString why;
-        if (!UnreadLines_Keep(app, unread, unreadFile, &why)) {
-            app.prompter.inform(
+        if (!UnreadLines_Keep(with, unread, unreadFile, &why)) {
+            with.prompter.inform(
                 Prompter::Icon::Critical, QStringLiteral(" ERROR!"),
                 QStringLiteral("Error in Function SlideShowProject_Open ") + kCrLf + kCrLf +
                     QString::number(unread.size()) +
@@ -491,17 +501,17 @@ Result<> SlideShowProject_Open(AppState& app)
     if (QFileInfo(ss.jsFile).isFile() &&
         (unread.isEmpty() ||
          !QFileInfo::exists(Folder_EntryPath(ss.SlideshowFolder, QStringLiteral("_jas.js_old")))))
-        Backup_Write(app, ss.jsFile, QStringLiteral("_jas.js_old"));
+        Backup_Write(with, ss.jsFile, QStringLiteral("_jas.js_old"));
     if (!unread.isEmpty())
-        UnreadLines_Tell(app, unread, unreadFile);
+        UnreadLines_Tell(with, unread, unreadFile);
 
     if (blank) {
-        Slideshow_SetState(app, SlideshowState::Repaired);
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" LEGENDS CORRUPT! "),
-                            QStringLiteral("Figure legends are corrupt or missing.") + kCrLf + kCrLf +
-                                QStringLiteral("Adding dummy legends to the slideshow..."));
-        ss.jsLegendBlock = DummyLegendBlock_Build(app);
-        Slideshow_SetState(app, SlideshowState::Examined);
+        Slideshow_SetState(with, SlideshowState::Repaired);
+        with.prompter.inform(Prompter::Icon::Information, QStringLiteral(" LEGENDS CORRUPT! "),
+                             QStringLiteral("Figure legends are corrupt or missing.") + kCrLf + kCrLf +
+                                 QStringLiteral("Adding dummy legends to the slideshow..."));
+        ss.jsLegendBlock = DummyLegendBlock_Build(ImageFiles_Of(with.files, folder));
+        Slideshow_SetState(with, SlideshowState::Examined);
         ss.heldEntries.clear();
         ss.heldEntriesOf.clear();
     } else {
@@ -510,7 +520,7 @@ Result<> SlideShowProject_Open(AppState& app)
         ss.heldEntriesOf = ss.jsLegendBlock;
     }
 
-    JavaScript_ReadTemplates(app);
+    JavaScript_ReadTemplates(with);
     // ss.jsText keeps the head of the script as read until the system files
     // are checked, its one reader (it must not be empty). Composing the script anew from
     // the three blocks here would copy megabytes of a large slideshow only to
@@ -527,33 +537,33 @@ Result<> SlideShowProject_Open(AppState& app)
 
     const int link = ss.PHPtext.indexOf(QLatin1String("_layout/jas_"));
     if (link >= 0 && link + 12 < ss.PHPtext.size() && ss.PHPtext.at(link + 12).isDigit())
-        app.NumberOfColumns = std::max(1, ss.PHPtext.at(link + 12).digitValue());
+        with.document.layout.NumberOfColumns = std::max(1, ss.PHPtext.at(link + 12).digitValue());
 
-    app.SystemFilesCheckPending = true;
-    app.LayoutChoicesRefreshPending = true;
-    if (QFileInfo(ss.phpFile).isFile() && (hadPictureList || !PhpBackup_IsDefaultPage(app, ss.PHPtext)))
-        Backup_Write(app, ss.phpFile, QStringLiteral("_jas.php_old"));
+    with.flags.SystemFilesCheckPending = true;
+    with.flags.LayoutChoicesRefreshPending = true;
+    if (QFileInfo(ss.phpFile).isFile() && (hadPictureList || !PhpBackup_IsDefaultPage(with, ss.PHPtext)))
+        Backup_Write(with, ss.phpFile, QStringLiteral("_jas.php_old"));
 
-    ss.CSStext = ColumnCss_Read(app.prompter, app.ss, app.NumberOfColumns);
-    SystemFiles_Read(app);
+    ss.CSStext = ColumnCss_Read(with.prompter, with.document.ss, with.document.layout.NumberOfColumns);
+    SystemFiles_Read(with);
     // Once that check is done the script as read would only hold megabytes
     // of a large slideshow through the session.
-    if (!app.SystemFilesCheckPending)
+    if (!with.flags.SystemFilesCheckPending)
         ss.jsText = QString();
     // Last, so that the status line shows the note on a damaged interval.
-    if (const std::optional<QString> was = DisplayInterval_Ensure(app.document.layout))
-        app.InfoLine.setText(DisplayInterval_ReplacedText(*was));
-    if (app.ProgramEnding)
+    if (const std::optional<QString> was = DisplayInterval_Ensure(with.document.layout))
+        with.status.setText(DisplayInterval_ReplacedText(*was));
+    if (with.flags.ProgramEnding)
         return Result<>::failure(
             QStringLiteral("a system file could not be read or made (see the messages above)"));
     return Result<>::success();
 }
 
-bool JavaFileList_Load(AppState& app)
+bool JavaFileList_Load(SlideshowServices& with)
 {
-    app.File1.selectAll(false);
-    app.List1.clear();
-    app.frmMain.Label1 = QStringLiteral("Java File List :");
+    with.files.selectAll(false);
+    with.document.List1.clear();
+    with.mainWindow.Label1 = QStringLiteral("Java File List :");
 
     // Parse first, then match by name through hashes: a slideshow of
     // thousands of images must not search a list once per entry.
@@ -563,7 +573,7 @@ bool JavaFileList_Load(AppState& app)
     // they were read when the block is still that text; otherwise it is
     // scanned here, and one that another operation left unreadable gives no
     // entries rather than half of them.
-    SlideshowProject& ss = app.ss;
+    SlideshowProject& ss = with.document.ss;
     if (!ss.jsLegendBlock.isEmpty() && ss.heldEntriesOf.constData() == ss.jsLegendBlock.constData() &&
         ss.heldEntriesOf.size() == ss.jsLegendBlock.size())
         scanned = std::move(ss.heldEntries);
@@ -574,11 +584,11 @@ bool JavaFileList_Load(AppState& app)
     entries.reserve(scanned.size());
     for (const LegendBlockEntry& one : scanned) {
         LegendEntry entry;
-        if (LegendEntry_FromScanned(app.prompter, one, entry, false))
+        if (LegendEntry_FromScanned(with.prompter, one, entry, false))
             entries.append(entry);
     }
 
-    const QStringList& files = app.File1.items();
+    const QStringList& files = with.files.items();
     QHash<QString, int> fileIndex;
     fileIndex.reserve(files.size());
     for (int i = 0; i < files.size(); ++i)
@@ -605,7 +615,7 @@ bool JavaFileList_Load(AppState& app)
     if (!ss.SlideshowFolder.isEmpty() && !files.isEmpty()) {
         for (const LegendBlockEntry& one : MissingLegends_Read(ss.SlideshowFolder)) {
             LegendEntry entry;
-            if (!LegendEntry_FromScanned(app.prompter, one, entry, false))
+            if (!LegendEntry_FromScanned(with.prompter, one, entry, false))
                 continue;
             const QString key = entry.fileName.toCaseFolded();
             if (firstEntry.contains(key) || missingKeys.contains(key))
@@ -621,7 +631,7 @@ bool JavaFileList_Load(AppState& app)
         }
     }
     ss.missingEntries = missing;
-    app.List1.setItems(javaList);
+    with.document.List1.setItems(javaList);
 
     if (files.isEmpty())
         return false;
@@ -638,10 +648,10 @@ bool JavaFileList_Load(AppState& app)
             record.Legend = entries.at(found.value()).legend;
         }
     }
-    app.ImageFileRecords = records;
+    with.document.ImageFileRecords = records;
 
-    FileLists_Compare(app);
-    app.File1.setBackColor(StateColour::NotLoaded);
-    Slideshow_SetState(app, SlideshowState::Loaded);
+    FileLists_Compare(with);
+    with.files.setBackColor(StateColour::NotLoaded);
+    Slideshow_SetState(with, SlideshowState::Loaded);
     return true;
 }

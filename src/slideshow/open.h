@@ -6,29 +6,31 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-class AppState;
+struct SlideshowServices;
 class Prompter;
 
-// Opens the slideshow of the main window's current folder (app.File1.path()):
-// reads _jas.js and _jas.php, backs both up as *_old, cuts the legend block out
-// of the JavaScript (dummy legends when it is blank), reads the column style
-// sheet and the system files. Fails, after its message and with the reason,
+// Opens the slideshow of slideshowFolder, the folder its caller names (the
+// image file list may show another one): reads _jas.js and _jas.php, backs
+// both up as *_old, cuts the legend block out of the JavaScript (dummy legends
+// for the folder's image files when it is blank), reads the column style sheet
+// and the system files. Fails, after its message and with the reason,
 // when the JavaScript holds no legend block, or when a fatal error ends the
 // program.
-Result<> SlideShowProject_Open(AppState& app);
+Result<> SlideShowProject_Open(SlideshowServices& with, const QString& slideshowFolder);
 
 // Fills the Java file list and ImageFileRecords from the legend block. False
 // when the folder holds no image files.
-bool JavaFileList_Load(AppState& app);
+bool JavaFileList_Load(SlideshowServices& with);
 
 // The two JavaScript templates into jsLeftBlock and RightBlock. False, after
 // its message, when one is missing.
-bool JavaScript_ReadTemplates(AppState& app);
+bool JavaScript_ReadTemplates(SlideshowServices& with);
 
 // The legend block that stands in for a blank one: one dummy entry per image
-// file of the folder, in list order.
-QString DummyLegendBlock_Build(const AppState& app);
+// file of the folder (imageFiles, in list order).
+QString DummyLegendBlock_Build(const QStringList& imageFiles);
 
 // One legend block entry taken apart. False when the line is no usable entry.
 struct LegendEntry

@@ -1,6 +1,5 @@
 #include "slideshow/readsystemfiles.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/result.h"
 #include "platform/fileops.h"
@@ -9,6 +8,7 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/pageupgrade.h"
 #include "slideshow/repair.h"
+#include "slideshow/slideshowservices.h"
 #include "slideshow/systemfiles.h"
 #include "slideshow/updatesystemfiles.h"
 
@@ -56,7 +56,7 @@ bool CssValue_AfterColon(const QString& line, QString& value)
 
 // Reads the marked lines of the style sheet into the layout state. False at the
 // first marked line whose value cannot be read; values read before it stay.
-bool ColumnCssValues_Read(AppState& app, const QString& cssText)
+bool ColumnCssValues_Read(SlideshowServices& with, const QString& cssText)
 {
     QString work = cssText;
     work.replace(u'\t', u' ');
@@ -75,7 +75,7 @@ bool ColumnCssValues_Read(AppState& app, const QString& cssText)
         } else if (!CssValue_AfterColon(line, value)) {
             return false;
         }
-        app.document.layout.*(marker->value) = value;
+        with.document.layout.*(marker->value) = value;
     }
     return true;
 }
@@ -97,37 +97,38 @@ bool File_HoldsText(const QString& path, const QString& text)
 
 // Shows the protection state as the layout editor's protection commands do,
 // without adding or removing any include.
-void Protection_Show(AppState& app, bool isProtected)
+void Protection_Show(SlideshowServices& with, bool isProtected)
 {
-    app.SlideshowProtected = isProtected;
+    with.document.layout.SlideshowProtected = isProtected;
     if (isProtected) {
-        app.frmPHP.txtReplace[7] = QStringLiteral(" Slideshow is protected (DoubleClick to change)");
-        app.frmPHP.protectionColour = QStringLiteral("#960000");
-        app.frmPHP.protectEnabled = false;
-        app.frmPHP.unprotectEnabled = true;
+        with.layoutEditor.txtReplace[7] = QStringLiteral(" Slideshow is protected (DoubleClick to change)");
+        with.layoutEditor.protectionColour = QStringLiteral("#960000");
+        with.layoutEditor.protectEnabled = false;
+        with.layoutEditor.unprotectEnabled = true;
     } else {
-        app.frmPHP.txtReplace[7] = QStringLiteral(" Slideshow is not protected (DoubleClick to change)");
-        app.frmPHP.protectionColour = QStringLiteral("#000000");
-        app.frmPHP.protectEnabled = true;
-        app.frmPHP.unprotectEnabled = false;
+        with.layoutEditor.txtReplace[7] =
+            QStringLiteral(" Slideshow is not protected (DoubleClick to change)");
+        with.layoutEditor.protectionColour = QStringLiteral("#000000");
+        with.layoutEditor.protectEnabled = true;
+        with.layoutEditor.unprotectEnabled = false;
     }
 }
 
 // The reading proper; false when a step fails (the later steps are skipped).
-bool SystemFiles_ReadSteps(AppState& app)
+bool SystemFiles_ReadSteps(SlideshowServices& with)
 {
-    SlideshowProject& ss = app.ss;
+    SlideshowProject& ss = with.document.ss;
     ss.PHPtext = Text_Clean(ss.PHPtext, true, true, false, false);
 
-    if (app.SystemFilesCheckPending) {
-        ss.PHPtext = SystemFiles_Repair(app, ss.PHPtext);
-        if (app.ProgramEnding)
+    if (with.flags.SystemFilesCheckPending) {
+        ss.PHPtext = SystemFiles_Repair(with, ss.PHPtext);
+        if (with.flags.ProgramEnding)
             return false;
     }
 
     const QString tagged = TaggedText_Build(ss.PHPtext);
 
-    Protection_Show(app, TaggedLine_Get(tagged, 1, true).contains(QLatin1String("login.txt")));
+    Protection_Show(with, TaggedLine_Get(tagged, 1, true).contains(QLatin1String("login.txt")));
     // The page as cleaned and repaired goes back to disk; a failed write is
     // not worth stopping for, the next save writes it again, but the user is
     // told, as that save will meet the same folder.
@@ -136,7 +137,7 @@ bool SystemFiles_ReadSteps(AppState& app)
     QString why;
     const QString pageText = Text_ConvertEntities(ss.PHPtext, true);
     if (!File_HoldsText(ss.phpFile, pageText))
-        Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
+        Result_Report(with.prompter, QStringLiteral(" WRITE ERROR !"),
                       QStringLiteral("The repaired page could not be written:     ") + kCrLf + kCrLf +
                           ss.phpFile,
                       Result<>::from(TextFile_Write(ss.phpFile, pageText, &why), why));
@@ -145,59 +146,61 @@ bool SystemFiles_ReadSteps(AppState& app)
     if (!Text_Between(TaggedLine_Get(tagged, 6, true), QStringLiteral("<title>"), QStringLiteral("</title>"),
                       title))
         return false;
-    app.frmPHP.txtReplace[0] = u' ' + title;
+    with.layoutEditor.txtReplace[0] = u' ' + title;
 
     QString cssName;
     if (!Text_Between(TaggedLine_Get(tagged, 9, true), QStringLiteral("_layout/"), QStringLiteral("\")"),
                       cssName))
         return false;
-    app.frmPHP.txtReplace[3] = u' ' + cssName;
+    with.layoutEditor.txtReplace[3] = u' ' + cssName;
     if (cssName.size() < 5 || !cssName.at(4).isDigit())
         return false;
     const int columns = cssName.at(4).digitValue();
-    if (columns != app.NumberOfColumns) {
+    if (columns != with.document.layout.NumberOfColumns) {
         // The repair may have put the default page in place, which links
         // another style sheet than the one read on opening; writing the old
         // sheet's text under the new number would give it the wrong layout.
-        app.NumberOfColumns = columns;
-        ss.CSStext = ColumnCss_Read(app.prompter, app.ss, columns);
+        with.document.layout.NumberOfColumns = columns;
+        ss.CSStext = ColumnCss_Read(with.prompter, with.document.ss, columns);
     }
 
     QString gradient;
     if (!Text_Between(TaggedLine_Get(tagged, 17, true), QStringLiteral("Img="), QStringLiteral("-->"),
                       gradient))
         return false;
-    app.BackgroundGradientImageJpg = gradient.trimmed();
+    with.document.layout.BackgroundGradientImageJpg = gradient.trimmed();
     if (!Text_Between(TaggedLine_Get(tagged, 18, true), QStringLiteral("Bgr="), QStringLiteral("-->"),
                       gradient))
         return false;
-    app.BackgroundGradientJpg = gradient.trimmed();
+    with.document.layout.BackgroundGradientJpg = gradient.trimmed();
 
-    app.frmPHP.txtReplace[1] = u' ' + TaggedLine_Get(tagged, 22, true);
-    app.frmPHP.txtReplace[2] = u' ' + TaggedLine_Get(tagged, 25, true);
-    app.frmPHP.txtReplace[4] = QStringLiteral(" _jas.js");
-    app.frmPHP.txtReplace[5] = QStringLiteral(" _layout");
-    app.frmPHP.txtReplace[6] = QStringLiteral(" UTF-8");
+    with.layoutEditor.txtReplace[1] = u' ' + TaggedLine_Get(tagged, 22, true);
+    with.layoutEditor.txtReplace[2] = u' ' + TaggedLine_Get(tagged, 25, true);
+    with.layoutEditor.txtReplace[4] = QStringLiteral(" _jas.js");
+    with.layoutEditor.txtReplace[5] = QStringLiteral(" _layout");
+    with.layoutEditor.txtReplace[6] = QStringLiteral(" UTF-8");
 
     ss.CSStext = Text_Clean(ss.CSStext, true, true, false, false);
-    if (!ColumnCssValues_Read(app, ss.CSStext))
+    if (!ColumnCssValues_Read(with, ss.CSStext))
         return false;
-    const QString sheet =
-        Folder_EntryPath(ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(app.NumberOfColumns));
+    const QString sheet = Folder_EntryPath(
+        ss.LayoutFolder, QStringLiteral("jas_%1-col.css").arg(with.document.layout.NumberOfColumns));
     if (!File_HoldsText(sheet, ss.CSStext))
-        Result_Report(app.prompter, QStringLiteral(" WRITE ERROR !"),
-                      QStringLiteral("The cleaned style sheet could not be written."),
-                      Result<>::from(ColumnCss_Write(app, app.NumberOfColumns, ss.CSStext, &why), why));
+        Result_Report(
+            with.prompter, QStringLiteral(" WRITE ERROR !"),
+            QStringLiteral("The cleaned style sheet could not be written."),
+            Result<>::from(ColumnCss_Write(with, with.document.layout.NumberOfColumns, ss.CSStext, &why),
+                           why));
 
-    if (app.LayoutChoicesRefreshPending) {
-        emit app.session.layoutChoicesRefreshRequested();
-        app.frmPHP.SavedGradientImageJpg = app.BackgroundGradientImageJpg;
-        app.frmPHP.SavedGradientJpg = app.BackgroundGradientJpg;
-        app.LayoutChoicesRefreshPending = false;
+    if (with.flags.LayoutChoicesRefreshPending) {
+        emit with.session.layoutChoicesRefreshRequested();
+        with.layoutEditor.SavedGradientImageJpg = with.document.layout.BackgroundGradientImageJpg;
+        with.layoutEditor.SavedGradientJpg = with.document.layout.BackgroundGradientJpg;
+        with.flags.LayoutChoicesRefreshPending = false;
     }
-    if (app.LayoutEditorShowPending) {
-        app.LayoutEditorShowPending = false;
-        emit app.session.layoutEditorRequested();
+    if (with.flags.LayoutEditorShowPending) {
+        with.flags.LayoutEditorShowPending = false;
+        emit with.session.layoutEditorRequested();
     }
     return true;
 }
@@ -237,14 +240,14 @@ QString TaggedLine_Get(const QString& tagged, int n, bool decode)
     return decode ? Text_ConvertEntities(line, false) : line;
 }
 
-void SystemFiles_Read(AppState& app)
+void SystemFiles_Read(SlideshowServices& with)
 {
-    app.ReadingSystemFiles = true;
-    app.InfoLine.setText(QStringLiteral(" Reading system files..."));
-    const bool done = SystemFiles_ReadSteps(app);
-    app.ReadingSystemFiles = false;
+    with.flags.ReadingSystemFiles = true;
+    with.status.setText(QStringLiteral(" Reading system files..."));
+    const bool done = SystemFiles_ReadSteps(with);
+    with.flags.ReadingSystemFiles = false;
     if (!done)
         return;
-    app.SlideshowChanged = true;
-    app.InfoLine.setText(QStringLiteral(" System files successfully read..."));
+    with.document.changed = true;
+    with.status.setText(QStringLiteral(" System files successfully read..."));
 }

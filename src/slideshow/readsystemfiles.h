@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class AppState;
+struct SlideshowServices;
 
 // The page _jas.php is addressed by numbered lines: every line, trimmed of
 // blanks, gets a five-character tag "[001]", "[002]", ... in front and a CR LF
@@ -16,4 +16,4 @@ QString TaggedLine_Get(const QString& tagged, int n, bool decode);
 // layout editor's text fields, the number of columns, the gradients, the
 // colours and sizes, the protection state. On the first reading after an open
 // it runs the analysis and repair of the system files first.
-void SystemFiles_Read(AppState& app);
+void SystemFiles_Read(SlideshowServices& with);

@@ -1,6 +1,5 @@
 #include "slideshow/repair.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/statecolours.h"
 #include "platform/fileops.h"
@@ -9,6 +8,7 @@
 #include "slideshow/legendcodec.h"
 #include "slideshow/pageupgrade.h"
 #include "slideshow/showfile.h"
+#include "slideshow/slideshowservices.h"
 #include "slideshow/systemfiles.h"
 
 #include <QFile>
@@ -75,10 +75,10 @@ QString CssName(int n)
     return QStringLiteral("jas_%1-col.css").arg(n);
 }
 
-void Repaired_Mark(AppState& app)
+void Repaired_Mark(SlideshowServices& with)
 {
-    Slideshow_SetState(app, SlideshowState::Repaired);
-    app.LayoutEditorShowPending = true;
+    Slideshow_SetState(with, SlideshowState::Repaired);
+    with.flags.LayoutEditorShowPending = true;
 }
 
 // page with lines inserted after the line that holds afterMarker, the page
@@ -114,19 +114,19 @@ QString SheetBackup_FreePath(const QString& sheet)
 // kept as a backup beside it; a sheet that cannot be replaced, or not backed
 // up, is left as it is and reported. False when any sheet was left so: the
 // system files are then not "OK".
-bool StyleSheets_Repair(AppState& app)
+bool StyleSheets_Repair(SlideshowServices& with)
 {
-    const QString templates = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/");
-    if (!ColumnCssFiles_NeedRepair(app.ss.LayoutFolder, templates))
+    const QString templates = Paths_WithSlash(with.programFolder) + QStringLiteral("css/");
+    if (!ColumnCssFiles_NeedRepair(with.document.ss.LayoutFolder, templates))
         return true;
     int copied = 0;
     QString failures;
     QStringList backups;
     for (int n = 1; n <= 7; ++n) {
-        const QString target = Folder_EntryPath(app.ss.LayoutFolder, CssName(n));
+        const QString target = Folder_EntryPath(with.document.ss.LayoutFolder, CssName(n));
         const QString source = templates + CssName(n);
         QString why;
-        if (!QFileInfo(app.ss.LayoutFolder).isDir()) {
+        if (!QFileInfo(with.document.ss.LayoutFolder).isDir()) {
             why = QStringLiteral("The layout folder does not exist.");
         } else if (QFileInfo(target).isDir()) {
             why = QStringLiteral("A folder stands in its place.");
@@ -151,9 +151,10 @@ bool StyleSheets_Repair(AppState& app)
         if (!why.isEmpty())
             failures += kCrLf + target + QStringLiteral(": ") + why;
     }
-    Repaired_Mark(app);
+    Repaired_Mark(with);
     if (copied > 0)
-        app.ss.CSStext = ColumnCss_Read(app.prompter, app.ss, app.NumberOfColumns);
+        with.document.ss.CSStext =
+            ColumnCss_Read(with.prompter, with.document.ss, with.document.layout.NumberOfColumns);
     const QString kept = backups.isEmpty()
                              ? QString()
                              : kCrLf + kCrLf +
@@ -161,7 +162,7 @@ bool StyleSheets_Repair(AppState& app)
                                                   "_layout folder: ") +
                                    backups.join(QStringLiteral(", ")) + QStringLiteral(".");
     if (!failures.isEmpty()) {
-        app.prompter.inform(
+        with.prompter.inform(
             Prompter::Icon::Critical, QStringLiteral(" CSS FILES NOT CORRECTED !"),
             QStringLiteral("One or more of the css files are missing or corrupt and could not "
                            "be replaced:") +
@@ -176,40 +177,40 @@ bool StyleSheets_Repair(AppState& app)
     }
     if (copied == 0)
         return true;
-    app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
-                        QStringLiteral("One or more of the css files are missing or corrupt.") + kCrLf +
-                            kCrLf + QStringLiteral(" - Updating all seven css files...") + kept + kCrLf +
-                            kCrLf +
-                            QStringLiteral("After updating the current, corrupt css files some editing "
-                                           "of the slideshow layout may be necessary."));
+    with.prompter.inform(Prompter::Icon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
+                         QStringLiteral("One or more of the css files are missing or corrupt.") + kCrLf +
+                             kCrLf + QStringLiteral(" - Updating all seven css files...") + kept + kCrLf +
+                             kCrLf +
+                             QStringLiteral("After updating the current, corrupt css files some editing "
+                                            "of the slideshow layout may be necessary."));
     return true;
 }
 
-void Viewport_Repair(AppState& app, QString& page)
+void Viewport_Repair(SlideshowServices& with, QString& page)
 {
     if (page.contains(kViewportLine))
         return;
     if (!Lines_Insert(page, QStringLiteral("<head>"), kViewportLine + kCrLf,
                       QStringLiteral("<meta http-equiv="), 0))
         return;
-    Repaired_Mark(app);
-    app.prompter.inform(Prompter::Icon::Information, kPageCorrected,
-                        QStringLiteral(" - Adding ViewPort line to _jas.php file."));
+    Repaired_Mark(with);
+    with.prompter.inform(Prompter::Icon::Information, kPageCorrected,
+                         QStringLiteral(" - Adding ViewPort line to _jas.php file."));
 }
 
-void Favicon_Repair(AppState& app, QString& page)
+void Favicon_Repair(SlideshowServices& with, QString& page)
 {
     if (page.contains(kFaviconLine))
         return;
     if (!Lines_Insert(page, QStringLiteral("<![endif]-->"), kFaviconLine + kCrLf, QStringLiteral("</head>"),
                       0))
         return;
-    Repaired_Mark(app);
-    app.prompter.inform(Prompter::Icon::Information, kPageCorrected,
-                        QStringLiteral(" - Adding favicon line to _jas.php file."));
+    Repaired_Mark(with);
+    with.prompter.inform(Prompter::Icon::Information, kPageCorrected,
+                         QStringLiteral(" - Adding favicon line to _jas.php file."));
 }
 
-void Gradients_Repair(AppState& app, QString& page)
+void Gradients_Repair(SlideshowServices& with, QString& page)
 {
     page.replace(QLatin1String("<!--Grd="), QLatin1String("<!--Bgr="));
     if (page.contains(QLatin1String("<!--Img=")) && page.contains(QLatin1String("<!--Bgr=")))
@@ -219,12 +220,12 @@ void Gradients_Repair(AppState& app, QString& page)
     // The page goes on with the line break in front of the wrapper line.
     if (!Lines_Insert(page, QStringLiteral(":Verdana\">"), lines, QStringLiteral("<div id=\"wrapper\">"), 2))
         return;
-    Repaired_Mark(app);
-    app.prompter.inform(Prompter::Icon::Information, kPageCorrected,
-                        QStringLiteral(" - Adding gradient information to _jas.php file."));
+    Repaired_Mark(with);
+    with.prompter.inform(Prompter::Icon::Information, kPageCorrected,
+                         QStringLiteral(" - Adding gradient information to _jas.php file."));
 }
 
-void Charset_Repair(AppState& app, QString& page)
+void Charset_Repair(SlideshowServices& with, QString& page)
 {
     if (page.left(2000).toLower().contains(QLatin1String("charset=utf")))
         return;
@@ -236,37 +237,38 @@ void Charset_Repair(AppState& app, QString& page)
     if (close < 0)
         return;
     page = page.left(p + int(key.size())) + QStringLiteral("UTF-8\"") + page.mid(close);
-    Repaired_Mark(app);
-    app.prompter.inform(Prompter::Icon::Information, kPageCorrected,
-                        QStringLiteral(" - Changing charset to UT-8 in _jas.php file."));
+    Repaired_Mark(with);
+    with.prompter.inform(Prompter::Icon::Information, kPageCorrected,
+                         QStringLiteral(" - Changing charset to UT-8 in _jas.php file."));
 }
 
 // The page must link a column sheet that exists ("jas_a-col.css" never
 // does): a wrong link is pointed at the sheet of NumberOfColumns, or at the
 // first sheet there is; with no sheet at all it is reported (false).
-bool CssLink_Repair(AppState& app, QString& page)
+bool CssLink_Repair(SlideshowServices& with, QString& page)
 {
     static const QRegularExpression link(QStringLiteral("_layout/jas_([^\"/]*)-col\\.css"));
     const QRegularExpressionMatch m = link.match(page);
     if (!m.hasMatch())
         return true;
     const QString number = m.captured(1);
-    const auto exists = [&app](const QString& n) {
-        return QFileInfo(Folder_EntryPath(app.ss.LayoutFolder,
+    const auto exists = [&with](const QString& n) {
+        return QFileInfo(Folder_EntryPath(with.document.ss.LayoutFolder,
                                           QStringLiteral("jas_") + n + QStringLiteral("-col.css")))
             .isFile();
     };
     if (number.size() == 1 && number.at(0) >= u'1' && number.at(0) <= u'7' && exists(number))
         return true;
     QString replacement;
-    if (app.NumberOfColumns >= 1 && app.NumberOfColumns <= 7 && exists(QString::number(app.NumberOfColumns)))
-        replacement = QString::number(app.NumberOfColumns);
+    if (with.document.layout.NumberOfColumns >= 1 && with.document.layout.NumberOfColumns <= 7 &&
+        exists(QString::number(with.document.layout.NumberOfColumns)))
+        replacement = QString::number(with.document.layout.NumberOfColumns);
     for (int n = 1; n <= 7 && replacement.isEmpty(); ++n)
         if (exists(QString::number(n)))
             replacement = QString::number(n);
-    Repaired_Mark(app);
+    Repaired_Mark(with);
     if (replacement.isEmpty()) {
-        app.prompter.inform(
+        with.prompter.inform(
             Prompter::Icon::Critical, QStringLiteral(" CSS FILE MISSING !"),
             QStringLiteral("The _jas.php file links the style sheet ") + m.captured(0) +
                 QStringLiteral(", and the _layout folder holds none of the seven column style "
@@ -274,11 +276,11 @@ bool CssLink_Repair(AppState& app, QString& page)
         return false;
     }
     page.replace(m.capturedStart(1), m.capturedLength(1), replacement);
-    app.NumberOfColumns = replacement.toInt();
-    app.prompter.inform(Prompter::Icon::Information, kPageCorrected,
-                        QStringLiteral(" - Linking the existing style sheet _layout/jas_") + replacement +
-                            QStringLiteral("-col.css in _jas.php file (it linked ") + m.captured(0) +
-                            QStringLiteral(")."));
+    with.document.layout.NumberOfColumns = replacement.toInt();
+    with.prompter.inform(Prompter::Icon::Information, kPageCorrected,
+                         QStringLiteral(" - Linking the existing style sheet _layout/jas_") + replacement +
+                             QStringLiteral("-col.css in _jas.php file (it linked ") + m.captured(0) +
+                             QStringLiteral(")."));
     return true;
 }
 
@@ -296,7 +298,7 @@ QString JavaScript_Errors(const SlideshowProject& ss)
     return errors;
 }
 
-void PageLength_Check(AppState& app, QString& page, bool sheetsOk)
+void PageLength_Check(SlideshowServices& with, QString& page, bool sheetsOk)
 {
     if (page.split(kCrLf).size() == kPageLines) {
         if (!sheetsOk)
@@ -304,10 +306,10 @@ void PageLength_Check(AppState& app, QString& page, bool sheetsOk)
 
         // Red stays once anything was repaired: the analysing message tells
         // the user that red means an auto-repair was made.
-        if (!app.LayoutEditorShowPending)
-            Slideshow_SetState(app, SlideshowState::Examined);
+        if (!with.flags.LayoutEditorShowPending)
+            Slideshow_SetState(with, SlideshowState::Examined);
         const QString gap(9, u' ');
-        app.prompter.inform(
+        with.prompter.inform(
             Prompter::Icon::Warning, QStringLiteral(" SYSTEM FILES OK !"),
             QStringLiteral("The following System Files used to format and run the slideshow :") + kCrLf +
                 kCrLf + kCrLf + gap + QStringLiteral("[ _jas.php ]") + gap + QStringLiteral("[ _jas.js ]") +
@@ -315,8 +317,8 @@ void PageLength_Check(AppState& app, QString& page, bool sheetsOk)
                 QStringLiteral("were analysed / updated and appear to be valid."));
         return;
     }
-    Repaired_Mark(app);
-    app.prompter.inform(
+    Repaired_Mark(with);
+    with.prompter.inform(
         Prompter::Icon::Warning, QStringLiteral(" USING DEFAULT SYSTEM FILES !"),
         QStringLiteral(
             "The system files are invalid and cannot be repaired. Using default system files instead.") +
@@ -324,25 +326,25 @@ void PageLength_Check(AppState& app, QString& page, bool sheetsOk)
             QStringLiteral(" - Replacing the original _jas.php file with a default _jas.php") + kCrLf +
             QStringLiteral(" - Keeping the original _jas.js file..."));
     QStringList lines;
-    const QString path = Paths_WithSlash(app.ProgramFolder) + QStringLiteral("css/jasphp_template.txt");
+    const QString path = Paths_WithSlash(with.programFolder) + QStringLiteral("css/jasphp_template.txt");
     if (!TextFile_ReadLines(path, lines, false))
         return;
     page = Text_Clean(lines.join(kCrLf) + kCrLf, true, true, false, false);
     // Shown, not only cleaned up after: the user is told the page was replaced
     // and should see what replaced it.
-    ShowFile_NotePadPlus(app, QString(), page, QStringLiteral("html"), false, QString());
+    ShowFile_NotePadPlus(with.viewer, QString(), page, QStringLiteral("html"), false, QString());
 }
 
-void Program_EndFatally(AppState& app, const QString& errors)
+void Program_EndFatally(SlideshowServices& with, const QString& errors)
 {
-    Slideshow_SetState(app, SlideshowState::Repaired);
-    app.prompter.inform(
+    Slideshow_SetState(with, SlideshowState::Repaired);
+    with.prompter.inform(
         Prompter::Icon::Critical, QStringLiteral(" FATAL ERROR(S): INVALID JAVASCRIPT !"),
         QStringLiteral("The following errors were detected:") + kCrLf + kCrLf + errors + kCrLf + kCrLf +
             QStringLiteral("The Debug options of the slideshow program may help you identify the "
                            "possible cause(s) of the javascript failure..."));
-    Repaired_Mark(app);
-    app.prompter.inform(
+    Repaired_Mark(with);
+    with.prompter.inform(
         Prompter::Icon::Critical, QStringLiteral(" FATAL ERRORS - UNABLE TO REPAIR !"),
         QStringLiteral("Unable to repair the slideshow! Please create a new slideshow:") + kCrLf + kCrLf +
             QStringLiteral("Terminating the slidshow program now...") + kCrLf + kCrLf +
@@ -354,9 +356,9 @@ void Program_EndFatally(AppState& app, const QString& errors)
             QStringLiteral(
                 "5. Delete the old slideshow and change the old link to your slideshow in the html "
                 "code..."));
-    app.SlideshowChanged = false;
-    app.ProgramEnding = true;
-    emit app.session.closeRequested();
+    with.document.changed = false;
+    with.flags.ProgramEnding = true;
+    emit with.session.closeRequested();
 }
 
 } // namespace
@@ -376,17 +378,17 @@ bool ColumnCssFiles_NeedRepair(const QString& layoutFolder, const QString& templ
     return false;
 }
 
-QString SystemFiles_Repair(AppState& app, const QString& phpText)
+QString SystemFiles_Repair(SlideshowServices& with, const QString& phpText)
 {
-    app.SlideshowChanged = true;
-    app.InfoLine.setText(QStringLiteral(" Attempting to repair corrupt/outdated system files..."));
-    Slideshow_SetState(app, SlideshowState::Examined);
-    app.LayoutEditorShowPending = false;
+    with.document.changed = true;
+    with.status.setText(QStringLiteral(" Attempting to repair corrupt/outdated system files..."));
+    Slideshow_SetState(with, SlideshowState::Examined);
+    with.flags.LayoutEditorShowPending = false;
 
     QString page = Text_Clean(phpText, true, true, false, false);
     page.replace(u'\t', u' ');
 
-    app.prompter.inform(
+    with.prompter.inform(
         Prompter::Icon::Information, QStringLiteral(" ANALYSING SYSTEM FILES ! "),
         QStringLiteral("Analysing / Updating slideshow system files...") + kCrLf + kCrLf +
             QStringLiteral("In most cases old slideshows are updated automatically. The background "
@@ -395,20 +397,20 @@ QString SystemFiles_Repair(AppState& app, const QString& phpText)
             QStringLiteral("You may have to edit the layout of the updated slideshow if the system files "
                            "have been auto-corrected."));
 
-    const bool sheetsRepaired = StyleSheets_Repair(app);
-    Viewport_Repair(app, page);
-    Favicon_Repair(app, page);
-    Gradients_Repair(app, page);
-    Charset_Repair(app, page);
-    PageTemplate_Upgrade(app.prompter, app.ProgramFolder, page);
+    const bool sheetsRepaired = StyleSheets_Repair(with);
+    Viewport_Repair(with, page);
+    Favicon_Repair(with, page);
+    Gradients_Repair(with, page);
+    Charset_Repair(with, page);
+    PageTemplate_Upgrade(with.prompter, with.programFolder, page);
 
-    const QString errors = JavaScript_Errors(app.ss);
+    const QString errors = JavaScript_Errors(with.document.ss);
     if (!errors.isEmpty()) {
-        Program_EndFatally(app, errors);
+        Program_EndFatally(with, errors);
         return page;
     }
-    const bool sheetLinked = CssLink_Repair(app, page);
-    PageLength_Check(app, page, sheetLinked && sheetsRepaired);
-    app.SystemFilesCheckPending = false;
+    const bool sheetLinked = CssLink_Repair(with, page);
+    PageLength_Check(with, page, sheetLinked && sheetsRepaired);
+    with.flags.SystemFilesCheckPending = false;
     return page;
 }

@@ -1,10 +1,10 @@
 #include "slideshow/slideshowmenu.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/statecolours.h"
 #include "platform/textfile.h"
 #include "slideshow/open.h"
+#include "slideshow/slideshowservices.h"
 
 #include <exception>
 
@@ -13,25 +13,25 @@ namespace {
 using Text::kCrLf;
 const QString kTab = QStringLiteral("\t");
 
-void ImportFailure_Show(AppState& app)
+void ImportFailure_Show(SlideshowServices& with)
 {
-    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR!"),
-                        QStringLiteral("Error in SlideshowItem_Click ") + QStringLiteral("Index = ") +
-                            QStringLiteral("0"));
+    with.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR!"),
+                         QStringLiteral("Error in SlideshowItem_Click ") + QStringLiteral("Index = ") +
+                             QStringLiteral("0"));
 }
 
-void JavaLists_Clear(AppState& app)
+void JavaLists_Clear(SlideshowServices& with)
 {
-    app.List1.clear();
-    app.lstDummy.clear();
-    app.lstDummySort.clear();
-    app.lstDummyUndoSort.clear();
+    with.document.List1.clear();
+    with.lstDummy.clear();
+    with.lstDummySort.clear();
+    with.lstDummyUndoSort.clear();
 }
 
-void Import_Run(AppState& app)
+void Import_Run(SlideshowServices& with, const QString& folder)
 {
-    if (SlideshowState_IsLoaded(app.ProjectState)) {
-        const Prompter::Answer answer = app.prompter.message(
+    if (SlideshowState_IsLoaded(with.projectState)) {
+        const Prompter::Answer answer = with.prompter.message(
             Prompter::Icon::Warning, Prompter::Buttons::YesNoCancel, 1, QStringLiteral(" WARNING !"),
             QStringLiteral("If you import the legends from the JavaScript at this point,     ") + kCrLf +
                 QStringLiteral("all the changes you have made to the legends so far will be     ") + kCrLf +
@@ -41,72 +41,72 @@ void Import_Run(AppState& app)
                 kCrLf + QStringLiteral("Cancel:") + kTab +
                 QStringLiteral("Exit without importing original JavaScript data.     "));
         if (answer == Prompter::Answer::No)
-            SlideshowMenu_Erase(app);
+            SlideshowMenu_Erase(with);
         if (answer != Prompter::Answer::Yes)
             return;
     }
 
-    app.File1.setBackColor(StateColour::NotLoaded);
-    Slideshow_SetState(app, SlideshowState::NotLoaded);
-    app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
-    app.frmMain.legendBox = LegendBoxState::Idle;
-    JavaLists_Clear(app);
-    MenusAndControls_Set(app);
-    app.ImageFileRecords = {ImageFileRecord()};
+    with.files.setBackColor(StateColour::NotLoaded);
+    Slideshow_SetState(with, SlideshowState::NotLoaded);
+    with.mainWindow.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
+    with.mainWindow.legendBox = LegendBoxState::Idle;
+    JavaLists_Clear(with);
+    MenusAndControls_Set(with);
+    with.document.ImageFileRecords = {ImageFileRecord()};
 
     // A large slideshow takes a moment: the status line says what is going on.
-    const QString before = app.InfoLine.text();
+    const QString before = with.status.text();
     const QString reading = QStringLiteral(" Importing the slideshow: reading its files...");
     const QString filling = QStringLiteral(" Importing the slideshow: filling the lists...");
-    app.InfoLine.setText(reading);
-    quint64 ours = app.InfoLine.revision();
-    const bool opened = SlideShowProject_Open(app).ok;
-    if (opened && app.InfoLine.revision() == ours) {
-        app.InfoLine.setText(filling);
-        ours = app.InfoLine.revision();
+    with.status.setText(reading);
+    quint64 ours = with.status.revision();
+    const bool opened = SlideShowProject_Open(with, folder).ok;
+    if (opened && with.status.revision() == ours) {
+        with.status.setText(filling);
+        ours = with.status.revision();
     }
-    const bool loaded = opened && JavaFileList_Load(app);
+    const bool loaded = opened && JavaFileList_Load(with);
     // A step that said nothing of its own leaves the line as it was.
-    if (app.InfoLine.revision() == ours)
-        app.InfoLine.setText(before);
+    if (with.status.revision() == ours)
+        with.status.setText(before);
     if (loaded) {
-        app.frmMain.validateTitlesTooltip =
+        with.mainWindow.validateTitlesTooltip =
             QStringLiteral(" Renaming files is not possible AFTER the JavaScript is loaded ");
-        MenusAndControls_Set(app);
-        app.frmMain.importEnabled = false;
-        app.frmMain.popupImportEnabled = false;
-        MainWindow_Changed(app);
+        MenusAndControls_Set(with);
+        with.mainWindow.importEnabled = false;
+        with.mainWindow.popupImportEnabled = false;
+        MainWindow_Changed(with);
         return;
     }
     // A failed import leaves the window unloaded, whatever colour the
     // analysis of the system files gave the list on the way, and nothing to
     // save: the changes of a slideshow imported before were given up when
     // the import began, and a question about them at exit could save nothing.
-    Slideshow_SetState(app, SlideshowState::NotLoaded);
-    app.SlideshowChanged = false;
+    Slideshow_SetState(with, SlideshowState::NotLoaded);
+    with.document.changed = false;
     if (opened) {
-        MenusAndControls_Set(app);
-        app.InfoLine.setText(QStringLiteral(" Error! - Opening system files failed..."));
+        MenusAndControls_Set(with);
+        with.status.setText(QStringLiteral(" Error! - Opening system files failed..."));
     }
     // After a fatal error the program is closing; one message was enough.
-    if (!app.ProgramEnding)
-        ImportFailure_Show(app);
+    if (!with.flags.ProgramEnding)
+        ImportFailure_Show(with);
 }
 
 } // namespace
 
-void SlideshowMenu_Import(AppState& app)
+void SlideshowMenu_Import(SlideshowServices& with, const QString& folder)
 {
     try {
-        Import_Run(app);
+        Import_Run(with, folder);
     } catch (const std::exception&) {
-        ImportFailure_Show(app);
+        ImportFailure_Show(with);
     }
 }
 
-bool SlideshowMenu_Erase(AppState& app)
+bool SlideshowMenu_Erase(SlideshowServices& with)
 {
-    if (app.prompter.message(
+    if (with.prompter.message(
             Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
             QStringLiteral("SERIOUS WARNING !!!") + kCrLf + kCrLf +
                 QStringLiteral("If you save the slideshow now, ALL LEGENDS WILL BE IRREVERSIBLY "
@@ -117,7 +117,7 @@ bool SlideshowMenu_Erase(AppState& app)
                 QStringLiteral("Exit operation without deleting JavaScript data.     ")) !=
         Prompter::Answer::Ok)
         return false;
-    if (app.prompter.message(
+    if (with.prompter.message(
             Prompter::Icon::Critical, Prompter::Buttons::YesNo, 1, QStringLiteral(" WARNING !"),
             QStringLiteral("Are you really sure you know what you are doing?     ") + kCrLf + kCrLf +
                 QStringLiteral("Yes:") + kTab + QStringLiteral("Delete ALL JavaScript data now.     ") +
@@ -126,14 +126,14 @@ bool SlideshowMenu_Erase(AppState& app)
         Prompter::Answer::Yes)
         return false;
 
-    app.ImageFileRecords = {ImageFileRecord()};
-    JavaLists_Clear(app);
-    Slideshow_SetState(app, SlideshowState::Erased);
+    with.document.ImageFileRecords = {ImageFileRecord()};
+    JavaLists_Clear(with);
+    Slideshow_SetState(with, SlideshowState::Erased);
     // Erased data are no changes to save (a save of an empty list is refused):
     // leaving or closing must not ask for one and then be stopped by it.
-    app.SlideshowChanged = false;
-    emit app.session.imageWindowsCloseRequested();
-    app.ThumbnailsShown = false;
-    MainWindow_Changed(app);
+    with.document.changed = false;
+    emit with.session.imageWindowsCloseRequested();
+    with.flags.ThumbnailsShown = false;
+    MainWindow_Changed(with);
     return true;
 }

@@ -1,6 +1,5 @@
 #include "slideshow/updatesystemfiles.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "platform/fileops.h"
@@ -8,6 +7,7 @@
 #include "slideshow/cssmarkers.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/readsystemfiles.h"
+#include "slideshow/slideshowservices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,7 +82,7 @@ const CssColumnRule kCssColumnRules[] = {
 
 // One style-sheet line rewritten by the first rule that applies; nullopt on a
 // marked line that cannot be rebuilt.
-std::optional<QString> CssLine_Rewrite(AppState& app, const QString& line)
+std::optional<QString> CssLine_Rewrite(SlideshowServices& with, const QString& line)
 {
     const auto has = [&line](const char* word) { return line.contains(QLatin1String(word)); };
     const CssMarkerRow& navigation = CssMarker_Row(CssMarker::NavigationColor);
@@ -91,21 +91,22 @@ std::optional<QString> CssLine_Rewrite(AppState& app, const QString& line)
         const qsizetype t = line.indexOf(QStringLiteral(";}/*Navigation"));
         if (c < 0 || t < 0)
             return std::nullopt;
-        return line.left(c + 7) + app.document.layout.*(navigation.value) + line.mid(t);
+        return line.left(c + 7) + with.document.layout.*(navigation.value) + line.mid(t);
     }
     for (const CssColumnRule& rule : kCssColumnRules) {
         const CssMarkerRow& marker = CssMarker_Row(rule.marker);
         if (has(marker.word) && (!rule.section || has(rule.section)))
             return CssLine_Indent(line, QLatin1String(rule.property), rule.tabs,
-                                  app.document.layout.*(marker.value), QLatin1String(rule.tail));
+                                  with.document.layout.*(marker.value), QLatin1String(rule.tail));
     }
     const CssMarkerRow& autoStop = CssMarker_Row(CssMarker::AutoStopLeft);
     if (has(autoStop.word) && (has("AUTOSTOP") || has("COPYRIGHT"))) {
         // The Auto/Stop buttons sit right of the legend, whatever its width.
-        const std::optional<QString> left = AutoStopLeft_Sum(app.LegendLeftValue, app.LegendWidthValue);
+        const std::optional<QString> left =
+            AutoStopLeft_Sum(with.document.layout.LegendLeftValue, with.document.layout.LegendWidthValue);
         if (!left)
             return std::nullopt;
-        app.document.layout.*(autoStop.value) = *left;
+        with.document.layout.*(autoStop.value) = *left;
         return CssLine_Indent(line, QStringLiteral("left:"), 4, *left, QStringLiteral(";/*AutoStopLeft"));
     }
     return line;
@@ -128,17 +129,17 @@ QString TaggedText_Untag(const QString& tagged)
 
 } // namespace
 
-bool ColumnCss_Write(AppState& app, int columns, const QString& text, QString* error)
+bool ColumnCss_Write(SlideshowServices& with, int columns, const QString& text, QString* error)
 {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
-    if (text.isEmpty() || app.ss.LayoutFolder.isEmpty())
+    if (text.isEmpty() || with.document.ss.LayoutFolder.isEmpty())
         return fail(QStringLiteral("There is no style sheet text to write."));
-    const QString path = Folder_EntryPath(app.ss.LayoutFolder, ColumnCss_Name(columns));
-    if (!app.ss.SlideshowFolder.isEmpty() && !Path_IsInside(path, app.ss.SlideshowFolder))
+    const QString path = Folder_EntryPath(with.document.ss.LayoutFolder, ColumnCss_Name(columns));
+    if (!with.document.ss.SlideshowFolder.isEmpty() && !Path_IsInside(path, with.document.ss.SlideshowFolder))
         return fail(QStringLiteral("The style sheet lies outside the slideshow folder (a symbolic link)."));
     // A read-only style sheet (copied from a CD, say) is replaced all the same.
     if (QFileInfo::exists(path))
@@ -159,11 +160,11 @@ QString TaggedLine_Replace(const QString& tagged, int n, const QString& line, bo
     return tagged.left(start) + (encode ? Text_ConvertEntities(line, true) : line) + rest + kCrLf + kCrLf;
 }
 
-Result<> SystemFiles_Update(AppState& app)
+Result<> SystemFiles_Update(SlideshowServices& with)
 {
-    app.InfoLine.setText(QStringLiteral(" Updating system files..."));
-    app.ss.PHPtext = Text_Clean(app.ss.PHPtext, true, true, false, false);
-    QString tagged = Text_Clean(TaggedText_Build(app.ss.PHPtext), true, true, false, false);
+    with.status.setText(QStringLiteral(" Updating system files..."));
+    with.document.ss.PHPtext = Text_Clean(with.document.ss.PHPtext, true, true, false, false);
+    QString tagged = Text_Clean(TaggedText_Build(with.document.ss.PHPtext), true, true, false, false);
 
     // Each replacement needs its line; a page that lacks one keeps its text
     // rather than losing every line of it.
@@ -184,66 +185,71 @@ Result<> SystemFiles_Update(AppState& app)
     const QChar q = QLatin1Char('"');
 
     const QString first = TaggedLine_Get(tagged, 1, true);
-    if (app.SlideshowProtected && !first.contains(QStringLiteral("login.txt"))) {
+    if (with.document.layout.SlideshowProtected && !first.contains(QStringLiteral("login.txt"))) {
         if (!write(1, QStringLiteral("<?php include(") + q + QStringLiteral("login.txt") + q +
                           QStringLiteral("); ?>") + first))
             return pageFailure();
     }
-    if (!write(6,
-               QStringLiteral("<title>") + app.frmPHP.txtReplace[0].trimmed() + QStringLiteral("</title>")))
+    if (!write(6, QStringLiteral("<title>") + with.layoutEditor.txtReplace[0].trimmed() +
+                      QStringLiteral("</title>")))
         return pageFailure();
     if (!write(9, QStringLiteral("@import url(") + q + QStringLiteral("_layout/") +
-                      ColumnCss_Name(app.NumberOfColumns) + q + QStringLiteral(")")))
+                      ColumnCss_Name(with.document.layout.NumberOfColumns) + q + QStringLiteral(")")))
         return pageFailure();
     if (!write(14, TaggedLine_Get(tagged, 14, true)))
         return pageFailure();
-    if (!write(17, QStringLiteral("<!--Img=") + app.BackgroundGradientImageJpg + QStringLiteral("-->")))
+    if (!write(17, QStringLiteral("<!--Img=") + with.document.layout.BackgroundGradientImageJpg +
+                       QStringLiteral("-->")))
         return pageFailure();
-    if (!write(18, QStringLiteral("<!--Bgr=") + app.BackgroundGradientJpg + QStringLiteral("-->")))
+    if (!write(18, QStringLiteral("<!--Bgr=") + with.document.layout.BackgroundGradientJpg +
+                       QStringLiteral("-->")))
         return pageFailure();
-    if (!write(22, app.frmPHP.txtReplace[1].trimmed()))
+    if (!write(22, with.layoutEditor.txtReplace[1].trimmed()))
         return pageFailure();
-    if (!write(25, app.frmPHP.txtReplace[2].trimmed()))
+    if (!write(25, with.layoutEditor.txtReplace[2].trimmed()))
         return pageFailure();
 
     tagged = Text_Clean(tagged, true, true, false, false);
-    app.ss.PHPtext = Text_Clean(TaggedText_Untag(tagged), true, true, false, false);
+    with.document.ss.PHPtext = Text_Clean(TaggedText_Untag(tagged), true, true, false, false);
 
     QStringList cssLines;
-    const QString cssPath = Folder_EntryPath(app.ss.LayoutFolder, ColumnCss_Name(app.NumberOfColumns));
+    const QString cssPath =
+        Folder_EntryPath(with.document.ss.LayoutFolder, ColumnCss_Name(with.document.layout.NumberOfColumns));
     QString error;
-    if (app.ss.LayoutFolder.isEmpty() || !TextFile_ReadLines(cssPath, cssLines, false, &error))
-        return Result<>::failure(QStringLiteral("The style sheet ") + ColumnCss_Name(app.NumberOfColumns) +
+    if (with.document.ss.LayoutFolder.isEmpty() || !TextFile_ReadLines(cssPath, cssLines, false, &error))
+        return Result<>::failure(QStringLiteral("The style sheet ") +
+                                 ColumnCss_Name(with.document.layout.NumberOfColumns) +
                                  QStringLiteral(" could not be read. ") + error);
     QString css;
     for (const QString& line : cssLines)
         css += line + kCrLf;
-    app.ss.CSStext = Text_Clean(css, true, true, false, false);
+    with.document.ss.CSStext = Text_Clean(css, true, true, false, false);
 
     QString rewritten;
-    const QStringList lines = app.ss.CSStext.split(kCrLf);
+    const QStringList lines = with.document.ss.CSStext.split(kCrLf);
     for (const QString& line : lines) {
-        const auto out = CssLine_Rewrite(app, line);
+        const auto out = CssLine_Rewrite(with, line);
         if (!out)
             return Result<>::failure(
-                QStringLiteral("This line of the style sheet ") + ColumnCss_Name(app.NumberOfColumns) +
+                QStringLiteral("This line of the style sheet ") +
+                ColumnCss_Name(with.document.layout.NumberOfColumns) +
                 QStringLiteral(" cannot take its value, so the sheet was left as it was:") + kCrLf + kCrLf +
                 line.trimmed());
         rewritten += *out + kCrLf;
     }
-    app.ss.CSStext = Text_Clean(rewritten, true, true, false, false);
-    if (!ColumnCss_Write(app, app.NumberOfColumns, app.ss.CSStext, &error))
+    with.document.ss.CSStext = Text_Clean(rewritten, true, true, false, false);
+    if (!ColumnCss_Write(with, with.document.layout.NumberOfColumns, with.document.ss.CSStext, &error))
         return Result<>::failure(error);
 
-    LayoutSettings_Save(app);
-    app.InfoLine.setText(QStringLiteral(" System files successfully updated..."));
-    app.SlideshowChanged = true;
+    with.saveLayoutSettings();
+    with.status.setText(QStringLiteral(" System files successfully updated..."));
+    with.document.changed = true;
     return Result<>::success();
 }
 
-bool SystemFiles_UpdateOrReport(AppState& app)
+bool SystemFiles_UpdateOrReport(SlideshowServices& with)
 {
-    return Result_Report(app.prompter, QStringLiteral(" UPDATE ERROR !"),
+    return Result_Report(with.prompter, QStringLiteral(" UPDATE ERROR !"),
                          QStringLiteral("The system files of the slideshow were not updated."),
-                         SystemFiles_Update(app));
+                         SystemFiles_Update(with));
 }

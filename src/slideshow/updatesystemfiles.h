@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class AppState;
+struct SlideshowServices;
 
 // Carrying the layout state back into the slideshow's page text and its column
 // style sheet. The page is addressed by numbered lines ("[006]<title>...") and
@@ -13,7 +13,8 @@ class AppState;
 // Writes text (followed by CR LF) over LayoutFolder + "jas_N-col.css", replacing
 // a read-only file too. False for an empty text, when no slideshow folder is
 // known, or when the write fails.
-[[nodiscard]] bool ColumnCss_Write(AppState& app, int columns, const QString& text, QString* error = nullptr);
+[[nodiscard]] bool ColumnCss_Write(SlideshowServices& with, int columns, const QString& text,
+                                   QString* error = nullptr);
 
 // tagged with its line n replaced by line (which carries its own tag and ends
 // with CR LF), entity-encoded when encode is set; two surplus CR LF are added
@@ -24,6 +25,6 @@ QString TaggedLine_Replace(const QString& tagged, int n, const QString& line, bo
 // login include) and the column style sheet file from the layout state, then
 // stores the layout settings. Any failure stops the update where it happened
 // and leaves the page text as it was; the result says where.
-Result<> SystemFiles_Update(AppState& app);
+Result<> SystemFiles_Update(SlideshowServices& with);
 // SystemFiles_Update, its failure told to the user. False when it failed.
-bool SystemFiles_UpdateOrReport(AppState& app);
+bool SystemFiles_UpdateOrReport(SlideshowServices& with);

@@ -28,7 +28,7 @@ void ShowSession::point(const QString& path)
 bool ShowSession::open(const QString& path)
 {
     point(path);
-    const bool ok = SlideShowProject_Open(*app) && JavaFileList_Load(*app);
+    const bool ok = SlideShowProject_Open(*app, app->File1.path()) && JavaFileList_Load(*app);
     prompter.clear();
     return ok;
 }
