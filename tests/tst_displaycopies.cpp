@@ -32,7 +32,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -95,6 +97,27 @@ double Psnr(const QImage& a, const QImage& b)
 
 } // namespace
 
+namespace {
+
+// Holds every picture at a gate until it opens; counts the pictures begun.
+class GatedMaker final : public DisplayCopyMaker
+{
+  public:
+    DisplayCopyOutcome make(const DisplayCopyJob&) const override
+    {
+        ++begun;
+        while (!open)
+            QThread::msleep(1);
+        DisplayCopyOutcome o;
+        o.ok = true;
+        return o;
+    }
+    mutable std::atomic<int> begun{0};
+    std::atomic<bool> open{false};
+};
+
+} // namespace
+
 class TestDisplayCopies : public QObject
 {
     Q_OBJECT
@@ -128,6 +151,7 @@ class TestDisplayCopies : public QObject
     void addressCharactersInNamesStay();
     void siteAddressFromTheFtpSettings_data();
     void siteAddressFromTheFtpSettings();
+    void copiesJobCountsAndCanBeCancelled();
 
   private:
     void openShow();
@@ -771,6 +795,36 @@ void TestDisplayCopies::entryPathsFindWhatOneByOneFinds()
                 QCOMPARE(paths.at(i), Folder_EntryPath(folder, asked.at(i)));
     }
     QCOMPARE(Folder_EntryPaths(folder, names).at(0), QDir(folder).filePath(QStringLiteral("PHOTO.jpg")));
+}
+
+// The copies are a job: the status counts the pictures while the caller
+// waits on it (no event loop), and a cancel leaves the pictures not yet begun
+// without copies; those begun end as they would.
+void TestDisplayCopies::copiesJobCountsAndCanBeCancelled()
+{
+    GatedMaker maker;
+    DisplayCopiesJob job;
+    QStringList statuses;
+    int finished = -1;
+    connect(&job, &Job::status, &job, [&](const QString& text) { statuses << text; });
+    connect(&job, &DisplayCopiesJob::finished, &job, [&](int made) { finished = made; });
+    QVERIFY(job.start(maker, QList<DisplayCopyJob>(5)));
+    while (maker.begun == 0)
+        QThread::msleep(1);
+    QThread::msleep(200); // the job counts while its pictures are held
+    job.cancel();
+    maker.open = true;
+    job.wait();
+    QVERIFY(!job.running());
+    QVERIFY(statuses.contains(QStringLiteral(" Making display copies: 0 of 5 pictures...")));
+    const int begun = maker.begun;
+    QCOMPARE(finished, begun);
+    QCOMPARE(job.outcomes().size(), 5);
+    int cancelled = 0;
+    for (const DisplayCopyOutcome& o : job.outcomes())
+        if (!o.ok && o.reason == QStringLiteral("not made: the copies were cancelled."))
+            ++cancelled;
+    QCOMPARE(begun + cancelled, 5);
 }
 
 QTEST_GUILESS_MAIN(TestDisplayCopies)

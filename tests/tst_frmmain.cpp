@@ -100,6 +100,7 @@ class TestFrmMain : public QObject
     void exitAsksLikeTheCloseBox();
     void preferencesOpenAndCloseWithTheProgram();
     void slideshowCommandsFollowTheImport();
+    void menusSetAgainKeepTheSaveGreyedWhileFilesAreBusy();
     void modeButtonGoesToBatchAndBack();
     void buttonRowMovesAndSorts();
     void layoutPreviewOpensTheEditorOnlyWhenLoaded();
@@ -544,6 +545,32 @@ void TestFrmMain::slideshowCommandsFollowTheImport()
     QVERIFY(!menuEnabled(w, "m_save"));
     QVERIFY(!child(w, "cmdList1Actions(4)")->isEnabled());
     QVERIFY(actionEnabled(w, "SlideshowItem(0)"));
+}
+
+// Setting the menus again while an upload or a save holds the slideshow's
+// files leaves the save greyed; the end of the hold gives it back.
+void TestFrmMain::menusSetAgainKeepTheSaveGreyedWhileFilesAreBusy()
+{
+    World world;
+    world.prepareSlideshow();
+    auto* w = new frmMain(*world.app);
+    w->show();
+    child<QAction>(w, "SlideshowItem(0)")->trigger();
+    QVERIFY(menuEnabled(w, "m_save"));
+    for (const QString& what : {QStringLiteral("An upload"), QStringLiteral("A save")}) {
+        FileCommandHold hold = world.app->fileCommands.tryHold(what);
+        QVERIFY(hold);
+        if (what == QStringLiteral("An upload")) // a job: the window greys once it draws again
+            QTRY_VERIFY(!menuEnabled(w, "m_save"));
+        MenusAndControls_Set(*world.app);
+        QVERIFY2(!menuEnabled(w, "m_save"), qPrintable(what));
+        QVERIFY2(!child(w, "Dir1")->isEnabled(), qPrintable(what));
+        QCoreApplication::processEvents();
+        QVERIFY2(!menuEnabled(w, "m_save"), qPrintable(what));
+        hold.release();
+        QVERIFY2(menuEnabled(w, "m_save"), qPrintable(what));
+        QVERIFY2(child(w, "Dir1")->isEnabled(), qPrintable(what));
+    }
 }
 
 void TestFrmMain::modeButtonGoesToBatchAndBack()

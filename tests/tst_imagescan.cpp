@@ -249,10 +249,10 @@ void TestImageScan::scanJobReportsProgressAndRows()
     const QByteArray png = encoded(picture(8, 8), "png");
     for (int i = 0; i < 30; ++i)
         env.writeFile(QStringLiteral("show/sub%1/p.png").arg(i), png);
-    ImageScanJob job(env.root() + QStringLiteral("/show"), std::make_shared<QtImageSizeReader>());
-    QSignalSpy progress(&job, &ImageScanJob::progress);
+    ImageScanJob job(std::make_shared<QtImageSizeReader>());
+    QSignalSpy progress(&job, &ImageScanJob::filesRead);
     QSignalSpy finished(&job, &ImageScanJob::finished);
-    job.start();
+    QVERIFY(job.start(env.root() + QStringLiteral("/show")));
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.first().first().value<QList<ImageRow>>().size(), 30);
     QVERIFY(!progress.isEmpty());

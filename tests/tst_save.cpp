@@ -1,5 +1,6 @@
 #include "app/appstate.h"
 #include "app/commands.h"
+#include "app/navigation.h"
 #include "base/statecolours.h"
 #include "fakeprompter.h"
 #include "platform/textfile.h"
@@ -143,6 +144,7 @@ class TestSave : public QObject
     void saveRefusesAnEmptyBlock();
     void saveFailureIsReportedAndChangesNothing();
     void secondSaveDuringASaveDoesNotStart();
+    void folderChangeDuringASaveDoesNotHappen();
     void javaScriptWriteUsesTheTemplates();
     void javaScriptWriteFailsOnMissingTemplate();
     void openSaveOpenKeepsTheSlideshow();
@@ -457,6 +459,31 @@ void TestSave::secondSaveDuringASaveDoesNotStart()
     QVERIFY(SaveCommand_Run(s.app));
     QVERIFY(QFile::exists(s.path(QStringLiteral("_jas.js"))));
     QVERIFY(!s.app.fileCommands.busy());
+}
+
+// A question the save asks gives the user a moment in its middle: the folder
+// it writes stays the file list's folder until the save has ended.
+void TestSave::folderChangeDuringASaveDoesNotHappen()
+{
+    TestEnv env;
+    Loaded s(env);
+    s.app.List1.setItems({QStringLiteral("missing.jpg")});
+    const QString elsewhere = env.makeFolder(QStringLiteral("elsewhere"));
+    QString during;
+    QString status;
+    s.prompter.onMessage = [&] {
+        s.prompter.onMessage = nullptr;
+        FolderList_Move(s.app, elsewhere);
+        Folder_Change(s.app, elsewhere);
+        during = s.app.File1.path();
+        status = s.app.InfoLine.text();
+    };
+    QVERIFY(!SaveCommand_Run(s.app));
+    QCOMPARE(QDir::cleanPath(during), QDir::cleanPath(s.folder));
+    QCOMPARE(status, QStringLiteral(" A save is running: the folder change waits until it has ended..."));
+    QVERIFY(!s.app.fileCommands.busy());
+    Folder_Change(s.app, elsewhere);
+    QCOMPARE(QDir::cleanPath(s.app.File1.path()), QDir::cleanPath(elsewhere));
 }
 
 void TestSave::javaScriptWriteUsesTheTemplates()

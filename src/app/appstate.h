@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/appstatecalls.h"
+#include "app/jobcalls.h"
 #include "app/layoutcalls.h"
-#include "app/uploadcalls.h"
 #include "app/slideshowcalls.h"
+#include "app/uploadcalls.h"
 #include "base/batchstate.h"
 #include "base/filecommands.h"
 #include "base/listmodel.h"

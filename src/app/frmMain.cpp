@@ -677,8 +677,10 @@ void frmMain::showFileCommandsBusy(bool busy)
     m_fileSaveItem->setEnabled(!busy);
     m_Dir1->setEnabled(!busy);
     m_Drive1->setEnabled(!busy);
+    // The menu is greyed through its title entry, as the control-state table
+    // does (Control_Find): greying the menu widget would outlast the table.
     if (busy)
-        m_save->setEnabled(false);
+        m_save->menuAction()->setEnabled(false);
     else
         applyMenusAndControls(Slideshow_IsLoaded(m_app));
 }
@@ -691,6 +693,13 @@ void frmMain::applyMenusAndControls(bool loaded)
             action->setEnabled(row.enabled);
         else if (auto* widget = qobject_cast<QWidget*>(control))
             widget->setEnabled(row.enabled);
+    }
+    // The table knows nothing of a command or job holding the slideshow's
+    // files: while one runs, the save and the folder lists stay greyed
+    // whatever the table says, and its end applies the table again.
+    if (m_app.fileCommands.busy()) {
+        m_fileCommandsGreyed = false;
+        showFileCommandsBusy(true);
     }
     refresh();
 }

@@ -77,7 +77,7 @@ frmImageInfo::~frmImageInfo() = default;
 
 bool frmImageInfo::scanning() const
 {
-    return m_job && m_job->isRunning();
+    return m_job && m_job->running();
 }
 
 void frmImageInfo::ImageGrid_Fill()
@@ -93,13 +93,13 @@ void frmImageInfo::ImageGrid_Fill()
         QMetaObject::invokeMethod(this, &frmImageInfo::filled, Qt::QueuedConnection);
         return;
     }
-    m_job = new ImageScanJob(folder, std::make_shared<ShownImageSizeReader>(), this);
-    connect(m_job, &ImageScanJob::progress, this, &frmImageInfo::scanProgress);
+    m_job = new ImageScanJob(std::make_shared<ShownImageSizeReader>(), this);
+    connect(m_job, &ImageScanJob::filesRead, this, &frmImageInfo::scanProgress);
     connect(m_job, &ImageScanJob::finished, this, &frmImageInfo::scanFinished);
     m_prgScan->setRange(0, 0);
     m_prgScan->show();
     resizeEvent(nullptr);
-    m_job->start();
+    m_job->start(folder);
 }
 
 void frmImageInfo::scanProgress(int done, int total)

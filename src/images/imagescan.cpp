@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
 #include <dirent.h>
@@ -184,52 +183,38 @@ QList<ImageRow> ImageFolder_Scan(const QString& folder, const ImageSizeReader& r
     return ImageFiles_ReadSizes(folder, ImageFolder_List(folder), reader, failures);
 }
 
-ImageScanJob::ImageScanJob(const QString& folder, std::shared_ptr<const ImageSizeReader> reader,
-                           QObject* parent)
-    : QObject(parent), m_folder(folder), m_reader(std::move(reader))
+ImageScanJob::ImageScanJob(std::shared_ptr<const ImageSizeReader> reader, QObject* parent)
+    : Job(parent), m_reader(std::move(reader))
 {
 }
 
 ImageScanJob::~ImageScanJob()
 {
-    m_cancel = true;
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
+    stop();
 }
 
-bool ImageScanJob::isRunning() const
+bool ImageScanJob::start(QString folder)
 {
-    return m_thread && m_thread->isRunning();
-}
-
-void ImageScanJob::start()
-{
-    if (m_thread)
-        return;
-    // The worker talks to this object only through queued calls, which Qt
-    // drops once the object is gone; the destructor waits for the thread.
-    m_thread = QThread::create([this, folder = m_folder, reader = m_reader] {
+    return run([this, folder = std::move(folder), reader = m_reader]() -> std::function<void()> {
         const QStringList paths = ImageFolder_List(folder);
         const int total = int(paths.size());
-        QMetaObject::invokeMethod(
-            this, [this, total] { emit progress(0, total); }, Qt::QueuedConnection);
+        const auto tell = [this](int done, int of) {
+            report([this, done, of] {
+                emit filesRead(done, of);
+                emit progress(of > 0 ? int(qint64(done) * 100 / of) : 100);
+            });
+        };
+        tell(0, total);
         QElapsedTimer sinceReport;
         sinceReport.start();
-        const auto report = [&](int done) {
+        const auto read = [&](int done) {
             // A few reports a second are enough for a progress bar.
             if (done == total || sinceReport.elapsed() >= 100) {
                 sinceReport.restart();
-                QMetaObject::invokeMethod(
-                    this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
+                tell(done, total);
             }
         };
-        QList<ImageRow> rows = ImageFiles_ReadSizes(folder, paths, *reader, nullptr, &m_cancel, report);
-        if (m_cancel)
-            return;
-        QMetaObject::invokeMethod(
-            this, [this, rows = std::move(rows)] { emit finished(rows); }, Qt::QueuedConnection);
+        QList<ImageRow> rows = ImageFiles_ReadSizes(folder, paths, *reader, nullptr, &cancelFlag(), read);
+        return [this, rows = std::move(rows)] { emit finished(rows); };
     });
-    m_thread->start();
 }

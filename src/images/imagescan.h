@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/job.h"
+
 #include <QList>
 #include <QObject>
 #include <QSize>
@@ -9,8 +11,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-
-class QThread;
 
 // The image files below a folder with their sizes, for the image properties
 // window and pelmark-cli image-info.
@@ -85,31 +85,28 @@ QList<ImageRow> ImageFiles_ReadSizes(const QString& folder, const QStringList& p
 QList<ImageRow> ImageFolder_Scan(const QString& folder, const ImageSizeReader& reader,
                                  QList<ImageScanFailure>* failures = nullptr);
 
-// The scan on a worker thread, so the window that waits for it stays
-// responsive: progress while it runs, the rows at the end. Deleting the job
-// stops the scan and waits for the thread.
-class ImageScanJob final : public QObject
+// The scan as a job (base/job.h), so the window that waits for it stays
+// responsive: the folder is its input, the files read its progress, the rows
+// its result. Deleting the job stops the scan and waits for its thread.
+class ImageScanJob final : public Job
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ImageScanJob)
 
   public:
-    // reader must outlive the job.
-    ImageScanJob(const QString& folder, std::shared_ptr<const ImageSizeReader> reader,
-                 QObject* parent = nullptr);
+    explicit ImageScanJob(std::shared_ptr<const ImageSizeReader> reader, QObject* parent = nullptr);
     ~ImageScanJob() override;
 
-    void start();
-    bool isRunning() const;
+    // False, and nothing started, while a scan is going.
+    bool start(QString folder);
 
   signals:
-    // done of total files read (total is known once the tree is listed).
-    void progress(int done, int total);
+    // done of total files read (total is known once the tree is listed);
+    // progress() gives the same in percent.
+    void filesRead(int done, int total);
+    // The rows read: all of them, or those read before a cancel.
     void finished(const QList<ImageRow>& rows);
 
   private:
-    QString m_folder;
     std::shared_ptr<const ImageSizeReader> m_reader;
-    std::atomic<bool> m_cancel{false};
-    QThread* m_thread = nullptr;
 };

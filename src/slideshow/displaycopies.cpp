@@ -1,12 +1,14 @@
 #include "slideshow/displaycopies.h"
 
-#include "app/appstate.h"
+#include "base/project.h"
 #include "base/prompter.h"
+#include "base/statusline.h"
 #include "platform/fileops.h"
 #include "platform/folderlisting.h"
 #include "platform/foldervisit.h"
 #include "platform/textfile.h"
 #include "slideshow/legendcodec.h"
+#include "slideshow/slideshowdocument.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -378,17 +380,66 @@ bool OwnLinks_Remove(const QString& folder, QString* reason)
 
 } // namespace
 
-void DisplayCopyMaker_Attach(AppState& app, DisplayCopyMaker* maker)
+void DisplayCopyMaker_Attach(StatusLine& status, DisplayCopyMaker* maker)
 {
-    if (DisplayCopyMaker* old = const_cast<DisplayCopyMaker*>(DisplayCopyMaker_Of(app)))
+    if (DisplayCopyMaker* old = const_cast<DisplayCopyMaker*>(DisplayCopyMaker_Of(status)))
         delete old;
     if (maker)
-        maker->setParent(&app.InfoLine);
+        maker->setParent(&status);
 }
 
-const DisplayCopyMaker* DisplayCopyMaker_Of(const AppState& app)
+const DisplayCopyMaker* DisplayCopyMaker_Of(const StatusLine& status)
 {
-    return app.InfoLine.findChild<DisplayCopyMaker*>(QString(), Qt::FindDirectChildrenOnly);
+    return status.findChild<DisplayCopyMaker*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+DisplayCopiesJob::~DisplayCopiesJob()
+{
+    stop();
+}
+
+bool DisplayCopiesJob::start(const DisplayCopyMaker& maker, QList<DisplayCopyJob> pictures)
+{
+    return run([this, maker = &maker, pictures = std::move(pictures)]() -> std::function<void()> {
+        // The pool is this run's own: the pictures are made several at once,
+        // and this thread counts them meanwhile.
+        QThreadPool pool;
+        QMutex lock;
+        std::atomic<int> done{0};
+        const std::atomic<bool>& cancel = cancelFlag();
+        const qsizetype total = pictures.size();
+        QList<DisplayCopyOutcome> outcomes(total);
+        for (qsizetype i = 0; i < total; ++i) {
+            pool.start([&, i] {
+                DisplayCopyOutcome outcome;
+                if (cancel)
+                    outcome.reason = QStringLiteral("not made: the copies were cancelled.");
+                else
+                    outcome = maker->make(pictures.at(i));
+                {
+                    const QMutexLocker guard(&lock);
+                    outcomes[i] = std::move(outcome);
+                }
+                ++done;
+            });
+        }
+        int shown = -1;
+        while (!pool.waitForDone(50)) {
+            if (done != shown) {
+                shown = done;
+                reportStatus(
+                    QStringLiteral(" Making display copies: %1 of %2 pictures...").arg(shown).arg(total));
+                reportProgress(int(qint64(shown) * 100 / total));
+            }
+        }
+        int made = 0;
+        for (const DisplayCopyOutcome& o : std::as_const(outcomes))
+            made += o.ok ? 1 : 0;
+        return [this, made, outcomes = std::move(outcomes)] {
+            m_outcomes = outcomes;
+            emit finished(made);
+        };
+    });
 }
 
 QString DisplayCopy_WebpName(const QString& original, QChar kind)
@@ -403,9 +454,9 @@ QString DisplayCopy_Name(const QString& original, QChar kind)
     return QString(kind) + u'_' + original + (jpeg ? QString() : QStringLiteral(".jpg"));
 }
 
-QSize DisplayCopies_ThumbBox(const AppState& app)
+QSize DisplayCopies_ThumbBox(const SlideshowDocument& document)
 {
-    int w = CssRule_Width(app.ss.CSStext, QStringLiteral("#thumbnails img"));
+    int w = CssRule_Width(document.ss.CSStext, QStringLiteral("#thumbnails img"));
     if (w <= 0)
         w = 60;
     // Twice the width for sharp screens, and never below the quarter of a
@@ -414,9 +465,10 @@ QSize DisplayCopies_ThumbBox(const AppState& app)
     return QSize(edge, 2 * edge);
 }
 
-QSize DisplayCopies_DisplayBox(const AppState& app)
+QSize DisplayCopies_DisplayBox(const SlideshowDocument& document)
 {
-    return QSize(Px_Value(app.LegendWidthValue, 720), Px_Value(app.MaximumImageHeight, 780));
+    return QSize(Px_Value(document.layout.LegendWidthValue, 720),
+                 Px_Value(document.layout.MaximumImageHeight, 780));
 }
 
 QString Legend_AltText(const QString& legend, const QString& fileName)
@@ -474,61 +526,51 @@ bool CopiesFolder_Prepare(const QString& folder, DisplayCopiesResult& result)
     return true;
 }
 
-// Makes the copies of every job on as many threads as there are cores; this
-// thread counts on the status line meanwhile, without running the event
-// loop: nothing the user does can start another command in the middle.
-// The outcomes come back in the jobs' order.
-QList<DisplayCopyOutcome> CopyJobs_Run(AppState& app, const DisplayCopyMaker& maker,
+// The copies made on their job, waited for on this thread, without running
+// the event loop: nothing the user does can start another command in the
+// middle. The job counts on the status line meanwhile. The outcomes come back
+// in the jobs' order.
+QList<DisplayCopyOutcome> CopyJobs_Run(const DisplayCopyServices& with, const DisplayCopyMaker& maker,
                                        const QList<QPair<QString, DisplayCopyJob>>& jobs)
 {
-    QThreadPool pool;
-    QMutex lock;
-    std::atomic<int> done{0};
-    QList<DisplayCopyOutcome> outcomes(jobs.size());
-    for (qsizetype i = 0; i < jobs.size(); ++i) {
-        pool.start([&, i] {
-            DisplayCopyOutcome outcome = maker.make(jobs.at(i).second);
-            {
-                const QMutexLocker guard(&lock);
-                outcomes[i] = std::move(outcome);
-            }
-            ++done;
-        });
-    }
-    int shown = -1;
-    while (!pool.waitForDone(50)) {
-        if (done != shown) {
-            shown = done;
-            app.InfoLine.setText(
-                QStringLiteral(" Making display copies: %1 of %2 pictures...").arg(shown).arg(jobs.size()));
-        }
-    }
-    return outcomes;
+    QList<DisplayCopyJob> pictures;
+    pictures.reserve(jobs.size());
+    for (const auto& job : jobs)
+        pictures.append(job.second);
+    DisplayCopiesJob job;
+    QObject::connect(&job, &Job::status, &with.status, &StatusLine::setText);
+    if (with.watch)
+        with.watch(job);
+    if (!job.start(maker, std::move(pictures)))
+        return QList<DisplayCopyOutcome>(jobs.size());
+    job.wait();
+    return job.outcomes();
 }
 
 // The update, handing back the records it wrote (records), so that the rest
 // of a save fills the page from them rather than reading the manifest again.
-DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHash<QString, CopyRecord>* kept)
+DisplayCopiesResult Update_Records(const DisplayCopyServices& with, const QStringList& names,
+                                   QHash<QString, CopyRecord>* kept)
 {
     DisplayCopiesResult result;
-    const DisplayCopyMaker* maker = DisplayCopyMaker_Of(app);
-    if (!maker || app.ss.SlideshowFolder.isEmpty())
+    const DisplayCopyMaker* maker = DisplayCopyMaker_Of(with.status);
+    if (!maker || with.document.ss.SlideshowFolder.isEmpty())
         return result;
-    const QString slideshow = app.ss.SlideshowFolder;
+    const QString slideshow = with.document.ss.SlideshowFolder;
     const QString folder = Folder_EntryPath(slideshow, QString::fromLatin1(kDisplayCopiesFolder));
     if (!CopiesFolder_Prepare(folder, result))
         return result;
     const QString manifestPath = Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest));
     QByteArray manifestBefore;
     QHash<QString, CopyRecord> old = Manifest_Read(manifestPath, &manifestBefore);
-    const QSize thumbBox = DisplayCopies_ThumbBox(app);
-    const QSize displayBox = DisplayCopies_DisplayBox(app);
+    const QSize thumbBox = DisplayCopies_ThumbBox(with.document);
+    const QSize displayBox = DisplayCopies_DisplayBox(with.document);
     const bool webp = maker->makesWebp();
 
     // The slideshow folder as a command that holds its listing read it, else
     // read now; names are matched exactly, as the file system does.
     FolderListing fresh;
-    const FolderListing& slideshowListing = app.File1.listingOf(slideshow, fresh);
+    const FolderListing& slideshowListing = with.files.listingOf(slideshow, fresh);
     const CopiesIndex copiesBefore = CopiesIndex_Of(folder);
 
     // GIFs keep their animation only as originals, so they are shown as such.
@@ -605,7 +647,7 @@ DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHas
     old = {};
 
     if (!jobs.isEmpty()) {
-        const QList<DisplayCopyOutcome> outcomes = CopyJobs_Run(app, *maker, jobs);
+        const QList<DisplayCopyOutcome> outcomes = CopyJobs_Run(with, *maker, jobs);
         for (qsizetype i = 0; i < jobs.size(); ++i) {
             const QString& name = jobs.at(i).first;
             const DisplayCopyOutcome& o = outcomes.at(i);
@@ -715,48 +757,50 @@ DisplayCopiesResult Update_Records(AppState& app, const QStringList& names, QHas
 
 } // namespace
 
-DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names)
+DisplayCopiesResult DisplayCopies_Update(const DisplayCopyServices& with, const QStringList& names)
 {
-    return Update_Records(app, names, nullptr);
+    return Update_Records(with, names, nullptr);
 }
 
 namespace {
 
-QHash<QString, CopyRecord> Manifest_OfSlideshow(const AppState& app)
+QHash<QString, CopyRecord> Manifest_OfSlideshow(const SlideshowDocument& document)
 {
     const QString folder =
-        Folder_EntryPath(app.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
+        Folder_EntryPath(document.ss.SlideshowFolder, QString::fromLatin1(kDisplayCopiesFolder));
     return Manifest_Read(Folder_EntryPath(folder, QString::fromLatin1(kDisplayCopiesManifest)));
 }
 
-QString PagePicture_Fill(const AppState& app, const QString& page, const QString& firstName,
+QString PagePicture_Fill(const SlideshowDocument& document, const QString& page, const QString& firstName,
                          const QHash<QString, CopyRecord>& records);
-QString Sharing_Fill(const AppState& app, const QString& page, const QString& firstName,
+QString Sharing_Fill(const SlideshowDocument& document, const QString& page, const QString& firstName,
                      const QString& siteAddress, const QHash<QString, CopyRecord>& records);
-QString PictureList_Fill(const AppState& app, const QString& page, const QStringList& names,
+QString PictureList_Fill(const SlideshowDocument& document, const QString& page, const QStringList& names,
                          const QHash<QString, CopyRecord>& records);
+QString SiteAddress_Of(const DisplayCopyServices& with);
 
 } // namespace
 
-QString DisplayCopies_PagePicture(const AppState& app, const QString& page, const QString& firstName)
+QString DisplayCopies_PagePicture(const SlideshowDocument& document, const QString& page,
+                                  const QString& firstName)
 {
-    return PagePicture_Fill(app, page, firstName, Manifest_OfSlideshow(app));
+    return PagePicture_Fill(document, page, firstName, Manifest_OfSlideshow(document));
 }
 
-QString Page_FillSharing(const AppState& app, const QString& page, const QString& firstName,
+QString Page_FillSharing(const SlideshowDocument& document, const QString& page, const QString& firstName,
                          const QString& siteAddress)
 {
-    return Sharing_Fill(app, page, firstName, siteAddress, Manifest_OfSlideshow(app));
+    return Sharing_Fill(document, page, firstName, siteAddress, Manifest_OfSlideshow(document));
 }
 
-QString Page_FillPictureList(const AppState& app, const QString& page, const QStringList& names)
+QString Page_FillPictureList(const SlideshowDocument& document, const QString& page, const QStringList& names)
 {
-    return PictureList_Fill(app, page, names, Manifest_OfSlideshow(app));
+    return PictureList_Fill(document, page, names, Manifest_OfSlideshow(document));
 }
 
 namespace {
 
-QString PagePicture_Fill(const AppState& app, const QString& page, const QString& firstName,
+QString PagePicture_Fill(const SlideshowDocument& document, const QString& page, const QString& firstName,
                          const QHash<QString, CopyRecord>& records)
 {
     const QString lineBreak = QStringLiteral("\r\n");
@@ -774,9 +818,9 @@ QString PagePicture_Fill(const AppState& app, const QString& page, const QString
         return page;
     const auto it = records.constFind(firstName);
     QString picture;
-    const int index = ImageFileRecords_IndexOf(app, firstName);
+    const int index = ImageFileRecords_IndexOf(document, firstName);
     const QString alt = Html_Escape(
-        Legend_AltText(index >= 0 ? app.ImageFileRecords.at(index).Legend : QString(), firstName));
+        Legend_AltText(index >= 0 ? document.ImageFileRecords.at(index).Legend : QString(), firstName));
     if (it == records.constEnd() || it->small.isEmpty()) {
         picture = QStringLiteral("<img id=\"slide\" src=\"%1\" alt=\"%2\" fetchpriority=\"high\">")
                       .arg(Html_Escape(Url_Escape(firstName)), alt);
@@ -797,7 +841,7 @@ QString PagePicture_Fill(const AppState& app, const QString& page, const QString
         // JPEG ones. A script that does not set the <source> (a js_right.txt
         // of the user's own, older than WebP copies) would leave the first
         // picture showing whatever it shows next: its page gets none.
-        if (r.webp && app.ss.RightBlock.contains(QLatin1String("sourceOf"))) {
+        if (r.webp && document.ss.RightBlock.contains(QLatin1String("sourceOf"))) {
             QString webp = base + Url_Escape(DisplayCopy_WebpName(firstName, u'm')) +
                            QStringLiteral(" %1w").arg(r.small.width());
             if (!r.large.isEmpty())
@@ -818,14 +862,14 @@ QString PagePicture_Fill(const AppState& app, const QString& page, const QString
 
 } // namespace
 
-QStringList DisplayCopies_SlideshowNames(const AppState& app)
+QStringList DisplayCopies_SlideshowNames(const SlideshowDocument& document, const ImageFileList& files)
 {
     // The folder as a command that holds its listing read it, else read now
     // (names and kinds only: a file object per picture would weigh more than
     // the whole legend block). A name in other letter case finds its file;
     // among several such files the first by name is taken.
     FolderListing fresh;
-    const FolderListing& listing = app.File1.listingOf(app.ss.SlideshowFolder, fresh);
+    const FolderListing& listing = files.listingOf(document.ss.SlideshowFolder, fresh);
     QSet<QString> exact;
     QHash<QString, QString> folded;
     exact.reserve(listing.entries().size());
@@ -841,7 +885,7 @@ QStringList DisplayCopies_SlideshowNames(const AppState& app)
             it.value() = e.name;
     }
     QStringList names;
-    for (const QString& entry : app.List1.items()) {
+    for (const QString& entry : document.List1.items()) {
         if (exact.contains(entry)) {
             names.append(entry);
             continue;
@@ -922,40 +966,44 @@ QString PictureList_Emptied(const QString& page)
 
 } // namespace
 
-DisplayCopiesSave DisplayCopies_Save(AppState& app, const QString& page)
+DisplayCopiesSave DisplayCopies_Save(const DisplayCopyServices& with, const QString& page)
 {
     DisplayCopiesSave save;
     save.page = page;
-    if (!DisplayCopyMaker_Of(app))
+    if (!DisplayCopyMaker_Of(with.status))
         return save;
+    const SlideshowDocument& document = with.document;
     save.page = Page_FillDescription(PictureList_Emptied(page));
-    const QStringList names = DisplayCopies_SlideshowNames(app);
+    const QStringList names = DisplayCopies_SlideshowNames(document, with.files);
     // The records the update wrote fill the page: the manifest is read once
     // a save.
     QHash<QString, CopyRecord> records;
-    save.result = Update_Records(app, names, &records);
+    save.result = Update_Records(with, names, &records);
     if (!save.result.ok || records.isEmpty())
-        records = Manifest_OfSlideshow(app); // what the lists on disk say
+        records = Manifest_OfSlideshow(document); // what the lists on disk say
     if (!names.isEmpty())
-        save.page = PagePicture_Fill(app, save.page, names.first(), records);
-    save.page = Sharing_Fill(app, save.page, names.value(0), SiteAddress_Of(app), records);
-    save.page = PictureList_Fill(app, save.page, names, records);
+        save.page = PagePicture_Fill(document, save.page, names.first(), records);
+    save.page = Sharing_Fill(document, save.page, names.value(0), SiteAddress_Of(with), records);
+    save.page = PictureList_Fill(document, save.page, names, records);
     return save;
 }
 
-QString DisplayCopies_Page(const AppState& app, const QString& page)
+QString DisplayCopies_Page(const DisplayCopyServices& with, const QString& page)
 {
-    if (!DisplayCopyMaker_Of(app))
+    if (!DisplayCopyMaker_Of(with.status))
         return page;
+    const SlideshowDocument& document = with.document;
     const QString filled = Page_FillDescription(page);
-    const QStringList names = DisplayCopies_SlideshowNames(app);
-    const QHash<QString, CopyRecord> records = Manifest_OfSlideshow(app);
-    const QString pictured = names.isEmpty() ? filled : PagePicture_Fill(app, filled, names.first(), records);
-    return PictureList_Fill(app, Sharing_Fill(app, pictured, names.value(0), SiteAddress_Of(app), records),
+    const QStringList names = DisplayCopies_SlideshowNames(document, with.files);
+    const QHash<QString, CopyRecord> records = Manifest_OfSlideshow(document);
+    const QString pictured =
+        names.isEmpty() ? filled : PagePicture_Fill(document, filled, names.first(), records);
+    return PictureList_Fill(document,
+                            Sharing_Fill(document, pictured, names.value(0), SiteAddress_Of(with), records),
                             names, records);
 }
 
-void DisplayCopies_Report(AppState& app, const DisplayCopiesResult& result)
+void DisplayCopies_Report(const DisplayCopyServices& with, const DisplayCopiesResult& result)
 {
     if (result.ok)
         return;
@@ -969,14 +1017,18 @@ void DisplayCopies_Report(AppState& app, const DisplayCopiesResult& result)
         lineBreak + lineBreak +
         QStringLiteral(
             "Visitors get the original files of these pictures until a later save makes the copies.     ");
-    app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" DISPLAY COPIES !"), text);
-    app.InfoLine.setText(
+    with.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" DISPLAY COPIES !"), text);
+    with.status.setText(
         QStringLiteral(" The slideshow project was saved; some display copies are missing..."));
 }
 
 namespace {
 
-SiteAddressLookup g_siteAddress = nullptr;
+// Where the page's owner publishes the slideshow folder, for the shared links.
+QString SiteAddress_Of(const DisplayCopyServices& with)
+{
+    return with.siteAddress ? with.siteAddress() : QString();
+}
 
 // The page's title and description as plain text, from its head.
 QString Page_MetaText(const QStringList& lines, const char* pattern)
@@ -992,19 +1044,9 @@ QString Page_MetaText(const QStringList& lines, const char* pattern)
 
 } // namespace
 
-void SiteAddress_Attach(SiteAddressLookup lookup)
-{
-    g_siteAddress = lookup;
-}
-
-QString SiteAddress_Of(const AppState& app)
-{
-    return g_siteAddress ? g_siteAddress(app) : QString();
-}
-
 namespace {
 
-QString Sharing_Fill(const AppState& app, const QString& page, const QString& firstName,
+QString Sharing_Fill(const SlideshowDocument& document, const QString& page, const QString& firstName,
                      const QString& siteAddress, const QHash<QString, CopyRecord>& records)
 {
     const QString lineBreak = QStringLiteral("\r\n");
@@ -1051,9 +1093,9 @@ QString Sharing_Fill(const AppState& app, const QString& page, const QString& fi
         const QString image = copy ? QString::fromLatin1(kDisplayCopiesFolder) + u'/' +
                                          Url_Escape(DisplayCopy_Name(firstName, u'm'))
                                    : Url_Escape(firstName);
-        const int index = ImageFileRecords_IndexOf(app, firstName);
+        const int index = ImageFileRecords_IndexOf(document, firstName);
         const QString alt =
-            Legend_AltText(index >= 0 ? app.ImageFileRecords.at(index).Legend : QString(), firstName);
+            Legend_AltText(index >= 0 ? document.ImageFileRecords.at(index).Legend : QString(), firstName);
         tags += QStringLiteral("<meta property=\"og:image\" content=\"%1%2\">").arg(base, Html_Escape(image));
         if (copy)
             tags += QStringLiteral("<meta property=\"og:image:width\" content=\"%1\">"
@@ -1071,7 +1113,7 @@ QString Sharing_Fill(const AppState& app, const QString& page, const QString& fi
     return lines.join(lineBreak);
 }
 
-QString PictureList_Fill(const AppState& app, const QString& page, const QStringList& names,
+QString PictureList_Fill(const SlideshowDocument& document, const QString& page, const QStringList& names,
                          const QHash<QString, CopyRecord>& records)
 {
     // The list of a slideshow of thousands of pictures runs to megabytes: the
@@ -1092,9 +1134,9 @@ QString PictureList_Fill(const AppState& app, const QString& page, const QString
     out += QStringView(page).first(m.capturedStart());
     out += u"<ul id=\"pictures\">";
     for (const QString& name : names) {
-        const int index = ImageFileRecords_IndexOf(app, name);
-        const QString legend =
-            Html_Escape(Legend_AltText(index >= 0 ? app.ImageFileRecords.at(index).Legend : QString(), name));
+        const int index = ImageFileRecords_IndexOf(document, name);
+        const QString legend = Html_Escape(
+            Legend_AltText(index >= 0 ? document.ImageFileRecords.at(index).Legend : QString(), name));
         const auto it = records.constFind(name);
         out += u"<li><a href=\"";
         if (it != records.constEnd() && !it->small.isEmpty() && !it->thumb.isEmpty()) {

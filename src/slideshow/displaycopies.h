@@ -1,12 +1,19 @@
 #pragma once
 
+#include "base/job.h"
+
 #include <QList>
 #include <QObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-class AppState;
+#include <functional>
+
+class ImageFileList;
+class Prompter;
+class SlideshowDocument;
+class StatusLine;
 
 // Display-size copies of a slideshow's pictures: visitors get a thumbnail and
 // a picture the size the page shows, not the camera's original, which stays
@@ -64,12 +71,56 @@ class DisplayCopyMaker : public QObject
     virtual bool makesWebp() const { return false; }
 };
 
-// The maker of a run belongs to its AppState: the programs attach theirs at
-// start (it then lives and dies with the state, as a child of its status
-// line, where the copies report their progress); tests attach one only where
-// they want copies. Null when none is attached: saves then make no copies.
-void DisplayCopyMaker_Attach(AppState& app, DisplayCopyMaker* maker);
-const DisplayCopyMaker* DisplayCopyMaker_Of(const AppState& app);
+// The maker of a run belongs to its status line: the programs attach theirs
+// at start (it then lives and dies with the line, as its child; the copies
+// report their progress there); tests attach one only where they want
+// copies. Null when none is attached: saves then make no copies.
+void DisplayCopyMaker_Attach(StatusLine& status, DisplayCopyMaker* maker);
+const DisplayCopyMaker* DisplayCopyMaker_Of(const StatusLine& status);
+
+// Making the copies of several pictures, as a job (base/job.h): the maker and
+// the pictures are its input, the outcomes, in the pictures' order, its
+// result. The pictures are made on a pool of threads; the status counts them
+// (" Making display copies: 2 of 9 pictures..."). A cancel leaves the
+// pictures not yet begun without copies.
+class DisplayCopiesJob final : public Job
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DisplayCopiesJob)
+
+  public:
+    using Job::Job;
+    ~DisplayCopiesJob() override;
+
+    // The maker must outlive the run. False, and nothing started, while a
+    // run is going.
+    bool start(const DisplayCopyMaker& maker, QList<DisplayCopyJob> pictures);
+    // The last run's outcomes (valid after finished).
+    const QList<DisplayCopyOutcome>& outcomes() const { return m_outcomes; }
+
+  signals:
+    void finished(int made);
+
+  private:
+    QList<DisplayCopyOutcome> m_outcomes;
+};
+
+// What the copies of the loaded slideshow work with.
+struct DisplayCopyServices
+{
+    SlideshowDocument& document;
+    // The image file list, whose held reading of the slideshow's folder is
+    // taken instead of reading the folder again.
+    const ImageFileList& files;
+    StatusLine& status; // holds the maker
+    Prompter& prompter;
+    // The address on the web of the slideshow's folder, for the shared
+    // links; empty (or none): the page works it out on the server.
+    std::function<QString()> siteAddress;
+    // Shown the copies job of an update before it starts, to follow or
+    // cancel it; none: it just runs.
+    std::function<void(DisplayCopiesJob&)> watch;
+};
 
 struct DisplayCopiesResult
 {
@@ -84,8 +135,8 @@ struct DisplayCopiesResult
 // The boxes for the current layout: the thumbnail twice the width the column
 // style sheet gives thumbnails (its "#thumbnails img" rule), the picture the
 // legend width by the largest image size.
-QSize DisplayCopies_ThumbBox(const AppState& app);
-QSize DisplayCopies_DisplayBox(const AppState& app);
+QSize DisplayCopies_ThumbBox(const SlideshowDocument& document);
+QSize DisplayCopies_DisplayBox(const SlideshowDocument& document);
 
 // The copy names of an original: t_, m_ and l_ before its name, ".jpg" after
 // it unless it is a JPEG already.
@@ -98,16 +149,20 @@ QString DisplayCopy_WebpName(const QString& original, QChar kind);
 // pictures named (the Java file list's files that are in the folder): makes
 // what is missing or out of date on a pool of threads while the window stays
 // alive and the status line counts, removes the copies of pictures no longer
-// listed, and writes the manifest and the script of sizes. Without a maker
-// (DisplayCopyMaker_Of) nothing is done and ok stays true.
-[[nodiscard]] DisplayCopiesResult DisplayCopies_Update(AppState& app, const QStringList& names);
+// listed, and writes the manifest and the script of sizes. The update waits
+// for the pictures on their job (DisplayCopiesJob), without running the event
+// loop: nothing the user does can start another command in the middle.
+// Without a maker (DisplayCopyMaker_Of) nothing is done and ok stays true.
+[[nodiscard]] DisplayCopiesResult DisplayCopies_Update(const DisplayCopyServices& with,
+                                                       const QStringList& names);
 
 // The page text with its picture line (the line holding <img id="slide")
 // showing the first picture from its copies: width, height, srcset, sizes,
 // high fetch priority and its legend as alt text, so the browser fetches it
 // before any script runs. The page comes back unchanged when it has no such
 // line or does not load the script of sizes.
-QString DisplayCopies_PagePicture(const AppState& app, const QString& page, const QString& firstName);
+QString DisplayCopies_PagePicture(const SlideshowDocument& document, const QString& page,
+                                  const QString& firstName);
 
 // A legend in stored form as plain text for alt attributes: tags dropped,
 // line breaks as blanks, the FileInfo suffix cut; the file name when the
@@ -116,7 +171,7 @@ QString Legend_AltText(const QString& legend, const QString& fileName);
 
 // The names, as on disk, of the Java file list's pictures that are in the
 // slideshow's folder, in list order.
-QStringList DisplayCopies_SlideshowNames(const AppState& app);
+QStringList DisplayCopies_SlideshowNames(const SlideshowDocument& document, const ImageFileList& files);
 
 // The page text with its meta description (the line holding <meta
 // name="description") made of the page title and the subtitle as plain text,
@@ -130,21 +185,15 @@ QString Page_FillDescription(const QString& page);
 // slideshow/alps/") when known; otherwise the page works it out on the
 // server when it is visited. A page without the description line stays as
 // it is.
-QString Page_FillSharing(const AppState& app, const QString& page, const QString& firstName,
+QString Page_FillSharing(const SlideshowDocument& document, const QString& page, const QString& firstName,
                          const QString& siteAddress);
 
 // The page text with the list for visitors without JavaScript (the line
 // holding <ul id="pictures">): every picture's thumbnail linking to its
 // display copy (or to the original where there is none), its legend as
 // text. A page without that line stays as it is.
-QString Page_FillPictureList(const AppState& app, const QString& page, const QStringList& names);
-
-// Where the page's owner publishes the slideshow folder, for the shared
-// links: the programs attach a lookup (the FTP settings know the website's
-// address); without one the page works the address out on the server.
-using SiteAddressLookup = QString (*)(const AppState& app);
-void SiteAddress_Attach(SiteAddressLookup lookup);
-QString SiteAddress_Of(const AppState& app);
+QString Page_FillPictureList(const SlideshowDocument& document, const QString& page,
+                             const QStringList& names);
 
 struct DisplayCopiesSave
 {
@@ -157,9 +206,9 @@ struct DisplayCopiesSave
 // other parts) the page stays exactly as it is. A failure leaves the page as
 // it was and is told to the user after the system files are saved; it never
 // stops the save.
-[[nodiscard]] DisplayCopiesSave DisplayCopies_Save(AppState& app, const QString& page);
+[[nodiscard]] DisplayCopiesSave DisplayCopies_Save(const DisplayCopyServices& with, const QString& page);
 // The page as a save writes it (description and first picture filled in
 // from the copies there are), without making copies: for the preview.
-QString DisplayCopies_Page(const AppState& app, const QString& page);
+QString DisplayCopies_Page(const DisplayCopyServices& with, const QString& page);
 // Tells the user which pictures have no copies, when some failed.
-void DisplayCopies_Report(AppState& app, const DisplayCopiesResult& result);
+void DisplayCopies_Report(const DisplayCopyServices& with, const DisplayCopiesResult& result);

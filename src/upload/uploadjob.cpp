@@ -36,20 +36,12 @@ class UploadJob::Reporter final : public UploadReporter
   public:
     explicit Reporter(UploadJob& job) : m_job(job) {}
 
-    void status(const QString& text) override
-    {
-        QMetaObject::invokeMethod(
-            &m_job, [job = &m_job, text] { emit job->status(text); }, Qt::QueuedConnection);
-    }
-    void progress(int percent) override
-    {
-        QMetaObject::invokeMethod(
-            &m_job, [job = &m_job, percent] { emit job->progress(percent); }, Qt::QueuedConnection);
-    }
+    void status(const QString& text) override { m_job.reportStatus(text); }
+    void progress(int percent) override { m_job.reportProgress(percent); }
     Prompter::Answer ask(Prompter::Icon icon, Prompter::Buttons buttons, int defaultButton,
                          const QString& title, const QString& text) override
     {
-        if (m_job.m_cancel)
+        if (m_job.cancelling())
             return Prompter::Answer::No;
         auto question = std::make_shared<Question>();
         {
@@ -58,14 +50,14 @@ class UploadJob::Reporter final : public UploadReporter
         }
         // cancel() sets its flag before it looks for the question: one of the
         // two sees the other.
-        if (m_job.m_cancel)
+        if (m_job.cancelling())
             question->give(Prompter::Answer::No);
         // Asked in the window thread; this thread waits for the answer, which
         // cancel() or the job's end may also give (No).
         QMetaObject::invokeMethod(
             &m_job,
             [job = &m_job, question, icon, buttons, defaultButton, title, text] {
-                if (!question->answered && !job->m_cancel)
+                if (!question->answered && !job->cancelling())
                     question->give(job->m_prompter.message(icon, buttons, defaultButton, title, text));
                 else
                     question->give(Prompter::Answer::No);
@@ -83,7 +75,7 @@ class UploadJob::Reporter final : public UploadReporter
     {
         // The pause is for reading the status; the window keeps running meanwhile.
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!m_job.m_cancel && std::chrono::steady_clock::now() < end)
+        while (!m_job.cancelling() && std::chrono::steady_clock::now() < end)
             QThread::msleep(20);
     }
 
@@ -91,22 +83,21 @@ class UploadJob::Reporter final : public UploadReporter
     UploadJob& m_job;
 };
 
-UploadJob::UploadJob(Prompter& prompter, QObject* parent) : QObject(parent), m_prompter(prompter)
+UploadJob::UploadJob(Prompter& prompter, QObject* parent) : Job(parent), m_prompter(prompter)
 {
     qRegisterMetaType<UploadResult>("UploadResult");
 }
 
 UploadJob::~UploadJob()
 {
-    cancel();
-    join();
+    stop();
 }
 
 void UploadJob::cancel()
 {
-    if (!m_running)
+    if (!running())
         return;
-    m_cancel = true;
+    Job::cancel();
     std::shared_ptr<Question> question;
     {
         const std::lock_guard<std::mutex> lock(m_questionMutex);
@@ -116,77 +107,48 @@ void UploadJob::cancel()
         question->give(Prompter::Answer::No);
 }
 
-void UploadJob::join()
+bool UploadJob::start(std::function<std::function<void()>(UploadReporter&)> work)
 {
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-bool UploadJob::start(std::function<void(UploadReporter&)> work)
-{
-    if (m_running)
-        return false;
-    join();
-    m_running = true;
-    m_cancel = false;
-    m_thread = std::thread([this, work = std::move(work)] {
+    return run([this, work = std::move(work)] {
         Reporter reporter(*this);
-        work(reporter);
+        return work(reporter);
     });
-    return true;
 }
 
 bool UploadJob::startUpload(UploadJobInput input)
 {
-    input.cancel = &m_cancel;
-    return start([this, input](UploadReporter& reporter) {
+    input.cancel = &cancelFlag();
+    return start([this, input](UploadReporter& reporter) -> std::function<void()> {
         UploadResult result;
         const int sent = Slideshow_Upload(input, reporter, result);
-        QMetaObject::invokeMethod(
-            this,
-            [this, sent, result] {
-                m_running = false;
-                join();
-                emit uploadFinished(sent, result);
-            },
-            Qt::QueuedConnection);
+        return [this, sent, result] { emit uploadFinished(sent, result); };
     });
 }
 
 bool UploadJob::startCheck(const FtpLogin& login, double pause)
 {
-    return start([this, login, pause](UploadReporter& reporter) {
+    return start([this, login, pause](UploadReporter& reporter) -> std::function<void()> {
         ConnectionCheck check;
         const bool connected = Internet_CheckConnection(login, pause, reporter, &check);
-        QMetaObject::invokeMethod(
-            this,
-            [this, connected, check] {
-                m_running = false;
-                join();
-                m_lastCheck = check;
-                emit checkFinished(connected);
-            },
-            Qt::QueuedConnection);
+        return [this, connected, check] {
+            m_lastCheck = check;
+            emit checkFinished(connected);
+        };
     });
 }
 
 bool UploadJob::startPlan(UploadJobInput input)
 {
-    input.cancel = &m_cancel;
-    return start([this, input](UploadReporter& reporter) {
+    input.cancel = &cancelFlag();
+    return start([this, input](UploadReporter& reporter) -> std::function<void()> {
         reporter.status(QStringLiteral(" Listing the web server's files for the plan..."));
         UploadPlan plan;
         const FtpResult made = Upload_Plan(input, plan);
-        QMetaObject::invokeMethod(
-            this,
-            [this, made, plan] {
-                m_running = false;
-                join();
-                m_lastPlan = plan;
-                m_lastPlanResult = made;
-                emit planFinished(made.ok);
-            },
-            Qt::QueuedConnection);
+        return [this, made, plan] {
+            m_lastPlan = plan;
+            m_lastPlanResult = made;
+            emit planFinished(made.ok);
+        };
     });
 }
 

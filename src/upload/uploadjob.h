@@ -1,22 +1,21 @@
 #pragma once
 
+#include "base/job.h"
 #include "upload/upload.h"
 
-#include <QObject>
-
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
+#include <mutex>
 
 class Prompter;
 
 // Runs a connection check or an upload off the window thread, so the windows
 // stay responsive while files travel. Status, progress and the end are
 // signalled to the thread this object lives in; questions are asked there,
-// through the prompter, while the run waits for the answer. One run at a time;
-// cancel() stops it between files and aborts the transfer under way.
-class UploadJob final : public QObject
+// through the prompter, while the run waits for the answer, so the upload is
+// never waited on with Job::wait(). One run at a time; cancel() stops it
+// between files and aborts the transfer under way.
+class UploadJob final : public Job
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UploadJob)
@@ -33,19 +32,16 @@ class UploadJob final : public QObject
     bool startCheck(const FtpLogin& login, double pause);
     // Makes the upload's plan (Upload_Plan): nothing is written to the server.
     bool startPlan(UploadJobInput input);
-    bool running() const { return m_running; }
     // How the last connection check's login went (valid after checkFinished).
     const ConnectionCheck& lastCheck() const { return m_lastCheck; }
     // The last plan and how its login went (valid after planFinished).
     const UploadPlan& lastPlan() const { return m_lastPlan; }
     const FtpResult& lastPlanResult() const { return m_lastPlanResult; }
     // Asks the run to stop; uploadFinished still comes, with what was done.
-    void cancel();
-    bool cancelling() const { return m_cancel; }
+    // A question the run waits on is answered No.
+    void cancel() override;
 
   signals:
-    void status(const QString& text);
-    void progress(int percent);
     void uploadFinished(int sent, const UploadResult& result);
     void checkFinished(bool connected);
     void planFinished(bool made);
@@ -53,13 +49,9 @@ class UploadJob final : public QObject
   private:
     class Reporter;
     struct Question;
-    bool start(std::function<void(UploadReporter&)> work);
-    void join();
+    bool start(std::function<std::function<void()>(UploadReporter&)> work);
 
     Prompter& m_prompter;
-    std::thread m_thread;
-    std::atomic<bool> m_running{false};
-    std::atomic<bool> m_cancel{false};
     ConnectionCheck m_lastCheck;
     UploadPlan m_lastPlan;
     FtpResult m_lastPlanResult;
