@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appstatecalls.h"
+#include "app/legendcalls.h"
 #include "base/batchstate.h"
 #include "base/filecommands.h"
 #include "base/layoutpreview.h"
