@@ -113,7 +113,6 @@ const char* const kStillTakeAppState[] = {
     "colours/colours.cpp",
     "images/thumbnailgrid.cpp",
     "layout/layouteditor.cpp",
-    "newshow/newshow.h",
     "preview/debugmenu.cpp",
     "preview/preview.cpp",
     "slideshow/displaycopies.cpp",
