@@ -3,6 +3,7 @@
 #include "app/appstatecalls.h"
 #include "app/legendcalls.h"
 #include "app/newshowcalls.h"
+#include "app/settingscalls.h"
 #include "base/batchstate.h"
 #include "base/filecommands.h"
 #include "base/layoutpreview.h"
