@@ -302,7 +302,7 @@ void TestBrowser::editedLegendInTheBrowser()
     // dash outside ASCII and a "<" that is no tag, on two lines.
     const QString typed =
         QStringLiteral("Café au lait – 3 < 4") + QStringLiteral("\r\n") + QStringLiteral("Second line é");
-    LegendEditor editor(app);
+    LegendEditor editor(LegendServices_Of(app));
     editor.load();
     QString box;
     QVERIFY(editor.selectLine(0, box));

@@ -436,7 +436,7 @@ void LegendsTest::editorLoadsTheLinesInListOrder()
 {
     Session s;
     QVERIFY(s.load(FiveImages()));
-    LegendEditor editor(*s.app);
+    LegendEditor editor(LegendServices_Of(*s.app));
     editor.load();
     QCOMPARE(editor.lines().size(), 5);
     QCOMPARE(editor.lines().at(0).no, QStringLiteral(" 001"));
@@ -458,7 +458,7 @@ void LegendsTest::saveLineAndUpdateWriteTheLegends()
 {
     Session s;
     QVERIFY(s.load(FiveImages()));
-    LegendEditor editor(*s.app);
+    LegendEditor editor(LegendServices_Of(*s.app));
     editor.load();
     QString box;
     QVERIFY(editor.selectLine(2, box));
@@ -496,7 +496,7 @@ void LegendsTest::typingWithoutAClickIsAnUnsavedEdit()
 {
     Session s;
     QVERIFY(s.load(FiveImages()));
-    LegendEditor editor(*s.app);
+    LegendEditor editor(LegendServices_Of(*s.app));
     editor.load();
     QString box;
     QVERIFY(editor.selectLine(0, box));
@@ -544,7 +544,7 @@ void LegendsTest::closingQuestions()
     Session s;
     QVERIFY(s.load(FiveImages()));
     const QString jsBefore = s.jsText();
-    LegendEditor editor(*s.app);
+    LegendEditor editor(LegendServices_Of(*s.app));
     editor.load();
     QString box;
     QVERIFY(editor.selectLine(1, box));
@@ -583,7 +583,7 @@ void LegendsTest::copyToAllRefused()
     QFETCH(bool, checked);
     Session s;
     QVERIFY(s.load(FiveImages()));
-    LegendEditor editor(*s.app);
+    LegendEditor editor(LegendServices_Of(*s.app));
     editor.load();
     if (checked)
         editor.checkAll();
@@ -600,7 +600,7 @@ void LegendsTest::copyToAllStoresOnCheckedLines()
 {
     Session s;
     QVERIFY(s.load(FiveImages()));
-    LegendEditor editor(*s.app);
+    LegendEditor editor(LegendServices_Of(*s.app));
     editor.load();
     editor.setChecked(1, true);
     editor.setChecked(3, true);
@@ -639,7 +639,7 @@ void LegendsTest::insertBreak()
 {
     QFETCH(QString, text);
     Session s;
-    LegendEditor editor(*s.app);
+    LegendEditor editor(LegendServices_Of(*s.app));
     QTEST(editor.insertBreakAllowed(text), "allowed");
     QFETCH(bool, told);
     QCOMPARE(s.prompter.titles(), told ? QStringList{" TOO MANY LINES !"} : QStringList{});
@@ -649,7 +649,7 @@ void LegendsTest::sortingByAColumnTwiceReverses()
 {
     Session s;
     QVERIFY(s.load(FiveImages()));
-    LegendEditor editor(*s.app);
+    LegendEditor editor(LegendServices_Of(*s.app));
     editor.load();
     const auto files = [&editor] {
         QStringList f;

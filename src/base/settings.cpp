@@ -1,6 +1,5 @@
 #include "base/settings.h"
 
-#include "app/appstate.h"
 #include "base/settingsstore.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
@@ -14,7 +13,7 @@
 
 namespace {
 
-// How a key's text turns into its AppState member and back.
+// How a key's text turns into its member of SettingsValues and back.
 enum class Kind
 {
     Path,     // text; the default is a path as earlier versions stored it, mapped to its Linux place
@@ -32,16 +31,16 @@ struct Setting
     const char* key;
     const char* def; // as earlier versions of Pelmark wrote it; Path defaults go through Paths_MapDefault
     Kind kind;
-    QString& (*text)(AppState&) = nullptr;
-    int& (*number)(AppState&) = nullptr;
+    QString& (*text)(const SettingsValues&) = nullptr;
+    int& (*number)(const SettingsValues&) = nullptr;
     bool savedWithPaths = false; // one of the seven paths PathSettings_Save writes
 };
 
 // A row's key: its enumerator and the name it is stored under, which are the same.
 #define KEY(name) SettingKey::name, #name
-// A row's AppState member, text or number.
-#define TEXT(name) [](AppState& app) -> QString& { return app.name; }
-#define NUMBER(name) [](AppState& app) -> int& { return app.name; }
+// A row's member, text or number.
+#define TEXT(name) [](const SettingsValues& values) -> QString& { return values.name; }
+#define NUMBER(name) [](const SettingsValues& values) -> int& { return values.name; }
 
 // Read together at start-up, in this order. Only the seven paths are written
 // by PathSettings_Save; the server keys and the orientation belong to the
@@ -167,24 +166,25 @@ int defaultNumber(const Setting& s)
     return QString::fromLatin1(s.def).toInt();
 }
 
-void readSetting(AppState& app, const Setting& s)
+void readSetting(const SettingsValues& values, const Setting& s)
 {
     const QString key = keyOf(s);
     switch (s.kind) {
     case Kind::Path:
     case Kind::Text:
     case Kind::AutoStop:
-        s.text(app) = app.settings.read(key, defaultOf(s, app.LegendLeftValue, app.LegendWidthValue));
+        s.text(values) =
+            values.settings.read(key, defaultOf(s, values.LegendLeftValue, values.LegendWidthValue));
         break;
     case Kind::BareName:
-        s.text(app) = FileName_Bare(app.settings.read(key, defaultOf(s, {}, {})));
+        s.text(values) = FileName_Bare(values.settings.read(key, defaultOf(s, {}, {})));
         break;
     case Kind::Number:
-        s.number(app) = Settings_ReadInt(app, key, defaultNumber(s));
+        s.number(values) = Settings_ReadInt(values.settings, key, defaultNumber(s));
         break;
     case Kind::Columns: {
-        const int n = Settings_ReadInt(app, key, defaultNumber(s));
-        s.number(app) = n == 0 ? 1 : n;
+        const int n = Settings_ReadInt(values.settings, key, defaultNumber(s));
+        s.number(values) = n == 0 ? 1 : n;
         break;
     }
     case Kind::Other:
@@ -192,39 +192,39 @@ void readSetting(AppState& app, const Setting& s)
     }
 }
 
-void writeSetting(AppState& app, const Setting& s)
+void writeSetting(const SettingsValues& values, const Setting& s)
 {
     const QString key = keyOf(s);
     switch (s.kind) {
     case Kind::Path:
     case Kind::Text:
-        app.settings.write(key, s.text(app));
+        values.settings.write(key, s.text(values));
         break;
     case Kind::BareName:
-        s.text(app) = FileName_Bare(s.text(app));
-        app.settings.write(key, s.text(app));
+        s.text(values) = FileName_Bare(s.text(values));
+        values.settings.write(key, s.text(values));
         break;
     case Kind::Number:
-        Settings_WriteInt(app, key, s.number(app));
+        Settings_WriteInt(values.settings, key, s.number(values));
         break;
     case Kind::Columns:
-        if (s.number(app) == 0)
-            s.number(app) = 1;
-        Settings_WriteInt(app, key, s.number(app));
+        if (s.number(values) == 0)
+            s.number(values) = 1;
+        Settings_WriteInt(values.settings, key, s.number(values));
         break;
     case Kind::AutoStop:
         // Stored as computed from the legend; the working value is left alone,
         // the style sheet update computes its own the same way.
-        app.settings.write(key, AutoStopLeft_Compute(app.LegendLeftValue, app.LegendWidthValue));
+        values.settings.write(key, AutoStopLeft_Compute(values.LegendLeftValue, values.LegendWidthValue));
         break;
     case Kind::Other:
         break;
     }
 }
 
-void writeByKey(AppState& app, SettingKey key)
+void writeByKey(const SettingsValues& values, SettingKey key)
 {
-    writeSetting(app, settingOf(key));
+    writeSetting(values, settingOf(key));
 }
 
 // The number at the start of a "px" value, as earlier versions read it for a
@@ -266,19 +266,19 @@ QString FileName_Bare(const QString& text)
     return FileName_IsUnsafe(name) ? QString() : name;
 }
 
-int Settings_ReadInt(AppState& app, const QString& key, int def)
+int Settings_ReadInt(const SettingsStore& store, const QString& key, int def)
 {
     // A text that is not a whole number (edited by hand, or left empty) counts
     // as missing: the caller's default is used and the caller goes on with its
     // next key, so no later setting is left empty.
     bool ok = false;
-    const int value = app.settings.read(key, QString::number(def)).trimmed().toInt(&ok);
+    const int value = store.read(key, QString::number(def)).trimmed().toInt(&ok);
     return ok ? value : def;
 }
 
-void Settings_WriteInt(AppState& app, const QString& key, int value)
+void Settings_WriteInt(SettingsStore& store, const QString& key, int value)
 {
-    app.settings.write(key, QString::number(value));
+    store.write(key, QString::number(value));
 }
 
 QString Settings_Default(const QString& key)
@@ -319,49 +319,49 @@ std::optional<QString> AutoStopLeft_Sum(const QString& legendLeftValue, const QS
     return autoStopLeftOf(*left, *width);
 }
 
-void PathSettings_Read(AppState& app)
+void PathSettings_Read(const SettingsValues& values)
 {
     for (const Setting& s : kPathSettings)
-        readSetting(app, s);
+        readSetting(values, s);
 }
 
-void PathSettings_Save(AppState& app)
+void PathSettings_Save(const SettingsValues& values)
 {
     for (const Setting& s : kPathSettings)
         if (s.savedWithPaths)
-            writeSetting(app, s);
-    LayoutSettings_Save(app);
+            writeSetting(values, s);
+    LayoutSettings_Save(values);
 }
 
-void LayoutSettings_Read(AppState& app)
+void LayoutSettings_Read(const SettingsValues& values)
 {
     for (const Setting& s : kLayoutSettings)
-        readSetting(app, s);
+        readSetting(values, s);
 }
 
-void LayoutSettings_Save(AppState& app)
+void LayoutSettings_Save(const SettingsValues& values)
 {
     for (const Setting& s : kLayoutSettings)
-        writeSetting(app, s);
-    app.settings.sync();
+        writeSetting(values, s);
+    values.settings.sync();
 }
 
-void ThumbnailOrientation_Set(AppState& app, bool horizontal)
+void ThumbnailOrientation_Set(const SettingsValues& values, bool horizontal)
 {
-    app.ThumbnailOrientation = horizontal ? 1 : 0;
-    writeByKey(app, SettingKey::ThumbnailOrientation);
-    app.settings.sync();
+    values.ThumbnailOrientation = horizontal ? 1 : 0;
+    writeByKey(values, SettingKey::ThumbnailOrientation);
+    values.settings.sync();
 }
 
-void Preferences_Store(AppState& app, const QString& documentRoot, const QString& localServer)
+void Preferences_Store(const SettingsValues& values, const QString& documentRoot, const QString& localServer)
 {
     // Exactly as typed: a blank may belong to a path.
-    app.ApacheDocumentRoot = documentRoot;
-    app.ApacheLocalServer = localServer;
+    values.ApacheDocumentRoot = documentRoot;
+    values.ApacheLocalServer = localServer;
     for (const SettingKey key : {SettingKey::FileInfoFontSize, SettingKey::ApacheDocumentRoot,
                                  SettingKey::ApacheLocalServer, SettingKey::ThumbnailOrientation})
-        writeByKey(app, key);
-    app.settings.sync();
+        writeByKey(values, key);
+    values.settings.sync();
 }
 
 QString SettingKey_Name(SettingKey key)
@@ -384,14 +384,14 @@ void Settings_SetText(SettingsStore& store, SettingKey key, const QString& value
     store.write(SettingKey_Name(key), value);
 }
 
-int Settings_Number(AppState& app, SettingKey key)
+int Settings_Number(const SettingsStore& store, SettingKey key)
 {
-    return Settings_ReadInt(app, SettingKey_Name(key), defaultNumber(settingOf(key)));
+    return Settings_ReadInt(store, SettingKey_Name(key), defaultNumber(settingOf(key)));
 }
 
-void Settings_SetNumber(AppState& app, SettingKey key, int value)
+void Settings_SetNumber(SettingsStore& store, SettingKey key, int value)
 {
-    Settings_WriteInt(app, SettingKey_Name(key), value);
+    Settings_WriteInt(store, SettingKey_Name(key), value);
 }
 
 int FileInfoFontSize_Read(const SettingsStore& store)

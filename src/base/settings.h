@@ -5,7 +5,6 @@
 
 #include <optional>
 
-class AppState;
 class SettingsStore;
 
 // Every key Pelmark keeps, each named as it is stored. Each has its one row,
@@ -78,8 +77,8 @@ QString Settings_TextOr(const SettingsStore& store, SettingKey key, const QStrin
 void Settings_SetText(SettingsStore& store, SettingKey key, const QString& value);
 // A whole-number key: its stored value, or its table default when it is
 // missing or not a whole number (Settings_ReadInt).
-int Settings_Number(AppState& app, SettingKey key);
-void Settings_SetNumber(AppState& app, SettingKey key, int value);
+int Settings_Number(const SettingsStore& store, SettingKey key);
+void Settings_SetNumber(SettingsStore& store, SettingKey key, int value);
 
 // The size of the file information under each legend: a whole number above
 // 0, 10 for anything else. Every reader of the key goes through here.
@@ -101,23 +100,62 @@ QString WindowPlace_Text(const QRect& place);
 QRect WindowPlace_Parse(const QString& text);
 
 // The groups of settings keys Pelmark remembers between runs (application
-// "Pelmark", section "User"). Every key, its default and the AppState member
-// that holds it while the program runs are listed once, in settings.cpp.
+// "Pelmark", section "User"). Every key, its default and the member that holds
+// it while the program runs are listed once, in settings.cpp.
+
+// The members the remembered keys are read into and written from, under the
+// keys' names: the settings store, the path settings, the slideshow's layout
+// values and the size of the file information. References, because their
+// owners (PathSettings, the slideshow document's layout, ProgramFlags) live
+// where they are used.
+struct SettingsValues
+{
+    SettingsStore& settings;
+    // The path settings.
+    QString& OpenPathImg;
+    QString& SavePathImg;
+    QString& Iconpath;
+    QString& OpenPathBatch;
+    QString& SavePathBatch;
+    QString& OpenScriptPath;
+    QString& SaveScriptPath;
+    QString& ApacheDocumentRoot;
+    QString& ApacheLocalServer;
+    int& ThumbnailOrientation;
+    // The layout.
+    int& SelectedGradientIndex;
+    int& ReverseGradientSetting;
+    QString& BackgroundGradientJpg;
+    QString& BackgroundGradientImageJpg;
+    int& NumberOfColumns;
+    QString& MaximumImageHeight;
+    QString& MaximumImageWidth;
+    QString& TitleColorHexValue;
+    int& DisplayTimePerSlideIndex;
+    QString& LegendColorHexValue;
+    QString& LegendFontSizeValue;
+    QString& NavigationColorHexValue;
+    QString& LegendWidthValue;
+    QString& LegendLeftValue;
+    QString& AutoStopLeft;
+    // Kept by single operations.
+    int& FileInfoFontSize;
+};
 
 // Reads the seven remembered paths, the local web server's document root and
-// address and the thumbnail orientation into app, each with its default.
-void PathSettings_Read(AppState& app);
+// address and the thumbnail orientation into values, each with its default.
+void PathSettings_Read(const SettingsValues& values);
 // Writes the seven remembered paths, then the whole layout (LayoutSettings_Save).
-void PathSettings_Save(AppState& app);
-// Reads every layout key into app. The gradient file names are reduced to
+void PathSettings_Save(const SettingsValues& values);
+// Reads every layout key into values. The gradient file names are reduced to
 // bare file names, a stored column count of 0 reads as 1, and AutoStopLeft
 // defaults to LegendLeftValue + LegendWidthValue + 30 "px".
-void LayoutSettings_Read(AppState& app);
-// Writes every layout key from app. The gradient file names are reduced to bare
-// file names in app too; NumberOfColumns 0 becomes 1; AutoStopLeft is written
-// as the sum computed from the legend's left and width, app.AutoStopLeft is
-// left as it is.
-void LayoutSettings_Save(AppState& app);
+void LayoutSettings_Read(const SettingsValues& values);
+// Writes every layout key from values. The gradient file names are reduced to
+// bare file names in values too; NumberOfColumns 0 becomes 1; AutoStopLeft is
+// written as the sum computed from the legend's left and width,
+// values.AutoStopLeft is left as it is.
+void LayoutSettings_Save(const SettingsValues& values);
 
 // The file name a gradient setting may hold: the last part of a Windows path
 // ("C:\...\css\x.jpg" -> "x.jpg") or of a "/" path, a plain name with a "."
@@ -127,9 +165,9 @@ QString FileName_Bare(const QString& text);
 
 // A whole-number key: its stored value, or def when the key is missing or its
 // text is not a whole number.
-int Settings_ReadInt(AppState& app, const QString& key, int def);
+int Settings_ReadInt(const SettingsStore& store, const QString& key, int def);
 // Writes a whole-number key as decimal text.
-void Settings_WriteInt(AppState& app, const QString& key, int value);
+void Settings_WriteInt(SettingsStore& store, const QString& key, int value);
 // The default of any key Pelmark keeps with a fixed default (paths already in
 // their Linux form); empty for a key without one.
 QString Settings_Default(const QString& key);
@@ -148,8 +186,8 @@ std::optional<double> PxValue_Parse(const QString& value);
 
 // The Preferences window's work, callable without the window.
 // The thumbnail orientation check box changed: remembered and written at once.
-void ThumbnailOrientation_Set(AppState& app, bool horizontal);
+void ThumbnailOrientation_Set(const SettingsValues& values, bool horizontal);
 // The Preferences window closes: the two server texts are taken exactly as
 // typed, then FileInfoFontSize, ApacheDocumentRoot, ApacheLocalServer and
 // ThumbnailOrientation are written, in this order.
-void Preferences_Store(AppState& app, const QString& documentRoot, const QString& localServer);
+void Preferences_Store(const SettingsValues& values, const QString& documentRoot, const QString& localServer);

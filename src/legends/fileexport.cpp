@@ -1,14 +1,17 @@
 #include "legends/fileexport.h"
 
-#include "app/appstate.h"
 #include "base/helpers.h"
+#include "base/programflags.h"
+#include "base/project.h"
 #include "base/prompter.h"
-#include "base/statecolours.h"
+#include "base/statusline.h"
+#include "base/windowstate.h"
+#include "legends/legendservices.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
-#include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
+#include "slideshow/slideshowdocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,41 +43,41 @@ void TmpFolder_DeleteTextFiles()
         QFile::remove(info.absoluteFilePath());
 }
 
-QString& RememberedPath(AppState& app, FileListKind kind)
+QString& RememberedPath(PathSettings& paths, FileListKind kind)
 {
     switch (kind) {
     case FileListKind::SizeAndDate:
-        return app.SavePathImg;
+        return paths.SavePathImg;
     case FileListKind::NamesOnly:
-        return app.SavePathBatch;
+        return paths.SavePathBatch;
     case FileListKind::LegendBlock:
         break;
     }
-    return app.SaveScriptPath;
+    return paths.SaveScriptPath;
 }
 
 // The save dialog with its rules; empty when the user cancelled. A name typed
 // without an extension gets ".txt", and since the dialog only checked the
 // name as typed, replacing an existing file of the longer name is asked here.
-QString ExportPath_Ask(AppState& app, FileListKind kind, bool entities)
+QString ExportPath_Ask(const LegendServices& with, FileListKind kind, bool entities)
 {
-    QString& remembered = RememberedPath(app, kind);
+    QString& remembered = RememberedPath(with.paths, kind);
     QString folder;
     if (kind == FileListKind::LegendBlock && QFileInfo(remembered).isDir())
         folder = Paths_WithSlash(remembered);
     else
-        folder = SaveDialog_InitialFolder(remembered, app.ProgramFolder);
-    QString chosen = app.prompter.saveFile(kDialogTitle, folder + FileList_ProposedName(entities),
-                                           QStringLiteral("Text files (*.txt);;All files (*.*)"));
+        folder = SaveDialog_InitialFolder(remembered, with.programFolder);
+    QString chosen = with.prompter.saveFile(kDialogTitle, folder + FileList_ProposedName(entities),
+                                            QStringLiteral("Text files (*.txt);;All files (*.*)"));
     if (chosen.isEmpty())
         return {};
     if (QFileInfo(chosen).suffix().isEmpty()) {
         chosen += QStringLiteral(".txt");
         if (QFileInfo::exists(chosen) &&
-            app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 2,
-                                 QStringLiteral(" ") + kDialogTitle,
-                                 QFileInfo(chosen).fileName() + QStringLiteral(" already exists.") + kCrLf +
-                                     QStringLiteral("Do you want to replace it?")) != Prompter::Answer::Yes)
+            with.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 2,
+                                  QStringLiteral(" ") + kDialogTitle,
+                                  QFileInfo(chosen).fileName() + QStringLiteral(" already exists.") + kCrLf +
+                                      QStringLiteral("Do you want to replace it?")) != Prompter::Answer::Yes)
             return {};
     }
     // The legend block remembers its folder: the folder list sets the same
@@ -83,12 +86,13 @@ QString ExportPath_Ask(AppState& app, FileListKind kind, bool entities)
     return chosen;
 }
 
-ExportOutcome Write_Failed(AppState& app, const QString& path, const QString& reason, const QString& infoLine)
+ExportOutcome Write_Failed(const LegendServices& with, const QString& path, const QString& reason,
+                           const QString& infoLine)
 {
-    app.InfoLine.setText(infoLine);
-    app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FILE NOT SAVED !"),
-                        QStringLiteral("The file could not be written:     ") + kCrLf + path + kCrLf + kCrLf +
-                            reason);
+    with.status.setText(infoLine);
+    with.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FILE NOT SAVED !"),
+                         QStringLiteral("The file could not be written:     ") + kCrLf + path + kCrLf +
+                             kCrLf + reason);
     return Outcome(ExportOutcome::Status::Failed, path, reason);
 }
 
@@ -101,23 +105,23 @@ void Export_Finish(const QString& path, ProgramStarter& starter)
     TmpFolder_DeleteTextFiles();
 }
 
-ExportOutcome FileList_Export(AppState& app, FileListKind kind, ProgramStarter& starter)
+ExportOutcome FileList_Export(const LegendServices& with, FileListKind kind, ProgramStarter& starter)
 {
-    const QString path = ExportPath_Ask(app, kind, false);
+    const QString path = ExportPath_Ask(with, kind, false);
     if (path.isEmpty()) {
-        app.InfoLine.setText(QStringLiteral(" Saving the file list was cancelled..."));
+        with.status.setText(QStringLiteral(" Saving the file list was cancelled..."));
         return Outcome(ExportOutcome::Status::Cancelled);
     }
-    const QString folder = app.File1.path();
-    const QStringList lines = FileList_Lines(kind, folder, ImageFileList_Listing(folder, app.File1.items()),
-                                             QDateTime::currentDateTime());
+    const QString folder = with.imageFiles.path();
+    const QStringList lines = FileList_Lines(
+        kind, folder, ImageFileList_Listing(folder, with.imageFiles.items()), QDateTime::currentDateTime());
     QString error;
     if (!TextFile_Write(path, lines.join(kCrLf), &error))
-        return Write_Failed(app, path, error, kListNotSaved);
+        return Write_Failed(with, path, error, kListNotSaved);
     Export_Finish(path, starter);
-    app.InfoLine.setText(kind == FileListKind::SizeAndDate
-                             ? QStringLiteral(" List of full file pahts successfully saved.")
-                             : QStringLiteral(" List of file names successfully saved."));
+    with.status.setText(kind == FileListKind::SizeAndDate
+                            ? QStringLiteral(" List of full file pahts successfully saved.")
+                            : QStringLiteral(" List of file names successfully saved."));
     return Outcome(ExportOutcome::Status::Written, path);
 }
 
@@ -186,18 +190,19 @@ QString ExportDate_Text(const QDateTime& modified, LegendOrder order)
     return FileDate_Text(modified);
 }
 
-ExportOutcome LegendBlock_Refuse(AppState& app, const QString& reason)
+ExportOutcome LegendBlock_Refuse(const LegendServices& with, const QString& reason)
 {
-    app.InfoLine.setText(kLegendNotSaved);
+    with.status.setText(kLegendNotSaved);
     return Outcome(ExportOutcome::Status::Refused, {}, reason);
 }
 
-ExportOutcome LegendBlock_Export(AppState& app, LegendOrder order, bool entities, ProgramStarter& starter)
+ExportOutcome LegendBlock_Export(const LegendServices& with, LegendOrder order, bool entities,
+                                 ProgramStarter& starter)
 {
-    ListModel& list = app.List1;
+    ListModel& list = with.document.List1;
     if (list.selectedCount() == 0) {
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SELECT FILES ?"),
-                            QStringLiteral("You have not selected any files for the JavaScript!     "));
+        with.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SELECT FILES ?"),
+                             QStringLiteral("You have not selected any files for the JavaScript!     "));
         return Outcome(ExportOutcome::Status::Refused, {}, QStringLiteral("no files selected"));
     }
 
@@ -216,30 +221,30 @@ ExportOutcome LegendBlock_Export(AppState& app, LegendOrder order, bool entities
         names.append(name);
     }
     if (exported.isEmpty()) {
-        app.prompter.message(Prompter::Icon::None, Prompter::Buttons::Ok, 1, kApplicationTitle,
-                             QStringLiteral("None of the JavaScript files were selected     "));
-        return LegendBlock_Refuse(app, QStringLiteral("no JPG, GIF or BMP file selected"));
+        with.prompter.message(Prompter::Icon::None, Prompter::Buttons::Ok, 1, kApplicationTitle,
+                              QStringLiteral("None of the JavaScript files were selected     "));
+        return LegendBlock_Refuse(with, QStringLiteral("no JPG, GIF or BMP file selected"));
     }
 
-    const QString path = ExportPath_Ask(app, FileListKind::LegendBlock, entities);
+    const QString path = ExportPath_Ask(with, FileListKind::LegendBlock, entities);
     if (path.isEmpty()) {
-        app.InfoLine.setText(QStringLiteral(" Saving the legend block was cancelled..."));
+        with.status.setText(QStringLiteral(" Saving the legend block was cancelled..."));
         return Outcome(ExportOutcome::Status::Cancelled);
     }
     const int leftOut = int(names.size() - exported.size());
-    if (app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 2,
-                             QStringLiteral(" WARNING FILE SORTORDER !"),
-                             LegendOrder_Warning(order, leftOut)) != Prompter::Answer::Yes) {
-        app.InfoLine.setText(QStringLiteral(" Sorting javascript images was cancelled..."));
+    if (with.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 2,
+                              QStringLiteral(" WARNING FILE SORTORDER !"),
+                              LegendOrder_Warning(order, leftOut)) != Prompter::Answer::Yes) {
+        with.status.setText(QStringLiteral(" Sorting javascript images was cancelled..."));
         return Outcome(ExportOutcome::Status::Cancelled);
     }
 
     TmpFolder_DeleteTextFiles();
-    app.InfoLine.setText(QStringLiteral(" Processing data, please wait..."));
+    with.status.setText(QStringLiteral(" Processing data, please wait..."));
 
     // The dates come from the folder, read once; names are found without
     // regard to case, as the slideshow finds them.
-    const QString folder = app.File1.path();
+    const QString folder = with.imageFiles.path();
     QHash<QString, QFileInfo> exact;
     QHash<QString, QFileInfo> folded;
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -268,11 +273,11 @@ ExportOutcome LegendBlock_Export(AppState& app, LegendOrder order, bool entities
     }
     if (!missing.isEmpty()) {
         // Exporting without them would also take them out of the slideshow.
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FILE NOT FOUND !"),
-                            QStringLiteral("These image files are not in the folder any more:     ") + kCrLf +
-                                kCrLf + missing.mid(0, 20).join(kCrLf) + kCrLf + kCrLf +
-                                QStringLiteral("The legend block was not saved.     "));
-        return LegendBlock_Refuse(app,
+        with.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" FILE NOT FOUND !"),
+                             QStringLiteral("These image files are not in the folder any more:     ") +
+                                 kCrLf + kCrLf + missing.mid(0, 20).join(kCrLf) + kCrLf + kCrLf +
+                                 QStringLiteral("The legend block was not saved.     "));
+        return LegendBlock_Refuse(with,
                                   QStringLiteral("missing files: ") + missing.join(QStringLiteral(", ")));
     }
     ExportedImages_Sort(images, order);
@@ -287,57 +292,58 @@ ExportOutcome LegendBlock_Export(AppState& app, LegendOrder order, bool entities
     lines.append(QString());
     for (qsizetype i = 0; i < images.size(); ++i) {
         const ExportedImage& image = images.at(i);
-        const QString legend = Text_ConvertEntities(Legend_Get(app, image.name), entities);
-        lines.append(LegendBlockExport_Line(image.name, legend, app.FileInfoFontSize,
+        const QString legend =
+            Text_ConvertEntities(Legend_Get(with.imageFiles, with.document, image.name), entities);
+        lines.append(LegendBlockExport_Line(image.name, legend, with.flags.FileInfoFontSize,
                                             ExportDate_Text(image.modified, order), i == images.size() - 1));
     }
 
     // The file first: when it cannot be written the slideshow keeps its order.
     QString error;
     if (!TextFile_Write(path, lines.join(kCrLf), &error))
-        return Write_Failed(app, path, error, kLegendNotSaved);
+        return Write_Failed(with, path, error, kLegendNotSaved);
 
     // The slideshow takes the exported order, and like a sort it can be
     // taken back with "Undo Sort" (which puts the list back as it was,
     // including the images that were not exported).
     const QStringList before = names;
-    const QStringList undoBefore = app.lstDummyUndoSort.items();
-    const bool sortedBefore = app.frmMain.listSorted;
-    const QString captionBefore = app.frmMain.sortCaption;
-    const QString tooltipBefore = app.frmMain.sortTooltip;
+    const QStringList undoBefore = with.lstDummyUndoSort.items();
+    const bool sortedBefore = with.mainWindow.listSorted;
+    const QString captionBefore = with.mainWindow.sortCaption;
+    const QString tooltipBefore = with.mainWindow.sortTooltip;
     QStringList after;
     after.reserve(images.size());
     for (const ExportedImage& image : images)
         after.append(image.name);
-    app.lstDummy.clear();
-    app.lstDummySort.clear();
-    app.lstDummyUndoSort.setItems(before);
+    with.lstDummy.clear();
+    with.lstDummySort.clear();
+    with.lstDummyUndoSort.setItems(before);
     list.setItems(after);
-    app.frmMain.setListSorted(true);
-    MainWindow_Changed(app);
-    if (!JavaScript_WriteList(app)) {
+    with.mainWindow.setListSorted(true);
+    MainWindow_Changed(with);
+    if (!with.writeList()) {
         // _jas.js still holds the old order, so the list goes back to it.
-        const QString reason = app.InfoLine.text().trimmed();
+        const QString reason = with.status.text().trimmed();
         list.setItems(before);
-        app.lstDummyUndoSort.setItems(undoBefore);
-        app.frmMain.listSorted = sortedBefore;
-        app.frmMain.sortCaption = captionBefore;
-        app.frmMain.sortTooltip = tooltipBefore;
-        MainWindow_Changed(app);
-        app.prompter.inform(
+        with.lstDummyUndoSort.setItems(undoBefore);
+        with.mainWindow.listSorted = sortedBefore;
+        with.mainWindow.sortCaption = captionBefore;
+        with.mainWindow.sortTooltip = tooltipBefore;
+        MainWindow_Changed(with);
+        with.prompter.inform(
             Prompter::Icon::Critical, QStringLiteral(" FILE NOT SAVED !"),
             QStringLiteral("The legend block was saved in:     ") + kCrLf + path + kCrLf + kCrLf +
                 QStringLiteral("but the new image order could not be written to _jas.js, so the ") +
                 QStringLiteral("slideshow keeps its order:     ") + kCrLf + reason);
-        app.InfoLine.setText(QStringLiteral(" ") + reason);
+        with.status.setText(QStringLiteral(" ") + reason);
         return Outcome(ExportOutcome::Status::Failed, path, reason);
     }
-    FileLists_Compare(app);
+    with.compareLists();
 
-    Slideshow_SetState(app, SlideshowState::ListSaved);
-    app.InfoLine.setText(QStringLiteral(" Formatted file list successfully saved."));
+    with.setState(SlideshowState::ListSaved);
+    with.status.setText(QStringLiteral(" Formatted file list successfully saved."));
     Export_Finish(path, starter);
-    app.InfoLine.setText(QStringLiteral(" The legend block was successfully saved..."));
+    with.status.setText(QStringLiteral(" The legend block was successfully saved..."));
     return Outcome(ExportOutcome::Status::Written, path);
 }
 
@@ -362,14 +368,14 @@ bool DetachedProgramStarter::start(const QString& program, const QStringList& ar
     return QProcess::startDetached(program, arguments);
 }
 
-ExportOutcome FileList_Save(AppState& app, FileListKind kind, LegendOrder order, bool entities,
+ExportOutcome FileList_Save(const LegendServices& with, FileListKind kind, LegendOrder order, bool entities,
                             ProgramStarter& starter)
 {
     // Thumbnails and the single image window close themselves when the
     // slideshow's list changes; nothing to close here.
     if (kind == FileListKind::LegendBlock)
-        return LegendBlock_Export(app, order, entities, starter);
-    return FileList_Export(app, kind, starter);
+        return LegendBlock_Export(with, order, entities, starter);
+    return FileList_Export(with, kind, starter);
 }
 
 QString FileList_ProposedName(bool entities)

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-class AppState;
+struct LegendServices;
 
 // The seven exports of the Save menu, the File menu's "Save File List" and the
 // Java list pop-up: lists of the folder's files, and the slideshow's legend
@@ -67,10 +67,10 @@ struct ExportOutcome
 // Asks for the file, writes the export and opens it with xdg-open (through
 // starter). A legend block export also gives the slideshow the exported
 // images in the exported order and writes _jas.js; the Java list's "Undo Sort"
-// takes that back. Messages go through app.prompter, the outcome to the
-// status line as well.
-[[nodiscard]] ExportOutcome FileList_Save(AppState& app, FileListKind kind, LegendOrder order, bool entities,
-                                          ProgramStarter& starter);
+// takes that back. Messages go through the services' prompter, the outcome to
+// the status line as well.
+[[nodiscard]] ExportOutcome FileList_Save(const LegendServices& with, FileListKind kind, LegendOrder order,
+                                          bool entities, ProgramStarter& starter);
 
 // --- The pieces, each callable on its own -----------------------------------
 

@@ -71,7 +71,7 @@ QLabel* BoldLabel(QWidget* parent, const QString& name, const QString& text, con
 
 frmLegend::frmLegend(AppState& app, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_app(app),
-      m_editor(std::make_unique<LegendEditor>(app))
+      m_editor(std::make_unique<LegendEditor>(LegendServices_Of(app)))
 {
     setObjectName(QStringLiteral("frmLegend"));
     setAttribute(Qt::WA_DeleteOnClose);

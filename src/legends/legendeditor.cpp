@@ -1,12 +1,11 @@
 #include "legends/legendeditor.h"
 
-#include "app/appstate.h"
+#include "base/project.h"
 #include "base/prompter.h"
 #include "legends/legendtext.h"
 #include "platform/textfile.h"
-#include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/save.h"
+#include "slideshow/slideshowdocument.h"
 
 #include <algorithm>
 
@@ -28,19 +27,19 @@ QString LegendLength_Colour(int pixels, int limit, const QString& normal)
     return pixels > limit ? QStringLiteral("#960000") : normal;
 }
 
-LegendEditor::LegendEditor(AppState& app) : m_app(app) {}
+LegendEditor::LegendEditor(const LegendServices& with) : m_with(with) {}
 
 void LegendEditor::load()
 {
     m_lines.clear();
-    const ListModel& list = m_app.List1;
+    const ListModel& list = m_with.document.List1;
     m_lines.reserve(list.count());
     for (int i = 0; i < list.count(); ++i) {
         Line line;
         line.id = i;
         line.no = u' ' + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
         line.file = list.item(i);
-        line.legend = Legend_Get(m_app, line.file);
+        line.legend = Legend_Get(m_with.imageFiles, m_with.document, line.file);
         m_lines.append(line);
     }
     m_editedId = -1;
@@ -52,17 +51,17 @@ void LegendEditor::load()
 
 QString LegendEditor::caption() const
 {
-    return m_app.File1.path().toUpper() + u' ';
+    return m_with.imageFiles.path().toUpper() + u' ';
 }
 
 QString LegendEditor::fontSizeText() const
 {
-    return m_app.LegendFontSizeValue;
+    return m_with.document.layout.LegendFontSizeValue;
 }
 
 QString LegendEditor::widthText() const
 {
-    return m_app.LegendWidthValue;
+    return m_with.document.layout.LegendWidthValue;
 }
 
 int LegendEditor::rowOf(int id) const
@@ -81,14 +80,14 @@ LegendEditor::Line* LegendEditor::find(int id)
 
 void LegendEditor::rebuildLegendBlock()
 {
-    if (m_app.List1.count() > 0)
-        m_app.ss.jsLegendBlock = LegendBlock_Build(m_app);
+    if (m_with.document.List1.count() > 0)
+        m_with.document.ss.jsLegendBlock = m_with.buildLegendBlock();
 }
 
 bool LegendEditor::selectLine(int id, QString& boxText)
 {
     if (!m_legendSaved) {
-        NotSaved_Tell(m_app.prompter);
+        NotSaved_Tell(m_with.prompter);
         return false;
     }
     const Line* line = find(id);
@@ -103,7 +102,7 @@ bool LegendEditor::selectLine(int id, QString& boxText)
 
 void LegendEditor::editButtonPressed()
 {
-    m_app.SlideshowChanged = true;
+    m_with.document.changed = true;
 }
 
 QString LegendEditor::undoText() const
@@ -119,7 +118,7 @@ QString LegendEditor::reformatted(const QString& editText)
 
 bool LegendEditor::insertBreakAllowed(const QString& editText) const
 {
-    return Legend_CountLines(m_app.prompter, editText) <= 5;
+    return Legend_CountLines(m_with.prompter, editText) <= 5;
 }
 
 void LegendEditor::saveLine(const QString& editText)
@@ -130,31 +129,31 @@ void LegendEditor::saveLine(const QString& editText)
         return;
     line->legend = Legend_ConvertBreaks(editText, true);
     line->stored = true;
-    const int r = ImageFileList_IndexOf(m_app, line->file);
+    const int r = ImageFileList_IndexOf(m_with.imageFiles, line->file);
     if (r >= 0) {
-        if (m_app.ImageFileRecords.size() <= r)
-            m_app.ImageFileRecords.resize(m_app.File1.count());
-        m_app.ImageFileRecords[r].Legend = line->legend;
+        if (m_with.document.ImageFileRecords.size() <= r)
+            m_with.document.ImageFileRecords.resize(m_with.imageFiles.count());
+        m_with.document.ImageFileRecords[r].Legend = line->legend;
     }
     m_legendSaved = true;
     m_javaScriptUpdated = false;
     rebuildLegendBlock();
-    m_app.SlideshowChanged = true;
+    m_with.document.changed = true;
 }
 
 void LegendEditor::copyToAll(const QString& editText)
 {
-    m_app.SlideshowChanged = true;
+    m_with.document.changed = true;
     const bool anyChecked =
         std::any_of(m_lines.cbegin(), m_lines.cend(), [](const Line& l) { return l.checked; });
     if (editText.isEmpty() || editText == QLatin1String("legend.") || !anyChecked) {
-        m_app.prompter.inform(
+        m_with.prompter.inform(
             Prompter::Icon::Information, QStringLiteral(" WARNING !"),
             QStringLiteral("Unable to copy the legend when the text field is blank - or if none "
                            "of the list items are checked."));
         return;
     }
-    if (m_app.prompter.message(
+    if (m_with.prompter.message(
             Prompter::Icon::Information, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
             QStringLiteral("Are you sure you want to copy this legend to all CHECKED images in "
                            "the list?") +
@@ -174,7 +173,7 @@ void LegendEditor::copyToAll(const QString& editText)
 
 void LegendEditor::checkAll()
 {
-    m_app.SlideshowChanged = true;
+    m_with.document.changed = true;
     for (Line& line : m_lines)
         line.checked = true;
 }
@@ -202,27 +201,28 @@ bool LegendEditor::updateAndClose()
 {
     rebuildLegendBlock();
     if (!m_legendSaved) {
-        NotSaved_Tell(m_app.prompter);
+        NotSaved_Tell(m_with.prompter);
         return false;
     }
     // An empty list is not written: that would wipe every legend from the file.
-    const Result<> written = m_app.List1.count() > 0 ? JavaScript_Write(m_app) : Result<>::success();
+    const Result<> written =
+        m_with.document.List1.count() > 0 ? m_with.writeJavaScript() : Result<>::success();
     if (!written) {
         // Closing now would leave the edited legends on screen only.
-        m_app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" JAVASCRIPT NOT UPDATED !"),
-                              QStringLiteral("The edited legends could not be written into _jas.js.     ") +
-                                  kCrLf + kCrLf + written.reason);
+        m_with.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" JAVASCRIPT NOT UPDATED !"),
+                               QStringLiteral("The edited legends could not be written into _jas.js.     ") +
+                                   kCrLf + kCrLf + written.reason);
         return false;
     }
     m_javaScriptUpdated = true;
-    m_app.SlideshowChanged = true;
+    m_with.document.changed = true;
     return true;
 }
 
 bool LegendEditor::queryClose()
 {
     if (!m_legendSaved) {
-        if (m_app.prompter.message(
+        if (m_with.prompter.message(
                 Prompter::Icon::Warning, Prompter::Buttons::OkCancel, 1, QStringLiteral(" UNSAVED LEGENDS !"),
                 QStringLiteral("Changes to one or more legends have not been saved!") + kCrLf + kCrLf +
                     QStringLiteral("OK:") + kTab + QStringLiteral("Quit without saving changes...") + kCrLf +
@@ -232,7 +232,7 @@ bool LegendEditor::queryClose()
     }
     if (m_javaScriptUpdated)
         return true;
-    return m_app.prompter.message(
+    return m_with.prompter.message(
                Prompter::Icon::Warning, Prompter::Buttons::OkCancel, 1,
                QStringLiteral(" JAVASCRIPT NOT UPDATED !"),
                QStringLiteral("The JavaScript has not been updated with the edited legends!") + kCrLf +

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "legends/legendservices.h"
+
 #include <QList>
 #include <QString>
-
-class AppState;
 
 // The legend editor's work (frmLegend): every image of the slideshow in Java
 // file list order with its legend; one legend at a time is loaded into the
@@ -23,7 +23,7 @@ class LegendEditor final
         bool stored = false; // stored with Save Line (dark blue)
     };
 
-    explicit LegendEditor(AppState& app);
+    explicit LegendEditor(const LegendServices& with);
 
     // Builds the lines from the Java file list; both flags True.
     void load();
@@ -81,7 +81,7 @@ class LegendEditor final
     void rebuildLegendBlock();
     Line* find(int id);
 
-    AppState& m_app;
+    LegendServices m_with;
     QList<Line> m_lines;
     int m_editedId = -1;
     int m_selectedId = -1;

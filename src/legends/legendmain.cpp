@@ -1,14 +1,17 @@
 #include "legends/legendmain.h"
 
-#include "app/appstate.h"
+#include "base/programflags.h"
+#include "base/project.h"
 #include "base/prompter.h"
 #include "base/statecolours.h"
+#include "base/statusline.h"
+#include "base/windowstate.h"
+#include "legends/legendservices.h"
 #include "legends/legendtext.h"
 #include "platform/imagetypes.h"
 #include "platform/textfile.h"
-#include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/save.h"
+#include "slideshow/slideshowdocument.h"
 
 #include <QFileInfo>
 
@@ -18,16 +21,16 @@ using Text::kCrLf;
 const QString kLabelInShow = QStringLiteral("#CFE2F9");
 const QString kLabelNotInShow = QStringLiteral("#FFCACA");
 
-bool Record_Exists(const AppState& app, int index)
+bool Record_Exists(const SlideshowDocument& document, int index)
 {
-    return index >= 0 && index < app.ImageFileRecords.size() &&
-           !app.ImageFileRecords.at(index).FileName.isEmpty();
+    return index >= 0 && index < document.ImageFileRecords.size() &&
+           !document.ImageFileRecords.at(index).FileName.isEmpty();
 }
 
 // The legend box shows a legend as stored, or the hint for an image without one.
-void LegendBox_Show(AppState& app, const QString& fileName, const QString& legend, bool inShow)
+void LegendBox_Show(const LegendServices& with, const QString& fileName, const QString& legend, bool inShow)
 {
-    MainWindowState& box = app.frmMain;
+    MainWindowState& box = with.mainWindow;
     if (legend.isEmpty()) {
         box.legendBox = LegendBoxState::Idle;
         box.legendBackColor = LegendBoxColour_Of(box.legendBox);
@@ -39,7 +42,7 @@ void LegendBox_Show(AppState& app, const QString& fileName, const QString& legen
     }
     box.legendHintShown = legend.isEmpty();
     box.legendFile = fileName;
-    MainWindow_Changed(app);
+    MainWindow_Changed(with);
 }
 
 bool ImageFormat_IsShown(const QString& path)
@@ -47,18 +50,18 @@ bool ImageFormat_IsShown(const QString& path)
     return QFileInfo(path).isFile() && ImageFile_Is(path);
 }
 
-QString Folder_FilePath(const AppState& app, const QString& name)
+QString Folder_FilePath(const ImageFileList& imageFiles, const QString& name)
 {
-    return app.File1.path() + u'/' + name;
+    return imageFiles.path() + u'/' + name;
 }
 
-SelectedImageRequest SelectedImage_Check(AppState& app, SelectedImageRequest request)
+SelectedImageRequest SelectedImage_Check(const LegendServices& with, SelectedImageRequest request)
 {
-    if (!app.ImageMode)
+    if (!with.flags.ImageMode)
         return {};
     if (!ImageFormat_IsShown(request.path)) {
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" INVALID FORMAT"),
-                            QStringLiteral("Invalid Image format"));
+        with.prompter.inform(Prompter::Icon::Information, QStringLiteral(" INVALID FORMAT"),
+                             QStringLiteral("Invalid Image format"));
         return {};
     }
     request.open = true;
@@ -67,33 +70,34 @@ SelectedImageRequest SelectedImage_Check(AppState& app, SelectedImageRequest req
 
 } // namespace
 
-LegendMenuResult LegendMenu_Click(AppState& app, int index, bool legendEditorOpen)
+LegendMenuResult LegendMenu_Click(const LegendServices& with, int index, bool legendEditorOpen)
 {
     if (index != 0 && index != 1 && index != 3 && index != 5 && index != 7 && index != 9)
         return LegendMenuResult::NotMine;
     if (legendEditorOpen) {
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" WARNING UNSAVED CHANGES !"),
-                            QStringLiteral("Please close the Legend editor before inserting or     ") +
-                                kCrLf + QStringLiteral("removing default text strings in image legends."));
+        with.prompter.inform(Prompter::Icon::Information, QStringLiteral(" WARNING UNSAVED CHANGES !"),
+                             QStringLiteral("Please close the Legend editor before inserting or     ") +
+                                 kCrLf + QStringLiteral("removing default text strings in image legends."));
         return LegendMenuResult::Refused;
     }
     if (index == 9)
         return LegendMenuResult::OpenEditor;
-    ListModel& list = app.List1;
+    ListModel& list = with.document.List1;
     if (index != 7 && list.selectedCount() == 0) {
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" NO FILES SELECTED !"),
-                            QStringLiteral("None of the image files were selected!     "));
+        with.prompter.inform(Prompter::Icon::Information, QStringLiteral(" NO FILES SELECTED !"),
+                             QStringLiteral("None of the image files were selected!     "));
         return LegendMenuResult::Refused;
     }
 
     // The default text string goes into legends, which hold no CR LF and no
     // double quote: the box's line breaks become "<BR>" as everywhere else.
-    const QString t = Blanks_Trim(Legend_ConvertBreaks(LegendBox_ToEditForm(app.frmMain.legendText), true));
+    const QString t =
+        Blanks_Trim(Legend_ConvertBreaks(LegendBox_ToEditForm(with.mainWindow.legendText), true));
     bool changed = false;
     for (const int row : list.selectedRows()) {
-        const int r = ImageFileList_IndexOf(app, ListEntry_FileName(list.item(row)));
-        if (r >= 0 && r < app.ImageFileRecords.size()) {
-            QString& legend = app.ImageFileRecords[r].Legend;
+        const int r = ImageFileList_IndexOf(with.imageFiles, ListEntry_FileName(list.item(row)));
+        if (r >= 0 && r < with.document.ImageFileRecords.size()) {
+            QString& legend = with.document.ImageFileRecords[r].Legend;
             switch (index) {
             case 0:
                 legend = t + u' ' + Blanks_Trim(legend);
@@ -119,133 +123,133 @@ LegendMenuResult LegendMenu_Click(AppState& app, int index, bool legendEditorOpe
         list.setSelected(row, false);
     }
     if (changed)
-        app.SlideshowChanged = true;
+        with.document.changed = true;
     if (index == 7)
         return LegendMenuResult::Done;
 
-    if (!JavaScript_WriteList(app)) {
-        app.prompter.inform(
+    if (!with.writeList()) {
+        with.prompter.inform(
             Prompter::Icon::Critical, QStringLiteral(" ERROR !"),
             QStringLiteral("The legends were changed, but _jas.js could not be written.     ") + kCrLf +
-                kCrLf + app.InfoLine.text() + kCrLf + kCrLf +
+                kCrLf + with.status.text() + kCrLf + kCrLf +
                 QStringLiteral("Save the slideshow project to try again.     "));
         return LegendMenuResult::Done;
     }
-    app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SUCCESS!"),
-                        QStringLiteral("The selected string successfully inserted / removed.     "));
+    with.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SUCCESS!"),
+                         QStringLiteral("The selected string successfully inserted / removed.     "));
     return LegendMenuResult::Done;
 }
 
-void DeselectAllFilesInListBox(AppState& app, int source)
+void DeselectAllFilesInListBox(SlideshowDocument& document, ImageFileList& imageFiles, int source)
 {
     if (source == 0)
-        app.List1.selectAll(false);
+        document.List1.selectAll(false);
     else if (source == 1)
-        app.File1.selectAll(false);
+        imageFiles.selectAll(false);
 }
 
-SelectedImageRequest JavaList_DblClick(AppState& app, int row)
+SelectedImageRequest JavaList_DblClick(const LegendServices& with, int row)
 {
-    if (app.NoImageFiles || row < 0 || row >= app.List1.count())
+    if (with.flags.NoImageFiles || row < 0 || row >= with.document.List1.count())
         return {};
-    app.ThumbnailsOfJavaList = false;
-    app.ThumbnailsShown = false;
-    DeselectAllFilesInListBox(app, 1);
+    with.flags.ThumbnailsOfJavaList = false;
+    with.flags.ThumbnailsShown = false;
+    DeselectAllFilesInListBox(with.document, with.imageFiles, 1);
 
-    const QString name = ListEntry_FileName(app.List1.item(row));
-    const int r = ImageFileList_IndexOf(app, name);
+    const QString name = ListEntry_FileName(with.document.List1.item(row));
+    const int r = ImageFileList_IndexOf(with.imageFiles, name);
     if (r < 0)
         return {};
-    if (app.ImageFileRecords.size() <= r)
-        app.ImageFileRecords.resize(app.File1.count());
-    ImageFileRecord& record = app.ImageFileRecords[r];
+    if (with.document.ImageFileRecords.size() <= r)
+        with.document.ImageFileRecords.resize(with.imageFiles.count());
+    ImageFileRecord& record = with.document.ImageFileRecords[r];
     record.FileName = name;
-    record.Legend = Legend_Get(app, name);
-    LegendBox_Show(app, name, record.Legend, true);
+    record.Legend = Legend_Get(with.imageFiles, with.document, name);
+    LegendBox_Show(with, name, record.Legend, true);
 
     SelectedImageRequest request;
     request.fileName = name;
-    request.path = Folder_FilePath(app, name);
+    request.path = Folder_FilePath(with.imageFiles, name);
     request.inSlideshow = record.InJavaScript;
     request.labelColour = record.InJavaScript ? kLabelInShow : kLabelNotInShow;
-    return SelectedImage_Check(app, request);
+    return SelectedImage_Check(with, request);
 }
 
-SelectedImageRequest ImageList_DblClick(AppState& app, int row)
+SelectedImageRequest ImageList_DblClick(const LegendServices& with, int row)
 {
-    if (app.NoImageFiles || row < 0 || row >= app.File1.count())
+    if (with.flags.NoImageFiles || row < 0 || row >= with.imageFiles.count())
         return {};
-    DeselectAllFilesInListBox(app, 0);
-    const QString name = app.File1.item(row);
-    const int r = ImageFileList_IndexOf(app, name);
-    const bool hasRecord = Record_Exists(app, r);
-    const bool inShow = hasRecord && app.ImageFileRecords.at(r).InJavaScript;
+    DeselectAllFilesInListBox(with.document, with.imageFiles, 0);
+    const QString name = with.imageFiles.item(row);
+    const int r = ImageFileList_IndexOf(with.imageFiles, name);
+    const bool hasRecord = Record_Exists(with.document, r);
+    const bool inShow = hasRecord && with.document.ImageFileRecords.at(r).InJavaScript;
     if (hasRecord)
-        LegendBox_Show(app, name, app.ImageFileRecords.at(r).Legend, inShow);
+        LegendBox_Show(with, name, with.document.ImageFileRecords.at(r).Legend, inShow);
 
     SelectedImageRequest request;
     request.fileName = name;
-    request.path = Folder_FilePath(app, name);
+    request.path = Folder_FilePath(with.imageFiles, name);
     request.tag = name;
     request.fromImageList = true;
     request.inSlideshow = inShow;
     request.labelColour = inShow ? kLabelInShow : kLabelNotInShow;
     if (!inShow)
         request.tooltip = QStringLiteral(" Left-Click the image to include it in the slideshow ");
-    return SelectedImage_Check(app, request);
+    return SelectedImage_Check(with, request);
 }
 
-void SelectedImage_Shown(AppState& app, const SelectedImageRequest& request)
+void SelectedImage_Shown(const LegendServices& with, const SelectedImageRequest& request)
 {
     if (!request.fromImageList) {
-        app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(app.List1.count()) +
-                             QStringLiteral(" Files"));
+        with.status.setText(QStringLiteral(" Folder contains ") +
+                            QString::number(with.document.List1.count()) + QStringLiteral(" Files"));
         return;
     }
-    app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(app.File1.count()) +
-                         QStringLiteral(" Files"));
-    if (Record_Exists(app, ImageFileList_IndexOf(app, request.fileName)))
-        FileLists_Compare(app);
+    with.status.setText(QStringLiteral(" Folder contains ") + QString::number(with.imageFiles.count()) +
+                        QStringLiteral(" Files"));
+    if (Record_Exists(with.document, ImageFileList_IndexOf(with.imageFiles, request.fileName)))
+        with.compareLists();
 }
 
-bool LegendBox_ShowsLegend(const AppState& app)
+bool LegendBox_ShowsLegend(const MainWindowState& mainWindow)
 {
-    return !app.frmMain.legendFile.isEmpty();
+    return !mainWindow.legendFile.isEmpty();
 }
 
-void LegendBox_Edited(AppState& app, const QString& boxText)
+void LegendBox_Edited(MainWindowState& mainWindow, const QString& boxText)
 {
     // What is typed here is the default text string the Legend menu applies,
     // even while the box shows a picture's legend: it never changes that
     // legend by itself. A default typed for the menu would otherwise replace
     // the shown picture's legend unnoticed at the next save; a legend changes
     // through the Legend menu and the legend windows only.
-    MainWindowState& box = app.frmMain;
+    MainWindowState& box = mainWindow;
     box.legendHintShown = box.legendHintShown && boxText == box.legendText;
     box.legendText = boxText;
 }
 
-void LegendBox_Release(AppState& app)
+void LegendBox_Release(MainWindowState& mainWindow)
 {
-    app.frmMain.legendFile.clear();
+    mainWindow.legendFile.clear();
 }
 
-void SelectedImage_Closed(AppState& app, const QString& fileName)
+void SelectedImage_Closed(const LegendServices& with, const QString& fileName)
 {
-    const int row = ImageFileList_IndexOf(app, fileName);
+    const int row = ImageFileList_IndexOf(with.imageFiles, fileName);
     if (row >= 0)
-        app.File1.setSelected(row, false);
-    app.frmMain.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
-    app.frmMain.legendBox = LegendBoxState::Idle;
-    app.frmMain.legendText.clear();
-    app.frmMain.legendHintShown = false;
-    app.frmMain.legendFile.clear();
-    MainWindow_Changed(app);
+        with.imageFiles.setSelected(row, false);
+    with.mainWindow.legendBackColor = LegendBoxColour_Of(LegendBoxState::Idle);
+    with.mainWindow.legendBox = LegendBoxState::Idle;
+    with.mainWindow.legendText.clear();
+    with.mainWindow.legendHintShown = false;
+    with.mainWindow.legendFile.clear();
+    MainWindow_Changed(with);
 }
 
-QString LegendBox_Tooltip(const AppState& app, bool onFocus)
+QString LegendBox_Tooltip(const MainWindowState& mainWindow, bool onFocus)
 {
-    const LegendBoxState shows = app.frmMain.legendBox;
+    const LegendBoxState shows = mainWindow.legendBox;
     if (shows == LegendBoxState::Idle)
         return QStringLiteral(" Double click a filename in the Java File List to display image and legend. ");
     if (onFocus)
@@ -259,13 +263,13 @@ QString LegendBox_Tooltip(const AppState& app, bool onFocus)
     return QString();
 }
 
-bool LegendActions_Ready(AppState& app)
+bool LegendActions_Ready(const LegendServices& with)
 {
-    if (app.List1.count() == 0) {
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" JavaScript not loaded"),
-                            QStringLiteral("JavaScript is not loaded!"));
+    if (with.document.List1.count() == 0) {
+        with.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" JavaScript not loaded"),
+                             QStringLiteral("JavaScript is not loaded!"));
         return false;
     }
-    app.ss.jsLegendBlock = LegendBlock_Build(app);
+    with.document.ss.jsLegendBlock = with.buildLegendBlock();
     return true;
 }

@@ -1,13 +1,14 @@
 #include "legends/singleimage.h"
 
-#include "app/appstate.h"
+#include "base/programflags.h"
+#include "base/project.h"
 #include "base/prompter.h"
+#include "legends/legendservices.h"
 #include "legends/legendtext.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
-#include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
-#include "slideshow/save.h"
+#include "slideshow/slideshowdocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,58 +37,61 @@ void FileList_SelectByName(ListModel& list, const QString& name, bool keep)
     }
 }
 
-QString SingleImage_Legend(const AppState& app, const QString& fileName, bool* found)
+QString SingleImage_Legend(const ImageFileList& imageFiles, const SlideshowDocument& document,
+                           const QString& fileName, bool* found)
 {
-    const int r = ImageFileList_IndexOf(app, fileName);
-    const bool ok = r >= 0 && r < app.ImageFileRecords.size();
+    const int r = ImageFileList_IndexOf(imageFiles, fileName);
+    const bool ok = r >= 0 && r < document.ImageFileRecords.size();
     if (found)
         *found = ok;
-    return ok ? Legend_ConvertBreaks(app.ImageFileRecords.at(r).Legend, false) : QString();
+    return ok ? Legend_ConvertBreaks(document.ImageFileRecords.at(r).Legend, false) : QString();
 }
 
-bool SingleImage_Accept(AppState& app, const QString& fileName, QString& editText, bool& legendEdited)
+bool SingleImage_Accept(const LegendServices& with, const QString& fileName, QString& editText,
+                        bool& legendEdited)
 {
-    app.SlideshowChanged = true;
+    with.document.changed = true;
     if (legendEdited) {
-        if (app.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 1,
-                                 QStringLiteral(" OVERWRITE WARNING !"),
-                                 QStringLiteral("Save changes?     ")) != Prompter::Answer::Yes)
+        if (with.prompter.message(Prompter::Icon::Warning, Prompter::Buttons::YesNo, 1,
+                                  QStringLiteral(" OVERWRITE WARNING !"),
+                                  QStringLiteral("Save changes?     ")) != Prompter::Answer::Yes)
             return false;
         legendEdited = false;
     }
     const QString trimmed = Blanks_Trim(editText);
     if (!trimmed.endsWith(u'.'))
         editText = trimmed + u'.';
-    const int r = ImageFileList_IndexOf(app, fileName);
+    const int r = ImageFileList_IndexOf(with.imageFiles, fileName);
     if (r >= 0) {
-        if (app.ImageFileRecords.size() <= r)
-            app.ImageFileRecords.resize(app.File1.count());
-        app.ImageFileRecords[r].Legend = Legend_ConvertBreaks(editText, true);
+        QList<ImageFileRecord>& records = with.document.ImageFileRecords;
+        if (records.size() <= r)
+            records.resize(with.imageFiles.count());
+        records[r].Legend = Legend_ConvertBreaks(editText, true);
     }
-    JavaScript_WriteList(app);
+    with.writeList();
     return true;
 }
 
-void SingleImage_Include(AppState& app, const QString& fileName)
+void SingleImage_Include(const LegendServices& with, const QString& fileName)
 {
-    if (JavaFileList_IndexOf(app, fileName) >= 0) {
-        SingleImage_Refresh(app);
+    if (JavaFileList_IndexOf(with.document, fileName) >= 0) {
+        SingleImage_Refresh(with);
         return;
     }
-    JavaScript_AddFile(app, fileName);
+    with.addFile(fileName);
 }
 
-void SingleImage_Refresh(AppState& app)
+void SingleImage_Refresh(const LegendServices& with)
 {
-    FileLists_Compare(app);
-    JavaScript_WriteList(app);
+    with.compareLists();
+    with.writeList();
 }
 
-void SingleImage_Remove(AppState& app, const QString& fileName)
+void SingleImage_Remove(const LegendServices& with, const QString& fileName)
 {
-    JavaScript_RemoveFile(app, fileName);
-    if (app.List1.count() > 0)
-        app.ss.jsLegendBlock = LegendBlock_Build(app);
+    with.removeFile(fileName);
+    if (with.document.List1.count() > 0)
+        with.document.ss.jsLegendBlock = with.buildLegendBlock();
 }
 
 QString Html_EscapeStrayLessThan(const QString& html)
@@ -110,22 +114,23 @@ QString Html_EscapeStrayLessThan(const QString& html)
     return out;
 }
 
-QString LegendPage_Text(const AppState& app, const QString& fileName, const QString& editText)
+QString LegendPage_Text(const ImageFileList& imageFiles, const ProgramFlags& flags, const QString& fileName,
+                        const QString& editText)
 {
-    const QFileInfo info(app.File1.path() + u'/' + fileName);
+    const QFileInfo info(imageFiles.path() + u'/' + fileName);
     const QString date =
         info.exists() ? info.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
     const QString legend = Html_EscapeStrayLessThan(Legend_ConvertBreaks(editText, true));
     return QStringLiteral("<HTML><HEAD></HEAD><BODY>") + kCrLf +
            QStringLiteral("<font style=\"font-family:Verdana;font-size: 11px;\">") + kCrLf + legend +
-           QStringLiteral("<br><font style='font-size:") + QString::number(app.FileInfoFontSize) +
+           QStringLiteral("<br><font style='font-size:") + QString::number(flags.FileInfoFontSize) +
            QStringLiteral("px'>") + QStringLiteral("<i>FileInfo: ") + QStringLiteral("</i><b>") +
            fileName.toUpper() + QStringLiteral("</b><i>") + QStringLiteral(", ") + date +
            QStringLiteral("</i></font>") + kCrLf + QStringLiteral("</BODY></HTML>");
 }
 
-QString LegendPage_Write(const AppState& app, const QString& fileName, const QString& editText,
-                         QString* error)
+QString LegendPage_Write(const ImageFileList& imageFiles, const ProgramFlags& flags, const QString& fileName,
+                         const QString& editText, QString* error)
 {
     const QString folder = Paths_CacheFolder();
     if (!QDir().mkpath(folder)) {
@@ -134,7 +139,9 @@ QString LegendPage_Write(const AppState& app, const QString& fileName, const QSt
         return QString();
     }
     const QString path = QDir(folder).filePath(QStringLiteral("pelmark-tmp.htm"));
-    if (!TextFile_Write(path, Text_NumericReferences(LegendPage_Text(app, fileName, editText), true), error))
+    if (!TextFile_Write(path,
+                        Text_NumericReferences(LegendPage_Text(imageFiles, flags, fileName, editText), true),
+                        error))
         return QString();
     return path;
 }

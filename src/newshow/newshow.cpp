@@ -1,6 +1,9 @@
 #include "newshow/newshow.h"
 
+#include "base/programflags.h"
+#include "base/project.h"
 #include "base/prompter.h"
+#include "base/session.h"
 #include "base/settings.h"
 #include "base/statecolours.h"
 #include "batch/filenames.h"
@@ -8,9 +11,9 @@
 #include "platform/imagetypes.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
-#include "slideshow/javalist.h"
 #include "slideshow/legendcodec.h"
 #include "slideshow/save.h"
+#include "slideshow/slideshowdocument.h"
 #include "slideshow/systemfiles.h"
 
 #include <QDir>
@@ -78,12 +81,12 @@ QString Folder_Clean(const QString& folder)
 }
 
 // The project record's paths for a slideshow folder (ending in "/").
-void Project_SetFolder(AppState& app, const QString& folder)
+void Project_SetFolder(SlideshowDocument& document, const QString& folder)
 {
-    app.ss.SlideshowFolder = folder;
-    app.ss.phpFile = folder + QStringLiteral("_jas.php");
-    app.ss.jsFile = folder + QStringLiteral("_jas.js");
-    app.ss.LayoutFolder = folder + QStringLiteral("_layout/");
+    document.ss.SlideshowFolder = folder;
+    document.ss.phpFile = folder + QStringLiteral("_jas.php");
+    document.ss.jsFile = folder + QStringLiteral("_jas.js");
+    document.ss.LayoutFolder = folder + QStringLiteral("_layout/");
 }
 
 // The folder path as the label shows it: its last two thirds after "...".
@@ -153,12 +156,12 @@ QString SuccessText(const QString& title)
 
 } // namespace
 
-void MainFolder_Show(AppState& app, const QString& folder)
+void MainFolder_Show(AppSession& session, ImageFileList& imageFiles, const QString& folder)
 {
-    if (app.session.hasFolderView())
-        emit app.session.folderRequested(Folder_Clean(folder));
+    if (session.hasFolderView())
+        emit session.folderRequested(Folder_Clean(folder));
     else
-        app.File1.setPath(Folder_Clean(folder));
+        imageFiles.setPath(Folder_Clean(folder));
 }
 
 QString NewSlideshow_WebsiteID(const QString& folder)
@@ -170,9 +173,9 @@ QString NewSlideshow_WebsiteID(const QString& folder)
     return path.mid(websites.size() + 1).section(u'/', 0, 0);
 }
 
-bool NewSlideshow_CheckFolder(AppState& app)
+bool NewSlideshow_CheckFolder(const NewSlideshowServices& with)
 {
-    const QString current = Folder_Clean(app.File1.path());
+    const QString current = Folder_Clean(with.imageFiles.path());
     const QString p = Paths_WithSlash(current);
 
     if (p.contains(QLatin1String("slideshow"))) {
@@ -180,7 +183,7 @@ bool NewSlideshow_CheckFolder(AppState& app)
             return true;
         // Inside an existing slideshow: a slideshow in a slideshow would be
         // uploaded and listed as part of its parent.
-        app.prompter.inform(
+        with.prompter.inform(
             Prompter::Icon::Critical, QStringLiteral(" INVALID SLIDESHOW FOLDER ?"),
             QStringLiteral("Warning! You are trying to create the new ") +
                 QStringLiteral("slideshow INSIDE the EXISTING slideshow:") + kCrLf + kCrLf + p + kCrLf +
@@ -188,36 +191,36 @@ bool NewSlideshow_CheckFolder(AppState& app)
                 kCrLf + QStringLiteral("If the problem persists manually navigate ") +
                 QStringLiteral("to the /slideshow/ folder ") +
                 QStringLiteral("BEFORE creating a Subfolder (i.e., a Title) for the new slideshow."));
-        MainFolder_Show(app, QFileInfo(current).path());
-        emit app.session.newSlideshowWindowCloseRequested();
+        MainFolder_Show(with.session, with.imageFiles, QFileInfo(current).path());
+        emit with.session.newSlideshowWindowCloseRequested();
         return false;
     }
 
     const Prompter::Answer answer =
-        app.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
-                             QStringLiteral(" IS THIS THE CORRECT FOLDER ?"),
-                             QStringLiteral("This is NOT the standard slideshow folder. ") +
-                                 QStringLiteral("Please make sure that :") + kCrLf + kCrLf + p + kCrLf +
-                                 kCrLf + QStringLiteral("really is the folder you intend to create ") +
-                                 QStringLiteral("the new slideshow in."));
+        with.prompter.message(Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
+                              QStringLiteral(" IS THIS THE CORRECT FOLDER ?"),
+                              QStringLiteral("This is NOT the standard slideshow folder. ") +
+                                  QStringLiteral("Please make sure that :") + kCrLf + kCrLf + p + kCrLf +
+                                  kCrLf + QStringLiteral("really is the folder you intend to create ") +
+                                  QStringLiteral("the new slideshow in."));
     // Either answer leaves the folder as it is: moving the folder list to the
     // folder it shows would run a folder change and forget the loaded
     // slideshow, changes and all, before anything new exists.
     if (answer == Prompter::Answer::Ok)
         return true;
-    emit app.session.newSlideshowWindowCloseRequested();
+    emit with.session.newSlideshowWindowCloseRequested();
     return false;
 }
 
-void NewSlideshow_CheckLocation(AppState& app)
+void NewSlideshow_CheckLocation(const NewSlideshowServices& with)
 {
-    if (app.NewSlideshowLocationChecked)
+    if (with.flags.NewSlideshowLocationChecked)
         return;
-    app.NewSlideshowLocationChecked = true;
+    with.flags.NewSlideshowLocationChecked = true;
     const QString websites = Folder_Clean(Paths_WebsitesFolder());
-    if (app.File1.path().toUpper().contains(websites.toUpper()))
+    if (with.imageFiles.path().toUpper().contains(websites.toUpper()))
         return;
-    app.prompter.message(
+    with.prompter.message(
         Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1,
         QStringLiteral(" NOT STANDARD SLIDESHOW LOCATION !"),
         QStringLiteral("The slideshows for this website are NOT located in the standard slideshow folder:") +
@@ -226,11 +229,11 @@ void NewSlideshow_CheckLocation(AppState& app)
             kCrLf + QStringLiteral("Therefore be careful when selecting the folder for new slideshows..."));
 }
 
-void NewSlideshow_Load(AppState& app, NewSlideshowState& state)
+void NewSlideshow_Load(const NewSlideshowServices& with, NewSlideshowState& state)
 {
-    app.NewSlideshowWindowOpen = true;
+    with.flags.NewSlideshowWindowOpen = true;
     Buttons_Set(state, true, false, false);
-    state.ParentFolder = Paths_WithSlash(Folder_Clean(app.File1.path()));
+    state.ParentFolder = Paths_WithSlash(Folder_Clean(with.imageFiles.path()));
     state.WebsiteID = NewSlideshow_WebsiteID(state.ParentFolder);
     state.SlideshowTitle.clear();
     state.TargetFolder.clear();
@@ -255,7 +258,7 @@ bool NewSlideshow_TitleKeyPress(NewSlideshowState& state, QChar c)
     return true;
 }
 
-void NewSlideshow_TitleCheck(AppState& app, NewSlideshowState& state, const QString& text)
+void NewSlideshow_TitleCheck(SlideshowDocument& document, NewSlideshowState& state, const QString& text)
 {
     if (state.titleLocked)
         return;
@@ -270,8 +273,8 @@ void NewSlideshow_TitleCheck(AppState& app, NewSlideshowState& state, const QStr
         state.TargetFolder = path;
         state.SlideshowTitle = title;
         state.createFolderEnabled = true;
-        app.ss.SlideshowFolder = path;
-        app.ss.LayoutFolder = path + QStringLiteral("_layout/");
+        document.ss.SlideshowFolder = path;
+        document.ss.LayoutFolder = path + QStringLiteral("_layout/");
     } else {
         state.lblSlideshowFolder1Colour = kInUseColour;
         state.lblSlideshowFolder1 = QStringLiteral("This Slideshow Title Is Already In Use !");
@@ -281,7 +284,7 @@ void NewSlideshow_TitleCheck(AppState& app, NewSlideshowState& state, const QStr
     }
 }
 
-bool NewSlideshow_CreateFolder(AppState& app, NewSlideshowState& state)
+bool NewSlideshow_CreateFolder(const NewSlideshowServices& with, NewSlideshowState& state)
 {
     if (state.txtSubFolder.trimmed().isEmpty()) {
         state.InfoLine.setText(QStringLiteral(" You have not yet entered a Title for the slideshow!"));
@@ -290,10 +293,10 @@ bool NewSlideshow_CreateFolder(AppState& app, NewSlideshowState& state)
     }
 
     state.InfoLine.setText(QString());
-    const QString corrected = FileName_ReplaceIllegalChrs(app, state.SlideshowTitle);
+    const QString corrected = FileName_ReplaceIllegalChrs(with.imageFiles.items(), state.SlideshowTitle);
     if (corrected.compare(state.SlideshowTitle, Qt::CaseInsensitive) != 0) {
         state.InfoLine.setText(QStringLiteral(" Slideshow Title contains illegal characters..."));
-        app.prompter.inform(
+        with.prompter.inform(
             Prompter::Icon::Critical, QStringLiteral(" ILLEGAL CHARACTERS IN NAME !"),
             QStringLiteral("The name of the slideshow contains illegal chracters:") + kCrLf + kCrLf +
                 QStringLiteral("Original Slideshow Name: ") + state.SlideshowTitle + kCrLf +
@@ -302,7 +305,7 @@ bool NewSlideshow_CreateFolder(AppState& app, NewSlideshowState& state)
         // The corrected title is checked like a typed one, so that a
         // correction that lands on an existing slideshow is caught before
         // the next press could copy templates over it.
-        NewSlideshow_TitleCheck(app, state, corrected);
+        NewSlideshow_TitleCheck(with.document, state, corrected);
         state.SlideshowTitle = corrected;
         state.InfoLine.setText(
             QStringLiteral(" Illegal characters in Slideshow Title have been replaced..."));
@@ -317,39 +320,39 @@ bool NewSlideshow_CreateFolder(AppState& app, NewSlideshowState& state)
                               Folder_HasEntry(state.ParentFolder, state.SlideshowTitle)))
         state.TitleInUse = true;
     if (state.TitleInUse) {
-        app.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" ERROR !"),
-                            QStringLiteral("The new slideshow folder name is invalid!     ") + kCrLf +
-                                QStringLiteral("- or is already in use..."));
+        with.prompter.inform(Prompter::Icon::Warning, QStringLiteral(" ERROR !"),
+                             QStringLiteral("The new slideshow folder name is invalid!     ") + kCrLf +
+                                 QStringLiteral("- or is already in use..."));
         return false;
     }
 
     // From here on the loaded slideshow gives way to the new one: its unsaved
     // changes are offered for saving first, and a failed save stops here.
-    if (!Slideshow_ConfirmUnload(app))
+    if (!with.confirmUnload())
         return false;
 
     // The project's paths are set only for a usable folder, never to bare
     // file names that a later save would resolve against the working folder.
-    Project_SetFolder(app, state.TargetFolder);
-    const QString folder = app.ss.SlideshowFolder;
+    Project_SetFolder(with.document, state.TargetFolder);
+    const QString folder = with.document.ss.SlideshowFolder;
     if (!folder.startsWith(state.ParentFolder, Qt::CaseInsensitive))
         return false;
-    if (!SlideshowFolder_Build(app.ProgramFolder + QStringLiteral("/css"), folder))
+    if (!SlideshowFolder_Build(with.programFolder + QStringLiteral("/css"), folder))
         return false;
 
-    app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SUCCESS !"),
-                        SuccessText(state.SlideshowTitle));
-    MainFolder_Show(app, folder);
+    with.prompter.inform(Prompter::Icon::Information, QStringLiteral(" SUCCESS !"),
+                         SuccessText(state.SlideshowTitle));
+    MainFolder_Show(with.session, with.imageFiles, folder);
 
     state.titleLocked = true;
     Buttons_Set(state, false, true, false);
-    app.RebuildJavaFileList = true;
+    with.flags.RebuildJavaFileList = true;
     state.InfoLine.setText(QStringLiteral(" New slideshow folder successfully created..."));
-    app.SlideshowChanged = true;
+    with.document.changed = true;
     return true;
 }
 
-bool NewSlideshow_ImportImages(AppState& app, NewSlideshowState& state)
+bool NewSlideshow_ImportImages(const NewSlideshowServices& with, NewSlideshowState& state)
 {
     state.createFolderEnabled = false;
     // Nothing to import into until the folder exists.
@@ -357,15 +360,15 @@ bool NewSlideshow_ImportImages(AppState& app, NewSlideshowState& state)
         return false;
 
     const QString startFolder =
-        Settings_TextOr(app.settings, SettingKey::ImportNewImageFilesFolder, state.ParentFolder);
+        Settings_TextOr(with.settings, SettingKey::ImportNewImageFilesFolder, state.ParentFolder);
     // The image filter comes first, so the dialog opens with it chosen.
     const QStringList files =
-        app.prompter.openFiles(QStringLiteral("Load Image File(s)"), startFolder,
-                               ImageFile_DialogFilter() + QStringLiteral(";;All files (*)"));
+        with.prompter.openFiles(QStringLiteral("Load Image File(s)"), startFolder,
+                                ImageFile_DialogFilter() + QStringLiteral(";;All files (*)"));
     if (files.isEmpty())
         return false;
 
-    Settings_SetText(app.settings, SettingKey::ImportNewImageFilesFolder,
+    Settings_SetText(with.settings, SettingKey::ImportNewImageFilesFolder,
                      Paths_WithSlash(QFileInfo(files.first()).absolutePath()));
 
     for (const QString& file : files) {
@@ -374,11 +377,11 @@ bool NewSlideshow_ImportImages(AppState& app, NewSlideshowState& state)
             return false;
     }
 
-    MainFolder_Show(app, state.TargetFolder);
-    FileName_CorrectAll(app, app.File1, app.File1.path(), false);
+    MainFolder_Show(with.session, with.imageFiles, state.TargetFolder);
+    with.correctFileNames(false);
 
     state.InfoLine.setText(QStringLiteral(" Image files for slideshow successfully imported..."));
-    app.prompter.inform(
+    with.prompter.inform(
         Prompter::Icon::Information, QStringLiteral(" IMPORT IMAGE FILES !"),
         QStringLiteral(
             "At this point you can alter the titles and/or extentions of the image files to be used in "
@@ -391,88 +394,90 @@ bool NewSlideshow_ImportImages(AppState& app, NewSlideshowState& state)
             kCrLf + kCrLf +
             QStringLiteral("When you are satisfied, continue by creating the JavaScript.     "));
 
-    emit app.session.validateTitlesEnabled(true);
+    emit with.session.validateTitlesEnabled(true);
     Buttons_Set(state, false, false, true);
     state.InfoLine.setText(QStringLiteral(" Image filenames can be edited now..."));
-    app.SlideshowChanged = true;
+    with.document.changed = true;
     return true;
 }
 
-bool NewSlideshow_CreateJavaScript(AppState& app, NewSlideshowState& state)
+bool NewSlideshow_CreateJavaScript(const NewSlideshowServices& with, NewSlideshowState& state)
 {
     if (state.TargetFolder.isEmpty() || !QFileInfo(state.TargetFolder).isDir())
         return false;
     // The main window may have moved to another folder, or loaded another
     // slideshow, since the images were imported: the JavaScript is made from
     // the new folder's images and written into the new folder only.
-    Project_SetFolder(app, state.TargetFolder);
-    if (Folder_Clean(app.File1.path()) != Folder_Clean(state.TargetFolder))
-        MainFolder_Show(app, state.TargetFolder);
+    Project_SetFolder(with.document, state.TargetFolder);
+    if (Folder_Clean(with.imageFiles.path()) != Folder_Clean(state.TargetFolder))
+        MainFolder_Show(with.session, with.imageFiles, state.TargetFolder);
 
-    FileName_CorrectAll(app, app.File1, app.File1.path(), true);
-    emit app.session.validateTitlesEnabled(false);
+    with.correctFileNames(true);
+    emit with.session.validateTitlesEnabled(false);
 
     QStringList lines;
-    if (!TextFile_ReadLines(app.ss.phpFile, lines, false))
+    if (!TextFile_ReadLines(with.document.ss.phpFile, lines, false))
         return false;
     QString page;
     for (const QString& line : lines)
         page += line + kCrLf;
     for (const Placeholder& p : kPlaceholders)
         page.replace(QString::fromUtf16(p.marker), QLatin1String(p.value), Qt::CaseInsensitive);
-    app.ss.PHPtext = page;
+    with.document.ss.PHPtext = page;
     // The text already ends with its last line's CR LF; the write adds one
     // more, which would leave a blank line after the page.
     QString written = page;
     if (written.endsWith(kCrLf))
         written.chop(kCrLf.size());
-    if (!TextFile_Write(app.ss.phpFile, written))
+    if (!TextFile_Write(with.document.ss.phpFile, written))
         return false;
 
-    const QStringList images = app.File1.items();
-    app.List1.clear();
-    app.ImageFileRecords = QList<ImageFileRecord>(std::max<qsizetype>(1, images.size()));
+    const QStringList images = with.imageFiles.items();
+    with.document.List1.clear();
+    with.document.ImageFileRecords = QList<ImageFileRecord>(std::max<qsizetype>(1, images.size()));
     for (qsizetype i = 0; i < images.size(); ++i) {
         if (images.at(i).isEmpty())
             continue;
-        ImageFileRecord& record = app.ImageFileRecords[i];
+        ImageFileRecord& record = with.document.ImageFileRecords[i];
         record.FileName = images.at(i);
         record.InJavaScript = false;
         record.Legend = QStringLiteral("legend");
-        app.List1.addItem(record.FileName);
+        with.document.List1.addItem(record.FileName);
     }
     // A new slideshow starts with the interval of the template's script,
     // which is valid: the status line has no damaged interval to report.
-    if (!DisplayInterval_IsValid(app.DisplayInterval)) {
+    if (!DisplayInterval_IsValid(with.document.layout.DisplayInterval)) {
         QString right;
-        const QString interval = TextFile_Read(Folder_EntryPath(app.ProgramFolder + QStringLiteral("/css"),
+        const QString interval = TextFile_Read(Folder_EntryPath(with.programFolder + QStringLiteral("/css"),
                                                                 QStringLiteral("js_right.txt")),
                                                right)
                                      ? JavaScript_GetDisplayInterval(right)
                                      : QString();
-        app.DisplayInterval = DisplayInterval_IsValid(interval) ? interval : QStringLiteral("2000");
-        app.DisplayTimePerSlideIndex = app.DisplayInterval.left(1).toInt() - 1;
+        with.document.layout.DisplayInterval =
+            DisplayInterval_IsValid(interval) ? interval : QStringLiteral("2000");
+        with.document.layout.DisplayTimePerSlideIndex =
+            with.document.layout.DisplayInterval.left(1).toInt() - 1;
     }
-    if (!JavaScript_Write(app))
+    if (!with.writeJavaScript())
         return false;
 
-    app.File1.setBackColor(StateColour::NotLoaded);
-    Slideshow_SetState(app, SlideshowState::Loaded);
-    emit app.session.menusAndControlsChanged();
-    app.NoImageFiles = false;
-    app.SlideshowChanged = true;
+    with.imageFiles.setBackColor(StateColour::NotLoaded);
+    with.setState(SlideshowState::Loaded);
+    emit with.session.menusAndControlsChanged();
+    with.flags.NoImageFiles = false;
+    with.document.changed = true;
 
-    JavaFileList_RebuildFromImageFiles(app);
+    with.rebuildJavaFileList();
 
     Buttons_Set(state, false, false, false);
-    app.RebuildJavaFileList = false;
-    app.SlideshowChanged = true;
+    with.flags.RebuildJavaFileList = false;
+    with.document.changed = true;
     state.closeRequested = true;
     return true;
 }
 
-void NewSlideshow_Closed(AppState& app)
+void NewSlideshow_Closed(SlideshowDocument& document, ProgramFlags& flags)
 {
-    app.SlideshowChanged = true;
-    app.NewSlideshowWindowOpen = false;
+    document.changed = true;
+    flags.NewSlideshowWindowOpen = false;
 }
