@@ -101,8 +101,10 @@ constexpr int kProgramRank = 1000;
 // only shrinks (onlyAppTakesTheWholeAppState fails for a file that no longer
 // needs to be on it).
 const char* const kStillTakeAppState[] = {
-    "batch/filenames.cpp", "batch/filetitles.cpp",     "batch/imagefiles.cpp",
-    "batch/separator.cpp", "images/thumbnailgrid.cpp",
+    "batch/filenames.cpp",
+    "batch/filetitles.cpp",
+    "batch/imagefiles.cpp",
+    "batch/separator.cpp",
 };
 
 bool StillTakesAppState(const QString& relative)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appstatecalls.h"
+#include "app/imagecalls.h"
 #include "app/jobcalls.h"
 #include "app/layoutcalls.h"
 #include "app/legendcalls.h"

@@ -1,6 +1,5 @@
 #include "images/thumbnailgrid.h"
 
-#include "app/appstate.h"
 #include "base/prompter.h"
 #include "base/session.h"
 #include "platform/fileops.h"
@@ -14,21 +13,21 @@
 
 namespace {
 
-ListModel& Source_List(AppState& app, ThumbnailSource source)
+ListModel& Source_List(ThumbnailServices& with, ThumbnailSource source)
 {
-    return source == ThumbnailSource::JavaFileList ? static_cast<ListModel&>(app.List1)
-                                                   : static_cast<ListModel&>(app.File1);
+    return source == ThumbnailSource::JavaFileList ? static_cast<ListModel&>(with.slideshow.document.List1)
+                                                   : static_cast<ListModel&>(with.slideshow.files);
 }
 
-ListModel& Other_List(AppState& app, ThumbnailSource source)
+ListModel& Other_List(ThumbnailServices& with, ThumbnailSource source)
 {
-    return source == ThumbnailSource::JavaFileList ? static_cast<ListModel&>(app.File1)
-                                                   : static_cast<ListModel&>(app.List1);
+    return source == ThumbnailSource::JavaFileList ? static_cast<ListModel&>(with.slideshow.files)
+                                                   : static_cast<ListModel&>(with.slideshow.document.List1);
 }
 
-bool Orientation_IsHorizontal(const AppState& app)
+bool Orientation_IsHorizontal(const ThumbnailServices& with)
 {
-    return app.ThumbnailOrientation != 0;
+    return with.paths.ThumbnailOrientation != 0;
 }
 
 } // namespace
@@ -73,16 +72,11 @@ int ThumbnailGrid_Layout(ThumbnailGrid& grid, QSize areaTwips, bool horizontal, 
     return cells;
 }
 
-int ThumbnailGrid_Compute(AppState& app, bool horizontal)
-{
-    return ThumbnailGrid_Compute(app.Thumbnails, app.Thumbnails.screenTwips, horizontal);
-}
-
-void Thumbnail_Show(AppState& app, int position, const QString& entry)
+void Thumbnail_Show(ThumbnailServices& with, int position, const QString& entry)
 {
     if (entry.isEmpty())
         return;
-    const QList<ThumbnailPosition>& places = app.Thumbnails.ThumbnailPositions;
+    const QList<ThumbnailPosition>& places = with.grid.ThumbnailPositions;
     if (position < 1 || position > places.size())
         return;
     ThumbnailEntry thumb;
@@ -90,35 +84,35 @@ void Thumbnail_Show(AppState& app, int position, const QString& entry)
     thumb.FileName = ListEntry_FileName(entry);
     thumb.Place = places.at(position - 1);
 
-    const int index = ImageFileList_IndexOf(app, thumb.FileName);
-    const int record = index >= 0 && index < app.ImageFileRecords.size() ? index : -1;
-    thumb.InSlideshow = record >= 0 && app.ImageFileRecords.at(record).InJavaScript;
+    const int index = ImageFileList_IndexOf(with.slideshow.files, thumb.FileName);
+    const int record = index >= 0 && index < with.slideshow.document.ImageFileRecords.size() ? index : -1;
+    thumb.InSlideshow = record >= 0 && with.slideshow.document.ImageFileRecords.at(record).InJavaScript;
 
     // A name from _jas.js that would lead out of the folder shows no picture.
     if (!thumb.FileName.isEmpty() && !FileName_IsUnsafe(thumb.FileName)) {
-        const QString real = Folder_FindEntry(app.File1.path(), thumb.FileName);
-        if (!real.isEmpty() && QFileInfo(QDir(app.File1.path()).filePath(real)).isFile())
-            thumb.Path = QDir(app.File1.path()).filePath(real);
+        const QString real = Folder_FindEntry(with.slideshow.files.path(), thumb.FileName);
+        if (!real.isEmpty() && QFileInfo(QDir(with.slideshow.files.path()).filePath(real)).isFile())
+            thumb.Path = QDir(with.slideshow.files.path()).filePath(real);
     }
-    emit app.Thumbnails.thumbnailRequested(thumb);
+    emit with.grid.thumbnailRequested(thumb);
 }
 
-void Thumbnails_Show(AppState& app, ThumbnailSource source, bool horizontal, bool allEntries)
+void Thumbnails_Show(ThumbnailServices& with, ThumbnailSource source, bool horizontal, bool allEntries)
 {
-    ImgGrid_Clear(app);
-    ListModel& list = Source_List(app, source);
-    ListModel& other = Other_List(app, source);
+    ImgGrid_Clear(with);
+    ListModel& list = Source_List(with, source);
+    ListModel& other = Other_List(with, source);
 
     const int count = allEntries ? list.count() : list.selectedCount();
     if (count == 0) {
-        app.prompter.inform(
+        with.slideshow.prompter.inform(
             Prompter::Icon::Information, QStringLiteral(" SELECT FILES ?"),
             QStringLiteral("You have not selected any files for the thumbnail display!     "));
         return;
     }
     // Every entry asked for gets its cell: the grid's window scrolls, so none
     // is left for a next press.
-    ThumbnailGrid_Layout(app.Thumbnails, app.Thumbnails.screenTwips, horizontal, count);
+    ThumbnailGrid_Layout(with.grid, with.grid.screenTwips, horizontal, count);
     // The entries due, taken before events run: a click meanwhile changes
     // the selection, not this display.
     QStringList due;
@@ -128,106 +122,106 @@ void Thumbnails_Show(AppState& app, ThumbnailSource source, bool horizontal, boo
     other.selectAll(false);
 
     for (int n = 1; n <= due.size(); ++n) {
-        Thumbnail_Show(app, n, due.at(n - 1));
+        Thumbnail_Show(with, n, due.at(n - 1));
     }
-    emit app.Thumbnails.raiseMainWindowRequested();
-    app.ThumbnailsOfJavaList = source == ThumbnailSource::JavaFileList;
+    emit with.grid.raiseMainWindowRequested();
+    with.slideshow.flags.ThumbnailsOfJavaList = source == ThumbnailSource::JavaFileList;
 }
 
-void ImgGrid_Clear(AppState& app, const QString& formName)
+void ImgGrid_Clear(ThumbnailServices& with, const QString& formName)
 {
     if (formName == QStringLiteral("frmImg"))
-        emit app.session.imageWindowsCloseRequested();
+        emit with.slideshow.session.imageWindowsCloseRequested();
 }
 
-void ImgThumbnails_Click(AppState& app, int index)
+void ImgThumbnails_Click(ThumbnailServices& with, int index)
 {
     switch (index) {
     case 0:
-        ImgGrid_Clear(app);
-        app.ThumbnailsShown = false;
+        ImgGrid_Clear(with);
+        with.slideshow.flags.ThumbnailsShown = false;
         break;
     case 1:
-        app.List1.selectAll(false);
-        Thumbnails_Show(app, ThumbnailSource::ImageFileList, Orientation_IsHorizontal(app), false);
-        app.ThumbnailsShown = true;
+        with.slideshow.document.List1.selectAll(false);
+        Thumbnails_Show(with, ThumbnailSource::ImageFileList, Orientation_IsHorizontal(with), false);
+        with.slideshow.flags.ThumbnailsShown = true;
         break;
     case 2:
-        app.File1.selectAll(false);
+        with.slideshow.files.selectAll(false);
         // The legends on disk follow the list before the thumbnails are used to
         // edit them; a failed write is reported in the status line.
-        (void)JavaScript_WriteList(app);
-        Thumbnails_Show(app, ThumbnailSource::JavaFileList, Orientation_IsHorizontal(app), false);
-        app.ThumbnailsShown = true;
+        (void)JavaScript_WriteList(with.slideshow);
+        Thumbnails_Show(with, ThumbnailSource::JavaFileList, Orientation_IsHorizontal(with), false);
+        with.slideshow.flags.ThumbnailsShown = true;
         break;
     default:
         break;
     }
 }
 
-void List1Thumbnails_Click(AppState& app, int index)
+void List1Thumbnails_Click(ThumbnailServices& with, int index)
 {
     switch (index) {
     case 4:
-        Thumbnails_Show(app, ThumbnailSource::JavaFileList, true, true);
+        Thumbnails_Show(with, ThumbnailSource::JavaFileList, true, true);
         break;
     case 5:
-        ImgGrid_Clear(app);
+        ImgGrid_Clear(with);
         break;
     case 6:
-        Thumbnails_Show(app, ThumbnailSource::JavaFileList, false, true);
+        Thumbnails_Show(with, ThumbnailSource::JavaFileList, false, true);
         break;
     default:
         break;
     }
 }
 
-void List1Function_Click(AppState& app, int index)
+void List1Function_Click(ThumbnailServices& with, int index)
 {
     switch (index) {
     case 0:
     case 1:
-        JavaScript_MoveBlock(app, index == 0 ? QStringLiteral("UP") : QStringLiteral("DOWN"));
-        app.ss.jsLegendBlock = LegendBlock_Build(app);
+        JavaScript_MoveBlock(with.slideshow, index == 0 ? QStringLiteral("UP") : QStringLiteral("DOWN"));
+        with.slideshow.document.ss.jsLegendBlock = with.slideshow.buildLegendBlock();
         break;
     case 2:
-        JavaScript_SortList(app);
-        Thumbnails_Show(app, ThumbnailSource::JavaFileList, false, true);
+        JavaScript_SortList(with.slideshow);
+        Thumbnails_Show(with, ThumbnailSource::JavaFileList, false, true);
         break;
     case 3:
-        JavaScript_InvertList(app);
-        Thumbnails_Show(app, ThumbnailSource::JavaFileList, false, true);
+        JavaScript_InvertList(with.slideshow);
+        Thumbnails_Show(with, ThumbnailSource::JavaFileList, false, true);
         break;
     default:
-        List1Thumbnails_Click(app, index);
+        List1Thumbnails_Click(with, index);
         break;
     }
-    app.SlideshowChanged = true;
+    with.slideshow.document.changed = true;
 }
 
-void PopUpThumbnails_Click(AppState& app, ThumbnailSource list, int item)
+void PopUpThumbnails_Click(ThumbnailServices& with, ThumbnailSource list, int item)
 {
-    ImgThumbnails_Click(app, 0);
+    ImgThumbnails_Click(with, 0);
     if (item != 4)
         return;
-    Source_List(app, list).selectAll(true);
-    ImgThumbnails_Click(app, list == ThumbnailSource::JavaFileList ? 2 : 1);
+    Source_List(with, list).selectAll(true);
+    ImgThumbnails_Click(with, list == ThumbnailSource::JavaFileList ? 2 : 1);
 }
 
-void ImageProperties_Open(AppState& app, const QString& path)
+void ImageProperties_Open(ThumbnailServices& with, const QString& path)
 {
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile())
         return;
-    ImgGrid_Clear(app);
+    ImgGrid_Clear(with);
     SingleImageRequest request;
     request.FileName = file.fileName();
     request.Path = file.absoluteFilePath();
-    const QString showFolder = QDir::cleanPath(app.ss.SlideshowFolder);
+    const QString showFolder = QDir::cleanPath(with.slideshow.document.ss.SlideshowFolder);
     request.InSlideshowFolder = !showFolder.isEmpty() && QDir::cleanPath(file.absolutePath()) ==
                                                              QFileInfo(showFolder).absoluteFilePath();
     if (request.InSlideshowFolder)
-        request.InJavaList = app.List1.items().contains(request.FileName);
+        request.InJavaList = with.slideshow.document.List1.items().contains(request.FileName);
     if (request.InJavaList) {
         request.LabelBackColour = QStringLiteral("#E8FFD9");
     } else if (request.InSlideshowFolder) {
@@ -238,5 +232,5 @@ void ImageProperties_Open(AppState& app, const QString& path)
         // slideshow by its name: it is shown, not offered.
         request.LabelBackColour = QStringLiteral("#CFE2F9");
     }
-    emit app.Thumbnails.singleImageRequested(request);
+    emit with.grid.singleImageRequested(request);
 }
