@@ -101,25 +101,11 @@ constexpr int kProgramRank = 1000;
 // only shrinks (onlyAppTakesTheWholeAppState fails for a file that no longer
 // needs to be on it).
 const char* const kStillTakeAppState[] = {
-    "base/settings.cpp",
-    "batch/filenames.cpp",
-    "batch/filetitles.cpp",
-    "batch/imagefiles.cpp",
-    "batch/separator.cpp",
-    "images/thumbnailgrid.cpp",
-    "legends/fileexport.cpp",
-    "legends/legendeditor.cpp",
-    "legends/legendmain.cpp",
-    "legends/singleimage.cpp",
-    "newshow/newshow.h",
-    "slideshow/displaycopies.cpp",
-    "slideshow/insertfiles.cpp",
-    "slideshow/javalist.cpp",
-    "slideshow/open.cpp",
-    "slideshow/readsystemfiles.cpp",
-    "slideshow/repair.cpp",
-    "slideshow/slideshowmenu.cpp",
-    "slideshow/updatesystemfiles.cpp",
+    "base/settings.cpp",        "images/thumbnailgrid.cpp",    "legends/fileexport.cpp",
+    "legends/legendeditor.cpp", "legends/legendmain.cpp",      "legends/singleimage.cpp",
+    "newshow/newshow.h",        "slideshow/displaycopies.cpp", "slideshow/insertfiles.cpp",
+    "slideshow/javalist.cpp",   "slideshow/open.cpp",          "slideshow/readsystemfiles.cpp",
+    "slideshow/repair.cpp",     "slideshow/slideshowmenu.cpp", "slideshow/updatesystemfiles.cpp",
 };
 
 bool StillTakesAppState(const QString& relative)

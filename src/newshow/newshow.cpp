@@ -290,7 +290,7 @@ bool NewSlideshow_CreateFolder(AppState& app, NewSlideshowState& state)
     }
 
     state.InfoLine.setText(QString());
-    const QString corrected = FileName_ReplaceIllegalChrs(app, state.SlideshowTitle);
+    const QString corrected = FileName_ReplaceIllegalChrs(app.File1.items(), state.SlideshowTitle);
     if (corrected.compare(state.SlideshowTitle, Qt::CaseInsensitive) != 0) {
         state.InfoLine.setText(QStringLiteral(" Slideshow Title contains illegal characters..."));
         app.prompter.inform(
@@ -375,7 +375,7 @@ bool NewSlideshow_ImportImages(AppState& app, NewSlideshowState& state)
     }
 
     MainFolder_Show(app, state.TargetFolder);
-    FileName_CorrectAll(app, app.File1, app.File1.path(), false);
+    FileName_CorrectAll(app.File1, app.InfoLine, app.prompter, app.File1.path(), false);
 
     state.InfoLine.setText(QStringLiteral(" Image files for slideshow successfully imported..."));
     app.prompter.inform(
@@ -409,7 +409,7 @@ bool NewSlideshow_CreateJavaScript(AppState& app, NewSlideshowState& state)
     if (Folder_Clean(app.File1.path()) != Folder_Clean(state.TargetFolder))
         MainFolder_Show(app, state.TargetFolder);
 
-    FileName_CorrectAll(app, app.File1, app.File1.path(), true);
+    FileName_CorrectAll(app.File1, app.InfoLine, app.prompter, app.File1.path(), true);
     emit app.session.validateTitlesEnabled(false);
 
     QStringList lines;
