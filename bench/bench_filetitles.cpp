@@ -6,6 +6,7 @@
 //   ninja -C BUILD bench && BUILD/bin/bench_filetitles
 
 #include "app/appstate.h"
+#include "app/batchcalls.h"
 #include "base/prompter.h"
 #include "batch/filetitles.h"
 

@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "app/batchcalls.h"
 #include "batch/filenames.h"
 #include "fakeprompter.h"
 #include "filefolder.h"

@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "app/batchcalls.h"
 #include "batch/filetitles.h"
 #include "fakeprompter.h"
 #include "filefolder.h"

@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "app/batchcalls.h"
 #include "app/mainwindowstate.h"
 #include "app/navigation.h"
 #include "batch/imagefiles.h"

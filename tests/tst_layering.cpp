@@ -100,12 +100,7 @@ constexpr int kProgramRank = 1000;
 // files still take AppState and are still to move to their owners; the list
 // only shrinks (onlyAppTakesTheWholeAppState fails for a file that no longer
 // needs to be on it).
-const char* const kStillTakeAppState[] = {
-    "batch/filenames.cpp",
-    "batch/filetitles.cpp",
-    "batch/imagefiles.cpp",
-    "batch/separator.cpp",
-};
+const char* const kStillTakeAppState[] = {};
 
 bool StillTakesAppState(const QString& relative)
 {

@@ -4,6 +4,7 @@
 // real pelmark-glyphor.
 
 #include "app/appstate.h"
+#include "app/batchcalls.h"
 #include "base/prompter.h"
 #include "batch/separator.h"
 #include "colours/colours.h"

@@ -9,7 +9,6 @@
 #include "app/settingscalls.h"
 #include "app/slideshowcalls.h"
 #include "app/uploadcalls.h"
-#include "base/batchstate.h"
 #include "base/filecommands.h"
 #include "base/listmodel.h"
 #include "base/programflags.h"
@@ -20,6 +19,7 @@
 #include "base/statusline.h"
 #include "base/thumbnailstate.h"
 #include "base/windowstate.h"
+#include "batch/batchstate.h"
 #include "layout/layoutpreview.h"
 #include "platform/launcher.h"
 #include "platform/localserver.h"
@@ -66,8 +66,6 @@ class AppState final
     bool& ImageMode = flags.ImageMode;
     bool& ModeSwitching = flags.ModeSwitching;
     bool& MainWindowLoading = flags.MainWindowLoading;
-    bool& BatchRenamed = flags.BatchRenamed;
-    QList<UndoSnapshot>& UndoHistory = flags.UndoHistory;
     int& FileInfoFontSize = flags.FileInfoFontSize;
     bool& DebugOn = flags.DebugOn;
     bool& NoImageFiles = flags.NoImageFiles;
@@ -107,8 +105,11 @@ class AppState final
     // The preview's own PHP server, when Pelmark had to start one; it stops
     // when the program ends.
     LocalWebServer webServer;
-    // The batch tools' flags and progress bar (file titles, separator, audio).
+    // The batch tools' flags, renames and progress bar (file titles,
+    // separator, audio).
     BatchTools batch;
+    bool& BatchRenamed = batch.BatchRenamed;
+    QList<UndoSnapshot>& UndoHistory = batch.UndoHistory;
 
     // --- The loaded slideshow ---------------------------------------------------
     // Whether a slideshow is loaded, and how; List1's back colour shows it.

@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "app/appstate.h"
+#include "app/batchcalls.h"
 #include "app/commands.h"
 #include "app/frmAbout.h"
 #include "app/frmPref.h"

@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 
 #include "app/appstate.h"
+#include "app/batchcalls.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
 #include "base/settings.h"

@@ -1,6 +1,7 @@
 #include "app/mainwindowstate.h"
 
 #include "app/appstate.h"
+#include "app/batchcalls.h"
 #include "app/navigation.h"
 #include "base/helpers.h"
 #include "base/prompter.h"

@@ -1,6 +1,7 @@
 #include "app/navigation.h"
 
 #include "app/appstate.h"
+#include "app/batchcalls.h"
 #include "app/commands.h"
 #include "app/lifecycle.h"
 #include "base/prompter.h"

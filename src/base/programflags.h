@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/batchstate.h"
-
 #include <QList>
 #include <QString>
 
@@ -12,8 +10,6 @@ struct ProgramFlags
     bool ImageMode = true;
     bool ModeSwitching = false;
     bool MainWindowLoading = false;
-    bool BatchRenamed = false;
-    QList<UndoSnapshot> UndoHistory{UndoSnapshot()};
     int FileInfoFontSize = 10;
     bool DebugOn = false;
 

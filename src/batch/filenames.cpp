@@ -1,8 +1,9 @@
 #include "batch/filenames.h"
 
-#include "app/appstate.h"
+#include "base/listmodel.h"
 #include "base/project.h"
 #include "base/prompter.h"
+#include "base/statusline.h"
 #include "platform/fileops.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -92,12 +93,8 @@ QString FileName_ReplaceIllegalChrs(const QStringList& imageFiles, const QString
     return candidate;
 }
 
-QString FileName_ReplaceIllegalChrs(const AppState& app, const QString& name)
-{
-    return FileName_ReplaceIllegalChrs(app.File1.items(), name);
-}
-
-int FileName_CorrectAll(AppState& app, ImageFileList& list, const QString& folder, bool silent)
+int FileName_CorrectAll(ImageFileList& list, StatusLine& status, Prompter& prompter, const QString& folder,
+                        bool silent)
 {
     const QString dir = Paths_WithSlash(folder);
     // Every rename re-sorts the list, so walking its positions could step over
@@ -114,8 +111,7 @@ int FileName_CorrectAll(AppState& app, ImageFileList& list, const QString& folde
         QString error;
         if (!FolderEntry_Rename(dir, name, corrected, &error)) {
             list.refresh();
-            app.InfoLine.setText(QStringLiteral(" Error! Unable to rename ") + name + QStringLiteral(": ") +
-                                 error);
+            status.setText(QStringLiteral(" Error! Unable to rename ") + name + QStringLiteral(": ") + error);
             return -1;
         }
         list.refresh();
@@ -126,32 +122,31 @@ int FileName_CorrectAll(AppState& app, ImageFileList& list, const QString& folde
         return count;
 
     if (count > 0)
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" FILENAMES CORRECTED"),
-                            QStringLiteral("Illegal characters were corrected in ") + QString::number(count) +
-                                QStringLiteral("  Filenames."));
+        prompter.inform(Prompter::Icon::Information, QStringLiteral(" FILENAMES CORRECTED"),
+                        QStringLiteral("Illegal characters were corrected in ") + QString::number(count) +
+                            QStringLiteral("  Filenames."));
     else
-        app.prompter.inform(Prompter::Icon::Information, QStringLiteral(" FILENAMES OK"),
-                            QStringLiteral("None of the Filenames contain illegal characters."));
+        prompter.inform(Prompter::Icon::Information, QStringLiteral(" FILENAMES OK"),
+                        QStringLiteral("None of the Filenames contain illegal characters."));
     return count;
 }
 
-void FileName_Change(AppState& app)
+void FileName_Change(ImageFileList& files, const ListModel& javaList, Prompter& prompter)
 {
-    Prompter& prompter = app.prompter;
     // _jas.js names its images: a renamed file would drop out of the slideshow.
-    if (app.List1.count() > 0) {
+    if (javaList.count() > 0) {
         prompter.inform(
             Prompter::Icon::Information, QStringLiteral(" JAVASCRIPT LOADED!"),
             QStringLiteral("You cannot change filenames AFTER the JavaScript has been loaded.     "));
         return;
     }
-    const int current = app.File1.listIndex();
-    if (current < 0 || !app.File1.isSelected(current)) {
+    const int current = files.listIndex();
+    if (current < 0 || !files.isSelected(current)) {
         prompter.inform(Prompter::Icon::Information, QStringLiteral(" FILE NOT SELECTED!"),
                         QStringLiteral("Please select a file to rename.     "));
         return;
     }
-    const QString oldName = app.File1.item(current);
+    const QString oldName = files.item(current);
     const std::optional<QString> typed = prompter.input(
         QStringLiteral("Edit This Filename:"), QStringLiteral(" Change Selected Filename"), oldName + u' ');
     if (!typed)
@@ -160,7 +155,7 @@ void FileName_Change(AppState& app)
     if (newName.isEmpty() || newName == oldName)
         return;
 
-    if (app.File1.items().contains(newName)) {
+    if (files.items().contains(newName)) {
         prompter.inform(Prompter::Icon::Warning, QStringLiteral(" FILENAME ALREADY USED !"),
                         QStringLiteral("The filename: ") + newName + QStringLiteral(" is already in use.") +
                             kCrLf + kCrLf + QStringLiteral("Please choose a different new filename."));
@@ -175,7 +170,7 @@ void FileName_Change(AppState& app)
         return;
     }
 
-    const QString folder = Paths_WithSlash(app.File1.path());
+    const QString folder = Paths_WithSlash(files.path());
     QString error;
     if (!FolderEntry_Rename(folder, oldName, newName, &error)) {
         prompter.inform(Prompter::Icon::Warning, QStringLiteral(" FILE NOT RENAMED !"),
@@ -184,13 +179,14 @@ void FileName_Change(AppState& app)
                             QStringLiteral("     "));
         return;
     }
-    app.File1.refresh();
+    files.refresh();
 }
 
-void ValidateTitles_Click(AppState& app, int index)
+void ValidateTitles_Click(ImageFileList& files, const ListModel& javaList, StatusLine& status,
+                          Prompter& prompter, int index)
 {
     if (index == 0)
-        FileName_CorrectAll(app, app.File1, app.File1.path(), false);
+        FileName_CorrectAll(files, status, prompter, files.path(), false);
     else if (index == 1)
-        FileName_Change(app);
+        FileName_Change(files, javaList, prompter);
 }

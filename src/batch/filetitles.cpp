@@ -1,7 +1,10 @@
 #include "batch/filetitles.h"
 
-#include "app/appstate.h"
+#include "base/listmodel.h"
+#include "base/project.h"
 #include "base/prompter.h"
+#include "base/statusline.h"
+#include "batch/batchstate.h"
 #include "platform/fileops.h"
 #include "platform/folderlisting.h"
 #include "platform/paths.h"
@@ -28,9 +31,9 @@ using Text::kCrLf;
 const QString kRefused =
     QStringLiteral("\u00A7\u00A4&/=^>;:*\u00BD\u00B4\u00A8,<@\u00A3{}|~\u00C6\u00D8\u00C5`\"");
 
-QString Folder_Of(const AppState& app)
+QString Folder_Of(const FileTitleServices& with)
 {
-    return QDir::cleanPath(app.File1.path());
+    return QDir::cleanPath(with.files.path());
 }
 
 QString Folded(const QString& name)
@@ -158,12 +161,12 @@ QByteArray Journal_RenameLine(const RenamePair& pair)
 
 // Writes the history's operations of folder as the whole journal (removed
 // when none is left). False when it could not be written.
-bool Journal_Rewrite(const AppState& app, const QString& folder)
+bool Journal_Rewrite(const BatchTools& batch, const QString& folder)
 {
     const QString path = UndoJournal_Path(folder);
     QByteArray bytes;
-    for (qsizetype i = 1; i < app.UndoHistory.size(); ++i) {
-        const UndoSnapshot& s = app.UndoHistory.at(i);
+    for (qsizetype i = 1; i < batch.UndoHistory.size(); ++i) {
+        const UndoSnapshot& s = batch.UndoHistory.at(i);
         if (s.folder != folder || s.renames.isEmpty())
             continue;
         bytes += "begin\n";
@@ -190,7 +193,7 @@ bool Journal_Rewrite(const AppState& app, const QString& folder)
 class JournalWriter
 {
   public:
-    JournalWriter(AppState& app, const QString& folder) : m_app(app), m_file(UndoJournal_Path(folder))
+    JournalWriter(BatchTools& batch, const QString& folder) : m_batch(batch), m_file(UndoJournal_Path(folder))
     {
         const bool fresh = !m_file.exists() || m_file.size() == 0;
         m_ok = QDir().mkpath(QFileInfo(m_file.fileName()).absolutePath()) &&
@@ -210,7 +213,7 @@ class JournalWriter
         m_ok = m_ok && m_file.write(bytes) == bytes.size() && m_file.flush() &&
                ::fdatasync(m_file.handle()) == 0;
         if (!m_ok)
-            m_app.batch.UndoJournalFailed = true;
+            m_batch.UndoJournalFailed = true;
         return m_ok;
     }
 
@@ -221,11 +224,11 @@ class JournalWriter
         // Should this line not get there, the plan on disk still tells.
         const QByteArray bytes = "end\t" + QByteArray::number(made) + '\n';
         (void)(m_file.write(bytes) == bytes.size() && m_file.flush());
-        m_app.batch.UndoJournalRenames += made;
+        m_batch.UndoJournalRenames += made;
     }
 
   private:
-    AppState& m_app;
+    BatchTools& m_batch;
     QFile m_file;
     QByteArray m_head;
     bool m_ok = false;
@@ -294,8 +297,8 @@ class FolderNames
 class RenameRun
 {
   public:
-    RenameRun(AppState& app, const QString& folder, int snapshotIndex)
-        : m_app(app), m_folder(folder), m_renamer(Paths_WithSlash(folder)), m_names(folder),
+    RenameRun(BatchTools& batch, const QString& folder, int snapshotIndex)
+        : m_batch(batch), m_folder(folder), m_renamer(Paths_WithSlash(folder)), m_names(folder),
           m_snapshot(snapshotIndex)
     {
     }
@@ -353,19 +356,19 @@ class RenameRun
             return false;
         }
         const RenamePair pair{from, to};
-        if (m_snapshot > 0 && m_snapshot < m_app.UndoHistory.size())
-            m_app.UndoHistory[m_snapshot].renames.append(pair);
+        if (m_snapshot > 0 && m_snapshot < m_batch.UndoHistory.size())
+            m_batch.UndoHistory[m_snapshot].renames.append(pair);
         ++m_renamed;
         return true;
     }
 
   public:
-    void startJournal() { m_journal.emplace(m_app, m_folder); }
+    void startJournal() { m_journal.emplace(m_batch, m_folder); }
     JournalWriter* journal() { return m_journal ? &*m_journal : nullptr; }
     int renamed() const { return m_renamed; }
 
   private:
-    AppState& m_app;
+    BatchTools& m_batch;
     QString m_folder;
     FolderRenamer m_renamer;
     FolderNames m_names;
@@ -374,62 +377,61 @@ class RenameRun
     int m_renamed = 0;
 };
 
-void Progress_At(AppState& app, int position, int count)
+void Progress_At(BatchTools& batch, int position, int count)
 {
-    app.batch.setProgress(count > 1 ? position * 100 / (count - 1) : 0);
+    batch.setProgress(count > 1 ? position * 100 / (count - 1) : 0);
 }
 
 // Takes the snapshot that opens Add, Remove and Format: the list's names in
 // list order, in a new last entry of the history. Returns its index.
-int Snapshot_Take(AppState& app, const QString& folder)
+int Snapshot_Take(const FileTitleServices& with, const QString& folder)
 {
-    UndoHistory_Attach(app, folder);
-    app.batch.setProgress(0);
+    UndoHistory_Attach(with.batch, folder);
+    with.batch.setProgress(0);
     UndoSnapshot snapshot;
     snapshot.folder = folder;
-    app.InfoLine.setText(QStringLiteral(" Collecting undo information, Please wait..."));
-    const QStringList& items = app.File1.items();
+    with.status.setText(QStringLiteral(" Collecting undo information, Please wait..."));
+    const QStringList& items = with.files.items();
     snapshot.names.reserve(items.size());
     for (int i = 0; i < items.size(); ++i)
         snapshot.names.append(items.at(i));
-    app.UndoHistory.append(snapshot);
-    app.batch.setProgress(0);
-    return int(app.UndoHistory.size() - 1);
+    with.batch.UndoHistory.append(snapshot);
+    with.batch.setProgress(0);
+    return int(with.batch.UndoHistory.size() - 1);
 }
 
-void FileList_RefreshAndSelectFirst(AppState& app)
+void FileList_RefreshAndSelectFirst(ImageFileList& files)
 {
-    app.File1.refresh();
-    app.File1.selectAll(false);
-    if (app.File1.count() > 0) {
-        app.File1.setSelected(0, true);
-        app.File1.setListIndex(0);
+    files.refresh();
+    files.selectAll(false);
+    if (files.count() > 0) {
+        files.setSelected(0, true);
+        files.setListIndex(0);
     }
 }
 
-QString FolderCount_Text(const AppState& app)
+QString FolderCount_Text(const ImageFileList& files)
 {
-    return QStringLiteral(" Folder contains ") + QString::number(app.File1.count()) +
-           QStringLiteral(" Files");
+    return QStringLiteral(" Folder contains ") + QString::number(files.count()) + QStringLiteral(" Files");
 }
 
-bool Rename_Confirmed(AppState& app)
+bool Rename_Confirmed(Prompter& prompter)
 {
-    return app.prompter.message(
+    return prompter.message(
                Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
                QStringLiteral("Altering file names may have catastrofic effects     ") + kCrLf +
                    QStringLiteral("on your data and operating system.     ")) != Prompter::Answer::Cancel;
 }
 
 // The end of Add and Remove, also after a failure.
-void AddRemove_Finish(AppState& app, bool succeeded)
+void AddRemove_Finish(const FileTitleServices& with, bool succeeded)
 {
-    app.BatchRenamed = true;
-    app.batch.setProgress(0);
-    FileList_RefreshAndSelectFirst(app);
+    with.batch.BatchRenamed = true;
+    with.batch.setProgress(0);
+    FileList_RefreshAndSelectFirst(with.files);
     if (succeeded)
-        app.InfoLine.setText(QStringLiteral(" Selected file names successfully changed."));
-    app.InfoLine.setText(FolderCount_Text(app));
+        with.status.setText(QStringLiteral(" Selected file names successfully changed."));
+    with.status.setText(FolderCount_Text(with.files));
 }
 
 // The new title of Remove, or nothing when the file is left as it is.
@@ -482,16 +484,16 @@ QString UndoJournal_Path(const QString& folder)
            QStringLiteral(".journal");
 }
 
-void UndoHistory_Attach(AppState& app, const QString& folder)
+void UndoHistory_Attach(BatchTools& batch, const QString& folder)
 {
     const QString clean = QDir::cleanPath(folder);
-    for (qsizetype i = 1; i < app.UndoHistory.size(); ++i)
-        if (app.UndoHistory.at(i).folder == clean)
+    for (qsizetype i = 1; i < batch.UndoHistory.size(); ++i)
+        if (batch.UndoHistory.at(i).folder == clean)
             return;
     // The history holds another folder's operations (or none): that folder's
     // journal keeps them; this folder's journal takes their place.
-    app.UndoHistory = {UndoSnapshot()};
-    app.UndoHistory.append(Journal_Read(clean));
+    batch.UndoHistory = {UndoSnapshot()};
+    batch.UndoHistory.append(Journal_Read(clean));
 }
 
 QString FileTitle_Counter(const QString& counterText, int position)
@@ -539,18 +541,18 @@ QString TitleSide_InfoText(TitleSide side)
 // and the journal, with progress and first the status text; a file without a
 // target keeps its name. The first rename that fails ends the run.
 template <typename TargetOf>
-void SelectedFiles_Rename(AppState& app, TitleEditResult& result, const QString& statusText,
+void SelectedFiles_Rename(const FileTitleServices& with, TitleEditResult& result, const QString& statusText,
                           TargetOf targetOf)
 {
-    const QString folder = Folder_Of(app);
-    const int snapshot = Snapshot_Take(app, folder);
-    RenameRun run(app, folder, snapshot);
+    const QString folder = Folder_Of(with);
+    const int snapshot = Snapshot_Take(with, folder);
+    RenameRun run(with.batch, folder, snapshot);
     if (!statusText.isEmpty())
-        app.InfoLine.setText(statusText);
+        with.status.setText(statusText);
     // The whole plan first, on the folder's names as each rename leaves
     // them: the journal gets it in one write, and a target that is refused
     // ends the plan there, as it would end the run.
-    const QStringList names = app.File1.items();
+    const QStringList names = with.files.items();
     const int count = int(names.size());
     // The run's own names are not looked at again once the plan is made:
     // they are taken over rather than copied.
@@ -559,7 +561,7 @@ void SelectedFiles_Rename(AppState& app, TitleEditResult& result, const QString&
     QList<int> rows;
     QString refusal;
     for (int j = 0; j < count; ++j) {
-        if (!app.File1.isSelected(j))
+        if (!with.files.isSelected(j))
             continue;
         const QString& name = names.at(j);
         const std::optional<QString> target = targetOf(j, name, planned);
@@ -588,7 +590,7 @@ void SelectedFiles_Rename(AppState& app, TitleEditResult& result, const QString&
     for (; made < plan.size(); ++made) {
         // The bar moves by whole percents: a window update per file would
         // cost more than the rename.
-        Progress_At(app, rows.at(made), count);
+        Progress_At(with.batch, rows.at(made), count);
         if (!run.renamePlanned(plan.at(made).oldName, plan.at(made).newName, &result.error)) {
             result.failed = true;
             break;
@@ -603,17 +605,17 @@ void SelectedFiles_Rename(AppState& app, TitleEditResult& result, const QString&
     result.renamed = run.renamed();
 }
 
-TitleEditResult FileTitles_Add(AppState& app, TitleSide side, const QString& text)
+TitleEditResult FileTitles_Add(const FileTitleServices& with, TitleSide side, const QString& text)
 {
     TitleEditResult result;
-    if (!Rename_Confirmed(app)) {
+    if (!Rename_Confirmed(with.prompter)) {
         result.cancelled = true;
         return result;
     }
     if (text.isEmpty() || side == TitleSide::Word) {
-        app.BatchRenamed = true;
-        app.batch.setProgress(0);
-        FileList_RefreshAndSelectFirst(app);
+        with.batch.BatchRenamed = true;
+        with.batch.setProgress(0);
+        FileList_RefreshAndSelectFirst(with.files);
         return result;
     }
     const bool counter = text.startsWith(u'#');
@@ -621,7 +623,7 @@ TitleEditResult FileTitles_Add(AppState& app, TitleSide side, const QString& tex
     if (counter && FileTitle_Counter(text, 0).isEmpty()) {
         result.failed = true;
         result.error = QStringLiteral("The counter ") + text + QStringLiteral(" has no start value above 0.");
-        AddRemove_Finish(app, false);
+        AddRemove_Finish(with, false);
         return result;
     }
 
@@ -630,7 +632,7 @@ TitleEditResult FileTitles_Add(AppState& app, TitleSide side, const QString& tex
             ? QStringLiteral(" Adding ") + added + QStringLiteral(" in Front of FileTitle.  Please wait...")
             : QStringLiteral(" Adding ") + added + QStringLiteral(" to End of FileTitle.  Please wait...");
     SelectedFiles_Rename(
-        app, result, status, [&](int row, const QString& name, FolderNames&) -> std::optional<QString> {
+        with, result, status, [&](int row, const QString& name, FolderNames&) -> std::optional<QString> {
             const QString piece = counter ? FileTitle_Counter(text, row) : text;
             if (side == TitleSide::Left)
                 return counter ? QString(piece + u'_' + name) : QString(piece + name);
@@ -638,21 +640,21 @@ TitleEditResult FileTitles_Add(AppState& app, TitleSide side, const QString& tex
             return Title_Join(counter ? QString(parts.title + u'_' + piece) : QString(parts.title + piece),
                               parts);
         });
-    AddRemove_Finish(app, !result.failed);
+    AddRemove_Finish(with, !result.failed);
     return result;
 }
 
-TitleEditResult FileTitles_Remove(AppState& app, TitleSide side, const QString& text)
+TitleEditResult FileTitles_Remove(const FileTitleServices& with, TitleSide side, const QString& text)
 {
     TitleEditResult result;
-    if (!Rename_Confirmed(app)) {
+    if (!Rename_Confirmed(with.prompter)) {
         result.cancelled = true;
         return result;
     }
     if (text.isEmpty()) {
-        app.BatchRenamed = true;
-        app.batch.setProgress(0);
-        FileList_RefreshAndSelectFirst(app);
+        with.batch.BatchRenamed = true;
+        with.batch.setProgress(0);
+        FileList_RefreshAndSelectFirst(with.files);
         return result;
     }
     const QString pattern = text.toLower();
@@ -671,7 +673,7 @@ TitleEditResult FileTitles_Remove(AppState& app, TitleSide side, const QString& 
                  QStringLiteral(" - from all file names.  Please wait...");
         break;
     }
-    SelectedFiles_Rename(app, result, status,
+    SelectedFiles_Rename(with, result, status,
                          [&](int, const QString& name, FolderNames& names) -> std::optional<QString> {
                              const TitleParts parts = Title_Split(name);
                              const std::optional<QString> removed = Title_Removed(parts.title, side, pattern);
@@ -690,14 +692,14 @@ TitleEditResult FileTitles_Remove(AppState& app, TitleSide side, const QString& 
                              }
                              return candidate;
                          });
-    AddRemove_Finish(app, !result.failed);
+    AddRemove_Finish(with, !result.failed);
     return result;
 }
 
-TitleEditResult FileTitles_Format(AppState& app)
+TitleEditResult FileTitles_Format(const FileTitleServices& with)
 {
     TitleEditResult result;
-    SelectedFiles_Rename(app, result, QString(),
+    SelectedFiles_Rename(with, result, QString(),
                          [](int, const QString& name, FolderNames&) -> std::optional<QString> {
                              qsizetype start = 0;
                              while (start < name.size() && name.at(start) == u' ')
@@ -707,41 +709,41 @@ TitleEditResult FileTitles_Format(AppState& app)
                                  target = target.left(1).toUpper() + target.mid(1);
                              return target;
                          });
-    app.batch.setProgress(0);
-    FileList_RefreshAndSelectFirst(app);
+    with.batch.setProgress(0);
+    FileList_RefreshAndSelectFirst(with.files);
     if (!result.failed)
-        app.InfoLine.setText(QStringLiteral(" Selected file names successfully formatted."));
-    app.InfoLine.setText(FolderCount_Text(app) + QStringLiteral(" - ") + QString::number(app.List1.count()) +
-                         QStringLiteral(" included in JavaScript."));
-    app.BatchRenamed = true;
+        with.status.setText(QStringLiteral(" Selected file names successfully formatted."));
+    with.status.setText(FolderCount_Text(with.files) + QStringLiteral(" - ") +
+                        QString::number(with.javaList.count()) + QStringLiteral(" included in JavaScript."));
+    with.batch.BatchRenamed = true;
     return result;
 }
 
-TitleEditResult FileTitles_Undo(AppState& app)
+TitleEditResult FileTitles_Undo(const FileTitleServices& with)
 {
     TitleEditResult result;
-    app.batch.setProgress(0);
-    app.InfoLine.setText(QStringLiteral(" Undoing changes.  Please wait..."));
-    const QString current = Folder_Of(app);
-    UndoHistory_Attach(app, current);
-    if (app.UndoHistory.size() <= 1) {
-        app.UndoHistory = {UndoSnapshot()};
-        app.File1.refresh();
+    with.batch.setProgress(0);
+    with.status.setText(QStringLiteral(" Undoing changes.  Please wait..."));
+    const QString current = Folder_Of(with);
+    UndoHistory_Attach(with.batch, current);
+    if (with.batch.UndoHistory.size() <= 1) {
+        with.batch.UndoHistory = {UndoSnapshot()};
+        with.files.refresh();
         return result;
     }
     // The list is read again (and its first file selected) once the names
     // are given back, below; the run reads the folder's names itself.
 
-    UndoSnapshot& last = app.UndoHistory.last();
+    UndoSnapshot& last = with.batch.UndoHistory.last();
     const QString folder = last.folder.isEmpty() ? current : last.folder;
-    RenameRun run(app, folder, 0);
+    RenameRun run(with.batch, folder, 0);
     QList<RenamePair> remaining;
     const int count = int(last.renames.size());
     // Newest first: a name freed by a later rename is free again for the
     // earlier one that had it.
     for (int k = count - 1; k >= 0; --k) {
         const RenamePair& pair = last.renames.at(k);
-        Progress_At(app, count - 1 - k, count);
+        Progress_At(with.batch, count - 1 - k, count);
         if (!run.names().has(pair.newName))
             continue; // renamed or removed since: nothing of ours to give back
         QString error;
@@ -753,57 +755,58 @@ TitleEditResult FileTitles_Undo(AppState& app)
     }
     result.renamed = run.renamed();
     if (remaining.isEmpty()) {
-        app.UndoHistory.removeLast();
+        with.batch.UndoHistory.removeLast();
     } else {
         last.renames = remaining;
         result.failed = true;
     }
-    if (!Journal_Rewrite(app, folder))
-        app.batch.UndoJournalFailed = true;
-    FileList_RefreshAndSelectFirst(app);
-    app.batch.setProgress(0);
+    if (!Journal_Rewrite(with.batch, folder))
+        with.batch.UndoJournalFailed = true;
+    FileList_RefreshAndSelectFirst(with.files);
+    with.batch.setProgress(0);
     return result;
 }
 
-TitleEditResult FileTitleAction_Click(AppState& app, int index, TitleSide side, const QString& text)
+TitleEditResult FileTitleAction_Click(const FileTitleServices& with, int index, TitleSide side,
+                                      const QString& text)
 {
-    app.InfoLine.setText(FolderCount_Text(app));
+    with.status.setText(FolderCount_Text(with.files));
     TitleEditResult result;
     switch (index) {
     case 0:
-        result = FileTitles_Add(app, side, text);
+        result = FileTitles_Add(with, side, text);
         break;
     case 1:
-        result = FileTitles_Remove(app, side, text);
+        result = FileTitles_Remove(with, side, text);
         break;
     case 2:
-        result = FileTitles_Undo(app);
+        result = FileTitles_Undo(with);
         break;
     case 3:
-        result = FileTitles_Format(app);
+        result = FileTitles_Format(with);
         break;
     default:
         return result;
     }
-    app.InfoLine.setText(FolderCount_Text(app));
+    with.status.setText(FolderCount_Text(with.files));
     if (result.failed) {
-        app.batch.setProgress(0);
-        app.InfoLine.setText(QStringLiteral(" Error, unable to modify file names."));
+        with.batch.setProgress(0);
+        with.status.setText(QStringLiteral(" Error, unable to modify file names."));
         // The status line alone would be overwritten by the next click; the
         // user must learn which file stopped the run and that Undo still works.
-        app.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" RENAMING STOPPED"),
-                            result.error + kCrLf + kCrLf +
-                                (index == 2
-                                     ? QStringLiteral("These files keep their present names.     ")
-                                     : QStringLiteral("Files renamed before it can be given their former "
-                                                      "names back with Undo.     ")));
+        with.prompter.inform(Prompter::Icon::Critical, QStringLiteral(" RENAMING STOPPED"),
+                             result.error + kCrLf + kCrLf +
+                                 (index == 2
+                                      ? QStringLiteral("These files keep their present names.     ")
+                                      : QStringLiteral("Files renamed before it can be given their former "
+                                                       "names back with Undo.     ")));
     }
     return result;
 }
 
-QString BatchRename_ExitWarningText(const AppState& app)
+QString BatchRename_ExitWarningText(const BatchTools& batch)
 {
-    if (app.batch.UndoJournalRenames > 0 && !app.batch.UndoJournalFailed)
+    if (batch.UndoJournalRenames > 0 && !batch.UndoJournalFailed)
         return QStringLiteral("If you close the program now, you can still use      ") + kCrLf +
                QStringLiteral("the undo function to cancel the changes later.");
     return QStringLiteral("If you close the program now, you will NOT be able to use      ") + kCrLf +

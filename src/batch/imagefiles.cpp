@@ -1,14 +1,15 @@
 #include "batch/imagefiles.h"
 
-#include "app/appstate.h"
+#include "base/project.h"
 #include "base/prompter.h"
 #include "base/settings.h"
+#include "base/statusline.h"
 #include "batch/filenames.h"
 #include "platform/fileops.h"
 #include "platform/imagetypes.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
-#include "slideshow/javalist.h"
+#include "slideshow/slideshowdocument.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -126,19 +127,19 @@ bool File_MoveToTrash(const QString& path, QString* error, QString* pathInTrash)
     return fail(QStringLiteral("the trash holds too many files of this name"));
 }
 
-bool ImageFileRecords_Rebuild(AppState& app, bool separator)
+bool ImageFileRecords_Rebuild(ImageFileList& files, QList<ImageFileRecord>& records, bool separator)
 {
-    app.File1.refresh();
+    files.refresh();
     QHash<QString, qsizetype> old;
-    old.reserve(app.ImageFileRecords.size());
-    for (qsizetype i = app.ImageFileRecords.size() - 1; i >= 0; --i)
-        old.insert(app.ImageFileRecords.at(i).FileName, i);
-    QList<ImageFileRecord> records;
-    records.reserve(app.File1.count());
-    for (const QString& name : app.File1.items()) {
+    old.reserve(records.size());
+    for (qsizetype i = records.size() - 1; i >= 0; --i)
+        old.insert(records.at(i).FileName, i);
+    QList<ImageFileRecord> rebuilt;
+    rebuilt.reserve(files.count());
+    for (const QString& name : files.items()) {
         const auto it = old.constFind(name);
         if (it != old.cend() && !name.isEmpty()) {
-            records.append(app.ImageFileRecords.at(*it));
+            rebuilt.append(records.at(*it));
             continue;
         }
         ImageFileRecord record;
@@ -147,31 +148,31 @@ bool ImageFileRecords_Rebuild(AppState& app, bool separator)
         record.Legend =
             (separator ? QStringLiteral("Slideshow separator: ") : QStringLiteral("Legend for image: ")) +
             name;
-        records.append(record);
+        rebuilt.append(record);
     }
-    app.ImageFileRecords = records;
+    records = rebuilt;
     return true;
 }
 
-int ImageFiles_Add(AppState& app)
+int ImageFiles_Add(const ImageFileServices& with)
 {
-    Prompter& prompter = app.prompter;
-    const QString startFolder = Settings_Text(app.settings, SettingKey::ImportNewImageFilesFolder);
+    Prompter& prompter = with.prompter;
+    const QString startFolder = Settings_Text(with.settings, SettingKey::ImportNewImageFilesFolder);
     const QStringList chosen =
         prompter.openFiles(QStringLiteral("Add New Image File(s)"), startFolder, imageFilter());
     if (chosen.isEmpty())
         return 0;
-    return ImageFiles_AddFrom(app, chosen);
+    return ImageFiles_AddFrom(with, chosen);
 }
 
-int ImageFiles_AddFrom(AppState& app, const QStringList& chosen)
+int ImageFiles_AddFrom(const ImageFileServices& with, const QStringList& chosen)
 {
-    Prompter& prompter = app.prompter;
+    Prompter& prompter = with.prompter;
     if (chosen.isEmpty())
         return 0;
-    const QString target = Paths_WithSlash(app.File1.path());
+    const QString target = Paths_WithSlash(with.files.path());
     // The next import starts where this one found its files.
-    Settings_SetText(app.settings, SettingKey::ImportNewImageFilesFolder,
+    Settings_SetText(with.settings, SettingKey::ImportNewImageFilesFolder,
                      QFileInfo(chosen.first()).absolutePath());
 
     QStringList failed;
@@ -179,7 +180,7 @@ int ImageFiles_AddFrom(AppState& app, const QStringList& chosen)
         const QString name = QFileInfo(source).fileName();
         if (name.isEmpty() || SameFile(source, target + name))
             continue;
-        const QString corrected = FileName_ReplaceIllegalChrs(app, name);
+        const QString corrected = FileName_ReplaceIllegalChrs(with.files.items(), name);
         if (FileName_IsUnsafe(corrected))
             continue;
         const QString existing = Folder_FindEntry(target, corrected);
@@ -204,12 +205,12 @@ int ImageFiles_AddFrom(AppState& app, const QStringList& chosen)
         }
         if (!ok)
             failed.append(name + QStringLiteral(": ") + error);
-        app.File1.refresh();
+        with.files.refresh();
     }
-    ImageFileRecords_Rebuild(app, false);
+    ImageFileRecords_Rebuild(with.files, with.document.ImageFileRecords, false);
     // The count of the list as it is now, added files included.
-    app.InfoLine.setText(QStringLiteral(" Folder contains ") + QString::number(app.File1.count()) +
-                         QStringLiteral(" Files"));
+    with.status.setText(QStringLiteral(" Folder contains ") + QString::number(with.files.count()) +
+                        QStringLiteral(" Files"));
     if (!failed.isEmpty())
         prompter.inform(Prompter::Icon::Warning, QStringLiteral(" FILES NOT ADDED"),
                         QStringLiteral("These files could not be copied to the slideshow folder:     ") +
@@ -217,9 +218,9 @@ int ImageFiles_AddFrom(AppState& app, const QStringList& chosen)
     return int(chosen.size());
 }
 
-int ImageFiles_Delete(AppState& app)
+int ImageFiles_Delete(const ImageFileServices& with, const std::function<void()>& compareLists)
 {
-    Prompter& prompter = app.prompter;
+    Prompter& prompter = with.prompter;
     const Prompter::Answer answer = prompter.message(
         Prompter::Icon::Critical, Prompter::Buttons::OkCancel, 1, QStringLiteral(" WARNING !"),
         QStringLiteral("You are about to delete the selected image files from the project!     ") + kCrLf +
@@ -230,15 +231,15 @@ int ImageFiles_Delete(AppState& app)
     if (answer == Prompter::Answer::Cancel)
         return 0;
 
-    const QString folder = Paths_WithSlash(app.File1.path());
+    const QString folder = Paths_WithSlash(with.files.path());
     int kept = 0;
     int deleted = 0;
     QStringList failed;
-    for (int i = app.File1.count() - 1; i >= 0; --i) {
-        if (!app.File1.isSelected(i))
+    for (int i = with.files.count() - 1; i >= 0; --i) {
+        if (!with.files.isSelected(i))
             continue;
-        const QString name = app.File1.item(i);
-        if (app.List1.indexOfCaseInsensitive(name) >= 0) {
+        const QString name = with.files.item(i);
+        if (with.document.List1.indexOfCaseInsensitive(name) >= 0) {
             ++kept;
             continue;
         }
@@ -249,30 +250,30 @@ int ImageFiles_Delete(AppState& app)
             failed.append(name + QStringLiteral(": ") + error);
             continue;
         }
-        if (i < app.ImageFileRecords.size())
-            app.ImageFileRecords[i] = ImageFileRecord();
+        if (i < with.document.ImageFileRecords.size())
+            with.document.ImageFileRecords[i] = ImageFileRecord();
         ++deleted;
     }
 
     QList<ImageFileRecord> remaining;
-    for (const ImageFileRecord& r : std::as_const(app.ImageFileRecords))
+    for (const ImageFileRecord& r : std::as_const(with.document.ImageFileRecords))
         if (!r.FileName.isEmpty())
             remaining.append(r);
     if (!remaining.isEmpty())
-        app.ImageFileRecords = remaining;
-    FileLists_Compare(app);
+        with.document.ImageFileRecords = remaining;
+    compareLists();
 
     if (kept > 0)
-        app.InfoLine.setText(
+        with.status.setText(
             u' ' + QString::number(kept) +
             QStringLiteral(" Image File(s) are included in the JavaScript and cannot be deleted..."));
     else
-        app.InfoLine.setText(u' ' + QString::number(deleted) +
-                             QStringLiteral(" Image File(s) were deleted from the project..."));
+        with.status.setText(u' ' + QString::number(deleted) +
+                            QStringLiteral(" Image File(s) were deleted from the project..."));
     if (!failed.isEmpty())
         prompter.inform(
             Prompter::Icon::Warning, QStringLiteral(" FILES NOT DELETED"),
             QStringLiteral("These files could not be moved to the trash and were left as they are:     ") +
                 kCrLf + kCrLf + failed.join(kCrLf));
-    return int(app.ImageFileRecords.size()) - 1;
+    return int(with.document.ImageFileRecords.size()) - 1;
 }

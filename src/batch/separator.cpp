@@ -1,8 +1,10 @@
 #include "batch/separator.h"
 
-#include "app/appstate.h"
+#include "base/project.h"
 #include "base/prompter.h"
 #include "base/settings.h"
+#include "base/settingsstore.h"
+#include "batch/batchstate.h"
 #include "batch/filenames.h"
 #include "batch/imagefiles.h"
 #include "platform/fileops.h"
@@ -42,9 +44,9 @@ bool Process_IsAlive(qint64 pid)
 }
 
 // A key the separator tool has not written yet reads as empty.
-QString Key_Read(AppState& app, SettingKey key)
+QString Key_Read(SettingsStore& settings, SettingKey key)
 {
-    return Settings_TextOr(app.settings, key, QString());
+    return Settings_TextOr(settings, key, QString());
 }
 
 bool Same_Path(const QString& a, const QString& b)
@@ -62,17 +64,17 @@ bool AudioFile_Is(const QString& name)
     return endings.contains(QStringLiteral("//") + name.right(4) + QStringLiteral("//"));
 }
 
-bool SeparatorImage_Import(AppState& app, const QString& path)
+bool SeparatorImage_Import(const SeparatorServices& with, const QString& path)
 {
     if (path.isEmpty())
         return false;
     const QFileInfo source(path);
     const QString name = source.fileName();
-    const QString target = Paths_WithSlash(app.File1.path());
+    const QString target = Paths_WithSlash(with.files.path());
     if (!source.isFile() || name.isEmpty())
         return false;
-    if (!Same_Path(source.absolutePath(), app.File1.path())) {
-        const QString corrected = FileName_ReplaceIllegalChrs(app, name);
+    if (!Same_Path(source.absolutePath(), with.files.path())) {
+        const QString corrected = FileName_ReplaceIllegalChrs(with.files.items(), name);
         if (FileName_IsUnsafe(corrected))
             return false;
         const QString existing = Folder_FindEntry(target, corrected);
@@ -81,7 +83,7 @@ bool SeparatorImage_Import(AppState& app, const QString& path)
             copied = QFile::copy(path, target + corrected);
         } else {
             // An image of that name may be in the slideshow already.
-            const Prompter::Answer answer = app.prompter.message(
+            const Prompter::Answer answer = with.prompter.message(
                 Prompter::Icon::Question, Prompter::Buttons::YesNo, 2, QStringLiteral(" FILE EXISTS"),
                 QStringLiteral("The file ") + existing +
                     QStringLiteral(" already exists in the slideshow folder.     ") + kCrLf + kCrLf +
@@ -93,18 +95,18 @@ bool SeparatorImage_Import(AppState& app, const QString& path)
         if (!copied)
             return false;
     }
-    return ImageFileRecords_Rebuild(app, true);
+    return ImageFileRecords_Rebuild(with.files, with.records, true);
 }
 
-SeparatorOutcome CreateSeparator_Click(AppState& app)
+SeparatorOutcome CreateSeparator_Click(const SeparatorServices& with)
 {
-    BatchTools& batch = app.batch;
-    Prompter& prompter = app.prompter;
+    BatchTools& batch = with.batch;
+    Prompter& prompter = with.prompter;
     if (batch.SeparatorToolRunning) {
         batch.SeparatorToolRunning = false;
         return SeparatorOutcome::Cancelled;
     }
-    const QString program = HelperProgram_Find(app.ProgramFolder, QStringLiteral("pelmark-glyphor"));
+    const QString program = HelperProgram_Find(with.programFolder, QStringLiteral("pelmark-glyphor"));
     if (program.isEmpty()) {
         prompter.inform(
             Prompter::Icon::Critical, QStringLiteral(" ERROR"),
@@ -115,15 +117,15 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
 
     // The keys start from a known state, so that an answer left over from an
     // earlier run is never taken for this one.
-    Settings_SetText(app.settings, SettingKey::OpenPathImg, app.File1.path());
-    Settings_SetText(app.settings, kRunningKey, kFalse);
-    Settings_SetText(app.settings, kExitKey, kFalse);
-    Settings_SetText(app.settings, kImportKey, kFalse);
-    Settings_SetText(app.settings, kFileNameKey, QString());
-    app.settings.sync();
+    Settings_SetText(with.settings, SettingKey::OpenPathImg, with.files.path());
+    Settings_SetText(with.settings, kRunningKey, kFalse);
+    Settings_SetText(with.settings, kExitKey, kFalse);
+    Settings_SetText(with.settings, kImportKey, kFalse);
+    Settings_SetText(with.settings, kFileNameKey, QString());
+    with.settings.sync();
 
     qint64 pid = 0;
-    if (!QProcess::startDetached(program, {}, app.ProgramFolder, &pid)) {
+    if (!QProcess::startDetached(program, {}, with.programFolder, &pid)) {
         prompter.inform(Prompter::Icon::Critical, QStringLiteral(" ERROR"),
                         QStringLiteral("The separator tool ") + program +
                             QStringLiteral(" could not be started.     "));
@@ -138,8 +140,8 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
     double waited = 0;
     bool said = false;
     while (batch.SeparatorToolRunning) {
-        app.settings.sync();
-        if (Key_Read(app, kRunningKey) == kTrue) {
+        with.settings.sync();
+        if (Key_Read(with.settings, kRunningKey) == kTrue) {
             said = true;
             break;
         }
@@ -157,29 +159,29 @@ SeparatorOutcome CreateSeparator_Click(AppState& app)
     }
     // Then as long as it runs (a tool that died without saying so ends it too).
     while (said && batch.SeparatorToolRunning && Process_IsAlive(pid)) {
-        app.settings.sync();
-        if (Key_Read(app, kRunningKey) != kTrue)
+        with.settings.sync();
+        if (Key_Read(with.settings, kRunningKey) != kTrue)
             break;
         prompter.wait(0.25);
     }
     if (!batch.SeparatorToolRunning)
         return SeparatorOutcome::Cancelled;
-    app.settings.sync();
+    with.settings.sync();
 
     SeparatorOutcome outcome = SeparatorOutcome::NoFile;
-    const QString fileName = Key_Read(app, kFileNameKey);
-    if (Key_Read(app, kExitKey) == kTrue) {
-        Settings_SetText(app.settings, kExitKey, kFalse);
+    const QString fileName = Key_Read(with.settings, kFileNameKey);
+    if (Key_Read(with.settings, kExitKey) == kTrue) {
+        Settings_SetText(with.settings, kExitKey, kFalse);
         outcome = SeparatorOutcome::ClosedWithout;
-    } else if (!fileName.isEmpty() && Key_Read(app, kImportKey) != kFalse) {
+    } else if (!fileName.isEmpty() && Key_Read(with.settings, kImportKey) != kFalse) {
         const QString name = QFileInfo(fileName).fileName();
-        if (app.File1.items().contains(name)) {
+        if (with.files.items().contains(name)) {
             prompter.inform(
                 Prompter::Icon::Critical, QStringLiteral(" ERROR"),
                 QStringLiteral("The separator file ") + name +
                     QStringLiteral(" already exists in the slideshow project and cannot be imported. "));
             outcome = SeparatorOutcome::AlreadyExists;
-        } else if (SeparatorImage_Import(app, fileName)) {
+        } else if (SeparatorImage_Import(with, fileName)) {
             prompter.inform(
                 Prompter::Icon::Information, QStringLiteral(" SUCCESS"),
                 QStringLiteral("The separator file was succesfully added to the slideshow project...!"));

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
-class AppState;
+class BatchTools;
+class ImageFileList;
+class Prompter;
+class SettingsStore;
+struct ImageFileRecord;
 
 // Separator images made by Pelmark's text-to-JPEG helper pelmark-glyphor, the
 // colour editor pelmark-huevane, and which files count as audio files.
@@ -16,6 +21,17 @@ class AppState;
 
 // Seconds Pelmark waits for the separator tool to say that it runs.
 constexpr double kSeparatorToolStartSeconds = 20;
+
+// What the separator tool's start and import work on.
+struct SeparatorServices
+{
+    ImageFileList& files;            // the image file list (File1) and its folder
+    QList<ImageFileRecord>& records; // ImageFileRecords, rebuilt after an import
+    SettingsStore& settings;         // the handshake with the tool
+    Prompter& prompter;
+    BatchTools& batch;     // SeparatorToolRunning
+    QString programFolder; // where the tool is looked for first
+};
 
 enum class SeparatorOutcome
 {
@@ -33,13 +49,13 @@ enum class SeparatorOutcome
 // (the window stays usable), then imports the separator it made. A second
 // click while waiting stops the waiting. The outcome has been shown to the
 // user where the table above says so.
-SeparatorOutcome CreateSeparator_Click(AppState& app);
+SeparatorOutcome CreateSeparator_Click(const SeparatorServices& with);
 
 // Copies the image at path into the folder of the image file list under its
 // corrected name (nothing is copied when it is there already; an existing file
 // of the corrected name is replaced only after a Yes) and rebuilds the image
 // file records with separator legends for new files. False on any failure.
-[[nodiscard]] bool SeparatorImage_Import(AppState& app, const QString& path);
+[[nodiscard]] bool SeparatorImage_Import(const SeparatorServices& with, const QString& path);
 
 // True for a name ending in ".mp3", ".m3u", ".wav" or ".cda", letter case as
 // written (song.MP3 is not one).

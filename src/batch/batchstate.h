@@ -31,8 +31,9 @@ struct UndoSnapshot
 };
 
 // The batch tools' own part of the program-wide state: flags of the
-// separator tool and the audio playback, and the progress bar of the batch
-// panel, which the window shows by listening to progressChanged.
+// separator tool and the audio playback, the renames of this run and their
+// undo history, and the progress bar of the batch panel, which the window
+// shows by listening to progressChanged.
 class BatchTools final : public QObject
 {
     Q_OBJECT
@@ -42,6 +43,11 @@ class BatchTools final : public QObject
     BatchTools() = default;
 
     bool SeparatorToolRunning = false;
+    // Files were renamed by the batch panel this run (the exit warning asks).
+    bool BatchRenamed = false;
+    // One entry per Add, Remove or Format, newest last, after the empty start
+    // entry.
+    QList<UndoSnapshot> UndoHistory{UndoSnapshot()};
     bool AudioPlaying = false;
     // The status line's revision when it was set to the file being played:
     // the end of the playback clears that text, and only that one.
