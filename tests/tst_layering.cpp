@@ -94,22 +94,6 @@ const char* const kFolderOrder[] = {"platform", "base",   "colours", "slideshow"
 constexpr int kWindowRank = 100;
 constexpr int kProgramRank = 1000;
 
-// AppState (app/appstate.h) is the object of app/ that makes the owners and
-// wires them: logic below app/ takes the owner it works on (the slideshow
-// document, the settings, the batch state...), not the whole state. These
-// files still take AppState and are still to move to their owners; the list
-// only shrinks (onlyAppTakesTheWholeAppState fails for a file that no longer
-// needs to be on it).
-const char* const kStillTakeAppState[] = {};
-
-bool StillTakesAppState(const QString& relative)
-{
-    for (const char* file : kStillTakeAppState)
-        if (relative == QLatin1String(file))
-            return true;
-    return false;
-}
-
 QString srcRoot()
 {
     return QStringLiteral(PELMARK_SOURCE_DIR "/src/");
@@ -184,8 +168,7 @@ void TestLayering::includesFollowTheFolderOrder()
         const bool sameFolder = file.section(u'/', 0, 0) == include.section(u'/', 0, 0);
         const bool allowed =
             to < kWindowRank ? (to <= from && (sameFolder || to < from)) : from >= kWindowRank;
-        if (!allowed && to != kProgramRank &&
-            !(include == QLatin1String("app/appstate.h") && StillTakesAppState(file)))
+        if (!allowed && to != kProgramRank)
             offenders.append(file + QStringLiteral(" includes ") + include);
         if (to == kProgramRank)
             offenders.append(file + QStringLiteral(" includes the program file ") + include);
@@ -208,22 +191,19 @@ void TestLayering::logicIncludesNoWindow()
     QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));
 }
 
+// AppState (app/appstate.h) is the object of app/ that makes the owners and
+// wires them: logic below app/ takes the owner it works on (the slideshow
+// document, the settings, the batch state...), or its subsystem's struct of
+// them, never the whole state.
 void TestLayering::onlyAppTakesTheWholeAppState()
 {
     QStringList offenders;
-    QStringList takers;
     for (const auto& [file, include] : ProjectIncludes(sources())) {
         if (include != QLatin1String("app/appstate.h") || isWindowFile(srcRoot() + file) ||
             file.startsWith(QStringLiteral("app/")) || !file.contains(u'/'))
             continue;
-        takers.append(file);
-        if (!StillTakesAppState(file))
-            offenders.append(file + QStringLiteral(" includes app/appstate.h: take the owner it works on"));
+        offenders.append(file + QStringLiteral(" includes app/appstate.h: take the owner it works on"));
     }
-    for (const char* file : kStillTakeAppState)
-        if (!takers.contains(QLatin1String(file)))
-            offenders.append(QLatin1String(file) +
-                             QStringLiteral(" no longer includes app/appstate.h: take it off the list"));
     QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(u'\n')));
 }
 
