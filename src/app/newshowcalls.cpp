@@ -16,7 +16,9 @@ NewSlideshowServices NewSlideshowServices_Of(AppState& app)
         app.flags,
         app.settings,
         app.ProgramFolder,
-        [&app](bool silent) { FileName_CorrectAll(app, app.File1, app.File1.path(), silent); },
+        [&app](bool silent) {
+            FileName_CorrectAll(app.File1, app.InfoLine, app.prompter, app.File1.path(), silent);
+        },
         [&app] { return Slideshow_ConfirmUnload(app); },
         [&app] { return JavaScript_Write(app); },
         [&app](SlideshowState state) { Slideshow_SetState(app, state); },
