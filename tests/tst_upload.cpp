@@ -69,6 +69,12 @@ struct UploadSetup
         input.javaList = images;
         input.pause = 0;
     }
+    // The run keeps its publish record where the program keeps it.
+    void keepRecord()
+    {
+        input.recordPath = PublishRecord::pathFor(env.programFolder(), input.login.server, input.login.user,
+                                                  input.remoteFolder);
+    }
     QString remote(const QString& relative = {}) const
     {
         return server.root() + QStringLiteral("/slideshow/summer/") + relative;
@@ -576,8 +582,7 @@ void TestUpload::locationDataOfOriginals()
     QFETCH(bool, originalSent);
     UploadSetup s;
     s.input.originals = UploadOriginals_Parse(setting);
-    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server,
-                                                s.input.login.user, s.input.remoteFolder);
+    s.keepRecord();
     const QString photo = s.local + QStringLiteral("a.jpg");
     Bytes_Put(photo, Jpeg_WithGps(photo));
     const QByteArray local = readBytes(photo);
@@ -641,8 +646,7 @@ void TestUpload::locationRemovalKeepsThePicture()
 void TestUpload::sameSizeChangeIsSentAgain()
 {
     UploadSetup s;
-    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server,
-                                                s.input.login.user, s.input.remoteFolder);
+    s.keepRecord();
     FakePrompter p;
     PrompterReporter reporter(p);
     UploadResult result;
@@ -1269,8 +1273,7 @@ void TestUpload::unchangedSystemAndLayoutFilesAreNotSentAgain()
 {
     UploadSetup s;
     s.input.connections = 4;
-    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server,
-                                                s.input.login.user, s.input.remoteFolder);
+    s.keepRecord();
     FakePrompter p;
     PrompterReporter reporter(p);
     UploadResult result;
@@ -1338,8 +1341,7 @@ void TestUpload::unchangedSystemAndLayoutFilesAreNotSentAgain()
 void TestUpload::publishedFolderIsListedWithoutEnteringIt()
 {
     UploadSetup s;
-    s.input.recordPath = PublishRecord::pathFor(s.env.programFolder(), s.input.login.server,
-                                                s.input.login.user, s.input.remoteFolder);
+    s.keepRecord();
     FakePrompter p;
     PrompterReporter reporter(p);
     UploadResult result;

@@ -15,8 +15,6 @@ void MainWindow_Changed(AppState& app)
 
 void MenusAndControls_Set(AppState& app)
 {
-    app.frmMain.importEnabled = true;
-    app.frmMain.popupImportEnabled = true;
-    emit app.session.menusAndControlsChanged();
-    MainWindow_Changed(app);
+    SlideshowServices with = SlideshowServices_Of(app);
+    MenusAndControls_Set(with);
 }

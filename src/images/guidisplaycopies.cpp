@@ -23,15 +23,14 @@ constexpr int kWebpThumbnailQuality = 72;
 // the copies stay well below the JPEG ones.
 constexpr int kWebpMethod = 2;
 
-bool Jpeg_Write(const QImage& image, const QString& path, int quality, QString* reason)
+// Encoded bytes written beside the copy and renamed over it only when every
+// byte is on disk: a full disk leaves no empty or truncated copy behind. (A
+// QSaveFile misses the failure of its last buffered write and puts an empty
+// file in place.) what names the encoding in the reason when there are no bytes.
+bool Encoded_Write(const QByteArray& bytes, const QString& path, const QString& what, QString* reason)
 {
-    // Encoded in memory, then written beside the copy and renamed over it
-    // only when every byte is on disk: a full disk leaves no empty or
-    // truncated copy behind. (A QSaveFile misses the failure of its last
-    // buffered write and puts an empty file in place.)
-    const QByteArray bytes = Jpeg_Encode(image, quality);
     if (bytes.isEmpty()) {
-        *reason = path + QStringLiteral(": the picture could not be encoded");
+        *reason = path + QStringLiteral(": the picture could not be encoded") + what;
         return false;
     }
     QString error;
@@ -40,6 +39,11 @@ bool Jpeg_Write(const QImage& image, const QString& path, int quality, QString* 
         return false;
     }
     return true;
+}
+
+bool Jpeg_Write(const QImage& image, const QString& path, int quality, QString* reason)
+{
+    return Encoded_Write(Jpeg_Encode(image, quality), path, QString(), reason);
 }
 
 // A picture of another format (or a JPEG the fast path leaves alone),
@@ -120,17 +124,7 @@ bool Webp_Write(const QImage& image, const QString& path, int quality, QString* 
 {
     if (path.isEmpty())
         return true;
-    const QByteArray bytes = Webp_Encode(image, quality);
-    if (bytes.isEmpty()) {
-        *reason = path + QStringLiteral(": the picture could not be encoded as WebP");
-        return false;
-    }
-    QString error;
-    if (!BinaryFile_Write(path, bytes, &error)) {
-        *reason = path + QStringLiteral(": ") + error;
-        return false;
-    }
-    return true;
+    return Encoded_Write(Webp_Encode(image, quality), path, QStringLiteral(" as WebP"), reason);
 }
 
 } // namespace
