@@ -1134,39 +1134,44 @@ FtpResult FtpClient::listOnce(QList<FtpEntry>& entries)
     entries.clear();
     if (!m_loggedIn)
         return FtpResult::failure(QStringLiteral("not logged in"));
-    CURL* c = m_h->curl;
     if (m_sftp)
         return sftpList(m_folder, &entries);
-    QByteArray bytes;
     // MLSD says which entries are files and how big they are.
     if (!m_noMlsd) {
         const FtpResult r = mlsd(m_folder, entries);
         if (r || !m_noMlsd)
             return r;
     }
-    // LIST gives sizes too, in the "ls -l" form nearly every server uses;
-    // NLST (names only) for a listing in no form known here.
+    // LIST gives sizes too, in the "ls -l" form nearly every server uses.
     if (!ensureUtf8(m_folder))
         return cancelledResult();
+    return listLong(absolute(m_folder), entries);
+}
+
+FtpResult FtpClient::listLong(const QString& path, QList<FtpEntry>& entries)
+{
+    CURL* c = m_h->curl;
+    QByteArray bytes;
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
-    FtpResult r = perform(absolute(m_folder), "list folder");
+    FtpResult r = perform(path, "list folder");
     if (!r)
         return r;
     bool known = false;
     entries = FtpListing_List(bytes, &known);
     if (known)
         return r;
+    // A server whose lines are in no form known here: the names alone, and
+    // each size asked when it matters (sizeOf).
     bytes.clear();
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
-    r = perform(absolute(m_folder), "list folder");
-    if (!r)
-        return r;
-    entries = FtpListing_Names(bytes, absolute(m_folder));
+    r = perform(path, "list folder");
+    if (r)
+        entries = FtpListing_Names(bytes, path);
     return r;
 }
 
@@ -1303,30 +1308,15 @@ FtpResult FtpClient::sftpList(const QString& folder, QList<FtpEntry>* entries)
         return FtpResult::failure(QStringLiteral("not logged in"));
     // Reading the folder tells whether it is there; the server's own
     // "ls -l" lines give names and sizes.
+    if (entries)
+        return listLong(absolute(folder), *entries);
     CURL* c = m_h->curl;
     QByteArray bytes;
-    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, entries ? 0L : 1L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
-    FtpResult r = perform(absolute(folder), entries ? "list folder" : "change folder");
-    if (!r || !entries)
-        return r;
-    bool known = false;
-    *entries = FtpListing_List(bytes, &known);
-    if (known)
-        return r;
-    // A server whose lines are in no form known here: the names alone, and
-    // each size asked when it matters (sizeOf).
-    bytes.clear();
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Ftp_Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
-    r = perform(absolute(folder), "list folder");
-    if (r)
-        *entries = FtpListing_Names(bytes, absolute(folder));
-    return r;
+    return perform(absolute(folder), "change folder");
 }
 
 FtpResult FtpClient::sftpMakeFolderPath(const QString& f)

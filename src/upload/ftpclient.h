@@ -211,6 +211,10 @@ class FtpClient final
     FtpResult sftpLogin();
     FtpResult ftpLogin();
     FtpResult listOnce(QList<FtpEntry>& entries);
+    // The entries at path by LIST ("ls -l" lines; over SFTP the server's
+    // own), else by NLST, the names alone, when the lines are in no form
+    // known here.
+    FtpResult listLong(const QString& path, QList<FtpEntry>& entries);
     // Asks for UTF-8 names first when path holds a character outside ASCII;
     // false only when that was cancelled.
     bool ensureUtf8(const QString& path);
